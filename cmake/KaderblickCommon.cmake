@@ -1,0 +1,41 @@
+# Settings every target of the project shares: language level, warnings, Qt hygiene, sanitizers.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+option(KB_BUILD_TESTS "Build the Qt Test executables" ON)
+option(KB_BUILD_BENCH "Build the benchmarks" ON)
+option(KB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KB_TSAN "Build with ThreadSanitizer" OFF)
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Xml Widgets Charts Test HttpServer)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
+
+# kb_build: what every compiled file shares (warnings, sanitizers). Linked publicly so the sanitizer runtime reaches
+# every executable.
+add_library(kb_build INTERFACE)
+target_compile_options(kb_build INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+target_compile_definitions(kb_build INTERFACE
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+if(KB_SANITIZE)
+    target_compile_options(kb_build INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(kb_build INTERFACE -fsanitize=address,undefined)
+endif()
+if(KB_TSAN)
+    target_compile_options(kb_build INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(kb_build INTERFACE -fsanitize=thread)
+endif()
+
+# kb_settings: the program's own code. No implicit conversion from char*: every text says how it is encoded.
+add_library(kb_settings INTERFACE)
+target_link_libraries(kb_settings INTERFACE kb_build)
+target_compile_definitions(kb_settings INTERFACE QT_NO_CAST_FROM_ASCII)
+
+# kb_test_settings: tests and benchmarks may write plain string literals.
+add_library(kb_test_settings INTERFACE)
+target_link_libraries(kb_test_settings INTERFACE kb_build)
+target_compile_definitions(kb_test_settings INTERFACE QT_RESTRICTED_CAST_FROM_ASCII)

@@ -1,0 +1,104 @@
+#include "core/DataFile.h"
+
+#include "core/Schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <array>
+
+namespace {
+
+// Settings of every connection: wait for the other thread's writes instead of failing at once, and write-ahead
+// logging with normal sync, which keeps every committed row when the program is killed and spares a disk sync per
+// statement.
+void configure(Database& db)
+{
+    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+}
+
+void removeFileSet(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+} // namespace
+
+namespace DataFile {
+
+QString fileName()
+{
+    return QStringLiteral("QX-Kaderblick.db");
+}
+
+QString folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString path()
+{
+    return folder() + u'/' + fileName();
+}
+
+QByteArray applicationKey()
+{
+    // The seed is stored masked, so the key's source does not stand as plain text in the binary.
+    static constexpr std::array<unsigned char, 32> masked = {
+        0x11, 0x3b, 0x2e, 0x3f, 0x38, 0x36, 0x33, 0x39, 0x31, 0x77, 0x0c, 0x33, 0x38, 0x3e, 0x3f, 0x62,
+        0x6c, 0x6e, 0x6d, 0x77, 0x3b, 0x2c, 0x38, 0x69, 0x3f, 0x6b, 0x6f, 0x3f, 0x3d, 0x68, 0x3e, 0x3a};
+    static constexpr unsigned char mask = 0x5a;
+    QByteArray seed;
+    seed.reserve(int(masked.size()));
+    for (unsigned char c : masked)
+        seed.append(char(c ^ mask));
+    return QCryptographicHash::hash(seed, QCryptographicHash::Sha256);
+}
+
+OpenResult openOrCreate(const QString& path)
+{
+    OpenResult result;
+    auto db = std::make_unique<Database>();
+    if (QFileInfo::exists(path)) {
+        if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
+            result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
+            return result;
+        }
+    } else {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!db->open(path, applicationKey(), Database::OpenMode::Create)) {
+            result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + db->lastError();
+            removeFileSet(path);
+            return result;
+        }
+        // The key is set before this first write, so no plaintext page ever reaches the disk.
+        if (!db->exec(Schema::script())) {
+            result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
+            db->close();
+            removeFileSet(path);
+            return result;
+        }
+        result.created = true;
+    }
+    configure(*db);
+    result.db = std::move(db);
+    return result;
+}
+
+std::unique_ptr<Database> connect(const QString& path, QString* error)
+{
+    auto db = std::make_unique<Database>();
+    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
+        if (error)
+            *error = db->lastError();
+        return nullptr;
+    }
+    configure(*db);
+    return db;
+}
+
+} // namespace DataFile

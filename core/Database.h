@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Database;
+
+// One prepared statement. Values are bound by position (from 1); columns are read by name.
+// Move-only; finalizes itself. Belongs to the thread of its Database.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    Statement& bind(int position, qint64 value);
+    Statement& bind(int position, int value) { return bind(position, qint64(value)); }
+    Statement& bind(int position, bool value) { return bind(position, qint64(value ? 1 : 0)); }
+    Statement& bind(int position, double value);
+    Statement& bind(int position, const QString& text);
+    Statement& bindBlob(int position, const QByteArray& bytes);
+    Statement& bindNull(int position);
+
+    // Steps once. True when a row is available; false at the end or on an error (see Database::hasError).
+    bool next();
+    // Steps until the statement is done. False on an error.
+    bool exec();
+
+    bool isNull(const char* column) const;
+    QString text(const char* column) const;
+    qint64 integer(const char* column) const;
+    bool boolean(const char* column) const;
+    QByteArray bytes(const char* column) const;
+    double real(const char* column) const;
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    QString text(int index) const;
+    qint64 integer(int index) const;
+    bool isNull(int index) const;
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    int columnIndex(const char* column) const;
+    void release();
+
+    Database* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    mutable QHash<QByteArray, int> m_columns;
+};
+
+// A connection to an SQLCipher file. Every operation records whether it failed and the database's own message,
+// so callers can report "Datenbankfehler: " + lastError() in the program's words.
+class Database
+{
+public:
+    enum class OpenMode
+    {
+        ExistingOnly,
+        Create
+    };
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    // Opens the file and gives it the raw 256-bit key before anything is read or written. With ExistingOnly the
+    // file is read once, because SQLCipher notices a wrong key only at the first read. An empty key opens a plain,
+    // unencrypted file (only tests make such files).
+    bool open(const QString& path, const QByteArray& rawKey, OpenMode mode);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    Statement prepare(const QString& sql);
+    // Runs a script of one or more statements separated by ";".
+    bool exec(const QString& script);
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool hasError() const { return m_error; }
+    QString lastError() const { return m_lastError; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Statement;
+    void clearError();
+    void setError(int code);
+    void setError(const QString& message);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_error = false;
+    QString m_lastError;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one door through which the program talks to the user or the desktop: message boxes, questions, file dialogs
+// and the browser. kb_core cannot open a window, so the UI installs a handler at start-up; tests install one that
+// records every call and answers from a script, so no test ever blocks on a dialog.
+class DialogHandler
+{
+public:
+    virtual ~DialogHandler() = default;
+
+    // A modal message box with one button. Plain text, never rich text: page and database texts may hold "<".
+    virtual void message(const QString& text) = 0;
+    // A modal question; returns the index of the pressed button in `buttons`, or -1 when closed without a choice.
+    virtual int question(const QString& text, const QString& explanation, const QStringList& buttons,
+                         int defaultButton) = 0;
+    // A save dialog; returns the chosen path, or an empty text when the user cancelled.
+    virtual QString saveFileName(const QString& proposedName, const QString& fileType) = 0;
+    // An open dialog; returns the chosen path, or an empty text when the user cancelled.
+    virtual QString openFileName(const QString& fileTypes) = 0;
+    // Opens an http or https address in the browser.
+    virtual void openUrl(const QString& address) = 0;
+};
+
+namespace Dialogs {
+
+// Installs the handler (not owned). Without one, messages are dropped and questions answer -1.
+void setHandler(DialogHandler* handler);
+DialogHandler* handler();
+
+void message(const QString& text);
+int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton = 0);
+QString saveFileName(const QString& proposedName, const QString& fileType);
+QString openFileName(const QString& fileTypes);
+// Opens only http and https addresses; returns False (and opens nothing) for anything else.
+bool openUrl(const QString& address);
+
+} // namespace Dialogs

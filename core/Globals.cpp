@@ -1,0 +1,4 @@
+#include "core/Globals.h"
+
+Database* Globals::db = nullptr;
+MannschaftPtr Globals::oMannschaft;

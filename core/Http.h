@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+
+// The one way the program fetches a page: a synchronous request that works on the main thread and on a worker
+// thread. It waits in a local event loop; on the main thread that loop holds back user input, so a click cannot
+// re-enter the handler that is waiting.
+//
+// Every request carries the program's User-Agent, keeps no cookies and no cache, uses TLS 1.2 or later with
+// certificate checks, and gives up after a time without progress.
+//
+// Redirect setting: when the environment variable KADERBLICK_REDIRECT holds "host:port" (a loopback stand-in),
+// every request goes there over plain HTTP with the original host in its Host header and the original path and
+// query unchanged. The addresses the program builds, stores and shows stay the real ones.
+namespace Http {
+
+inline constexpr int kDefaultTimeoutMs = 30000;
+inline constexpr int kOnlineTestTimeoutMs = 1000;
+
+QByteArray userAgent();
+
+struct Result
+{
+    int status = 0;       // HTTP status, 0 when no answer came
+    QByteArray body;      // the body as received, also for 404 or 500 answers
+    bool complete = false; // the whole body arrived (no time-out, no broken connection, not cancelled)
+    bool cancelled = false;
+    QString error;        // the network layer's message when not complete
+};
+
+// A flag another thread may set to abort the request that is waiting.
+using CancelFlag = std::shared_ptr<std::atomic_bool>;
+
+Result get(const QUrl& url, int transferTimeoutMs = kDefaultTimeoutMs, const CancelFlag& cancel = {});
+// Asks only for the headers; True when headers came back within the limit.
+bool head(const QUrl& url, int timeoutMs);
+
+// The time without progress after which a GET gives up; tests shorten it. 0 restores the default.
+void setTransferTimeoutOverride(int ms);
+
+// The address a request is actually sent to: the original one, or the loopback stand-in of KADERBLICK_REDIRECT.
+QUrl transportUrl(const QUrl& url);
+
+} // namespace Http

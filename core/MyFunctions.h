@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// Small stateless helpers shared by the import, the analysis and the windows.
+class MyFunctions
+{
+public:
+    // "Min", "Max", "Mid", "Sum" of a list of counts; empty for an empty list. The maximum starts at 0.
+    static QVariantMap ArrDiscovery(const QList<qint64>& values);
+    // How alike two team names are, 0 to 100; a is compared against the main word of b.
+    static double SimilarScore(const QString& a, const QString& b);
+    // dd.mm.yyyy <-> yyyy-mm-dd; an empty text for anything else.
+    static QString TransformDate(const QString& date);
+    // `text` with the character at `position` (from 1) set to "1" or "0"; unchanged for a position outside it.
+    static QString SetCBState(bool state, qint64 position, const QString& text);
+    // Saves `content` through a save dialog proposing "QX_" + name + ".txt". Shows
+    // "Fehler: Kann Datei nicht schreiben!" when the dialog is cancelled or writing fails (an existing file then stays
+    // as it was). Returns True when the file was written.
+    static bool ExportCSV(const QString& content, const QString& name);
+    // The online test: headers of a well-known server within one second.
+    static bool IsConnected();
+    // Fits a picture into maxW x maxH without enlarging it; a picture smaller in both directions comes back as is.
+    static QImage ImgScale(const QImage& picture, qint64 maxW, qint64 maxH);
+};

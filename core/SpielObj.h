@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// One game as the analysed team saw it.
+class SpielObj
+{
+public:
+    QString lkLiveticker;
+    QString Gegner;
+    QString Ergebnis;
+    QString HeimAus;
+    qint64 DiffErgebnis = 0;
+    qint64 AnzSpieler = 0;
+    qint64 SpielGewonnen = 0;
+    qint64 SpielVerloren = 0;
+    qint64 SpielUnentschieden = 0;
+    QString ErgebnisHZ;
+    QString Datum;
+    qint64 id = 0;
+    QString MannschaftHeim;
+    QString MannschaftGast;
+};
+
+using SpielPtr = std::shared_ptr<SpielObj>;

@@ -1,0 +1,23 @@
+#include "core/SpielerObj.h"
+
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Pictures.h"
+
+QImage SpielerObj::GetFoto(Database& db) const
+{
+    Statement query = db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
+    query.bind(1, id);
+    const bool found = query.isValid() && query.next();
+    if (db.hasError()) {
+        Dialogs::message(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        return {};
+    }
+    if (!found)
+        return {};
+    if (query.isNull("Foto"))
+        return Pictures::nopic80x100();
+    // Base64 in lines of 76 characters; the decoder skips the line breaks.
+    const QByteArray png = QByteArray::fromBase64(query.bytes("Foto"));
+    return QImage::fromData(png);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class Database;
+
+// One person (player or official): the line of one game, or, once merged, the figures of the whole season.
+// `Name` is the person key: "S|" + name for a player, "O|" + name for an official.
+class SpielerObj
+{
+public:
+    QString Name;
+    QString Position = QStringLiteral("0000000");
+    QString Trikot;
+    qint64 Tore = 0;
+    qint64 m7Verwandelt = 0;
+    qint64 Verwarnung = 0;
+    qint64 ZweiMinuten = 0;
+    qint64 Disqualifikation = 0;
+    qint64 AnzSpiele = 0;
+    qint64 m7Gesamt = 0;
+    QString Rolle;
+    QString SpielBeteiligungTore;
+    qint64 id = 0;
+    QString Bemerkung;
+    bool Linkshaender = false;
+    QString posHaupt;
+    QImage Foto;
+    QString NameAlternativ;
+
+    // The stored photo of the person `id` on `db`: the placeholder when the person has none, a null image when the
+    // person is not stored or on a database failure (which is reported through the message seam).
+    QImage GetFoto(Database& db) const;
+};
+
+using SpielerPtr = std::shared_ptr<SpielerObj>;

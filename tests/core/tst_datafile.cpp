@@ -1,0 +1,185 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The columns of a table as "name type" in table order.
+QStringList columns(Database& db, const QString& table)
+{
+    QStringList result;
+    Statement query = db.prepare(QStringLiteral("PRAGMA table_info(`%1`)").arg(table));
+    while (query.next())
+        result.append(query.text("name") + u' ' + query.text("type"));
+    return result;
+}
+
+qint64 userVersion(Database& db)
+{
+    Statement query = db.prepare(QStringLiteral("PRAGMA user_version"));
+    return query.next() ? query.integer("user_version") : -1;
+}
+
+} // namespace
+
+class TestDataFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartCreatesEncryptedFileWithSchema();
+    void secondStartKeepsRows();
+    void unreadableFileIsLeftUntouched_data();
+    void unreadableFileIsLeftUntouched();
+    void folderThatCannotBeCreatedLeavesNoFile();
+    void keyIsStable();
+};
+
+void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.db, qPrintable(opened.message));
+    QVERIFY(opened.created);
+    QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
+    QCOMPARE(userVersion(*opened.db), 0);
+    QVERIFY(DBUpdate(*opened.db).Check());
+    QCOMPARE(userVersion(*opened.db), 1);
+    QVERIFY(dialogs.messages().isEmpty());
+
+    QCOMPARE(columns(*opened.db, QStringLiteral("tMannschaft")),
+             QStringList({"id Integer", "Saison Text", "Liga Text", "Mannschaft Text", "Platz Text", "Punkte Text",
+                          "SaisonIsFinished Boolean", "SpieleGespielt Text", "SpieleGUV Text", "Tore Text",
+                          "ToreDiff Integer", "lkMannschaft Text", "idSportsystem Integer", "Bemerkung Text"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("tSpiel")),
+             QStringList({"id Integer", "Datum Date", "Ergebnis Text", "ErgebnisHZ Text", "lkLiveticker Text",
+                          "Heimmannschaft Text", "Gastmannschaft Text", "idSportsystem Integer", "Liga Text",
+                          "Saison Text"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("tSpieler")),
+             QStringList({"id Integer", "Name Text", "idMannschaft Integer", "Rolle Text", "idSportsystem Integer",
+                          "Bemerkung Text", "posLA Boolean", "posTor Boolean", "posRL Boolean", "posRM Boolean",
+                          "posRR Boolean", "posRA Boolean", "posKR Boolean", "Linkshaender Boolean", "posHaupt Text",
+                          "Foto BLOB", "NameAlternative text"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("rSpielerSpiel")),
+             QStringList({"id Integer", "idSpieler Integer", "idSpiel Integer", "Disqualifikation Integer",
+                          "m7Gesamt Text", "m7Verwandelt Integer", "Rolle Text", "Tore Integer", "Trikot Integer",
+                          "Verwarnung Integer", "ZweiMinuten Integer", "idMannschaft Integer"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("rSpielMannschaft")),
+             QStringList({"id Integer", "idMannschaft Integer", "idSpiel Integer", "anzSpieler Integer",
+                          "HeimAus Integer"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("rMannschaftSpieltag")),
+             QStringList({"id Integer", "idMannschaft Integer", "Spieltag Integer", "SpieleGespielt Text",
+                          "Punkte Text", "Tore Text", "ToreDiff Integer", "Platz Text"}));
+    QCOMPARE(columns(*opened.db, QStringLiteral("tSportsystem")),
+             QStringList({"id Integer", "Sportsystem Text", "LinkMannschaftsseite Text"}));
+
+    Statement seeds = opened.db->prepare(QStringLiteral("SELECT `id`, `Sportsystem` FROM `tSportsystem` ORDER BY `id`"));
+    QStringList seedRows;
+    while (seeds.next())
+        seedRows.append(QString::number(seeds.integer("id")) + u' ' + seeds.text("Sportsystem"));
+    QCOMPARE(seedRows, QStringList({"1 SIS-Handball", "2 Handball4All"}));
+
+    opened.db->close();
+    const QByteArray bytes = fileBytes(DataFile::path());
+    QVERIFY(bytes.size() >= 4096);
+    QVERIFY(!bytes.startsWith("SQLite format 3"));
+    QVERIFY(!bytes.contains("CREATE TABLE"));
+
+    Database withoutKey;
+    QVERIFY(!withoutKey.open(DataFile::path(), QByteArray(32, '\0'), Database::OpenMode::ExistingOnly));
+}
+
+void TestDataFile::secondStartKeepsRows()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    {
+        DataFile::OpenResult first = DataFile::openOrCreate(DataFile::path());
+        QVERIFY(first.db);
+        QVERIFY(DBUpdate(*first.db).Check());
+        Statement insert = first.db->prepare(QStringLiteral("INSERT INTO `tMannschaft` (`Mannschaft`) VALUES (?)"));
+        insert.bind(1, QStringLiteral("TSV Grün-Weiß"));
+        QVERIFY(insert.exec());
+    }
+    DataFile::OpenResult second = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(second.db, qPrintable(second.message));
+    QVERIFY(!second.created);
+    QVERIFY(DBUpdate(*second.db).Check());
+    QVERIFY(dialogs.messages().isEmpty());
+    Statement query = second.db->prepare(QStringLiteral("SELECT `Mannschaft` FROM `tMannschaft`"));
+    QVERIFY(query.next());
+    QCOMPARE(query.text("Mannschaft"), QStringLiteral("TSV Grün-Weiß"));
+}
+
+void TestDataFile::unreadableFileIsLeftUntouched_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("plaintextDatabase");
+    QTest::newRow("foreign file") << QByteArray("Dies ist keine Datenbank.\n").repeated(400) << false;
+    QTest::newRow("plaintext SQLite file") << QByteArray() << true;
+    QTest::newRow("file with another key") << QByteArray() << false;
+}
+
+void TestDataFile::unreadableFileIsLeftUntouched()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, plaintextDatabase);
+    TempDataHome home;
+    const QString path = DataFile::path();
+    QDir().mkpath(home.path());
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else {
+        // A real database, either unencrypted or under a key that is not the program's.
+        Database other;
+        QVERIFY(other.open(path, plaintextDatabase ? QByteArray() : QByteArray(32, 'k'), Database::OpenMode::Create));
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES (1);")));
+    }
+    const QByteArray before = fileBytes(path);
+    QCOMPARE(before.startsWith("SQLite format 3"), plaintextDatabase);
+    DataFile::OpenResult opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.db);
+    QCOMPARE(opened.message, QStringLiteral("Kann Datenbank nicht öffnen!"));
+    QCOMPARE(fileBytes(path), before);
+}
+
+void TestDataFile::folderThatCannotBeCreatedLeavesNoFile()
+{
+    TempDataHome home;
+    // A plain file where the data folder should be: the folder cannot be made.
+    const QString blocker = home.path() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = blocker + QStringLiteral("/data/QX-Kaderblick.db");
+    DataFile::OpenResult opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.db);
+    QVERIFY2(opened.message.startsWith(QStringLiteral("Datenbank konnte nicht angelegt werden: ")),
+             qPrintable(opened.message));
+    QVERIFY(opened.message.size() > QStringLiteral("Datenbank konnte nicht angelegt werden: ").size());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestDataFile::keyIsStable()
+{
+    const QByteArray key = DataFile::applicationKey();
+    QCOMPARE(key.size(), 32);
+    QCOMPARE(DataFile::applicationKey(), key);
+}
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_datafile.moc"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/Dialogs.h"
+
+#include <QMutex>
+#include <QQueue>
+#include <QStringList>
+
+// Installs itself as the message seam for its lifetime: records every call and answers from a script, so a test
+// can assert each text and nothing ever blocks.
+class RecordingDialogs : public DialogHandler
+{
+public:
+    struct Question
+    {
+        QString text;
+        QString explanation;
+        QStringList buttons;
+    };
+
+    RecordingDialogs();
+    ~RecordingDialogs() override;
+
+    void message(const QString& text) override;
+    int question(const QString& text, const QString& explanation, const QStringList& buttons,
+                 int defaultButton) override;
+    QString saveFileName(const QString& proposedName, const QString& fileType) override;
+    QString openFileName(const QString& fileTypes) override;
+    void openUrl(const QString& address) override;
+
+    // Scripted answers, used in order; without one a question answers its default button and a file dialog cancels.
+    void answerQuestion(int button);
+    void answerFileDialog(const QString& path);
+
+    QStringList messages() const;
+    QList<Question> questions() const;
+    QStringList proposedNames() const;
+    QStringList fileTypes() const;
+    QStringList openedUrls() const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    DialogHandler* m_previous = nullptr;
+    QStringList m_messages;
+    QList<Question> m_questions;
+    QStringList m_proposedNames;
+    QStringList m_fileTypes;
+    QStringList m_urls;
+    QQueue<int> m_buttons;
+    QQueue<QString> m_paths;
+};

@@ -1,0 +1,125 @@
+#include "ui/App.h"
+
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Version.h"
+#include "ui/MainMenuBar.h"
+#include "ui/guide/dlgBedienung.h"
+#include "ui/teamlist/wMain.h"
+
+#include <execinfo.h>
+
+#include <exception>
+
+namespace {
+const QString kContactMail = QStringLiteral("kontakt@kaderblick.de");
+}
+
+QStringList currentStack()
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    QStringList stack;
+    if (char** symbols = backtrace_symbols(frames, count)) {
+        for (int i = 0; i < count; ++i)
+            stack.append(QString::fromLocal8Bit(symbols[i]));
+        free(symbols);
+    }
+    return stack;
+}
+
+App::App(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Kaderblick"));
+    setApplicationVersion(Version::ShortVersion());
+    MainMenuBar& bar = MainMenuBar::instance();
+    connect(&bar, &MainMenuBar::quitRequested, this, [this] { _DateiQuit_Action(); });
+    connect(&bar, &MainMenuBar::guideRequested, this, [this] { _HilfeBedienung_Action(); });
+    connect(&bar, &MainMenuBar::aboutRequested, this, [this] { _HilfeAbout_Action(); });
+}
+
+App::~App()
+{
+    Globals::db = nullptr;
+}
+
+bool App::Event_Open()
+{
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    if (!opened.db) {
+        Dialogs::message(opened.message);
+        return false;
+    }
+    m_db = std::move(opened.db);
+    IsNewDB = opened.created;
+    Globals::db = m_db.get();
+
+    DBUpdate update(*m_db);
+    update.Check();
+
+    wMain::instance()->Show();
+    return true;
+}
+
+QString App::crashText(const QStringList& stack)
+{
+    return QStringLiteral("Ein Fehler ist aufgetreten. Bitte informiere ") + kContactMail +
+           QStringLiteral("\n\nStack: \n\n") + stack.join(u'\n');
+}
+
+QString App::aboutText()
+{
+    const QStringList contact = {QStringLiteral("Kaderblick-Team"),
+                                 QStringLiteral("Software für Handballtrainerinnen und -trainer"),
+                                 QStringLiteral("Hallenweg 7"),
+                                 QStringLiteral("12345 Musterstadt"),
+                                 QStringLiteral("https://www.kaderblick.de"),
+                                 kContactMail,
+                                 QStringLiteral("Tel. 01234 567890, Fax 01234 567891")};
+    return Version::ShortVersion() + QStringLiteral("\n\n") + contact.join(u'\n');
+}
+
+bool App::Event_UnhandledException(const QStringList& stack)
+{
+    Dialogs::message(crashText(stack));
+    exit(3);
+    return true;
+}
+
+bool App::_HilfeAbout_Action()
+{
+    Dialogs::message(aboutText());
+    return true;
+}
+
+bool App::_HilfeBedienung_Action()
+{
+    dlgBedienung::instance()->Show();
+    return true;
+}
+
+bool App::_DateiQuit_Action()
+{
+    // Every change is already in the database: nothing to ask, nothing to save. Closing the windows first lets a
+    // running analysis cancel itself cleanly.
+    closeAllWindows();
+    quit();
+    return true;
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        QStringList stack{QString::fromLocal8Bit(e.what())};
+        stack += currentStack();
+        Event_UnhandledException(stack);
+    } catch (...) {
+        Event_UnhandledException(currentStack());
+    }
+    return false;
+}

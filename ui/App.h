@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+
+#include <memory>
+
+class Database;
+
+// The application object: start-up with the data file, the three menu commands of the program's own, and the
+// handler of last resort for exceptions that reach the event loop.
+class App : public QApplication
+{
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // Opens or creates the data file, brings its schema up to date and shows the team list window. Returns False
+    // when the program must end (the user has been told why); the exit status is then non-zero.
+    bool Event_Open();
+
+    // Shows the crash message for an exception and ends the program.
+    bool Event_UnhandledException(const QStringList& stack);
+    bool _HilfeAbout_Action();
+    bool _HilfeBedienung_Action();
+    bool _DateiQuit_Action();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    bool IsNewDB = false;
+
+    static QString crashText(const QStringList& stack);
+    static QString aboutText();
+
+private:
+    std::unique_ptr<Database> m_db;
+};
+
+// The call stack at the point of the call, one entry per frame.
+QStringList currentStack();
