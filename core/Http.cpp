@@ -103,7 +103,8 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     cancelPoll.stop();
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    if (reply->isOpen())
+        result.body = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
     // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
     const bool contentError = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
