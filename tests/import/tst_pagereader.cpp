@@ -241,6 +241,7 @@ void tst_PageReader::rpParseFailedFetches()
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         target = "127.0.0.1:" + QByteArray::number(closed.serverPort());
+        closed.close();
     }
     RedirectScope redirect(target);
     PageReader reader(1);
