@@ -15,7 +15,6 @@ class QTcpSocket;
 // the headers only, so the online test succeeds.
 class StubHttpServer : public QObject
 {
-    Q_OBJECT
 public:
     enum class Mode
     {
