@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Http.h"
 #include "core/Version.h"
+#include "import/RuleSets.h"
 #include "support/RecordingDialogs.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
@@ -167,6 +168,8 @@ private Q_SLOTS:
     void versionNotice_data();
     void versionNotice();
     void offlineStartAsksNothingMore();
+    void ruleSetDownload_data();
+    void ruleSetDownload();
 };
 
 void TestWMain::layout_data()
@@ -711,6 +714,48 @@ void TestWMain::offlineStartAsksNothingMore()
     QVERIFY(finished.wait(10000));
     QCOMPARE(server.requests(), QStringList{"HEAD /"});
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+}
+
+void TestWMain::ruleSetDownload_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("replaced");
+
+    const QByteArray good = R"(<RuleParser><Regelsatz bezeichnung="SISTabelle" url="http://x">)"
+                            "\r\n<Item name=\"a\" wert=\"{%}\"/></Regelsatz></RuleParser>\r\n<!--break-->\r\n"
+                            R"(<RuleParser><Regelsatz bezeichnung="Unbekannt" url="http://x"/></RuleParser>)";
+    const int normal = int(StubHttpServer::Mode::Normal);
+    QTest::newRow("file with an unknown name")
+        << good << normal << QStringList{"Hoppla: Dieses Item kenne ich nicht (Unbekannt)"} << true;
+    QTest::newRow("error page") << QByteArray("<html><body>Fehler<br></body></html>") << normal
+                                << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."} << false;
+    QTest::newRow("time-out") << good << int(StubHttpServer::Mode::Stall) << QStringList{} << false;
+    QTest::newRow("empty") << QByteArray() << normal << QStringList{} << false;
+}
+
+void TestWMain::ruleSetDownload()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, mode);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, replaced);
+
+    RuleSets::resetToBuiltIn();
+    Fixture f;
+    StubHttpServer server;
+    server.route(kVersionPath, {200, "neue Version"});
+    server.route(kRulesPath, {200, file, StubHttpServer::Mode(mode)});
+    Http::setTransferTimeoutOverride(300);
+    wMain* window = f.openWindow();
+    Http::setTransferTimeoutOverride(0);
+    QVERIFY(window);
+    // The notice comes first; the download runs after it was closed.
+    QCOMPARE(f.dialogs.questions().size(), 1);
+    QCOMPARE(f.dialogs.messages(), messages);
+    QCOMPARE(RuleSets::text("SISrpXMLTabelle") != RuleSets::builtIn("SISrpXMLTabelle"), replaced);
+    RuleSets::resetToBuiltIn();
 }
 
 QTEST_MAIN(TestWMain)
