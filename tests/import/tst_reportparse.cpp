@@ -93,7 +93,8 @@ void TestReportParse::parsePage_data()
                                    << false << untouched;
     QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << nu
                                  << QStringList{"7Alpha--52/305:3012Beta--3AGamma--12:30"} << false << untouched;
-    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2--"}
+    // The closing "--" of the last person runs into the block separator.
+    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"}
                                   << false << untouched;
 
     // A page the rule sets do not fit (a converter's error page, a changed layout).
@@ -107,10 +108,10 @@ void TestReportParse::parsePage_data()
                                             << true << resultFailure;
     QTest::newRow("SIS result, error page") << qint64(1) << ReportKind::SpielErgebnis << broken << QStringList{""}
                                             << true << resultFailure;
-    QTest::newRow("H4A persons, error page") << qint64(2) << ReportKind::SpielerHeim << broken << QStringList{}
-                                             << false << untouched;
-    QTest::newRow("nuLiga persons, error page")
-        << qint64(3) << ReportKind::SpielerGast << broken << QStringList{} << false << untouched;
+    QTest::newRow("H4A persons, error page: engine text, run goes on")
+        << qint64(2) << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
+    QTest::newRow("nuLiga persons, error page: engine text, run goes on")
+        << qint64(3) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
     QTest::newRow("SIS persons, error page: engine text, run goes on")
         << qint64(1) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
     // The SIS teams item on a page of another portal finds no narrowing either.
