@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The web addresses the team window and the player window open in the browser: a game's match report and the team's
+// own page, both by portal. Window-free, so the addresses can be checked headless; opening goes through the message
+// seam, which opens only http and https addresses.
+class ReportLinks
+{
+public:
+    // The match report of the game `lkLiveticker` on `idSportsystem`; empty for an unknown portal. nuLiga reports lie
+    // on the association host of the team, so its address prefix is taken from `teamAddress`, the open team's own
+    // team-page address; empty when that address holds no nuLiga host.
+    static QString LinkSpielbericht(qint64 idSportsystem, const QString& lkLiveticker, const QString& teamAddress);
+    // The team's page from the stored team-page key `lkMannschaft`; empty for an unknown portal.
+    static QString LinkMannschaftsseite(qint64 idSportsystem, const QString& lkMannschaft);
+
+    // The same for the team that is open (Globals::oMannschaft); empty when no team is open.
+    static QString LinkSpielbericht(const QString& lkLiveticker);
+    static QString LinkMannschaftsseite();
+
+    // Open the address for the open team in the browser. An unknown portal shows its "Hoppla" message and opens
+    // nothing; so does an address the browser seam refuses. Return True when the address was handed on.
+    static bool openSpielbericht(const QString& lkLiveticker);
+    static bool openMannschaftsseite();
+
+    static QString unknownPortalReport();
+    static QString unknownPortalTeamPage();
+};

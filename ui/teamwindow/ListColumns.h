@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+
+// The column sets of the team window's lists by portal, as data, and the widths in the list notation: comma-separated
+// pixel widths with "*" for the columns that share what the others leave. SIS-Handball (and any unknown portal)
+// shows the full sets; Handball4All and nuLiga report only one kind of penalty, so their sets end in "Strafen".
+class ListColumns : public QObject
+{
+    Q_OBJECT
+public:
+    struct Set
+    {
+        QStringList headings;
+        QString widths;
+    };
+
+    static Set lbOffizielle(qint64 idSportsystem);
+    static Set lbErgebnisse(qint64 idSportsystem);
+
+    // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
+    // never below 0. Blanks around the items are ignored.
+    static QList<int> widths(const QString& notation, int available);
+
+    // Gives `list` the set's columns and headings and keeps the widths fitted to the list's width from now on.
+    static void apply(QTreeWidget* list, const Set& set);
+    // Keeps the widths of `notation` fitted to the list's width (the list's own columns and headings stay).
+    static void fitWidths(QTreeWidget* list, const QString& notation);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ListColumns(QTreeWidget* list, const QString& notation);
+    void fit();
+
+    QTreeWidget* m_list;
+    QString m_notation;
+};

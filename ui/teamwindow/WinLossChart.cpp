@@ -1,0 +1,275 @@
+#include "ui/teamwindow/WinLossChart.h"
+
+#include "import/ReportLinks.h"
+
+#include <QBarCategoryAxis>
+#include <QCandlestickSeries>
+#include <QCandlestickSet>
+#include <QChart>
+#include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <QValueAxis>
+
+namespace {
+
+constexpr int kLabelBand = 20;
+// A bar's body takes half of its slot, at most 40 and at least 2 pixels wide; the series is told the same.
+constexpr qreal kBodyWidth = 0.5;
+constexpr qreal kMaximumBody = 40.0;
+constexpr qreal kMinimumBody = 2.0;
+// Half the height of the band on the zero line in which a drawn game can be pointed at.
+constexpr qreal kDrawBand = 3.0;
+
+const QColor kWin(0x00, 0xFF, 0x00);
+const QColor kLoss(0xFF, 0x00, 0x00);
+const QColor kBackground(Qt::white);
+const QColor kLines(Qt::black);
+const QColor kText(Qt::black);
+
+} // namespace
+
+WinLossChart::WinLossChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("cnvSpiele"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHint(QPainter::Antialiasing, false);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    QChart* chart = this->chart();
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    chart->setBackgroundBrush(kBackground);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins());
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setAnimationOptions(QChart::NoAnimation);
+
+    m_series = new QCandlestickSeries(chart);
+    m_series->setIncreasingColor(kWin);
+    m_series->setDecreasingColor(kLoss);
+    m_series->setPen(QPen(kLines, 1));
+    m_series->setBodyWidth(kBodyWidth);
+    m_series->setMaximumColumnWidth(kMaximumBody);
+    m_series->setMinimumColumnWidth(kMinimumBody);
+    m_series->setCapsVisible(false);
+    m_series->setBodyOutlineVisible(true);
+    chart->addSeries(m_series);
+
+    m_axisX = new QBarCategoryAxis(chart);
+    m_axisX->setGridLineVisible(false);
+    m_axisX->setLabelsVisible(false);
+    m_axisX->setLinePen(QPen(kLines, 1));
+    chart->addAxis(m_axisX, Qt::AlignBottom);
+    m_series->attachAxis(m_axisX);
+
+    m_axisY = new QValueAxis(chart);
+    m_axisY->setRange(-1.0, 1.0);
+    m_axisY->setVisible(false);
+    chart->addAxis(m_axisY, Qt::AlignLeft);
+    m_series->attachAxis(m_axisY);
+
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeLabels(); });
+    chart->setPlotArea(plotAreaFor(size()));
+}
+
+void WinLossChart::setSpiele(const QList<SpielPtr>& games)
+{
+    m_games = games;
+    rebuild();
+}
+
+int WinLossChart::resultOf(const SpielObj& game)
+{
+    if (game.SpielGewonnen == 1)
+        return 1;
+    if (game.SpielVerloren == 1)
+        return -1;
+    return 0;
+}
+
+QString WinLossChart::label(qint64 difference)
+{
+    return QString::number(difference);
+}
+
+QString WinLossChart::toolTipText(const SpielObj& game)
+{
+    if (game.Gegner.isEmpty())
+        return {};
+    return QStringLiteral("Gegner: ") + game.Gegner + u'\n' + game.HeimAus + u'\n' + QStringLiteral("Ergebnis: ") +
+           game.Ergebnis + QStringLiteral(" (") + QString::number(game.DiffErgebnis) + u')';
+}
+
+QRectF WinLossChart::plotAreaFor(const QSizeF& size)
+{
+    return {0.0, 0.0, size.width(), qMax(0.0, size.height() - kLabelBand)};
+}
+
+QRectF WinLossChart::barRect(const QRectF& plotArea, int count, int index, int result)
+{
+    if (count < 1 || index < 0 || index >= count)
+        return {};
+    const qreal slot = plotArea.width() / count;
+    const qreal centre = plotArea.left() + (index + 0.5) * slot;
+    const qreal width = qBound(kMinimumBody, slot * kBodyWidth, kMaximumBody);
+    const qreal zero = plotArea.top() + plotArea.height() / 2.0;
+    if (result > 0)
+        return {centre - width / 2.0, plotArea.top(), width, zero - plotArea.top()};
+    if (result < 0)
+        return {centre - width / 2.0, zero, width, plotArea.bottom() - zero};
+    return {centre - width / 2.0, zero - kDrawBand, width, 2.0 * kDrawBand};
+}
+
+int WinLossChart::barAt(const QRectF& plotArea, const QList<int>& results, const QPointF& point)
+{
+    const int count = int(results.size());
+    for (int index = 0; index < count; ++index) {
+        if (barRect(plotArea, count, index, results[index]).contains(point))
+            return index;
+    }
+    return -1;
+}
+
+QRectF WinLossChart::plotArea() const
+{
+    const QRectF area = chart()->plotArea();
+    return area.isValid() ? area : plotAreaFor(size());
+}
+
+int WinLossChart::gameAt(const QPoint& point) const
+{
+    const QPointF inChart = chart()->mapFromScene(mapToScene(point));
+    return barAt(plotArea(), m_results, inChart);
+}
+
+SpielObj WinLossChart::GetItem(int x, int y) const
+{
+    const int index = gameAt(QPoint(x, y));
+    if (index < 0 || index >= m_games.size() || !m_games[index])
+        return {};
+    return *m_games[index];
+}
+
+QStringList WinLossChart::labels() const
+{
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem* item : m_labels)
+        texts.append(item->text());
+    return texts;
+}
+
+QRectF WinLossChart::labelRect(int index) const
+{
+    if (index < 0 || index >= m_labels.size())
+        return {};
+    const QGraphicsSimpleTextItem* item = m_labels[index];
+    return item->mapRectToParent(item->boundingRect());
+}
+
+void WinLossChart::cnvSpiele_MouseMove(int x, int y)
+{
+    // The chart shows the tooltip: it is the item under the pointer that carries one.
+    const QString text = toolTipText(GetItem(x, y));
+    if (text == chart()->toolTip())
+        return;
+    chart()->setToolTip(text);
+    // A tooltip already up follows the pointer to the next bar, or goes when the pointer leaves the bars.
+    if (QToolTip::isVisible()) {
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), text, viewport());
+    }
+}
+
+bool WinLossChart::cnvSpiele_MouseDown(int x, int y)
+{
+    const SpielObj game = GetItem(x, y);
+    if (gameAt(QPoint(x, y)) >= 0)
+        ReportLinks::openSpielbericht(game.lkLiveticker);
+    return false;
+}
+
+void WinLossChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    // The plot area follows the size, and with it the bars, the labels and the hit test.
+    chart()->setPlotArea(plotAreaFor(size()));
+    placeLabels();
+}
+
+void WinLossChart::mouseMoveEvent(QMouseEvent* event)
+{
+    QChartView::mouseMoveEvent(event);
+    const QPoint point = event->position().toPoint();
+    cnvSpiele_MouseMove(point.x(), point.y());
+}
+
+void WinLossChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        cnvSpiele_MouseDown(point.x(), point.y());
+    event->accept();
+}
+
+void WinLossChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void WinLossChart::rebuild()
+{
+    m_series->clear();
+    qDeleteAll(m_labels);
+    m_labels.clear();
+    m_results.clear();
+
+    QStringList categories;
+    for (int index = 0; index < m_games.size(); ++index) {
+        const SpielPtr& game = m_games[index];
+        const int result = game ? resultOf(*game) : 0;
+        m_results.append(result);
+        // Open 0, close the result; high and low at the body's ends, so no wick shows.
+        const qreal close = result;
+        auto* set = new QCandlestickSet(0.0, qMax(0.0, close), qMin(0.0, close), close, index);
+        if (result == 0) {
+            // A draw has no bar.
+            set->setPen(Qt::NoPen);
+            set->setBrush(Qt::NoBrush);
+        }
+        m_series->append(set);
+        // The axis needs distinct categories; the labels under the bars are the chart's own.
+        categories.append(QString::number(index + 1));
+
+        auto* text = new QGraphicsSimpleTextItem(label(game ? game->DiffErgebnis : 0), chart());
+        text->setBrush(kText);
+        text->setZValue(10);
+        m_labels.append(text);
+    }
+    m_axisX->clear();
+    m_axisX->append(categories);
+    placeLabels();
+    chart()->setToolTip(QString());
+}
+
+void WinLossChart::placeLabels()
+{
+    const QRectF area = plotArea();
+    const int count = int(m_labels.size());
+    for (int index = 0; index < count; ++index) {
+        QGraphicsSimpleTextItem* text = m_labels[index];
+        const QRectF bounds = text->boundingRect();
+        const qreal centre = area.left() + (index + 0.5) * area.width() / count;
+        text->setPos(centre - bounds.width() / 2.0, area.bottom() + (kLabelBand - bounds.height()) / 2.0);
+    }
+}
