@@ -26,7 +26,11 @@ bool open(const QString& address, const QString& unknownPortal)
         Dialogs::message(unknownPortal);
         return false;
     }
-    // An empty address (a nuLiga team whose own address names no association host) is refused here as well.
+    // A nuLiga team whose own address names no association host has no address to open.
+    if (address.isEmpty()) {
+        Dialogs::message(QStringLiteral("Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!"));
+        return false;
+    }
     if (!Dialogs::openUrl(address)) {
         Dialogs::message(QStringLiteral("Hoppla: Diese Adresse kann ich nicht öffnen: ") + address);
         return false;

@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QCursor>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -39,6 +40,8 @@ WinLossChart::WinLossChart(QWidget* parent) : QChartView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing, false);
+    // With its plot area fixed the chart leaves its own background out; the view paints it.
+    setBackgroundBrush(kBackground);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
 
@@ -61,21 +64,27 @@ WinLossChart::WinLossChart(QWidget* parent) : QChartView(parent)
     m_series->setMaximumColumnWidth(kMaximumBody);
     m_series->setMinimumColumnWidth(kMinimumBody);
     m_series->setCapsVisible(false);
-    m_series->setBodyOutlineVisible(true);
+    // Without outlines a draw, a body of no height, leaves no mark on the zero line.
+    m_series->setBodyOutlineVisible(false);
     chart->addSeries(m_series);
 
     m_axisX = new QBarCategoryAxis(chart);
-    m_axisX->setGridLineVisible(false);
-    m_axisX->setLabelsVisible(false);
-    m_axisX->setLinePen(QPen(kLines, 1));
     chart->addAxis(m_axisX, Qt::AlignBottom);
     m_series->attachAxis(m_axisX);
+    // After the axis joined the chart: joining applies the chart's theme to it.
+    m_axisX->setGridLineVisible(false);
+    m_axisX->setLabelsVisible(false);
+    m_axisX->setLineVisible(false);
 
     m_axisY = new QValueAxis(chart);
-    m_axisY->setRange(-1.0, 1.0);
-    m_axisY->setVisible(false);
     chart->addAxis(m_axisY, Qt::AlignLeft);
     m_series->attachAxis(m_axisY);
+    m_axisY->setRange(-1.0, 1.0);
+    m_axisY->setVisible(false);
+
+    m_axisLine = new QGraphicsLineItem(chart);
+    m_axisLine->setPen(QPen(kLines, 1));
+    m_axisLine->setZValue(5);
 
     connect(chart, &QChart::plotAreaChanged, this, [this] { placeLabels(); });
     chart->setPlotArea(plotAreaFor(size()));
@@ -242,11 +251,6 @@ void WinLossChart::rebuild()
         // Open 0, close the result; high and low at the body's ends, so no wick shows.
         const qreal close = result;
         auto* set = new QCandlestickSet(0.0, qMax(0.0, close), qMin(0.0, close), close, index);
-        if (result == 0) {
-            // A draw has no bar.
-            set->setPen(Qt::NoPen);
-            set->setBrush(Qt::NoBrush);
-        }
         m_series->append(set);
         // The axis needs distinct categories; the labels under the bars are the chart's own.
         categories.append(QString::number(index + 1));
@@ -265,6 +269,7 @@ void WinLossChart::rebuild()
 void WinLossChart::placeLabels()
 {
     const QRectF area = plotArea();
+    m_axisLine->setLine(area.left(), area.bottom(), area.right(), area.bottom());
     const int count = int(m_labels.size());
     for (int index = 0; index < count; ++index) {
         QGraphicsSimpleTextItem* text = m_labels[index];

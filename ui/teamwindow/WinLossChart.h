@@ -8,6 +8,7 @@
 
 class QBarCategoryAxis;
 class QCandlestickSeries;
+class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
 class QValueAxis;
 
@@ -17,7 +18,8 @@ class QValueAxis;
 // Resting the pointer on a bar shows the game as the chart's tooltip; a click opens its match report.
 //
 // The labels are drawn by the chart itself rather than by its category axis: an axis keeps each label text once,
-// so two games with the same difference would lose a label.
+// so two games with the same difference would lose a label. The axis line is the chart's own as well: the category
+// axis leaves it out when its categories arrive before the first layout.
 class WinLossChart : public QChartView
 {
     Q_OBJECT
@@ -72,5 +74,6 @@ private:
     QCandlestickSeries* m_series = nullptr;
     QBarCategoryAxis* m_axisX = nullptr;
     QValueAxis* m_axisY = nullptr;
+    QGraphicsLineItem* m_axisLine = nullptr;
     QList<QGraphicsSimpleTextItem*> m_labels;
 };

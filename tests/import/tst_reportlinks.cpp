@@ -1,0 +1,153 @@
+#include "core/Globals.h"
+#include "import/ReportLinks.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+
+#include <QtTest>
+
+class TestReportLinks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void reportByPortal_data();
+    void reportByPortal();
+    void teamPageByPortal_data();
+    void teamPageByPortal();
+    void nuLigaPrefixIsTheOpenTeamsOwn();
+    void unknownPortal_data();
+    void unknownPortal();
+    void nuLigaTeamWithoutAssociationHostOpensNothing();
+
+private:
+    TempDataHome m_home;
+};
+
+namespace {
+
+const QString kNuTeam = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/"
+                        "teamPortrait?teamtable=1857613&pageState=vorrunde&championship=HNR+18/19&group=237913";
+
+MannschaftPtr openTeam(qint64 portal, const QString& lkMannschaft, const QString& lkFull = {})
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->lkMannschaft = lkMannschaft;
+    team->lkFull = lkFull;
+    Globals::oMannschaft = team;
+    return team;
+}
+
+} // namespace
+
+void TestReportLinks::cleanup()
+{
+    Globals::oMannschaft.reset();
+}
+
+void TestReportLinks::reportByPortal_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("lkMannschaft");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SIS-Handball") << qint64(1) << "001511503503000000000000000000000001000" << "123456"
+                                  << "http://liveticker.sis-handball.org/game/show/123456";
+    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678" << "4711"
+                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=4711";
+    QTest::newRow("nuLiga") << qint64(3) << kNuTeam << "6209934"
+                            << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
+                               "nuDokument?dokument=meetingReportHB&meeting=6209934";
+}
+
+void TestReportLinks::reportByPortal()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, lkMannschaft);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    RecordingDialogs dialogs;
+    openTeam(portal, lkMannschaft);
+
+    QCOMPARE(ReportLinks::LinkSpielbericht(key), expected);
+    QVERIFY(ReportLinks::openSpielbericht(key));
+    QCOMPARE(dialogs.openedUrls(), QStringList{expected});
+    QVERIFY(dialogs.messages().isEmpty());
+}
+
+void TestReportLinks::teamPageByPortal_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("lkMannschaft");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SIS-Handball") << qint64(1) << "4711"
+                                  << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
+    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678"
+                                  << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
+    QTest::newRow("nuLiga, the stored address unchanged") << qint64(3) << kNuTeam << kNuTeam;
+}
+
+void TestReportLinks::teamPageByPortal()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, lkMannschaft);
+    QFETCH(QString, expected);
+    RecordingDialogs dialogs;
+    openTeam(portal, lkMannschaft);
+
+    QCOMPARE(ReportLinks::LinkMannschaftsseite(), expected);
+    QVERIFY(ReportLinks::openMannschaftsseite());
+    QCOMPARE(dialogs.openedUrls(), QStringList{expected});
+    QVERIFY(dialogs.messages().isEmpty());
+}
+
+void TestReportLinks::nuLigaPrefixIsTheOpenTeamsOwn()
+{
+    const QString report = "/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
+                           "nuDokument?dokument=meetingReportHB&meeting=1";
+    // A team of another association opened before leaves nothing behind.
+    openTeam(3, "https://bhv-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1");
+    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "https://bhv-handball.liga.nu" + report);
+    openTeam(3, kNuTeam);
+    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "https://hnr-handball.liga.nu" + report);
+    // Registered just now, before the import stored its key: the typed address.
+    openTeam(3, {}, "http://hvw-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=2");
+    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "http://hvw-handball.liga.nu" + report);
+}
+
+void TestReportLinks::unknownPortal_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::newRow("0") << qint64(0);
+    QTest::newRow("4") << qint64(4);
+    QTest::newRow("-1") << qint64(-1);
+}
+
+void TestReportLinks::unknownPortal()
+{
+    QFETCH(qint64, portal);
+    RecordingDialogs dialogs;
+    openTeam(portal, "4711");
+
+    QVERIFY(ReportLinks::LinkSpielbericht("1").isEmpty());
+    QVERIFY(!ReportLinks::openSpielbericht("1"));
+    QVERIFY(!ReportLinks::openMannschaftsseite());
+    QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Das Sportsystem kenne ich nicht!",
+                                              "Hoppla: Das Sprtsystem kenne ich nicht!"}));
+    QVERIFY(dialogs.openedUrls().isEmpty());
+}
+
+void TestReportLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
+{
+    RecordingDialogs dialogs;
+    openTeam(3, "file:///etc/passwd");
+    QVERIFY(ReportLinks::LinkSpielbericht("1").isEmpty());
+    QVERIFY(!ReportLinks::openSpielbericht("1"));
+    QVERIFY(!ReportLinks::openMannschaftsseite());
+    QVERIFY(dialogs.openedUrls().isEmpty());
+    QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!",
+                                              "Hoppla: Diese Adresse kann ich nicht öffnen: file:///etc/passwd"}));
+}
+
+QTEST_GUILESS_MAIN(TestReportLinks)
+#include "tst_reportlinks.moc"
