@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
 #include "ui/teamwindow/WinLossChart.h"
 
 #include <QApplication>
@@ -8,15 +9,37 @@
 #include <QToolTip>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SpielPtr)
+
 class TestWinLossChart : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void grabLook();
+    void init();
+    void cleanup();
+    void barsFromGrab();
+    void repeatedDifferencesKeepTheirLabels();
+    void hitsAndMisses();
+    void hitsFollowTheWidth();
+    void toolTipText_data();
+    void toolTipText();
+    void toolTipShowsOnTheChart();
+    void clickOpensReport_data();
+    void clickOpensReport();
+    void clickOutsideBarsOpensNothing();
+    void noGames();
+
+private:
+    TempDataHome m_home;
 };
 
 namespace {
-SpielPtr game(const QString& gegner, const QString& heimAus, const QString& ergebnis, qint64 diff, const QString& key)
+
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+SpielPtr game(qint64 diff, const QString& gegner = "Gegner", const QString& heimAus = "Heimspiel",
+              const QString& ergebnis = "1:0", const QString& key = "1")
 {
     auto g = std::make_shared<SpielObj>();
     g->Gegner = gegner;
@@ -24,38 +47,245 @@ SpielPtr game(const QString& gegner, const QString& heimAus, const QString& erge
     g->Ergebnis = ergebnis;
     g->DiffErgebnis = diff;
     g->lkLiveticker = key;
-    g->SpielGewonnen = diff > 0;
-    g->SpielVerloren = diff < 0;
-    g->SpielUnentschieden = diff == 0;
+    g->SpielGewonnen = diff > 0 ? 1 : 0;
+    g->SpielVerloren = diff < 0 ? 1 : 0;
+    g->SpielUnentschieden = diff == 0 ? 1 : 0;
     return g;
 }
-}
 
-void TestWinLossChart::grabLook()
+// A chart of the design size, shown and laid out.
+struct Shown
 {
     WinLossChart chart;
-    chart.resize(359, 129);
-    chart.setSpiele({game("A", "Heimspiel", "30:25", 5, "1"), game("B", "Auswärts", "28:25", -3, "2"),
-                     game("C", "Heimspiel", "20:20", 0, "3"), game("D", "Heimspiel", "30:25", 5, "4")});
-    chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QApplication::processEvents();
-    QTest::qWait(100);
-    QImage img = chart.grab().toImage();
-    img.save("/tmp/chartgrab/chart.png");
-    qDebug() << chart.plotArea() << chart.labels();
-    for (int i = 0; i < 4; ++i) qDebug() << WinLossChart::barRect(chart.plotArea(), 4, i, WinLossChart::resultOf(*chart.spiele()[i]));
-    for (int y = 0; y < 129; ++y) if (img.pixel(5, y) != 0xffffffff) qDebug() << "x5" << y << Qt::hex << img.pixel(5,y);
-    for (auto* a : chart.chart()->axes()) qDebug() << a->orientation() << a->isVisible() << a->isLineVisible() << a->linePen() << a->alignment();
-    qDebug() << chart.chart()->geometry() << chart.sceneRect() << chart.chart()->plotArea();
-    for (int y = 100; y < 129; ++y) { QString s; QRgb last = 0; for (int x = 0; x < img.width(); ++x) { QRgb p = img.pixel(x, y); if (p != last) { s += QString("%1:%2 ").arg(x).arg(p, 0, 16); last = p; } } qDebug() << y << s.left(120); }
-    // scan row at y=20 for colours
-    for (int y : {20, 80}) {
-        QString s;
-        QRgb last = 0; 
-        for (int x = 0; x < img.width(); ++x) { QRgb p = img.pixel(x, y); if (p != last) { s += QString("%1:%2 ").arg(x).arg(p, 0, 16); last = p; } }
-        qDebug() << y << s;
+    explicit Shown(const QList<SpielPtr>& games, const QSize& size = QSize(359, 129))
+    {
+        chart.resize(size);
+        chart.setSpiele(games);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
     }
+    QImage grab() { return chart.grab().toImage(); }
+    QRectF bar(int index)
+    {
+        const QList<SpielPtr>& games = chart.spiele();
+        return WinLossChart::barRect(chart.plotArea(), int(games.size()), index,
+                                     WinLossChart::resultOf(*games[index]));
+    }
+};
+
+// How many pixels of `colour` lie in `area` of `image`.
+int count(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+int dark(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+void TestWinLossChart::init()
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    Globals::oMannschaft = team;
+}
+
+void TestWinLossChart::cleanup()
+{
+    Globals::oMannschaft.reset();
+}
+
+void TestWinLossChart::barsFromGrab()
+{
+    Shown shown({game(5), game(-3), game(0)});
+    const QImage image = shown.grab();
+    image.save(QDir(m_home.path()).filePath("chart.png"));
+    const QRectF plot = shown.chart.plotArea();
+    QCOMPARE(plot, QRectF(0, 0, 359, 109));
+    const int zero = int(plot.height() / 2);
+    const int third = int(plot.width() / 3);
+
+    // The win rises from the zero line to the top edge, green; nothing of it below the line.
+    const QRect win = shown.bar(0).toAlignedRect();
+    QCOMPARE(image.pixelColor(win.center().x(), 2), kGreen);
+    QCOMPARE(image.pixelColor(win.center().x(), zero - 2), kGreen);
+    QCOMPARE(count(image, QRect(0, zero + 2, third, int(plot.height()) - zero - 4), kGreen), 0);
+    QCOMPARE(count(image, QRect(0, 0, third, int(plot.height())), kRed), 0);
+    // The loss falls from the zero line to the bottom edge, red.
+    const QRect loss = shown.bar(1).toAlignedRect();
+    QCOMPARE(image.pixelColor(loss.center().x(), zero + 2), kRed);
+    QCOMPARE(image.pixelColor(loss.center().x(), int(plot.bottom()) - 2), kRed);
+    QCOMPARE(count(image, QRect(third, 0, third, zero - 2), kRed), 0);
+    QCOMPARE(count(image, QRect(third, 0, third, int(plot.height())), kGreen), 0);
+    // The draw leaves its slot empty.
+    const QRect draw(2 * third + 1, 0, third - 2, int(plot.height()) - 1);
+    QCOMPARE(count(image, draw, kGreen) + count(image, draw, kRed) + dark(image, draw), 0);
+
+    QCOMPARE(shown.chart.labels(), QStringList({"5", "-3", "0"}));
+}
+
+void TestWinLossChart::repeatedDifferencesKeepTheirLabels()
+{
+    Shown shown({game(5), game(5), game(-3), game(-3)});
+    QCOMPARE(shown.chart.labels(), QStringList({"5", "5", "-3", "-3"}));
+    const QImage image = shown.grab();
+    const QRectF plot = shown.chart.plotArea();
+    for (int index = 0; index < 4; ++index) {
+        // Each label stands in the band under its own bar, and shows.
+        const QRectF label = shown.chart.labelRect(index);
+        QVERIFY2(label.top() >= plot.bottom() && label.bottom() <= plot.bottom() + 21, qPrintable(QString::number(index)));
+        QVERIFY(qAbs(label.center().x() - shown.bar(index).center().x()) < 1.0);
+        const QRect band(int(plot.width() * index / 4) + 1, int(plot.bottom()) + 2, int(plot.width() / 4) - 2, 17);
+        QVERIFY2(dark(image, band) > 0, qPrintable(QString::number(index)));
+    }
+}
+
+void TestWinLossChart::hitsAndMisses()
+{
+    Shown shown({game(5, "A"), game(-3, "B"), game(2, "C")});
+    const QRectF plot = shown.chart.plotArea();
+    for (int index = 0; index < 3; ++index) {
+        const QPoint centre = shown.bar(index).center().toPoint();
+        QCOMPARE(shown.chart.gameAt(centre), index);
+        QCOMPARE(shown.chart.GetItem(centre.x(), centre.y()).Gegner, shown.chart.spiele()[index]->Gegner);
+        // Below the plot area, in the label band under the bar.
+        QCOMPARE(shown.chart.gameAt(QPoint(centre.x(), int(plot.bottom()) + 10)), -1);
+    }
+    // Between two bars, and on the far side of the zero line from a bar.
+    const int between = int(plot.width() / 3);
+    QCOMPARE(shown.chart.gameAt(QPoint(between, 20)), -1);
+    QCOMPARE(shown.chart.gameAt(QPoint(between, 90)), -1);
+    QCOMPARE(shown.chart.gameAt(QPoint(shown.bar(0).center().x(), 90)), -1);
+    QCOMPARE(shown.chart.GetItem(between, 20).Gegner, QString());
+    QCOMPARE(shown.chart.GetItem(between, 20).DiffErgebnis, 0);
+}
+
+void TestWinLossChart::hitsFollowTheWidth()
+{
+    Shown shown({game(1, "A"), game(1, "B")});
+    const QPoint second = shown.bar(1).center().toPoint();
+    shown.chart.resize(718, 129);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.chart.plotArea().width(), 718.0);
+    const QPoint widened = shown.bar(1).center().toPoint();
+    QVERIFY(widened.x() > second.x() + 100);
+    QCOMPARE(shown.chart.gameAt(widened), 1);
+    QCOMPARE(shown.grab().pixelColor(widened.x(), 20), kGreen);
+}
+
+void TestWinLossChart::toolTipText_data()
+{
+    QTest::addColumn<SpielPtr>("game");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("home win") << game(5, "TV Musterdorf", "Heimspiel", "30:25")
+                              << "Gegner: TV Musterdorf\nHeimspiel\nErgebnis: 30:25 (5)";
+    QTest::newRow("away loss, home goals first") << game(-3, "HSG Nord", "Auswärts", "28:25")
+                                                 << "Gegner: HSG Nord\nAuswärts\nErgebnis: 28:25 (-3)";
+    QTest::newRow("draw") << game(0, "SG <Süd>", "Heimspiel", "20:20")
+                          << "Gegner: SG <Süd>\nHeimspiel\nErgebnis: 20:20 (0)";
+    QTest::newRow("no opponent") << game(2, "") << "";
+}
+
+void TestWinLossChart::toolTipText()
+{
+    QFETCH(SpielPtr, game);
+    QFETCH(QString, expected);
+    QCOMPARE(WinLossChart::toolTipText(*game), expected);
+
+    // Moving the pointer onto the bar gives the chart that tooltip; moving off clears it.
+    Shown shown({game});
+    QTest::mouseMove(shown.chart.viewport(), shown.bar(0).center().toPoint());
+    QCOMPARE(shown.chart.chart()->toolTip(), expected);
+    QTest::mouseMove(shown.chart.viewport(), QPoint(2, 120));
+    QCOMPARE(shown.chart.chart()->toolTip(), QString());
+}
+
+void TestWinLossChart::toolTipShowsOnTheChart()
+{
+    Shown shown({game(4, "A", "Heimspiel", "24:20"), game(-1, "B", "Auswärts", "21:20")});
+    const QPoint point = shown.bar(1).center().toPoint();
+    QTest::mouseMove(shown.chart.viewport(), point);
+    QHelpEvent help(QEvent::ToolTip, point, shown.chart.viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(shown.chart.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "Gegner: B\nAuswärts\nErgebnis: 21:20 (-1)");
+    QToolTip::hideText();
+}
+
+void TestWinLossChart::clickOpensReport_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("lkMannschaft");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SIS-Handball") << qint64(1) << "4711" << "http://liveticker.sis-handball.org/game/show/K2";
+    QTest::newRow("Handball4All") << qint64(2) << "80" << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2";
+    QTest::newRow("nuLiga")
+        << qint64(3)
+        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
+        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
+           "nuDokument?dokument=meetingReportHB&meeting=K2";
+    QTest::newRow("unknown portal") << qint64(0) << "4711" << "";
+}
+
+void TestWinLossChart::clickOpensReport()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, lkMannschaft);
+    QFETCH(QString, expected);
+    Globals::oMannschaft->idSportsystem = portal;
+    Globals::oMannschaft->lkMannschaft = lkMannschaft;
+    RecordingDialogs dialogs;
+    Shown shown({game(3, "A", "Heimspiel", "1:0", "K1"), game(-2, "B", "Heimspiel", "1:0", "K2"),
+                 game(1, "C", "Heimspiel", "1:0", "K3")});
+
+    QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {}, shown.bar(1).center().toPoint());
+    if (expected.isEmpty()) {
+        QVERIFY(dialogs.openedUrls().isEmpty());
+        QCOMPARE(dialogs.messages(), QStringList{"Hoppla: Das Sportsystem kenne ich nicht!"});
+    } else {
+        QCOMPARE(dialogs.openedUrls(), QStringList{expected});
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+}
+
+void TestWinLossChart::clickOutsideBarsOpensNothing()
+{
+    RecordingDialogs dialogs;
+    Shown shown({game(3), game(-2)});
+    const QRectF plot = shown.chart.plotArea();
+    QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {}, QPoint(int(plot.width() / 2), 20));
+    QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {},
+                      QPoint(shown.bar(0).center().toPoint().x(), int(plot.bottom()) + 10));
+    QVERIFY(dialogs.openedUrls().isEmpty());
+    QVERIFY(dialogs.messages().isEmpty());
+}
+
+void TestWinLossChart::noGames()
+{
+    RecordingDialogs dialogs;
+    Shown shown({});
+    QVERIFY(shown.chart.labels().isEmpty());
+    const QImage image = shown.grab();
+    // Background and the x axis along the bottom of the plot area, nothing else.
+    QCOMPARE(image.pixelColor(100, 50), QColor(Qt::white));
+    QVERIFY(dark(image, QRect(0, 107, 359, 4)) > 300);
+    QTest::mouseMove(shown.chart.viewport(), QPoint(100, 50));
+    QCOMPARE(shown.chart.chart()->toolTip(), QString());
+    QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {}, QPoint(100, 50));
+    QVERIFY(dialogs.openedUrls().isEmpty());
+    QVERIFY(dialogs.messages().isEmpty());
 }
 
 QTEST_MAIN(TestWinLossChart)
