@@ -3,6 +3,7 @@
 #include "core/TeamStore.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ void ListSorter::keepUnsorted(QTreeWidget* list)
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(false);
     list->header()->setSortIndicatorShown(false);
+}
+
+void ListSorter::keepUnsorted(QTableView* table)
+{
+    table->setSortingEnabled(false);
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void ListSorter::setDirection(int column, Qt::SortOrder order)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QTableView;
 class QTreeWidget;
 
 // Sorting of a team-window list by its headings: a press on a heading sorts by that column in the column's
@@ -18,8 +19,9 @@ public:
     // Installs the sorter on `list`'s heading. `textColumns` compare as text. With `clearSelectionFirst` a heading
     // press clears the selection before it sorts, so the press can never act as a choice of a row.
     static ListSorter* install(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst = false);
-    // A list whose headings never sort it (the press is swallowed).
+    // A list or table whose headings never sort it: a press on a heading neither moves nor selects anything.
     static void keepUnsorted(QTreeWidget* list);
+    static void keepUnsorted(QTableView* table);
 
     // The direction a column sorts in at its first press (ascending unless set).
     void setDirection(int column, Qt::SortOrder order);

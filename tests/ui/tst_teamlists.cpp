@@ -1,0 +1,357 @@
+#include "core/MyFunctions.h"
+#include "core/Pictures.h"
+#include "support/TempDataHome.h"
+#include "ui/teamwindow/LinkCellDelegate.h"
+#include "ui/teamwindow/ListColumns.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/ListSorter.h"
+#include "ui/teamwindow/PhotoCellDelegate.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestTeamLists : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void columnSets_data();
+    void columnSets();
+    void sorting_data();
+    void sorting();
+    void officialsFirstDirections();
+    void headingPressClearsSelectionFirst();
+    void rowsAreFoundByTagAfterSorting();
+    void listsKeepNoSelection();
+    void statisticsNeverSort();
+    void photoCell();
+    void teamNameIsALink();
+
+private:
+    TempDataHome m_home;
+};
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+// A list as the team window shows it: fixed size, shown, with rows of the given cells.
+std::unique_ptr<QTreeWidget> list(const ListColumns::Set& set, const Rows& rows, const QSize& size = {1038, 300})
+{
+    auto tree = std::make_unique<QTreeWidget>();
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setStyleSheet("QTreeView::item { height: 22px; }");
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->resize(size);
+    ListColumns::apply(tree.get(), set);
+    qint64 id = 100;
+    for (const QStringList& cells : rows) {
+        auto* row = new QTreeWidgetItem(cells);
+        ListRows::setRowTag(row, id++);
+        tree->addTopLevelItem(row);
+    }
+    tree->show();
+    if (!QTest::qWaitForWindowExposed(tree.get()))
+        qWarning("list not exposed");
+    return tree;
+}
+
+QStringList column(const QTreeWidget& tree, int index)
+{
+    QStringList cells;
+    for (int row = 0; row < tree.topLevelItemCount(); ++row)
+        cells.append(tree.topLevelItem(row)->text(index));
+    return cells;
+}
+
+QStringList headings(const QTreeWidget& tree)
+{
+    QStringList texts;
+    for (int index = 0; index < tree.columnCount(); ++index)
+        texts.append(tree.headerItem()->text(index));
+    return texts;
+}
+
+void pressHeading(QTreeWidget& tree, int index)
+{
+    QHeaderView* header = tree.header();
+    const QPoint point(header->sectionViewportPosition(index) + header->sectionSize(index) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
+}
+
+void clickRow(QTreeWidget& tree, int row)
+{
+    const QRect rect = tree.visualItemRect(tree.topLevelItem(row));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// A player row of the 14-column set: jersey, name, positions, the rest zero but "% Erfolg".
+QStringList player(const QString& jersey, const QString& name, const QString& positions, const QString& rate)
+{
+    return {jersey, name, positions, "", "", "1", "0", "0", "0", "0", rate, "0", "0", "0"};
+}
+
+const Rows kPlayers{player("10", "Zoe", "LA", "50%"), player("2", "adam", "RM, [KR]", "100%"),
+                    player("7", "Bernd", "KR", "")};
+
+} // namespace
+
+void TestTeamLists::columnSets_data()
+{
+    QTest::addColumn<bool>("players");
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QStringList>("expectedHeadings");
+    QTest::addColumn<QList<int>>("fixedWidths"); // -1: the column that takes the rest
+
+    const QStringList officials{"Offizielle", "Spiele", "Gelb", "2m", "D"};
+    const QStringList officialsShort{"Offizielle", "Spiele", "Strafen"};
+    const QStringList players{"#",         "Spieler",  "Positionen", "LH", "Info", "Spiele", "Feldtore",
+                              "Ø Tore",    "7m",       "7m Erfolg",  "% Erfolg", "Gelb", "2m", "D/D+B"};
+    QStringList playersShort = players.mid(0, 12);
+    playersShort.last() = "Strafen";
+    const QList<int> officialWidths{-1, 50, 40, 40, 40};
+    const QList<int> officialShortWidths{-1, 50, 60};
+    const QList<int> playerWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60};
+    const QList<int> playerShortWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60};
+
+    QTest::newRow("officials, SIS-Handball") << false << qint64(1) << officials << officialWidths;
+    QTest::newRow("officials, Handball4All") << false << qint64(2) << officialsShort << officialShortWidths;
+    QTest::newRow("officials, nuLiga") << false << qint64(3) << officialsShort << officialShortWidths;
+    QTest::newRow("officials, unknown") << false << qint64(0) << officials << officialWidths;
+    QTest::newRow("players, SIS-Handball") << true << qint64(1) << players << playerWidths;
+    QTest::newRow("players, Handball4All") << true << qint64(2) << playersShort << playerShortWidths;
+    QTest::newRow("players, nuLiga") << true << qint64(3) << playersShort << playerShortWidths;
+    QTest::newRow("players, unknown") << true << qint64(7) << players << playerWidths;
+}
+
+void TestTeamLists::columnSets()
+{
+    QFETCH(bool, players);
+    QFETCH(qint64, portal);
+    QFETCH(QStringList, expectedHeadings);
+    QFETCH(QList<int>, fixedWidths);
+
+    const ListColumns::Set set = players ? ListColumns::lbErgebnisse(portal) : ListColumns::lbOffizielle(portal);
+    QCOMPARE(set.headings, expectedHeadings);
+    const QSize size = players ? QSize(1038, 514) : QSize(331, 129);
+    auto tree = list(set, {}, size);
+    QCOMPARE(tree->columnCount(), int(expectedHeadings.size()));
+    QCOMPARE(headings(*tree), expectedHeadings);
+
+    int fixed = 0;
+    for (int width : fixedWidths)
+        fixed += qMax(0, width);
+    const int available = tree->viewport()->width();
+    for (int index = 0; index < fixedWidths.size(); ++index) {
+        const int expected = fixedWidths[index] < 0 ? available - fixed : fixedWidths[index];
+        QCOMPARE(tree->columnWidth(index), expected);
+    }
+
+    // The rest follows the list's width.
+    tree->resize(size.width() + 100, size.height());
+    QCoreApplication::processEvents();
+    const int star = int(fixedWidths.indexOf(-1));
+    QCOMPARE(tree->columnWidth(star), tree->viewport()->width() - fixed);
+}
+
+void TestTeamLists::sorting_data()
+{
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("jersey numbers by value") << QList<int>{0} << QStringList{"adam", "Bernd", "Zoe"};
+    QTest::newRow("jersey numbers, pressed again") << QList<int>{0, 0} << QStringList{"Zoe", "Bernd", "adam"};
+    QTest::newRow("jersey numbers, three presses") << QList<int>{0, 0, 0} << QStringList{"adam", "Bernd", "Zoe"};
+    QTest::newRow("percentages, empty counts 0") << QList<int>{10} << QStringList{"Bernd", "Zoe", "adam"};
+    QTest::newRow("names as text, case ignored") << QList<int>{1} << QStringList{"adam", "Bernd", "Zoe"};
+    QTest::newRow("names, pressed again") << QList<int>{1, 1} << QStringList{"Zoe", "Bernd", "adam"};
+    QTest::newRow("positions as text") << QList<int>{2} << QStringList{"Bernd", "Zoe", "adam"};
+    QTest::newRow("back to a column keeps its direction") << QList<int>{0, 0, 1, 0}
+                                                          << QStringList{"Zoe", "Bernd", "adam"};
+}
+
+void TestTeamLists::sorting()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(QStringList, names);
+    auto tree = list(ListColumns::lbErgebnisse(1), kPlayers);
+    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    for (int press : presses)
+        pressHeading(*tree, press);
+    QCOMPARE(column(*tree, 1), names);
+    QCOMPARE(tree->header()->sortIndicatorSection(), presses.last());
+}
+
+void TestTeamLists::officialsFirstDirections()
+{
+    auto tree = list(ListColumns::lbOffizielle(1),
+                     {{"Meier", "3", "0", "1", "0"}, {"albers", "12", "1", "0", "0"}, {"Zander", "7", "0", "0", "1"}});
+    ListRows::keepNoSelection(tree.get());
+    ListSorter* sorter = ListSorter::install(tree.get(), {0});
+    sorter->setDirection(0, Qt::AscendingOrder);
+    sorter->setDirection(1, Qt::DescendingOrder);
+
+    pressHeading(*tree, 1);
+    QCOMPARE(column(*tree, 0), QStringList({"albers", "Zander", "Meier"}));
+    pressHeading(*tree, 1);
+    QCOMPARE(column(*tree, 0), QStringList({"Meier", "Zander", "albers"}));
+    pressHeading(*tree, 0);
+    QCOMPARE(column(*tree, 0), QStringList({"albers", "Meier", "Zander"}));
+    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
+}
+
+void TestTeamLists::headingPressClearsSelectionFirst()
+{
+    auto tree = list(ListColumns::lbErgebnisse(2), kPlayers);
+    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    ListRows::setSelectedRow(tree.get(), 1);
+    QCOMPARE(ListRows::selectedRow(tree.get()), 1);
+
+    // What the player list's selection handler would see: any row index 0 or more would open the player window.
+    QList<int> seen;
+    connect(tree.get(), &QTreeWidget::itemSelectionChanged, this,
+            [&] { seen.append(ListRows::selectedRow(tree.get())); });
+    pressHeading(*tree, 0);
+    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
+    QVERIFY(!seen.isEmpty());
+    for (int row : seen)
+        QCOMPARE(row, -1);
+    QCOMPARE(column(*tree, 0), QStringList({"2", "7", "10"}));
+}
+
+void TestTeamLists::rowsAreFoundByTagAfterSorting()
+{
+    auto tree = list(ListColumns::lbErgebnisse(1), kPlayers);
+    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    pressHeading(*tree, 0);
+    // The tags travel with their rows: Zoe was tagged first, and is now the last row.
+    QTreeWidgetItem* zoe = ListRows::findRowByTag(tree.get(), 100);
+    QVERIFY(zoe);
+    QCOMPARE(zoe->text(1), "Zoe");
+    QCOMPARE(tree->indexOfTopLevelItem(zoe), 2);
+    QCOMPARE(ListRows::rowTag(tree->topLevelItem(0)), 101);
+    QCOMPARE(ListRows::findRowByTag(tree.get(), 4711), nullptr);
+}
+
+void TestTeamLists::listsKeepNoSelection()
+{
+    auto tree = list(ListColumns::lbOffizielle(1), {{"Meier", "3", "0", "1", "0"}, {"Albers", "12", "1", "0", "0"}});
+    ListRows::keepNoSelection(tree.get());
+    int clicked = 0;
+    connect(tree.get(), &QTreeWidget::itemClicked, this, [&] { ++clicked; });
+    clickRow(*tree, 1);
+    QCOMPARE(clicked, 1);
+    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
+    QVERIFY(tree->selectedItems().isEmpty());
+    ListRows::setSelectedRow(tree.get(), 0);
+    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
+}
+
+void TestTeamLists::statisticsNeverSort()
+{
+    QTableWidget table(3, 4);
+    table.setHorizontalHeaderLabels({" ", "Ø Spieler", "Ø Tore", "Gewonnen"});
+    const QStringList sides{"Heim", "Auswärts", "Gesamt"};
+    for (int row = 0; row < 3; ++row) {
+        table.setItem(row, 0, new QTableWidgetItem(sides[row]));
+        table.setItem(row, 1, new QTableWidgetItem(QString::number(20 - row)));
+    }
+    ListSorter::keepUnsorted(&table);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.horizontalHeader();
+    for (int index : {0, 1, 0}) {
+        const QPoint point(header->sectionViewportPosition(index) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
+    }
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(table.item(row, 0)->text(), sides[row]);
+    QVERIFY(table.selectedItems().isEmpty());
+}
+
+void TestTeamLists::photoCell()
+{
+    QImage red(80, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QHash<qint64, QList<QImage>> people{
+        {100, {red}}, {101, {QImage()}}, {103, {red, blue}}}; // 102 matches nobody
+    auto tree = list(ListColumns::lbErgebnisse(1),
+                     {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
+                      player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
+    tree->setItemDelegate(new PhotoCellDelegate(
+        4, [&people](qint64 id) { return people.value(id); }, tree.get()));
+    tree->viewport()->update();
+    QCoreApplication::processEvents();
+    const QImage image = tree->viewport()->grab().toImage();
+    const int cellLeft = tree->header()->sectionViewportPosition(4);
+    auto box = [&](int row) {
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
+        return PhotoCellDelegate::photoBox(QRect(cellLeft, rect.top(), 45, rect.height()));
+    };
+    QCOMPARE(box(0).size(), QSize(20, 20));
+
+    // A red photo fills its box red (80 x 100 scaled to 16 x 20, then stretched to 20 x 20).
+    const QRect redBox = box(0);
+    for (const QPoint& point : {redBox.topLeft(), redBox.center(), redBox.bottomRight()})
+        QCOMPARE(image.pixelColor(point), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(redBox.left() - 1, redBox.center().y()) == QColor(Qt::red), false);
+
+    // No photo: the placeholder, fitted and stretched the same way, over the row's background.
+    const QRect placeholderBox = box(1);
+    const QColor background = image.pixelColor(box(2).center());
+    QImage expected(20, 20, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(QRect(0, 0, 20, 20), MyFunctions::ImgScale(Pictures::nopic80x100(), 20, 20));
+    }
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            differing += image.pixel(placeholderBox.left() + x, placeholderBox.top() + y) != expected.pixel(x, y);
+    QCOMPARE(differing, 0);
+    QVERIFY(expected != QImage(20, 20, QImage::Format_ARGB32_Premultiplied)); // the placeholder is not blank
+
+    // A row whose id matches nobody keeps its plain background.
+    for (const QPoint& point : {box(2).topLeft(), box(2).bottomRight()})
+        QCOMPARE(image.pixelColor(point), background);
+
+    // Every match is drawn, the later one over the earlier.
+    QCOMPARE(image.pixelColor(box(3).center()), QColor(Qt::blue));
+}
+
+void TestTeamLists::teamNameIsALink()
+{
+    auto tree = list({{"Mannschaft", "Saison", "Liga"}, "*,*,*"}, {{"TV Musterdorf", "2018/19", "Landesliga"}},
+                     {1038, 43});
+    tree->setItemDelegate(new LinkCellDelegate(0, tree.get()));
+    tree->viewport()->update();
+    QCoreApplication::processEvents();
+    const QImage image = tree->viewport()->grab().toImage();
+    const QRect row = tree->visualItemRect(tree->topLevelItem(0));
+    auto longestBlueRun = [&](int left, int width) {
+        int longest = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            int run = 0;
+            for (int x = left; x < left + width; ++x) {
+                // The style may blend the text a shade into the row's background.
+                const QColor colour = image.pixelColor(x, y);
+                const bool blue = colour.red() < 40 && colour.green() < 40 && colour.blue() > 215;
+                run = blue ? run + 1 : 0;
+                longest = qMax(longest, run);
+            }
+        }
+        return longest;
+    };
+    // The underline is a long run of blue under the name; the season is drawn plain.
+    QVERIFY(longestBlueRun(0, tree->columnWidth(0)) > 40);
+    QCOMPARE(longestBlueRun(tree->columnWidth(0), tree->columnWidth(1)), 0);
+}
+
+QTEST_MAIN(TestTeamLists)
+#include "tst_teamlists.moc"
