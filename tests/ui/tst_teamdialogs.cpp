@@ -1,0 +1,99 @@
+#include "support/TempDataHome.h"
+#include "ui/dossier/dlgTextanalyse.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/player/dlgSpieler.h"
+
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestTeamDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void singleInstance();
+    void titlesSizesAndMenuBar();
+    void playerWindowReportsItsClosing();
+    void sheetsLieOverTheirWindow();
+
+private:
+    TempDataHome m_home;
+};
+
+namespace {
+
+template <typename Window>
+void checkSingle()
+{
+    QVERIFY(!Window::exists());
+    Window* first = Window::instance();
+    QVERIFY(Window::exists());
+    first->Show();
+    QCOMPARE(Window::instance(), first);
+    first->Show();
+    QCOMPARE(Window::instance(), first);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Window::exists());
+}
+
+template <typename Window>
+void checkLook(const QString& title, const QSize& content, bool fixed)
+{
+    Window* window = Window::instance();
+    window->Show();
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->centralWidget()->size(), content);
+    QVERIFY(window->menuBar()->actions().size() >= 3);
+    QCOMPARE(window->minimumSize() == window->maximumSize(), fixed);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+void TestTeamDialogs::singleInstance()
+{
+    checkSingle<dlgSpieler>();
+    checkSingle<dlgHeatMap>();
+    checkSingle<dlgTextanalyse>();
+}
+
+void TestTeamDialogs::titlesSizesAndMenuBar()
+{
+    checkLook<dlgSpieler>("Spieler-Informationen", {601, 598}, false);
+    checkLook<dlgHeatMap>("Heat-Map der Tore", {500, 386}, true);
+    checkLook<dlgTextanalyse>("Textanalyse", {600, 600}, true);
+}
+
+void TestTeamDialogs::playerWindowReportsItsClosing()
+{
+    dlgSpieler* window = dlgSpieler::instance();
+    window->Show();
+    QSignalSpy closed(window, &dlgSpieler::closed);
+    window->close();
+    QCOMPARE(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dlgSpieler::exists());
+}
+
+void TestTeamDialogs::sheetsLieOverTheirWindow()
+{
+    auto* owner = new QWidget;
+    owner->resize(1078, 800);
+    owner->show();
+    dlgHeatMap::instance(owner)->Show();
+    dlgTextanalyse::instance(owner)->Show();
+    dlgSpieler::instance(owner)->Show();
+    QCOMPARE(dlgHeatMap::instance()->parentWidget(), owner);
+    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
+    QVERIFY(dlgSpieler::instance()->windowFlags().testFlag(Qt::Tool));
+    // They end with the window they belong to.
+    delete owner;
+    QVERIFY(!dlgHeatMap::exists());
+    QVERIFY(!dlgTextanalyse::exists());
+    QVERIFY(!dlgSpieler::exists());
+}
+
+QTEST_MAIN(TestTeamDialogs)
+#include "tst_teamdialogs.moc"
