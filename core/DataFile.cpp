@@ -68,6 +68,7 @@ OpenResult openOrCreate(const QString& path)
             result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
             return result;
         }
+        configure(*db);
     } else {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!db->open(path, applicationKey(), Database::OpenMode::Create)) {
@@ -75,8 +76,10 @@ OpenResult openOrCreate(const QString& path)
             removeFileSet(path);
             return result;
         }
-        // The key is set before this first write, so no plaintext page ever reaches the disk.
-        if (!db->exec(Schema::script())) {
+        // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction: the
+        // file is complete or not there, and it costs one disk sync instead of one per table.
+        configure(*db);
+        if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
             result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
             db->close();
             removeFileSet(path);
@@ -84,7 +87,6 @@ OpenResult openOrCreate(const QString& path)
         }
         result.created = true;
     }
-    configure(*db);
     result.db = std::move(db);
     return result;
 }

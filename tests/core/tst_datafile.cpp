@@ -85,11 +85,15 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(columns(*opened.db, QStringLiteral("tSportsystem")),
              QStringList({"id Integer", "Sportsystem Text", "LinkMannschaftsseite Text"}));
 
-    Statement seeds = opened.db->prepare(QStringLiteral("SELECT `id`, `Sportsystem` FROM `tSportsystem` ORDER BY `id`"));
-    QStringList seedRows;
-    while (seeds.next())
-        seedRows.append(QString::number(seeds.integer("id")) + u' ' + seeds.text("Sportsystem"));
-    QCOMPARE(seedRows, QStringList({"1 SIS-Handball", "2 Handball4All"}));
+    {
+        Statement seeds = opened.db->prepare("SELECT `id`, `Sportsystem` FROM `tSportsystem` ORDER BY `id`");
+        QStringList seedRows;
+        while (seeds.next())
+            seedRows.append(QString::number(seeds.integer("id")) + u' ' + seeds.text("Sportsystem"));
+        QCOMPARE(seedRows, QStringList({"1 SIS-Handball", "2 Handball4All"}));
+    }
+    // Nothing readable in the write-ahead log either, while the connection is open.
+    QVERIFY(!fileBytes(DataFile::path() + "-wal").contains("CREATE TABLE"));
 
     opened.db->close();
     const QByteArray bytes = fileBytes(DataFile::path());

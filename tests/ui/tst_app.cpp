@@ -1,0 +1,179 @@
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "ui/App.h"
+#include "ui/MainMenuBar.h"
+#include "ui/guide/dlgBedienung.h"
+#include "ui/teamlist/wMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+App* app()
+{
+    return static_cast<App*>(QCoreApplication::instance());
+}
+
+QStringList menuItems(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-")
+                                           : action->text() + u'|' + action->shortcut().toString());
+    return items;
+}
+
+void closeTopWindows()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void firstStartShowsTeamListWindow();
+    void unreadableFileStopsStartup();
+    void menuBarOfTeamListWindow();
+    void editItemsActOnFocusedField();
+    void guideIsSingleInstance();
+    void aboutAndCrashTexts();
+    void quitWithWindowOpenEndsEventLoop();
+};
+
+void TestApp::cleanup()
+{
+    closeTopWindows();
+}
+
+void TestApp::firstStartShowsTeamListWindow()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    QVERIFY(app()->Event_Open());
+    QVERIFY(app()->IsNewDB);
+    QVERIFY(dialogs.messages().isEmpty());
+    QVERIFY(QFile::exists(home.path() + "/QX-Kaderblick.db"));
+    QVERIFY(Globals::db);
+    Statement version = Globals::db->prepare("PRAGMA user_version");
+    QVERIFY(version.next());
+    QCOMPARE(version.integer("user_version"), 1);
+    QVERIFY(wMain::exists());
+    QVERIFY(QTest::qWaitForWindowExposed(wMain::instance()));
+    QCOMPARE(wMain::instance()->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
+}
+
+void TestApp::unreadableFileStopsStartup()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    QDir().mkpath(home.path());
+    QFile file(home.path() + "/QX-Kaderblick.db");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    QVERIFY(!app()->Event_Open());
+    QCOMPARE(dialogs.messages(), QStringList{"Kann Datenbank nicht öffnen!"});
+    QVERIFY(!wMain::exists());
+}
+
+void TestApp::menuBarOfTeamListWindow()
+{
+    QMainWindow* window = wMain::instance();
+    QList<QMenu*> menus;
+    QStringList titles;
+    for (QAction* action : window->menuBar()->actions()) {
+        menus.append(action->menu());
+        titles.append(action->text());
+    }
+    QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Hilfe"}));
+    QCOMPARE(menuItems(menus[0]), QStringList{"&Quit|Ctrl+Q"});
+    QCOMPARE(menuItems(menus[1]), QStringList({"Widerrufen|Ctrl+Z", "-", "Ausschneiden|Ctrl+X", "Kopieren|Ctrl+C",
+                                               "Einfügen|Ctrl+V", "Löschen|", "-", "Alles auswählen|Ctrl+A"}));
+    QCOMPARE(menuItems(menus[2]), QStringList({"Bedienung|", "-", "Über...|"}));
+    QCOMPARE(menus[2]->objectName(), QString("HilfeMenu"));
+}
+
+void TestApp::editItemsActOnFocusedField()
+{
+    wMain* window = wMain::instance();
+    window->Show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* field = new QLineEdit(window->centralWidget());
+    field->show();
+    field->setText("Grün-Weiß");
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    MainMenuBar::instance().action("EditSelectAll")->trigger();
+    QCOMPARE(field->selectedText(), QString("Grün-Weiß"));
+    MainMenuBar::instance().action("EditClear")->trigger();
+    QCOMPARE(field->text(), QString());
+    MainMenuBar::instance().action("EditUndo")->trigger();
+    QCOMPARE(field->text(), QString("Grün-Weiß"));
+}
+
+void TestApp::guideIsSingleInstance()
+{
+    QVERIFY(app()->_HilfeBedienung_Action());
+    dlgBedienung* first = dlgBedienung::instance();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QString("Bedienung"));
+    MainMenuBar::instance().action("HilfeBedienung")->trigger();
+    QCOMPARE(dlgBedienung::instance(), first);
+}
+
+void TestApp::aboutAndCrashTexts()
+{
+    RecordingDialogs dialogs;
+    QVERIFY(app()->_HilfeAbout_Action());
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString about = dialogs.messages().first();
+    QVERIFY(about.startsWith("v1.0\n\n"));
+    QCOMPARE(about.mid(6).split('\n').size(), 7);
+
+    QCOMPARE(App::crashText({}), QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
+    QVERIFY(App::crashText({"a", "b"}).endsWith("Stack: \n\na\nb"));
+}
+
+void TestApp::quitWithWindowOpenEndsEventLoop()
+{
+    RecordingDialogs dialogs;
+    wMain::instance()->Show();
+    dlgBedienung::instance()->Show();
+    QTimer::singleShot(0, [] { MainMenuBar::instance().action("DateiQuit")->trigger(); });
+    QTimer watchdog;
+    bool timedOut = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wMain::exists());
+    QVERIFY(!dlgBedienung::exists());
+    QVERIFY(dialogs.questions().isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    App application(argc, argv);
+    TestApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app.moc"
