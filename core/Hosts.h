@@ -8,6 +8,8 @@
 namespace Hosts {
 
 inline QString sisHandball() { return QStringLiteral("www.sis-handball.de"); }
+// The portal's domain, its host name without the first label: every host of the portal lies in it.
+inline QString sisDomain() { return QStringLiteral("sis-handball.de"); }
 inline QString sisLiveticker() { return QStringLiteral("liveticker.sis-handball.org"); }
 inline QString handball4All() { return QStringLiteral("spo.handball4all.de"); }
 // nuLiga lives on association hosts such as hnr-handball.liga.nu.

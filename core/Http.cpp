@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -44,7 +45,7 @@ QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
@@ -57,6 +58,65 @@ QEventLoop::ProcessEventsFlags waitFlags()
     const bool mainThread = QCoreApplication::instance() &&
                             QThread::currentThread() == QCoreApplication::instance()->thread();
     return mainThread ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
+constexpr int kMaxRedirects = 5;
+
+QNetworkAccessManager* newManager(QObject* parent = nullptr)
+{
+    auto* manager = new QNetworkAccessManager(parent);
+    manager->setCookieJar(new NoCookies(manager));
+    manager->setCache(nullptr);
+    // The loopback stand-in is reached directly, never through a proxy of the environment.
+    if (!redirectTarget().isEmpty())
+        manager->setProxy(QNetworkProxy::NoProxy);
+    return manager;
+}
+
+// One request, one answer. next receives the redirect target of a 3xx answer (relative as sent), else stays empty.
+Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::CancelFlag& cancel, QUrl& next)
+{
+    Http::Result result;
+    // A manager per request: each call uses a new connection and keeps nothing, and the manager belongs to the
+    // calling thread.
+    std::unique_ptr<QNetworkAccessManager> manager(newManager());
+    std::unique_ptr<QNetworkReply> reply(manager->get(makeRequest(url, transferTimeoutMs)));
+
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer cancelPoll;
+    if (cancel) {
+        QObject::connect(&cancelPoll, &QTimer::timeout, reply.get(), [&] {
+            if (cancel->load()) {
+                result.cancelled = true;
+                reply->abort();
+            }
+        });
+        cancelPoll.start(20);
+    }
+    if (cancel && cancel->load()) {
+        result.cancelled = true;
+        reply->abort();
+    }
+    if (!reply->isFinished())
+        loop.exec(waitFlags());
+    cancelPoll.stop();
+
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->isOpen())
+        result.body = reply->readAll();
+    const QNetworkReply::NetworkError error = reply->error();
+    // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
+    const bool contentError = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+    const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+    const bool httpError = result.status >= 400 && (contentError || serverError) &&
+                           error != QNetworkReply::ContentReSendError;
+    result.complete = !result.cancelled && (error == QNetworkReply::NoError || httpError);
+    if (!result.complete)
+        result.error = reply->errorString();
+    else if (result.status >= 300 && result.status < 400)
+        next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    return result;
 }
 
 } // namespace
@@ -93,62 +153,37 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
     if (const int override = g_timeoutOverride.load(); override > 0)
         transferTimeoutMs = override;
 
-    // A manager per request: each call uses a new connection and keeps nothing, and the manager belongs to the
-    // calling thread.
-    QNetworkAccessManager manager;
-    manager.setCookieJar(new NoCookies(&manager));
-    manager.setCache(nullptr);
-    QNetworkReply* reply = manager.get(makeRequest(url, transferTimeoutMs));
-
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer cancelPoll;
-    if (cancel) {
-        QObject::connect(&cancelPoll, &QTimer::timeout, reply, [&] {
-            if (cancel->load()) {
-                result.cancelled = true;
-                reply->abort();
-            }
-        });
-        cancelPoll.start(20);
+    // Redirects are followed here rather than by the network layer, so that with the redirect setting every hop
+    // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
+    QUrl current = url;
+    for (int hop = 0;; ++hop) {
+        QUrl next;
+        result = fetchOnce(current, transferTimeoutMs, cancel, next);
+        if (!result.complete || next.isEmpty() || hop >= kMaxRedirects)
+            return result;
+        next = current.resolved(next);
+        const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+        if (lessSafe || (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")))
+            return result;
+        current = next;
     }
-    if (!reply->isFinished() && !(cancel && cancel->load()))
-        loop.exec(waitFlags());
-    else if (cancel && cancel->load()) {
-        result.cancelled = true;
-        reply->abort();
-    }
-    cancelPoll.stop();
-
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
-    const QNetworkReply::NetworkError error = reply->error();
-    // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
-    const bool contentError = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
-    const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-    const bool httpError = result.status > 0 && (contentError || serverError) && error != QNetworkReply::ContentReSendError;
-    result.complete = !result.cancelled && (error == QNetworkReply::NoError || httpError);
-    if (!result.complete)
-        result.error = reply->errorString();
-    delete reply;
-    return result;
 }
 
 bool head(const QUrl& url, int timeoutMs)
 {
-    QNetworkAccessManager manager;
-    manager.setCookieJar(new NoCookies(&manager));
-    QNetworkRequest request = makeRequest(url, timeoutMs);
-    QNetworkReply* reply = manager.head(request);
+    // Any answer with a status counts: the test asks whether the network answers, not what it says.
+    std::unique_ptr<QNetworkAccessManager> manager(newManager());
+    std::unique_ptr<QNetworkReply> reply(manager->head(makeRequest(url, timeoutMs)));
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutMs, &loop, [reply] { reply->abort(); });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply.get(), [&reply] { reply->abort(); });
+    limit.start(timeoutMs);
     if (!reply->isFinished())
         loop.exec(waitFlags());
-    const bool ok = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
-                    reply->error() != QNetworkReply::OperationCanceledError;
-    delete reply;
-    return ok;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
+           reply->error() != QNetworkReply::OperationCanceledError;
 }
 
 } // namespace Http

@@ -1,14 +1,113 @@
 #include "ui/teamlist/wMain.h"
 
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Hosts.h"
+#include "core/MyFunctions.h"
+#include "core/Pictures.h"
+#include "core/TeamStore.h"
+#include "core/VersionCheck.h"
+#include "import/Portal.h"
+#include "import/RuleSetDownload.h"
+#include "ui/AnchoredGeometry.h"
+#include "ui/AppCursor.h"
 #include "ui/MainMenuBar.h"
+#include "ui/teamlist/TeamWindowLink.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
+
 QPointer<wMain> g_instance;
+
+constexpr int kBinColumn = 6;
+const QColor kRowTint(232, 235, 255);
+
+// A list row: the team's id as its tag, ordered by the list's own rule for the sorted column.
+class TeamItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return TeamStore::compareCells(column, text(column), other.text(column)) < 0;
+    }
+};
+
+// Rows of 20 pixels, every even row (the first, third, ...) tinted, whatever team it holds after a sort.
+class RowTintDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.row() % 2 == 0)
+            painter->fillRect(option.rect, kRowTint);
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
+    }
+};
+
+// The logo: drawn by the window's paint handler, opens the maker's home page when clicked.
+class LogoCanvas : public QWidget
+{
+public:
+    LogoCanvas(wMain* window, QWidget* parent) : QWidget(parent), m_window(window)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_window->Canvas1_Paint(painter, size());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_window->Canvas1_MouseDown();
+        event->accept();
+    }
+
+private:
+    wMain* m_window;
+};
+
+int linkWidth(const QLabel* label)
+{
+    return qMax(76, label->fontMetrics().horizontalAdvance(label->text()) + 4);
 }
+
+QLineEdit* textField(QWidget* parent, const QString& name, const QString& cue)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setPlaceholderText(cue);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+    return field;
+}
+
+} // namespace
 
 wMain* wMain::instance()
 {
@@ -20,6 +119,11 @@ wMain* wMain::instance()
 bool wMain::exists()
 {
     return !g_instance.isNull();
+}
+
+QString wMain::maker()
+{
+    return Hosts::makerService();
 }
 
 wMain::wMain()
@@ -41,16 +145,107 @@ void wMain::Layout()
     palette.setColor(QPalette::Window, Qt::white);
     central->setPalette(palette);
     central->setMinimumSize(800, 600);
+    central->setMaximumSize(32000, 32000);
     setCentralWidget(central);
     resize(1024, 768 + menuBar()->sizeHint().height());
 }
 
 void wMain::CreateControls()
 {
-    m_lbMannschaften = new QTreeWidget(centralWidget());
+    QWidget* content = centralWidget();
+    m_anchors = new AnchoredGeometry(content, QSize(1024, 768));
+    using A = AnchoredGeometry;
+
+    m_lbMannschaften = new QTreeWidget(content);
     m_lbMannschaften->setObjectName(QStringLiteral("lbMannschaften"));
-    m_lbMannschaften->setGeometry(20, 82, 984, 634);
+    m_lbMannschaften->setColumnCount(7);
+    m_lbMannschaften->setHeaderLabels({QStringLiteral("Saison"), QStringLiteral("Mannschaft"), QStringLiteral("Liga"),
+                                       QStringLiteral("Spiele"), QStringLiteral("Punkte"), QStringLiteral("Platz"),
+                                       QStringLiteral("🗑")});
+    m_lbMannschaften->headerItem()->setTextAlignment(kBinColumn, Qt::AlignCenter);
     m_lbMannschaften->setRootIsDecorated(false);
+    m_lbMannschaften->setItemsExpandable(false);
+    m_lbMannschaften->setUniformRowHeights(true);
+    m_lbMannschaften->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbMannschaften->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lbMannschaften->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lbMannschaften->setDragEnabled(false);
+    m_lbMannschaften->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_lbMannschaften->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lbMannschaften->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lbMannschaften->setItemDelegate(new RowTintDelegate(m_lbMannschaften));
+    QHeaderView* header = m_lbMannschaften->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
+
+    m_lkQX = new QLabel(maker(), content);
+    m_lkQX->setObjectName(QStringLiteral("lkQX"));
+    QFont linkFont = m_lkQX->font();
+    linkFont.setUnderline(true);
+    m_lkQX->setFont(linkFont);
+    m_lkQX->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_lkQX->setCursor(Qt::PointingHandCursor);
+    // Designed 76 wide for a narrower system font; the address must stay readable whole.
+    m_anchors->add(m_lkQX, {82, 20, linkWidth(m_lkQX), 20}, A::Left | A::Top);
+
+    m_Canvas1 = new LogoCanvas(this, content);
+    m_Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    m_anchors->add(m_Canvas1, {20, 20, 50, 50}, A::Left | A::Top);
+
+    m_Label1 = new QLabel(QStringLiteral("Kaderblick"), content);
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    QFont headline = m_Label1->font();
+    headline.setBold(true);
+    headline.setPointSize(16);
+    m_Label1->setFont(headline);
+    m_anchors->add(m_Label1, {82, 49, 338, 18}, A::Left | A::Top);
+
+    m_tSuche = textField(content, QStringLiteral("tSuche"), QStringLiteral("Suchen..."));
+    m_anchors->add(m_tSuche, {799, 48, 205, 22}, A::Top | A::Right);
+
+    m_Label2 = new QLabel(QStringLiteral("Neue Mannschaft"), content);
+    m_Label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = m_Label2->font();
+    bold.setBold(true);
+    m_Label2->setFont(bold);
+    m_anchors->add(m_Label2, {20, 728, 119, 20}, A::Left | A::Bottom);
+
+    m_PushButton1 = new QPushButton(QStringLiteral("?"), content);
+    m_PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    m_PushButton1->setAutoDefault(false);
+    m_anchors->add(m_PushButton1, {908, 728, 24, 20}, A::Right | A::Bottom);
+
+    m_txtURL = textField(content, QStringLiteral("txtURL"),
+                         QStringLiteral("Mannschaftsseite bei SIS-Handball, Handball4All oder Nuliga"));
+    m_txtURL->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_anchors->add(m_txtURL, {151, 727, 748, 22}, A::Left | A::Right | A::Bottom);
+
+    // Neither default nor auto-default: the Return key in the address field must not register a team.
+    m_pbNeu = new QPushButton(QStringLiteral("Los!"), content);
+    m_pbNeu->setObjectName(QStringLiteral("pbNeu"));
+    m_pbNeu->setAutoDefault(false);
+    m_anchors->add(m_pbNeu, {944, 728, 60, 20}, A::Right | A::Bottom);
+
+    // Tab order is the creation order.
+    setTabOrder(m_lbMannschaften, m_tSuche);
+    setTabOrder(m_tSuche, m_PushButton1);
+    setTabOrder(m_PushButton1, m_txtURL);
+    setTabOrder(m_txtURL, m_pbNeu);
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { lbMannschaften_HeaderPressed(column); });
+    connect(m_lbMannschaften, &QTreeWidget::itemSelectionChanged, this, [this] { lbMannschaften_Change(); });
+    connect(m_tSuche, &QLineEdit::textChanged, this, [this] { tSuche_TextChange(); });
+    connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_pbNeu, &QPushButton::clicked, this, [this] { pbNeu_Action(); });
+    m_lbMannschaften->viewport()->installEventFilter(this);
+    m_lbMannschaften->installEventFilter(this);
+    m_lkQX->installEventFilter(this);
+
+    lbMannschaften_Open();
+    lkQX_Open();
 }
 
 void wMain::Show()
@@ -66,10 +261,351 @@ void wMain::Show()
 
 void wMain::Event_Open()
 {
+    // The online test and the two downloads may each wait for the network; the window paints first and the start
+    // does not wait for them.
+    QTimer::singleShot(0, this, [this] { RunOnlinePart(); });
+}
+
+void wMain::RunOnlinePart()
+{
+    if (m_onlineRunning)
+        return;
+    m_onlineRunning = true;
+    QPointer<wMain> self(this);
+    if (MyFunctions::IsConnected()) {
+        const QString notice = NewVersion();
+        if (self && !notice.isEmpty()) {
+            const int answer =
+                Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
+                                  {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
+            if (answer == 1)
+                Dialogs::openUrl(VersionCheck::downloadPage());
+        }
+        if (self)
+            GetXML();
+    }
+    if (!self)
+        return;
+    m_onlineRunning = false;
+    Q_EMIT onlinePartFinished();
+}
+
+QString wMain::NewVersion()
+{
+    const VersionCheck::Outcome outcome = VersionCheck::NewVersion();
+    if (!outcome.notice.isEmpty())
+        m_VersionAktuell = outcome.firstLine;
+    return outcome.notice;
+}
+
+void wMain::GetXML()
+{
+    for (const QString& message : RuleSetDownload::GetXML())
+        Dialogs::message(message);
+}
+
+qint64 wMain::CheckSportsystem(const QString& address)
+{
+    return ::CheckSportsystem(address);
+}
+
+// ---- the list ----------------------------------------------------------------------------------------------------
+
+void wMain::lbMannschaften_Open()
+{
     ShowMannschaften();
 }
 
 void wMain::ShowMannschaften()
 {
-    m_lbMannschaften->clear();
+    m_txtURL->clear();
+    if (!Globals::db)
+        return;
+    const TeamStore::ListResult result = TeamStore(*Globals::db).list(m_tSuche->text());
+    if (!result.ok) {
+        Dialogs::message(result.message);
+        return;
+    }
+    // Rebuilding replaces the selection; nothing of it may open a team.
+    const bool guard = m_ShowMannschaft;
+    m_ShowMannschaft = true;
+    {
+        const QSignalBlocker blocker(m_lbMannschaften);
+        m_lbMannschaften->clear();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(result.rows.size());
+        for (const TeamStore::Row& row : result.rows) {
+            auto* item = new TeamItem(QStringList{row.Saison, row.Mannschaft, row.Liga, row.SpieleGespielt, row.Punkte,
+                                                  row.Platz, QStringLiteral("...")});
+            item->setTextAlignment(kBinColumn, Qt::AlignCenter);
+            item->setData(0, Qt::UserRole, row.id);
+            items.append(item);
+        }
+        m_lbMannschaften->addTopLevelItems(items);
+    }
+    m_ShowMannschaft = guard;
+    // A chosen order stays in force for the rebuilt list.
+    sortList();
+    fitColumns();
+}
+
+void wMain::tSuche_TextChange()
+{
+    ShowMannschaften();
+}
+
+bool wMain::lbMannschaften_HeaderPressed(int column)
+{
+    m_lbMannschaften->clearSelection();
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else {
+        m_sortColumn = column;
+        m_sortOrder = Qt::AscendingOrder;
+    }
+    m_lbMannschaften->header()->setSortIndicatorShown(true);
+    sortList();
+    return false;
+}
+
+void wMain::sortList()
+{
+    if (m_sortColumn < 0)
+        return;
+    const QSignalBlocker blocker(m_lbMannschaften);
+    m_lbMannschaften->sortItems(m_sortColumn, m_sortOrder);
+    m_lbMannschaften->header()->setSortIndicator(m_sortColumn, m_sortOrder);
+}
+
+void wMain::fitColumns()
+{
+    // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave.
+    const int fixed = 120 + 70 + 70 + 70 + 30;
+    const int star = qMax(20, (m_lbMannschaften->viewport()->width() - fixed) / 2);
+    const int widths[7] = {120, star, star, 70, 70, 70, 30};
+    for (int column = 0; column < 7; ++column)
+        m_lbMannschaften->setColumnWidth(column, widths[column]);
+}
+
+bool wMain::lbMannschaften_CellClick(int row, int column)
+{
+    if (column != kBinColumn)
+        return false;
+    QTreeWidgetItem* item = m_lbMannschaften->topLevelItem(row);
+    if (!item)
+        return false;
+    const qint64 id = item->data(0, Qt::UserRole).toLongLong();
+    TeamWindowLink* link = TeamWindowLink::current();
+    if (link && link->isOpen() && link->openTeamId() == id) {
+        Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
+        return false;
+    }
+    m_ShowMannschaft = false;
+    const int answer = Dialogs::question(
+        QStringLiteral("Mannschaft ' ") + item->text(1) + QStringLiteral("' löschen?"),
+        QStringLiteral("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht rückgängig gemacht "
+                       "werden!\n\nWirklich löschen?"),
+        {QStringLiteral("Löschen"), QStringLiteral("Abbrechen")}, 0);
+    // The click itself never reaches the list's selection (see listEvent), so the guard is done with whatever the
+    // answer; leaving it set would swallow the user's next choice.
+    m_ShowMannschaft = true;
+    if (answer == 0)
+        DeleteMannschaft(id);
+    return false;
+}
+
+void wMain::DeleteMannschaft(qint64 id)
+{
+    TeamWindowLink* link = TeamWindowLink::current();
+    if (link && link->isOpen() && link->openTeamId() == id) {
+        Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
+        return;
+    }
+    const TeamStore::DeleteResult result = TeamStore(*Globals::db).deleteTeam(id);
+    if (result.status == TeamStore::DeleteStatus::Failed) {
+        Dialogs::message(result.message);
+        return;
+    }
+    ShowMannschaften();
+}
+
+bool wMain::deferToOpenTeamWindow()
+{
+    TeamWindowLink* link = TeamWindowLink::current();
+    if (!link || !link->isOpen())
+        return false;
+    // The open window's run would otherwise store another team's persons and links under its own.
+    AppCursor::setStandard();
+    {
+        const QSignalBlocker blocker(m_lbMannschaften);
+        m_lbMannschaften->clearSelection();
+    }
+    link->bringToFront();
+    return true;
+}
+
+void wMain::lbMannschaften_Change()
+{
+    const QList<QTreeWidgetItem*> selected = m_lbMannschaften->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (!m_ShowMannschaft) {
+        m_ShowMannschaft = true;
+        m_lbMannschaften->clearSelection();
+        return;
+    }
+    if (deferToOpenTeamWindow())
+        return;
+    AppCursor::setWait();
+    if (!GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong())) {
+        AppCursor::setStandard();
+        return;
+    }
+    TeamWindowLink* link = TeamWindowLink::current();
+    if (link)
+        link->open();
+    else
+        AppCursor::setStandard(); // no team window to end the wait
+}
+
+bool wMain::GetMannschaftObj(qint64 id)
+{
+    const TeamStore::LoadResult result = TeamStore(*Globals::db).load(id);
+    switch (result.status) {
+    case TeamStore::LoadStatus::Loaded:
+        Globals::oMannschaft = result.team;
+        return true;
+    case TeamStore::LoadStatus::Missing:
+        AppCursor::setStandard();
+        Dialogs::message(result.message);
+        ShowMannschaften();
+        return false;
+    case TeamStore::LoadStatus::Failed:
+        AppCursor::setStandard();
+        Dialogs::message(result.message);
+        return false;
+    }
+    return false;
+}
+
+bool wMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lkQX && event->type() == QEvent::MouseButtonPress) {
+        lkQX_MouseDown();
+        return true;
+    }
+    if (watched == m_lbMannschaften || watched == m_lbMannschaften->viewport())
+        return listEvent(watched, event);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool wMain::listEvent(QObject* watched, QEvent* event)
+{
+    if (watched == m_lbMannschaften && event->type() == QEvent::Resize) {
+        QTimer::singleShot(0, this, [this] { fitColumns(); });
+        return false;
+    }
+    if (watched != m_lbMannschaften->viewport())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = m_lbMannschaften->indexAt(mouse->position().toPoint());
+    // A press would select the row before the click is seen; in the bin column the row must never be selected,
+    // so its presses do not reach the list at all and the delete prompt runs on the release.
+    if (!index.isValid() || index.column() != kBinColumn) {
+        m_binPressRow = -1;
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress)
+        m_binPressRow = index.row();
+    else if (type == QEvent::MouseButtonRelease) {
+        const bool sameCell = m_binPressRow == index.row();
+        m_binPressRow = -1;
+        if (sameCell && mouse->button() == Qt::LeftButton)
+            lbMannschaften_CellClick(index.row(), kBinColumn);
+    }
+    return true;
+}
+
+// ---- logo and link ------------------------------------------------------------------------------------------------
+
+void wMain::lkQX_Open()
+{
+    QPalette palette = m_lkQX->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_lkQX->setPalette(palette);
+}
+
+bool wMain::lkQX_MouseDown()
+{
+    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    return false;
+}
+
+void wMain::Canvas1_Paint(QPainter& g, const QSize& size)
+{
+    const QImage logo = MyFunctions::ImgScale(Pictures::QXALogo(), 50, 50);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRect(QPoint(0, 0), size), logo);
+}
+
+bool wMain::Canvas1_MouseDown()
+{
+    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    return false;
+}
+
+// ---- registering a team -------------------------------------------------------------------------------------------
+
+QString wMain::helpText()
+{
+    const QStringList lines = {
+        QStringLiteral("Bitte gib folgende Links ein: "),
+        QStringLiteral("[...] durch Parameter Deiner Mannschaft ersetzen"),
+        QString(),
+        QStringLiteral("SIS-Handball: http://") + Hosts::sisHandball() +
+            QStringLiteral("/Default.aspx?view=Mannschaft&Liga=[...]"),
+        QString(),
+        QStringLiteral("Handball4All: http://") + Hosts::handball4All() +
+            QStringLiteral("/Spielbetrieb/?orgGrpID=[...]&score=[...]&teamID=[...]"),
+        QString(),
+        QStringLiteral("Nuliga: https://[...].") + Hosts::nuLigaDomain() +
+            QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=[...]&pageState=[...]"
+                           "&championship=[...]&group=[...]"),
+    };
+    return lines.join(u'\n');
+}
+
+void wMain::Msg(const QString& message)
+{
+    Dialogs::question(message, helpText(), {QStringLiteral("OK")}, 0);
+}
+
+void wMain::PushButton1_Action()
+{
+    Msg(QStringLiteral("So erfasst Du neue Mannschaften"));
+}
+
+void wMain::pbNeu_Action()
+{
+    if (deferToOpenTeamWindow())
+        return;
+    const qint64 portal = CheckSportsystem(m_txtURL->text());
+    if (portal <= 0) {
+        Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
+        return;
+    }
+    if (!MyFunctions::IsConnected()) {
+        Dialogs::message(
+            QStringLiteral("Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen."));
+        return;
+    }
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->lkFull = m_txtURL->text();
+    Globals::oMannschaft = team;
+    if (TeamWindowLink* link = TeamWindowLink::current())
+        link->open();
 }

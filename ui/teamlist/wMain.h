@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 
+class AnchoredGeometry;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
-// The team list window, the program's first window. One instance at most: instance() creates it on first use and
-// returns the same window until it is closed.
+// The team list window, the program's first window: the registered teams with search, sorting and deleting, the
+// row that registers a new team from its address, and, once it has painted, the online part of its opening (version
+// notice and rule-set download). One instance at most: instance() creates it on first use and returns the same
+// window until it is closed.
 class wMain : public QMainWindow
 {
     Q_OBJECT
@@ -14,18 +24,85 @@ public:
     // True while the window exists, without creating it.
     static bool exists();
 
-    // Shows the window and brings it to the front; the first showing runs Event_Open.
+    // Controls, named as the window's design names them.
+    QTreeWidget* lbMannschaften() const { return m_lbMannschaften; }
+    QLabel* lkQX() const { return m_lkQX; }
+    QWidget* Canvas1() const { return m_Canvas1; }
+    QLabel* Label1() const { return m_Label1; }
+    QLineEdit* tSuche() const { return m_tSuche; }
+    QLineEdit* txtURL() const { return m_txtURL; }
+    QPushButton* pbNeu() const { return m_pbNeu; }
+
+    // List events.
+    bool lbMannschaften_HeaderPressed(int column);
+    void lbMannschaften_Change();
+    void lbMannschaften_Open();
+    bool lbMannschaften_CellClick(int row, int column);
+    // Link label and logo.
+    void lkQX_Open();
+    bool lkQX_MouseDown();
+    void Canvas1_Paint(QPainter& g, const QSize& size);
+    bool Canvas1_MouseDown();
+    void tSuche_TextChange();
+    void PushButton1_Action();
+    void pbNeu_Action();
+
+    // Shows the window and brings it to the front; the first showing runs the opening sequence.
     void Show();
+    // Fills nothing itself (the list's own opening did); starts the online part once the window has painted.
     void Event_Open();
+    // Empties the address field and rebuilds the list from the database and the search text.
     void ShowMannschaften();
 
-    QTreeWidget* lbMannschaften() const { return m_lbMannschaften; }
+    // The accepted address forms, shown by the help dialog.
+    static QString helpText();
+    static QString maker();
+
+    QString versionAktuell() const { return m_VersionAktuell; }
+    bool onlinePartRunning() const { return m_onlineRunning; }
+
+Q_SIGNALS:
+    // The online part of the opening has ended (offline, or after the version check and the rule-set download).
+    void onlinePartFinished();
+
+protected:
+    QString NewVersion();
+    void GetXML();
+    void Msg(const QString& message);
+    void DeleteMannschaft(qint64 id);
 
 private:
     wMain();
     void Layout();
     void CreateControls();
+    void RunOnlinePart();
+    bool GetMannschaftObj(qint64 id);
+    static qint64 CheckSportsystem(const QString& address);
+    // The team window is open: bring it to the front instead of replacing its team.
+    bool deferToOpenTeamWindow();
+    void fitColumns();
+    void sortList();
+    bool listEvent(QObject* watched, QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTreeWidget* m_lbMannschaften = nullptr;
+    QLabel* m_lkQX = nullptr;
+    QWidget* m_Canvas1 = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLineEdit* m_tSuche = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QPushButton* m_PushButton1 = nullptr;
+    QLineEdit* m_txtURL = nullptr;
+    QPushButton* m_pbNeu = nullptr;
+    AnchoredGeometry* m_anchors = nullptr;
+
+    QString m_VersionAktuell = QStringLiteral("28.12.2018");
+    // Guard of the bin column: False while its delete prompt is up, so no selection can open a team meanwhile.
+    bool m_ShowMannschaft = true;
     bool m_opened = false;
+    bool m_onlineRunning = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // The bin cell the mouse went down on, so only a full click there asks to delete.
+    int m_binPressRow = -1;
 };

@@ -1,0 +1,175 @@
+#include "core/TeamStore.h"
+
+#include "core/Database.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString stepFailure(int step, const QString& error)
+{
+    return QStringLiteral("Datenbankfehler (Delete Mannschaft %1): ").arg(step) + error;
+}
+
+} // namespace
+
+TeamStore::TeamStore(Database& db) : m_db(db) {}
+
+TeamStore::ListResult TeamStore::list(const QString& search) const
+{
+    ListResult result;
+    // The columns are joined without separators, so a search text may run from the end of one into the next. A
+    // NULL column counts as empty; otherwise it would make the joined text NULL and hide the team from every search.
+    const bool filtered = !search.isEmpty();
+    const QString clause =
+        filtered ? QStringLiteral("AND (ifnull(`Mannschaft`, '') || ifnull(`Liga`, '') || ifnull(`Saison`, '') || "
+                                  "ifnull(`Platz`, '')) LIKE ?")
+                 : QString();
+    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE `lkMannschaft` !='' ") + clause +
+                                   QStringLiteral(" ORDER BY `Saison`, `Mannschaft`, `Liga`"));
+    if (filtered && query.isValid())
+        query.bind(1, u'%' + search + u'%');
+    while (query.isValid() && query.next()) {
+        Row row;
+        row.id = query.integer("id");
+        row.Saison = query.text("Saison");
+        row.Mannschaft = query.text("Mannschaft");
+        row.Liga = query.text("Liga");
+        row.SpieleGespielt = query.text("SpieleGespielt");
+        row.Punkte = query.text("Punkte");
+        row.Platz = query.text("Platz");
+        result.rows.append(row);
+    }
+    if (m_db.hasError()) {
+        result.rows.clear();
+        result.message = QStringLiteral("Datenbankfehler: ") + m_db.lastError();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+TeamStore::LoadResult TeamStore::load(qint64 id) const
+{
+    LoadResult result;
+    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE `id`=?"));
+    if (query.isValid())
+        query.bind(1, id);
+    const bool found = query.isValid() && query.next();
+    if (m_db.hasError()) {
+        result.message = QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (GetMannschaftObj)");
+        return result;
+    }
+    if (!found) {
+        result.status = LoadStatus::Missing;
+        result.message = QStringLiteral("Hoppla: Diese Mannschaft gibt es nicht mehr.");
+        return result;
+    }
+    auto team = std::make_shared<MannschaftObj>();
+    team->idMeineMannschaft = id;
+    team->MeineMannschaft = query.text("Mannschaft");
+    team->Liga = query.text("Liga");
+    team->Saison = query.text("Saison");
+    team->Platz = query.text("Platz");
+    team->Punkte = query.text("Punkte");
+    team->SpieleGespielt = query.text("SpieleGespielt");
+    team->SpieleGUV = query.text("SpieleGUV");
+    team->Tore = query.text("Tore");
+    team->ToreDiff = query.integer("ToreDiff");
+    team->SaisonIsFinished = query.boolean("SaisonIsFinished");
+    team->lkMannschaft = query.text("lkMannschaft");
+    team->idSportsystem = query.integer("idSportsystem");
+    team->Bemerkung = query.text("Bemerkung");
+    result.status = LoadStatus::Loaded;
+    result.team = std::move(team);
+    return result;
+}
+
+TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
+{
+    DeleteResult result;
+    auto fail = [&](int step) {
+        result.status = DeleteStatus::Failed;
+        result.message = stepFailure(step, m_db.lastError());
+        m_db.exec(QStringLiteral("ROLLBACK"));
+        return result;
+    };
+
+    // One transaction for all steps: a half-done delete would leave a listed team without its persons or a
+    // league's teams without their registered team.
+    if (!m_db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        result.message = stepFailure(1, m_db.lastError());
+        return result;
+    }
+
+    QString saison;
+    QString liga;
+    qint64 idSportsystem = 0;
+    {
+        Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE id=?"));
+        if (query.isValid())
+            query.bind(1, id);
+        const bool found = query.isValid() && query.next();
+        if (m_db.hasError())
+            return fail(1);
+        if (!found) {
+            m_db.exec(QStringLiteral("ROLLBACK"));
+            result.status = DeleteStatus::Missing;
+            return result;
+        }
+        saison = query.text("Saison");
+        liga = query.text("Liga");
+        idSportsystem = query.integer("idSportsystem");
+    }
+
+    auto byTeam = [&](const QString& sql) {
+        Statement statement = m_db.prepare(sql);
+        return statement.isValid() && statement.bind(1, id).exec() && !m_db.hasError();
+    };
+    if (!byTeam(QStringLiteral("DELETE FROM `rMannschaftSpieltag` WHERE `idMannschaft`=?")))
+        return fail(2);
+    if (!byTeam(QStringLiteral("DELETE FROM `rSpielMannschaft` WHERE `idMannschaft`=?")))
+        return fail(3);
+    if (!byTeam(QStringLiteral("DELETE FROM `tSpieler` WHERE `idMannschaft`=?")))
+        return fail(4);
+    if (!byTeam(QStringLiteral("DELETE FROM `rSpielerSpiel` WHERE `idMannschaft`=?")))
+        return fail(5);
+    if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='rMannschaftSpieltag';"
+                                  "DELETE from sqlite_sequence where name='rSpielMannschaft';"
+                                  "DELETE from sqlite_sequence where name='tSpieler';"
+                                  "DELETE from sqlite_sequence where name='rSpielerSpiel';")))
+        return fail(6);
+    if (!byTeam(QStringLiteral("UPDATE `tMannschaft` SET `lkMannschaft`=NULL WHERE `id`=?")))
+        return fail(7);
+    {
+        // With its link gone, the team's own row goes together with the league's teams no registered team needs.
+        Statement league = m_db.prepare(
+            QStringLiteral("DELETE FROM `tMannschaft` WHERE (ifnull(`lkMannschaft`, '') = '' AND `Saison`=? AND "
+                           "`Liga`=? AND `idSportsystem`=?) "));
+        if (!league.isValid() || !league.bind(1, saison).bind(2, liga).bind(3, idSportsystem).exec() ||
+            m_db.hasError())
+            return fail(8);
+    }
+    if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='tMannschaft';")))
+        return fail(9);
+    if (!m_db.exec(QStringLiteral("COMMIT")))
+        return fail(9);
+    result.status = DeleteStatus::Deleted;
+    return result;
+}
+
+double TeamStore::leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+int TeamStore::compareCells(int column, const QString& a, const QString& b)
+{
+    if (column <= 2)
+        return QString::compare(a, b, Qt::CaseInsensitive);
+    const double x = leadingNumber(a);
+    const double y = leadingNumber(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/MannschaftObj.h"
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// The registered teams as the team list shows them: listing with the search text, loading one team into a record,
+// and deleting a team with everything that belongs to it. Window-free, so tests drive it without a screen.
+class TeamStore
+{
+public:
+    struct Row
+    {
+        qint64 id = 0;
+        QString Saison;
+        QString Mannschaft;
+        QString Liga;
+        QString SpieleGespielt;
+        QString Punkte;
+        QString Platz;
+    };
+
+    struct ListResult
+    {
+        bool ok = false;
+        QString message; // the user's message when not ok
+        QList<Row> rows;
+    };
+
+    enum class LoadStatus
+    {
+        Loaded,
+        Missing, // the row vanished between listing and opening
+        Failed   // a database error; `message` says which
+    };
+
+    struct LoadResult
+    {
+        LoadStatus status = LoadStatus::Failed;
+        MannschaftPtr team;
+        QString message;
+    };
+
+    enum class DeleteStatus
+    {
+        Deleted,
+        Missing, // no row with that id: nothing changed
+        Failed   // nothing changed; `message` names the step that failed
+    };
+
+    struct DeleteResult
+    {
+        DeleteStatus status = DeleteStatus::Failed;
+        QString message;
+    };
+
+    explicit TeamStore(Database& db);
+
+    // The registered teams (team link set) in the order season, name, league. A non-empty search text keeps the
+    // teams whose season, name, league and place, joined, contain it (SQL LIKE: ASCII letters without regard to
+    // case, "%" and "_" as wildcards).
+    ListResult list(const QString& search) const;
+
+    // The stored row of one team as a new record, ready to become the open team.
+    LoadResult load(qint64 id) const;
+
+    // Deletes the team, its standings, game links, persons and their game lines, and the league's teams that no
+    // registered team needs any more. All steps in one transaction: a failing step leaves everything as it was.
+    DeleteResult deleteTeam(qint64 id);
+
+    // The number a text starts with: leading blanks skipped, sign and decimal point allowed, 0 when there is none.
+    static double leadingNumber(const QString& text);
+    // How the list orders two cells of a column: text without regard to letter case in the first three columns,
+    // the leading number in the others. Negative, zero or positive.
+    static int compareCells(int column, const QString& a, const QString& b);
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Http.h"
+
+#include <QString>
+#include <QUrl>
+
+// The new-version check against the version file of the maker's web service. Window-free: the team list window
+// asks it and shows the notice it words.
+namespace VersionCheck {
+
+// https://<maker>/_downloads/QX-Kaderblick/vQXK.txt
+QUrl versionFileUrl();
+// The product page named in the notice, and the part of it the "Webseite besuchen" button opens.
+QString productPage();
+QString downloadPage();
+
+struct Outcome
+{
+    QString notice;        // the whole file as received when there is something to announce, else empty
+    QString firstLine;     // the trimmed first line of an announced version, else empty
+};
+
+// Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line is
+// not empty and differs from `ownVersion` announces one: an error page, a time-out or an empty file is no version.
+Outcome evaluate(const Http::Result& answer, const QString& ownVersion);
+
+// Fetches the version file (30 s without progress) and evaluates it against the program's long version.
+Outcome NewVersion();
+
+// The notice's parts: its message, and its explanation built from the announced text.
+QString noticeMessage();
+QString noticeExplanation(const QString& notice);
+
+} // namespace VersionCheck

@@ -1,0 +1,123 @@
+#include "import/PageReader.h"
+
+#include "import/RuleParser.h"
+#include "import/RuleSets.h"
+
+#include <QUrl>
+
+#include <vector>
+
+PageReader::PageReader(qint64 idSportsystem)
+    : m_idSportsystem(idSportsystem)
+{
+}
+
+PageReader::PageReader(const MannschaftObj& team)
+    : m_idSportsystem(team.idSportsystem)
+{
+}
+
+QString PageReader::errorNoPage()
+{
+    return QStringLiteral("Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
+}
+
+bool PageReader::readRules(const QString& rules, RuleTable& table)
+{
+    QString error;
+    if (RuleParser().ImportXML(rules, table, error))
+        return true;
+    ErrorMsg = QStringLiteral("FEHLER: XML error: ") + error;
+    return false;
+}
+
+QString PageReader::fetchPage(const QString& rules, const QString& address)
+{
+    RuleTable table;
+    if (!readRules(rules, table))
+        return {};
+    // A typed address may carry blanks or line ends; the caller's text stays as it was.
+    QString target = RuleParser::trimmed(address);
+    if (target.isEmpty())
+        target = RuleParser::trimmed(table.value(QStringLiteral("url")));
+
+    // TLS whenever "https://" stands anywhere in the address, plain HTTP otherwise.
+    QUrl url(target, QUrl::TolerantMode);
+    url.setScheme(target.contains(QStringLiteral("https://")) ? QStringLiteral("https") : QStringLiteral("http"));
+
+    const Http::Result result = target.isEmpty() || !url.isValid() || url.host().isEmpty()
+                                    ? Http::Result()
+                                    : Http::get(url, Http::kDefaultTimeoutMs, m_cancel);
+    // A body cut short counts as no page: half a page would silently give fewer games.
+    const QString page = result.complete ? QString::fromUtf8(result.body) : QString();
+    if (page.isEmpty()) {
+        ErrorMsg = errorNoPage();
+        return {};
+    }
+    return page;
+}
+
+QString PageReader::applyRules(const QString& rules, const QString& page)
+{
+    RuleTable table;
+    if (!readRules(rules, table))
+        return {};
+    const RuleParser parser;
+    const QString area = parser.GetItem(table.value(QStringLiteral("eingrenzung")), page, 1);
+    if (area.startsWith(QStringLiteral("FEHLER:"))) {
+        ErrorMsg = area;
+        return {};
+    }
+    if (area.isEmpty()) {
+        ErrorMsg = QStringLiteral("FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!");
+        return {};
+    }
+    const QList<RuleTable::Entry> items = table.items();
+    if (items.isEmpty())
+        return {};
+
+    // One cursor per item: each round continues where the item's previous occurrence ended.
+    std::vector<RuleParser::Cursor> cursors(size_t(items.size()));
+    QString result;
+    for (qint64 round = 1;; ++round) {
+        if (!result.isEmpty())
+            result += QStringLiteral("---\n");
+        bool last = false;
+        for (qsizetype p = 0; p < items.size(); ++p) {
+            const QString value = parser.GetItem(items.at(p).second, area, round, cursors[size_t(p)]);
+            if (value.isEmpty()) {
+                last = true;
+                continue;
+            }
+            if (value.contains(QStringLiteral("FEHLER:"))) {
+                ErrorMsg = QStringLiteral("FEHLER: Item ") + QString::number(round) + QStringLiteral(", Regel Nr. ") +
+                           QString::number(p + 1) + QStringLiteral(": ") + value;
+                return {};
+            }
+            result += items.at(p).first + QStringLiteral(": ") + value + u'\n';
+        }
+        if (last)
+            return result;
+        // A rule set whose items never come back empty (whole-text patterns, say) would otherwise run forever.
+        if (round >= kMaxRounds) {
+            ErrorMsg = QStringLiteral("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchl\u00e4ufe)");
+            return {};
+        }
+    }
+}
+
+QString PageReader::rpParse(const QString& rules, const QString& address)
+{
+    const QString page = fetchPage(rules, address);
+    if (page.isEmpty())
+        return {};
+    return applyRules(rules, page);
+}
+
+QString PageReader::GetRawData(const QString& kind, const QString& address)
+{
+    const QString rules = RuleSets::forPortal(m_idSportsystem, kind);
+    if (rules.isEmpty())
+        return {};
+    return RuleParser::trimmed(rpParse(rules, address));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Http.h"
+#include "core/MannschaftObj.h"
+
+#include <QString>
+
+class RuleTable;
+
+// Fetches portal pages and applies rule sets to them, for the team window and its analysis worker. It holds what it
+// needs of the open team as a snapshot (the portal), so it can run on the worker while the window lives on the main
+// thread. Failures are written to ErrorMsg with an empty result; nothing is shown.
+class PageReader
+{
+public:
+    explicit PageReader(qint64 idSportsystem = 0);
+    explicit PageReader(const MannschaftObj& team);
+
+    // The last failure's text. Every failure overwrites it; a success leaves it as it was.
+    QString ErrorMsg;
+
+    static constexpr int kMaxRounds = 1000;
+
+    // Fetches the page at address (the rule set's sample address when address is empty) and applies the rule set:
+    // the RawData text, or empty text after a failure.
+    QString rpParse(const QString& rules, const QString& address);
+    // The RawData of the open team's portal's rule set for kind, trimmed; empty text, nothing fetched and ErrorMsg
+    // untouched when that portal has no rule set of that kind.
+    QString GetRawData(const QString& kind, const QString& address);
+
+    // The two halves of rpParse, so one fetched page can serve several rule sets.
+    // The page text, or empty text after a failure (bad rule set, no page).
+    QString fetchPage(const QString& rules, const QString& address);
+    // The RawData of the rule set over page, or empty text after a failure.
+    QString applyRules(const QString& rules, const QString& page);
+
+    // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
+    void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
+    qint64 idSportsystem() const { return m_idSportsystem; }
+
+    static QString errorNoPage();
+
+private:
+    bool readRules(const QString& rules, RuleTable& table);
+
+    qint64 m_idSportsystem = 0;
+    Http::CancelFlag m_cancel;
+};

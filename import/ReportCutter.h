@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The four kinds of data read from a match report. A closed set: nothing else can be asked for.
+enum class ReportKind
+{
+    SpielTeams,    // home and guest team
+    SpielErgebnis, // final score, date, half-time score
+    SpielerHeim,   // the persons of the home side
+    SpielerGast    // the persons of the guest side
+};
+
+// The kind's own name, as the reports and the rule sets call it ("SpielTeams" ...).
+QString reportKindName(ReportKind kind);
+
+// What cutting a report's rule-engine result gives.
+struct ReportCut
+{
+    QStringList elements;
+    bool finish = false; // the report's teams or result cannot be read: the run is over
+    QString error;       // the text that replaces the run's error text; empty: leave it alone
+};
+
+// Cuts the rule engine's result text (RawData) of one report into the elements the analysis reads, per portal
+// (1 SIS-Handball, 2 Handball4All, 3 nuLiga) and kind. Pure: no fetch, no state.
+//
+// `engineWroteError` says whether fetching the page or applying the rule set wrote its own error text; a teams
+// result with nothing in it then keeps that text, otherwise (a converter's error page, a changed layout) the
+// report's address is named so the run never ends without a word.
+namespace ReportCutter {
+
+ReportCut cut(qint64 portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
+
+} // namespace ReportCutter

@@ -1,0 +1,306 @@
+#include "import/ReportReader.h"
+
+#include "core/Database.h"
+#include "import/Nuliga.h"
+#include "import/PageReader.h"
+#include "import/RuleSets.h"
+#include "import/TextValue.h"
+
+#include <QHash>
+
+#include <utility>
+
+using TextValue::valueOf;
+
+namespace {
+
+qsizetype index(ReportKind kind)
+{
+    return static_cast<qsizetype>(kind);
+}
+
+// The name of a report rule set of a portal: the part after "rpXML" of the holder's property.
+QString ruleSetKind(ReportKind kind)
+{
+    switch (kind) {
+    case ReportKind::SpielTeams:
+        return QStringLiteral("LivetickerTeams");
+    case ReportKind::SpielErgebnis:
+        return QStringLiteral("LivetickerErgebnis");
+    case ReportKind::SpielerHeim:
+        return QStringLiteral("LivetickerHeim");
+    case ReportKind::SpielerGast:
+        return QStringLiteral("LivetickerGast");
+    }
+    return QString();
+}
+
+// Runs `step` on the page reader and tells whether it wrote an error text of its own. The run's error text is never
+// cleared: when the step writes nothing, the earlier text is put back.
+template<typename Step>
+std::pair<QString, bool> runNoting(PageReader& pages, Step step)
+{
+    QString earlier = std::exchange(pages.ErrorMsg, QString());
+    QString raw = step();
+    const bool wrote = !pages.ErrorMsg.isEmpty();
+    if (!wrote)
+        pages.ErrorMsg = std::move(earlier);
+    return {raw, wrote};
+}
+
+const QString playerPrefix = QStringLiteral("S|");
+const QString officialPrefix = QStringLiteral("O|");
+const QString playerRole = QStringLiteral("Spieler");
+const QString officialRole = QStringLiteral("Offizieller");
+
+// Player or official by the jersey: a number above 0 is a player; empty, 0 or an official's letter is not.
+bool isPlayerJersey(const QString& jersey)
+{
+    return valueOf(jersey) > 0;
+}
+
+} // namespace
+
+ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
+    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink))
+{
+    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+    for (ReportKind kind :
+         {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
+        m_rules[index(kind)] = RuleSets::forPortal(portal, ruleSetKind(kind));
+}
+
+QString ReportReader::rules(ReportKind kind) const
+{
+    return m_rules[index(kind)];
+}
+
+void ReportReader::setRules(ReportKind kind, const QString& rules)
+{
+    m_rules[index(kind)] = rules;
+}
+
+QStringList ReportReader::Parse(ReportKind kind, const QString& address)
+{
+    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+    if (portal < 1 || portal > 3)
+        return {};
+    const auto [raw, wrote] = runNoting(m_pages, [&] { return m_pages.rpParse(rules(kind), address); });
+    return cutAndRecord(kind, raw, address, wrote);
+}
+
+QString ReportReader::FetchReport(const QString& address)
+{
+    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+    if (portal < 1 || portal > 3)
+        return {};
+    return m_pages.fetchPage(rules(ReportKind::SpielTeams), address);
+}
+
+QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address)
+{
+    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+    if (portal < 1 || portal > 3)
+        return {};
+    // An empty page is a failed fetch, which has written its own text already.
+    if (page.isEmpty())
+        return cutAndRecord(kind, QString(), address, true);
+    const auto [raw, wrote] = runNoting(m_pages, [&] { return m_pages.applyRules(rules(kind), page); });
+    return cutAndRecord(kind, raw, address, wrote);
+}
+
+QStringList ReportReader::cutAndRecord(ReportKind kind, const QString& raw, const QString& address,
+                                       bool engineWroteError)
+{
+    ReportCut cut = ReportCutter::cut(m_team ? m_team->idSportsystem : 0, kind, raw, address, engineWroteError);
+    if (cut.finish)
+        isFinished = true;
+    if (!cut.error.isEmpty())
+        m_pages.ErrorMsg = cut.error;
+    return std::move(cut.elements);
+}
+
+SpielerPtr ReportReader::GetSpielerDataSIS(const SpielerDatensatz& record)
+{
+    return GetSpielerDataSIS(record.cells(), true);
+}
+
+SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStoredRecord)
+{
+    // A row shorter than nine cells reads its missing cells as empty.
+    const auto cell = [&cells](qsizetype i) { return i < cells.size() ? cells.at(i).trimmed() : QString(); };
+
+    auto person = std::make_shared<SpielerObj>();
+    person->id = valueOf(cell(0));
+    person->Trikot = cell(1);
+    const bool player = isPlayerJersey(person->Trikot);
+    person->Rolle = player ? playerRole : officialRole;
+    if (player)
+        ++anzSpieler;
+
+    QString name = cell(2);
+    if (!name.isEmpty()) {
+        // In that season the reports wrote a first name and the surname's initial ("Anna B."); the stored full name
+        // of the one person of the team who fits takes its place. Too short a name carries no initial.
+        if (!isStoredRecord && m_team && m_team->Saison == QStringLiteral("2018/2019") && name.size() >= 3) {
+            const QString firstName = name.left(name.size() - 3);
+            const QString initial = name.mid(name.size() - 2, 1);
+            Statement lookup = m_db.prepare(QStringLiteral(
+                "SELECT * FROM `tSpieler` WHERE SUBSTR(`Name`, 1, 1) = ? AND SUBSTR(`Name`, INSTR(`Name`, ', ') + 2) "
+                "= ? AND `idMannschaft`=?"));
+            lookup.bind(1, initial).bind(2, firstName).bind(3, m_team->idMeineMannschaft);
+            qint64 hits = 0;
+            QString stored;
+            while (lookup.next()) {
+                if (++hits == 1)
+                    stored = lookup.text("Name");
+            }
+            if (m_db.hasError()) {
+                m_pages.ErrorMsg = QStringLiteral("Datenbankfehler (GetSpielerData): ") + m_db.lastError();
+                return nullptr;
+            }
+            if (hits == 1)
+                name = stored;
+        }
+        person->Name = (player ? playerPrefix : officialPrefix) + name;
+    }
+
+    person->NameAlternativ = cell(3);
+    person->Position = SpielerDatensatz::PositionOrNone(cell(3));
+    person->Tore = valueOf(cell(4));
+    const QString sevenMetres = cell(5);
+    if (!sevenMetres.isEmpty()) {
+        const QStringList pieces = sevenMetres.split(u'/');
+        person->m7Gesamt = valueOf(pieces.at(0).trimmed());
+        // Without "/" the cell names the throws taken only.
+        person->m7Verwandelt = pieces.size() > 1 ? valueOf(pieces.at(1).trimmed()) : 0;
+    }
+    // A report counts 7-metre goals among the goals; a stored record holds field goals already.
+    if (!isStoredRecord && person->m7Verwandelt > 0 && person->Tore > 0)
+        person->Tore -= person->m7Verwandelt;
+    person->Verwarnung = valueOf(cell(6)) > 0 ? 1 : 0;
+    person->ZweiMinuten = valueOf(cell(7));
+    person->Disqualifikation = valueOf(cell(8)) > 0 ? 1 : 0;
+    return person;
+}
+
+SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& tokens)
+{
+    const auto token = [&tokens](qsizetype i) { return i < tokens.size() ? tokens.at(i).trimmed() : QString(); };
+
+    auto person = std::make_shared<SpielerObj>();
+    person->id = valueOf(token(0));
+    person->Trikot = token(1);
+    const bool player = isPlayerJersey(person->Trikot);
+    person->Rolle = player ? playerRole : officialRole;
+    if (player)
+        ++anzSpieler;
+
+    // The name runs up to the first token that starts with a digit; the figures follow.
+    qsizetype figures = -1;
+    QStringList words;
+    for (qsizetype i = 2; i < tokens.size(); ++i) {
+        const QString& word = tokens.at(i);
+        if (TextValue::leadingDigits(word) > 0) {
+            figures = i;
+            break;
+        }
+        words.append(word);
+    }
+    const QString name = words.join(u' ');
+    if (!name.trimmed().isEmpty())
+        person->Name = (player ? playerPrefix : officialPrefix) + name;
+    if (figures < 0)
+        return person;
+
+    for (qsizetype i = figures; i < tokens.size(); ++i) {
+        const QString figure = tokens.at(i).trimmed();
+        if (TextValue::isNumber(figure)) {
+            person->Tore = valueOf(figure); // a later goals token replaces an earlier one
+        } else if (figure.contains(u':')) {
+            // Each penalty time counts once in each of the three counters.
+            ++person->Verwarnung;
+            ++person->ZweiMinuten;
+            ++person->Disqualifikation;
+        } else if (figure.contains(u'/')) {
+            const QStringList pieces = figure.split(u'/');
+            person->m7Gesamt = valueOf(pieces.at(0).trimmed());
+            person->m7Verwandelt = valueOf(pieces.at(1).trimmed());
+            if (person->m7Verwandelt > 0 && person->Tore > 0)
+                person->Tore -= person->m7Verwandelt;
+        }
+    }
+    return person;
+}
+
+void ReportReader::GetSpielerDataNuliga(const QStringList& texts, const SpielPtr& game, qint64 gameIndex)
+{
+    if (texts.isEmpty())
+        return;
+
+    // The collection keeps the order in which persons were first met; a key met again (compared without regard to
+    // letter case, as the season figures compare) gets the newer object in the same place.
+    QList<SpielerPtr> persons;
+    QHash<QString, qsizetype> slot;
+    const auto find = [&](const QString& key) -> SpielerPtr {
+        const auto it = slot.constFind(key.toCaseFolded());
+        return it == slot.constEnd() ? nullptr : persons.at(*it);
+    };
+
+    qint64 previousPlayerNumber = 0;
+    QString pending;
+    bool hasPending = false;
+    const QStringList pieces = texts.first().split(QStringLiteral("--"));
+    for (const QString& piece : pieces) {
+        if (piece.trimmed().isEmpty())
+            break;
+        QStringList fields = Nuliga::Parse(piece, previousPlayerNumber).split(u':');
+        while (fields.size() < 6)
+            fields.append(QString());
+
+        const bool player = TextValue::isDigits(fields.at(0));
+        if (player)
+            previousPlayerNumber = valueOf(fields.at(0));
+
+        // The person named in this piece; its figures come with the next piece.
+        QString named;
+        const bool namesSomeone = !fields.at(1).trimmed().isEmpty();
+        if (namesSomeone) {
+            auto person = std::make_shared<SpielerObj>();
+            person->Name = (player ? playerPrefix : officialPrefix) + fields.at(1);
+            person->Rolle = player ? playerRole : officialRole;
+            person->Trikot = fields.at(0);
+            const QString key = person->Name.toCaseFolded();
+            const auto it = slot.constFind(key);
+            if (it == slot.constEnd()) {
+                slot.insert(key, persons.size());
+                persons.append(person);
+            } else {
+                persons[*it] = person;
+            }
+            named = person->Name;
+        }
+
+        // The figures at the start of this piece belong to the person named in the previous one.
+        if (hasPending) {
+            if (const SpielerPtr owner = find(pending)) {
+                owner->Tore = valueOf(fields.at(2));
+                owner->m7Verwandelt = valueOf(fields.at(3));
+                owner->m7Gesamt = valueOf(fields.at(4));
+                const qint64 penalties = valueOf(fields.at(5));
+                owner->Verwarnung = penalties;
+                owner->ZweiMinuten = penalties;
+                owner->Disqualifikation = penalties;
+            }
+        }
+        pending = named;
+        hasPending = namesSomeone;
+    }
+
+    for (const SpielerPtr& person : std::as_const(persons)) {
+        if (person->Rolle == playerRole)
+            ++anzSpieler;
+        if (m_sink)
+            m_sink(person, QStringList(), game, gameIndex);
+    }
+}

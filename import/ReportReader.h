@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/MannschaftObj.h"
+#include "core/SpielObj.h"
+#include "core/SpielerObj.h"
+#include "import/ReportCutter.h"
+#include "import/SpielerDatensatz.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class Database;
+class PageReader;
+
+// Reads the match reports of one analysis run: the result, the two teams and the persons of a game, for the three
+// portals. Runs on the analysis worker: it opens no window and shows nothing; every failure goes into the run's
+// error text, which is the `ErrorMsg` of the page reader it was given.
+//
+// State of the run kept here (the analysis reads and resets it):
+// - `isFinished`: set to true when a report's teams or result cannot be read; never set back to false here.
+// - `anzSpieler`: the players of the side being read; the analysis sets it to 0 before a game's persons and takes it
+//   afterwards as the game's number of players. Every reader adds the players it reads; officials never count.
+//
+// Persons: the SIS-Handball and Handball4All readers return one person per call and the caller hands it on; the
+// nuLiga reader takes a whole side's text and hands every person it collects to the person sink itself.
+class ReportReader
+{
+public:
+    // Where a person of a game goes: merged into the season figures and stored (the analysis's CheckSpieler).
+    // `cells` are the texts the person was read from (empty for a nuLiga person).
+    using PersonSink =
+        std::function<void(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex)>;
+
+    // `pages`: fetches and applies rule sets; its ErrorMsg is the run's error text. `db`: the worker's own
+    // connection, for the season lookup of SIS-Handball names. `team`: the open team's snapshot (Saison,
+    // idMeineMannschaft, idSportsystem). The four report rule sets of the team's portal are taken now, so a
+    // replacement of the rule sets during the run does not reach it.
+    ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink);
+
+    bool isFinished = false;
+    qint64 anzSpieler = 0;
+
+    // Fetches the report at `address` and reads `kind` from it. Teams and result set `isFinished` and the error
+    // text when they cannot be read; the persons never do (a report without persons gives an empty list).
+    QStringList Parse(ReportKind kind, const QString& address);
+
+    // The same in two steps, so one fetched report serves all four kinds: FetchReport gets the page (empty after a
+    // failure, with the error text set), ParsePage reads `kind` from it; `address` names the report in failure
+    // texts.
+    QString FetchReport(const QString& address);
+    QStringList ParsePage(ReportKind kind, const QString& page, const QString& address);
+
+    // One person from the cells of a SIS-Handball report row (`isStoredRecord` false) or of a stored person record
+    // (true). Returns none after a database failure of the season lookup (the error text says why).
+    SpielerPtr GetSpielerDataSIS(const QStringList& cells, bool isStoredRecord);
+    SpielerPtr GetSpielerDataSIS(const SpielerDatensatz& record);
+
+    // One person from a Handball4All report line cut at every blank (token 0 the "0" put in front of the line).
+    SpielerPtr GetSpielerDataH4A(const QStringList& tokens);
+
+    // The persons of a nuLiga report side; only the first text is read. Each collected person goes to the sink
+    // once, in the order first collected, and the players among them are added to `anzSpieler`.
+    void GetSpielerDataNuliga(const QStringList& texts, const SpielPtr& game, qint64 gameIndex);
+
+    // The rule set in force for `kind` (replaceable, e.g. by a test).
+    QString rules(ReportKind kind) const;
+    void setRules(ReportKind kind, const QString& rules);
+
+private:
+    QStringList cutAndRecord(ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
+
+    PageReader& m_pages;
+    Database& m_db;
+    MannschaftPtr m_team;
+    PersonSink m_sink;
+    std::array<QString, 4> m_rules;
+};

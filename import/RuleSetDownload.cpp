@@ -1,0 +1,92 @@
+#include "import/RuleSetDownload.h"
+
+#include "core/Hosts.h"
+#include "import/RuleParser.h"
+#include "import/RuleSets.h"
+
+#include <QHash>
+
+namespace RuleSetDownload {
+
+QUrl fileUrl()
+{
+    return QUrl(QStringLiteral("https://") + Hosts::makerService() +
+                QStringLiteral("/_downloads/QX-Kaderblick/rpXML_v26.txt"));
+}
+
+QString propertyFor(const QString& bezeichnung)
+{
+    // The names of the published file; three nuLiga names differ from the properties they replace.
+    static const QHash<QString, QString> properties = {
+        {QStringLiteral("SISLigaSaison"), QStringLiteral("SISrpXMLLigaSaison")},
+        {QStringLiteral("SISLinkLiveticker"), QStringLiteral("SISrpXMLLinkLiveticker")},
+        {QStringLiteral("SISLinkTabelle"), QStringLiteral("SISrpXMLLinkTabelle")},
+        {QStringLiteral("SISLivetickerErgebnis"), QStringLiteral("SISrpXMLLivetickerErgebnis")},
+        {QStringLiteral("SISLivetickerGast"), QStringLiteral("SISrpXMLLivetickerGast")},
+        {QStringLiteral("SISLivetickerHeim"), QStringLiteral("SISrpXMLLivetickerHeim")},
+        {QStringLiteral("SISLivetickerTeams"), QStringLiteral("SISrpXMLLivetickerTeams")},
+        {QStringLiteral("SISMannschaften"), QStringLiteral("SISrpXMLMannschaften")},
+        {QStringLiteral("SISTabelle"), QStringLiteral("SISrpXMLTabelle")},
+        {QStringLiteral("H4ALigaSaison"), QStringLiteral("H4ArpXMLLigaSaison")},
+        {QStringLiteral("H4ALinkLiveticker"), QStringLiteral("H4ArpXMLLinkLiveticker")},
+        {QStringLiteral("H4ALivetickerErgebnis"), QStringLiteral("H4ArpXMLLivetickerErgebnis")},
+        {QStringLiteral("H4ALivetickerGast"), QStringLiteral("H4ArpXMLLivetickerGast")},
+        {QStringLiteral("H4ALivetickerHeim"), QStringLiteral("H4ArpXMLLivetickerHeim")},
+        {QStringLiteral("H4ALivetickerTeams"), QStringLiteral("H4ArpXMLLivetickerTeams")},
+        {QStringLiteral("H4AMannschaften"), QStringLiteral("H4ArpXMLMannschaften")},
+        {QStringLiteral("H4ATabelle"), QStringLiteral("H4ArpXMLTabelle")},
+        {QStringLiteral("nuLigaSaison"), QStringLiteral("NUrpXMLLigaSaison")},
+        {QStringLiteral("nuLinkLiveticker"), QStringLiteral("NUrpXMLLinkLiveticker")},
+        {QStringLiteral("nuMannschaftTabelle"), QStringLiteral("NUrpXMLTabelle")},
+        {QStringLiteral("nuMannschaften"), QStringLiteral("NUrpXMLMannschaften")},
+        {QStringLiteral("nuLivetickerErgebnis"), QStringLiteral("NUrpXMLLivetickerErgebnis")},
+        {QStringLiteral("nuLivetickerTeams"), QStringLiteral("NUrpXMLLivetickerTeams")},
+        {QStringLiteral("nuSpielerHeim"), QStringLiteral("NUrpXMLLivetickerHeim")},
+        {QStringLiteral("nuSpielerGast"), QStringLiteral("NUrpXMLLivetickerGast")},
+        {QStringLiteral("nuLinkTabelle"), QStringLiteral("NUrpXMLLinkTabelle")},
+    };
+    return properties.value(bezeichnung);
+}
+
+QStringList apply(const QString& file)
+{
+    QStringList messages;
+    QString text = file;
+    // The file may come with either line end; both are taken out before the cut.
+    text.remove(u'\r');
+    text.remove(u'\n');
+    const QStringList pieces = text.split(QStringLiteral("<!--break-->"));
+    const RuleParser parser;
+    for (const QString& piece : pieces) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        RuleTable table;
+        QString error;
+        QString name;
+        if (parser.ImportXML(piece, table, error)) {
+            name = table.value(QStringLiteral("bezeichnung"));
+        } else if (error != QLatin1String("Regelsatz fehlt")) {
+            messages.append(QStringLiteral("FEHLER: XML error: ") + error);
+            break;
+        }
+        // A well-formed piece without a rule set keeps the empty name: a piece of unknown kind.
+        const QString property = propertyFor(name);
+        if (property.isEmpty() || !RuleSets::replace(property, piece))
+            messages.append(QStringLiteral("Hoppla: Dieses Item kenne ich nicht (") + name + u')');
+    }
+    return messages;
+}
+
+QStringList applyAnswer(const Http::Result& answer)
+{
+    if (!answer.complete)
+        return {};
+    return apply(QString::fromUtf8(answer.body));
+}
+
+QStringList GetXML()
+{
+    return applyAnswer(Http::get(fileUrl()));
+}
+
+} // namespace RuleSetDownload

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Http.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The published rule sets of the maker's web service, put in place of the built-in ones. Window-free: the team
+// list window runs it once it is online and shows the messages it returns, in order.
+namespace RuleSetDownload {
+
+// https://<maker>/_downloads/QX-Kaderblick/rpXML_v26.txt
+QUrl fileUrl();
+
+// The rule-set property a downloaded piece replaces, by the piece's `bezeichnung`; empty text for a name the
+// download does not know.
+QString propertyFor(const QString& bezeichnung);
+
+// Applies a downloaded file: line ends (CR and LF) removed, cut at "<!--break-->", each piece in turn replacing the
+// rule set its name stands for. Empty pieces are skipped. A piece with an unknown name (or none, or without a
+// rule-set element) gives "Hoppla: Dieses Item kenne ich nicht (" + name + ")" and the next piece follows; a piece
+// that is no well-formed XML gives "FEHLER: XML error: " + the reader's message and ends the run. Returns the
+// messages in order.
+QStringList apply(const QString& file);
+
+// What an answer of the web service changes: an incomplete answer (time-out, broken connection) counts as an
+// empty file and changes nothing; any complete body, whatever its status, is applied.
+QStringList applyAnswer(const Http::Result& answer);
+
+// Fetches the file (30 s without progress) and applies it.
+QStringList GetXML();
+
+} // namespace RuleSetDownload

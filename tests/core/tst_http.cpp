@@ -1,0 +1,217 @@
+#include "core/Hosts.h"
+#include "core/Http.h"
+#include "core/MyFunctions.h"
+#include "support/StubHttpServer.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+
+class tst_Http : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Http::setTransferTimeoutOverride(0); }
+
+    void userAgentArrives();
+    void noCookieSentBack();
+    void errorPageBodyIsUsed_data();
+    void errorPageBodyIsUsed();
+    void slowDripWithinTheLimitSucceeds();
+    void stallLongerThanTheLimitFails();
+    void bodyCutShortIsIncomplete();
+    void redirectSettingReachesStandIn_data();
+    void redirectSettingReachesStandIn();
+    void followsRedirectsInsideStandIn();
+    void neverFollowsFromTlsToPlain();
+    void headAndOnlineTest();
+};
+
+namespace {
+const QUrl kPage("http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=1");
+
+void writeHeader(QTcpSocket* socket, int length)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(length) +
+                  "\r\nConnection: close\r\n\r\n");
+}
+} // namespace
+
+void tst_Http::userAgentArrives()
+{
+    StubHttpServer server;
+    server.setPage("/default.aspx?view=Tabelle&Liga=1", "ok");
+    RedirectScope redirect(server);
+    const Http::Result result = Http::get(kPage);
+    QVERIFY(result.complete);
+    QCOMPARE(result.body, "ok");
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).header("User-Agent"),
+             "Mozilla/5.0 (Windows NT 10.0; WOW64; Trident/7.0; rv:11.0) like Gecko");
+}
+
+void tst_Http::noCookieSentBack()
+{
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, 200, "ok", "Set-Cookie: sitzung=abc; Path=/\r\n");
+    });
+    RedirectScope redirect(server);
+    QVERIFY(Http::get(kPage).complete);
+    QVERIFY(Http::get(kPage).complete);
+    QCOMPARE(server.requests().size(), 2);
+    for (const auto& request : server.requests())
+        QVERIFY(!request.headers.contains("cookie"));
+}
+
+void tst_Http::errorPageBodyIsUsed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+}
+
+void tst_Http::errorPageBodyIsUsed()
+{
+    QFETCH(int, status);
+    StubHttpServer server([status](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, status, "<b>Seite trotzdem</b>");
+    });
+    RedirectScope redirect(server);
+    const Http::Result result = Http::get(kPage);
+    QCOMPARE(result.status, status);
+    QVERIFY(result.complete);
+    QCOMPARE(result.body, "<b>Seite trotzdem</b>");
+}
+
+void tst_Http::slowDripWithinTheLimitSucceeds()
+{
+    // One byte every 100 ms for well over the limit in total: each byte is progress, so the wait goes on.
+    const QByteArray body = "0123456789abcdef";
+    StubHttpServer server([body](const StubHttpServer::Request&, QTcpSocket* socket) {
+        writeHeader(socket, int(body.size()));
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body] {
+            socket->write(body.mid(*sent, 1));
+            if (++*sent == body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(100);
+    });
+    RedirectScope redirect(server);
+    Http::setTransferTimeoutOverride(700);
+    const Http::Result result = Http::get(kPage);
+    QVERIFY2(result.complete, qPrintable(result.error));
+    QCOMPARE(result.body, body);
+}
+
+void tst_Http::stallLongerThanTheLimitFails()
+{
+    // Half the page, then silence without closing.
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        writeHeader(socket, 100);
+        socket->write("<b>halb");
+    });
+    RedirectScope redirect(server);
+    Http::setTransferTimeoutOverride(300);
+    const Http::Result result = Http::get(kPage);
+    QVERIFY(!result.complete);
+    QVERIFY(!result.error.isEmpty());
+}
+
+void tst_Http::bodyCutShortIsIncomplete()
+{
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        writeHeader(socket, 100);
+        socket->write("<b>halb");
+        socket->disconnectFromHost();
+    });
+    RedirectScope redirect(server);
+    QVERIFY(!Http::get(kPage).complete);
+}
+
+void tst_Http::redirectSettingReachesStandIn_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("scheme");
+    const QStringList hosts{Hosts::sisHandball(), Hosts::sisLiveticker(), Hosts::handball4All(),
+                            "hnr-handball." + Hosts::nuLigaDomain(), Hosts::makerService(), Hosts::onlineTest()};
+    for (const QString& host : hosts)
+        for (const char* scheme : {"http", "https"})
+            QTest::addRow("%s %s", scheme, qPrintable(host)) << host << QString::fromLatin1(scheme);
+}
+
+void tst_Http::redirectSettingReachesStandIn()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, scheme);
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, 200, "stand-in");
+    });
+    RedirectScope redirect(server);
+    const QUrl url(scheme + "://" + host + "/pfad/seite.php?id=1&url=https://x.&h=ab%20cd");
+    const QUrl before = url;
+    const Http::Result result = Http::get(url);
+    QCOMPARE(url, before);
+    QVERIFY(result.complete);
+    QCOMPARE(result.body, "stand-in");
+    QCOMPARE(server.requests().size(), 1);
+    const auto& request = server.requests().at(0);
+    QCOMPARE(request.target, "/pfad/seite.php?id=1&url=https://x.&h=ab%20cd");
+    QCOMPARE(request.header("Host"), host.toUtf8());
+    QCOMPARE(request.header("X-Kaderblick-Scheme"), scheme.toUtf8());
+}
+
+void tst_Http::followsRedirectsInsideStandIn()
+{
+    StubHttpServer server([](const StubHttpServer::Request& request, QTcpSocket* socket) {
+        if (request.target == "/start")
+            StubHttpServer::answer(socket, 302, "weiter", "Location: https://www.sis-handball.de/ziel?a=1\r\n");
+        else
+            StubHttpServer::answer(socket, 200, "am Ziel");
+    });
+    RedirectScope redirect(server);
+    const Http::Result result = Http::get(QUrl("http://www.sis-handball.de/start"));
+    QVERIFY(result.complete);
+    QCOMPARE(result.body, "am Ziel");
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().at(1).target, "/ziel?a=1");
+    QCOMPARE(server.requests().at(1).header("Host"), "www.sis-handball.de");
+    QCOMPARE(server.requests().at(1).header("X-Kaderblick-Scheme"), "https");
+}
+
+void tst_Http::neverFollowsFromTlsToPlain()
+{
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, 301, "bleibt", "Location: http://www.sis-handball.de/unsicher\r\n");
+    });
+    RedirectScope redirect(server);
+    const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(result.status, 301);
+    QCOMPARE(result.body, "bleibt");
+}
+
+void tst_Http::headAndOnlineTest()
+{
+    StubHttpServer server;
+    {
+        RedirectScope redirect(server);
+        QVERIFY(MyFunctions::IsConnected());
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().at(0).method, "HEAD");
+        QCOMPARE(server.requests().at(0).header("Host"), Hosts::onlineTest().toUtf8());
+    }
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QByteArray refused = "127.0.0.1:" + QByteArray::number(closed.serverPort());
+    closed.close();
+    RedirectScope redirect(refused);
+    QVERIFY(!MyFunctions::IsConnected());
+}
+
+QTEST_GUILESS_MAIN(tst_Http)
+#include "tst_http.moc"

@@ -1,0 +1,48 @@
+// Arbitrary report texts through the cutting of a report's rule-engine result and the three person readers: they
+// must never crash, overflow or read out of bounds, whatever a portal or the converter sends.
+#include "core/Database.h"
+#include "import/Nuliga.h"
+#include "import/PageReader.h"
+#include "import/ReportCutter.h"
+#include "import/ReportReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t selector = data[0];
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+
+    const qint64 portal = selector % 5; // 0 to 4: the three portals and two unknown ones
+    const auto kind = static_cast<ReportKind>((selector / 5) % 4);
+    const ReportCut cut = ReportCutter::cut(portal, kind, text, QStringLiteral("https://example.invalid/r"),
+                                            (selector & 0x80) != 0);
+
+    PageReader pages;
+    Database db; // never opened: the season lookup runs only for the season below, which is not set
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1 + portal % 3;
+    qint64 sunk = 0;
+    ReportReader reader(pages, db, team,
+                        [&sunk](const SpielerPtr&, const QStringList&, const SpielPtr&, qint64) { ++sunk; });
+    const auto game = std::make_shared<SpielObj>();
+
+    for (const QString& element : cut.elements) {
+        reader.GetSpielerDataSIS(element.split(u'\n'), false);
+        reader.GetSpielerDataH4A(element.split(u' '));
+        reader.GetSpielerDataNuliga(element.split(u'\n'), game, 0);
+    }
+    reader.GetSpielerDataSIS(text.split(u'\n'), true);
+    reader.GetSpielerDataH4A(text.split(u' '));
+    reader.GetSpielerDataNuliga({text}, game, 1);
+
+    Nuliga::Parse(text, selector);
+    Nuliga::GetTore7m(text);
+    return 0;
+}

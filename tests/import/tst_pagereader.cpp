@@ -1,0 +1,330 @@
+#include "import/PageReader.h"
+#include "import/RuleParser.h"
+#include "import/RuleSets.h"
+#include "support/StubHttpServer.h"
+#include "support/TempDataHome.h"
+
+#include "core/Http.h"
+
+#include <QTcpSocket>
+#include <QThread>
+#include <QtTest>
+
+class tst_PageReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { RuleSets::resetToBuiltIn(); }
+
+    void applyRulesFailures_data();
+    void applyRulesFailures();
+    void applyRules_data();
+    void applyRules();
+    void roundsUpToTheCap();
+    void successLeavesErrorMsg();
+
+    void rpParseFetchesAndApplies();
+    void rpParseEmptyAddressTakesSampleAddress();
+    void rpParseTlsChoice_data();
+    void rpParseTlsChoice();
+    void rpParseUsesErrorPageBody();
+    void rpParseFailedFetches_data();
+    void rpParseFailedFetches();
+    void rpParseCancelled();
+    void rpParseBadRulesFetchNothing();
+    void getRawDataWithoutRuleSet_data();
+    void getRawDataWithoutRuleSet();
+    void getRawDataTrimsAndRunsOnWorker();
+
+private:
+    TempDataHome m_home;
+};
+
+namespace {
+
+// A rule set from a narrowing pattern and (name, pattern) items; the escaping is the reader's concern, not the
+// test's, so it is done here the way every rule-set document does it.
+QString rules(const QString& narrowing, const QList<QPair<QString, QString>>& items = {},
+              const QString& url = "http://www.sis-handball.de/probe")
+{
+    auto esc = [](QString s) {
+        return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace("\"", "&quot;");
+    };
+    QString xml = R"(<?xml version="1.0" encoding="UTF-8"?><RuleParser><Regelsatz bezeichnung="T" url=")" + esc(url) +
+                  R"("><Item name="eingrenzung" wert=")" + esc(narrowing) + R"("/>)";
+    for (const auto& item : items)
+        xml += R"(<Item name=")" + esc(item.first) + R"(" wert=")" + esc(item.second) + R"("/>)";
+    return xml + "</Regelsatz></RuleParser>";
+}
+
+const QString kPage = "<main><b>a</b><i>1</i><b>b</b><i>2</i><b>c</b></main>";
+
+} // namespace
+
+void tst_PageReader::applyRulesFailures_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no XML") << "<RuleParser><Regelsatz>" << kPage << "FEHLER: XML error: Premature end of document.";
+    QTest::newRow("XML without rule set") << R"(<?xml version="1.0" encoding="UTF-8"?><RuleParser/>)" << kPage
+                                          << "FEHLER: XML error: Regelsatz fehlt";
+    QTest::newRow("narrowing finds nothing") << rules("<nav>{%}", {{"B", "<b>{%}</b>"}}) << kPage
+                                             << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
+    QTest::newRow("narrowing finds only blanks") << rules("<main>{%}<b>", {{"B", "<b>{%}</b>"}}) << "<main> \n<b>"
+                                                 << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
+    QTest::newRow("malformed narrowing") << rules("{*}", {{"B", "<b>{%}</b>"}}) << kPage
+                                         << RuleParser::errorNoCapture();
+    QTest::newRow("narrowing with two captures") << rules("{%}<b>{%}") << kPage << RuleParser::errorSeveralCaptures();
+    QTest::newRow("malformed second item") << rules("", {{"B", "<b>{%}</b>"}, {"I", "<i>{%}{%}"}}) << kPage
+                                           << "FEHLER: Item 1, Regel Nr. 2: " + RuleParser::errorSeveralCaptures();
+    QTest::newRow("page value with FEHLER: in round 2")
+        << rules("", {{"B", "<b>{%}</b>"}}) << "<b>a</b><b>x FEHLER: y</b>"
+        << "FEHLER: Item 2, Regel Nr. 1: x FEHLER: y";
+    QTest::newRow("never ending rule set") << rules("", {{"Alles", "{%}"}}) << kPage
+                                           << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+}
+
+void tst_PageReader::applyRulesFailures()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, page);
+    QFETCH(QString, error);
+    PageReader reader(1);
+    reader.ErrorMsg = "vorher";
+    QCOMPARE(reader.applyRules(rules, page), QString());
+    QCOMPARE(reader.ErrorMsg, error);
+}
+
+void tst_PageReader::applyRules_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("rawData");
+
+    QTest::newRow("two full rounds, third empty")
+        << rules("<main>{%}</main>", {{"B", "<b>{%}</b>"}, {"I", "<i>{%}</i>"}}) << kPage
+        << "B: a\nI: 1\n---\nB: b\nI: 2\n---\nB: c\n";
+    QTest::newRow("first item missing in round 1: no separator")
+        << rules("", {{"X", "<x>{%}</x>"}, {"B", "<b>{%}</b>"}}) << kPage << "B: a\n";
+    QTest::newRow("every item found twice") << rules("", {{"I", "<i>{%}</i>"}}) << kPage << "I: 1\n---\nI: 2\n---\n";
+    QTest::newRow("empty narrowing: whole page") << rules("", {{"M", "<main>{%}</b>"}}) << kPage << "M: <b>a\n---\n";
+    QTest::newRow("narrowing area with FEHLER: inside is no failure")
+        << rules("<main>{%}</main>", {{"B", "<b>{%}</b>"}}) << "<main>x FEHLER: <b>ok</b></main>" << "B: ok\n---\n";
+    QTest::newRow("only the narrowing item") << rules("<main>{%}") << kPage << "";
+    QTest::newRow("values keep line ends inside") << rules("", {{"P", "<p>{%}</p>"}}) << "<p> a\nb </p>"
+                                                  << "P: a\nb\n---\n";
+}
+
+void tst_PageReader::applyRules()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, page);
+    QFETCH(QString, rawData);
+    PageReader reader(1);
+    QCOMPARE(reader.applyRules(rules, page), rawData);
+    QCOMPARE(reader.ErrorMsg, QString());
+}
+
+void tst_PageReader::roundsUpToTheCap()
+{
+    // 999 rows: round 1000 finds nothing and ends the run within the cap.
+    QString page;
+    for (int i = 0; i < 999; ++i)
+        page += "<b>" + QString::number(i) + "</b>";
+    PageReader reader(1);
+    const QString raw = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page);
+    QCOMPARE(reader.ErrorMsg, QString());
+    QCOMPARE(raw.count("---\n"), 999);
+    QVERIFY(raw.startsWith("B: 0\n---\nB: 1\n"));
+    QVERIFY(raw.endsWith("B: 998\n---\n"));
+}
+
+void tst_PageReader::successLeavesErrorMsg()
+{
+    PageReader reader(1);
+    QCOMPARE(reader.applyRules(rules("<nav>{%}", {{"B", "<b>{%}</b>"}}), kPage), QString());
+    const QString error = reader.ErrorMsg;
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), kPage), "B: a\n---\nB: b\n---\nB: c\n---\n");
+    QCOMPARE(reader.ErrorMsg, error);
+}
+
+void tst_PageReader::rpParseFetchesAndApplies()
+{
+    StubHttpServer server;
+    server.setPage("/default.aspx?view=Tabelle&Liga=42", QString("<b>Männer</b><b>Frauen</b>").toUtf8());
+    RedirectScope redirect(server);
+
+    PageReader reader(1);
+    const QString address = " http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=42 \r\n";
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: Männer\n---\nB: Frauen\n---\n");
+    QCOMPARE(reader.ErrorMsg, QString());
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).method, "GET");
+    QCOMPARE(server.requests().at(0).target, "/default.aspx?view=Tabelle&Liga=42");
+    QCOMPARE(server.requests().at(0).header("Host"), "www.sis-handball.de");
+    QCOMPARE(server.requests().at(0).header("User-Agent"), Http::userAgent());
+}
+
+void tst_PageReader::rpParseEmptyAddressTakesSampleAddress()
+{
+    StubHttpServer server;
+    server.setPage("/probe?a=1&b=2", "<b>x</b>");
+    RedirectScope redirect(server);
+    PageReader reader(2);
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}, "https://spo.handball4all.de/probe?a=1&b=2"), ""),
+             "B: x\n---\n");
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).header("Host"), "spo.handball4all.de");
+    QCOMPARE(server.requests().at(0).header("X-Kaderblick-Scheme"), "https");
+}
+
+void tst_PageReader::rpParseTlsChoice_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("scheme");
+    QTest::newRow("http") << "http://www.sis-handball.de/p" << QByteArray("http");
+    QTest::newRow("https") << "https://www.sis-handball.de/p" << QByteArray("https");
+    QTest::newRow("https:// inside the query") << "http://www.sis-handball.de/p?u=https://x" << QByteArray("https");
+}
+
+void tst_PageReader::rpParseTlsChoice()
+{
+    QFETCH(QString, address);
+    QFETCH(QByteArray, scheme);
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, 200, "<b>x</b>");
+    });
+    RedirectScope redirect(server);
+    PageReader reader(1);
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: x\n---\n");
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().at(0).header("X-Kaderblick-Scheme"), scheme);
+}
+
+void tst_PageReader::rpParseUsesErrorPageBody()
+{
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
+        StubHttpServer::answer(socket, 500, "<b>Serverfehler</b>");
+    });
+    RedirectScope redirect(server);
+    PageReader reader(1);
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"),
+             "B: Serverfehler\n---\n");
+}
+
+void tst_PageReader::rpParseFailedFetches_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("empty body") << "empty";
+    QTest::newRow("body cut short") << "cut";
+    QTest::newRow("connection refused") << "refused";
+    QTest::newRow("address without host") << "nohost";
+}
+
+void tst_PageReader::rpParseFailedFetches()
+{
+    QFETCH(QString, mode);
+    StubHttpServer server([mode](const StubHttpServer::Request&, QTcpSocket* socket) {
+        if (mode == "empty") {
+            StubHttpServer::answer(socket, 200, "");
+        } else {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n<b>halb</b>");
+            socket->disconnectFromHost();
+        }
+    });
+    QByteArray target = server.hostAndPort();
+    if (mode == "refused") {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        target = "127.0.0.1:" + QByteArray::number(closed.serverPort());
+        closed.close();
+    }
+    RedirectScope redirect(target);
+    PageReader reader(1);
+    const QString address = mode == "nohost" ? QString("liga.nu/cgi-bin/x") : QString("http://www.sis-handball.de/x");
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), QString());
+    QCOMPARE(reader.ErrorMsg, PageReader::errorNoPage());
+    QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
+}
+
+void tst_PageReader::rpParseCancelled()
+{
+    // The server never answers; the flag, set from another thread, ends the wait.
+    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket*) {});
+    RedirectScope redirect(server);
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    PageReader reader(1);
+    reader.setCancelFlag(cancel);
+    std::unique_ptr<QThread> canceller(QThread::create([cancel] {
+        QThread::msleep(200);
+        cancel->store(true);
+    }));
+    canceller->start();
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"), QString());
+    canceller->wait();
+    QCOMPARE(reader.ErrorMsg, PageReader::errorNoPage());
+}
+
+void tst_PageReader::rpParseBadRulesFetchNothing()
+{
+    StubHttpServer server;
+    RedirectScope redirect(server);
+    PageReader reader(1);
+    QCOMPARE(reader.rpParse("kein XML", "http://www.sis-handball.de/x"), QString());
+    QVERIFY(reader.ErrorMsg.startsWith("FEHLER: XML error: "));
+    QCOMPARE(server.requests().size(), 0);
+}
+
+void tst_PageReader::getRawDataWithoutRuleSet_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("portal 0") << qint64(0) << "Mannschaften";
+    QTest::newRow("unknown kind") << qint64(1) << "Spielplan";
+    QTest::newRow("league-table link on Handball4All") << qint64(2) << "LinkTabelle";
+}
+
+void tst_PageReader::getRawDataWithoutRuleSet()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, kind);
+    StubHttpServer server;
+    RedirectScope redirect(server);
+    MannschaftObj team;
+    team.idSportsystem = portal;
+    PageReader reader(team);
+    reader.ErrorMsg = "alt";
+    QCOMPARE(reader.GetRawData(kind, "http://www.sis-handball.de/x"), QString());
+    QCOMPARE(reader.ErrorMsg, "alt");
+    QCOMPARE(server.requests().size(), 0);
+}
+
+void tst_PageReader::getRawDataTrimsAndRunsOnWorker()
+{
+    StubHttpServer server;
+    server.setPage("/Spielbetrieb/index.php?orgGrpID=80",
+                   R"(<table><tr><th align="left">Staffel</th></tr><tr><td><a href="http://spo.handball4all.de/misc/)"
+                   R"(sboPublicReports.php?sGID=11" target="_blank">PI</a><a href="http://spo.handball4all.de/misc/)"
+                   R"(sboPublicReports.php?sGID=12" target="_blank">PI</a></td></tr></table>)");
+    RedirectScope redirect(server);
+
+    QString raw;
+    QString error;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        PageReader reader(2);
+        raw = reader.GetRawData("LinkLiveticker", "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80");
+        error = reader.ErrorMsg;
+    }));
+    worker->start();
+    // The stand-in lives on this thread; keep serving it until the worker is done.
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 20000);
+    QCOMPARE(error, QString());
+    QCOMPARE(raw, "LinkLiveticker: 11\n---\nLinkLiveticker: 12\n---");
+}
+
+QTEST_GUILESS_MAIN(tst_PageReader)
+#include "tst_pagereader.moc"

@@ -1,0 +1,332 @@
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "import/PageReader.h"
+#include "import/ReportReader.h"
+#include "support/TempDataHome.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Sunk
+{
+    SpielerPtr person;
+    QStringList cells;
+    SpielPtr game;
+    qint64 gameIndex = -1;
+};
+
+// The figures of a person in one comparable line: key, jersey, role, goals, 7m goals/throws, warn/2min/disq, id,
+// alternative name, positions.
+QString figures(const SpielerPtr& p)
+{
+    if (!p)
+        return QStringLiteral("none");
+    return QStringLiteral("%1|%2|%3|T%4|7m%5/%6|%7/%8/%9|id%10|%11|%12")
+        .arg(p->Name, p->Trikot, p->Rolle)
+        .arg(p->Tore)
+        .arg(p->m7Verwandelt)
+        .arg(p->m7Gesamt)
+        .arg(p->Verwarnung)
+        .arg(p->ZweiMinuten)
+        .arg(p->Disqualifikation)
+        .arg(p->id)
+        .arg(p->NameAlternativ, p->Position);
+}
+
+} // namespace
+
+// The person readers of the three portals: what a report row, a stored record, a Handball4All line and a nuLiga
+// side become, and how the players are counted.
+class TestPersonReaders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sis_data();
+    void sis();
+    void sisStoredRecordCarriesFieldGoalsAndId();
+    void seasonLookup_data();
+    void seasonLookup();
+    void seasonLookupDatabaseFailure();
+
+    void h4a_data();
+    void h4a();
+
+    void nuligaExample();
+    void nuliga_data();
+    void nuliga();
+    void nuligaCountsAddUpOverCalls();
+
+private:
+    std::unique_ptr<TempDataHome> m_home;
+    std::unique_ptr<Database> m_db;
+    PageReader m_pages;
+    MannschaftPtr m_team;
+    QList<Sunk> m_sunk;
+    std::unique_ptr<ReportReader> m_reader;
+};
+
+void TestPersonReaders::init()
+{
+    m_home = std::make_unique<TempDataHome>();
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.db, qPrintable(opened.message));
+    m_db = std::move(opened.db);
+    m_pages.ErrorMsg = QStringLiteral("earlier text");
+    m_team = std::make_shared<MannschaftObj>();
+    m_team->idSportsystem = 1;
+    m_team->Saison = QStringLiteral("2019/2020");
+    m_team->idMeineMannschaft = 4;
+    m_sunk.clear();
+    m_reader = std::make_unique<ReportReader>(
+        m_pages, *m_db, m_team, [this](const SpielerPtr& p, const QStringList& cells, const SpielPtr& g, qint64 i) {
+            m_sunk.append({p, cells, g, i});
+        });
+}
+
+void TestPersonReaders::cleanup()
+{
+    m_reader.reset();
+    m_db.reset();
+    m_home.reset();
+}
+
+void TestPersonReaders::sis_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<qint64>("players");
+
+    QTest::newRow("player: 7m goals come off the goals")
+        << QStringList{"", " 7 ", " Anna Alpha ", "AA", "5", "3/2", "1", "2", "0"}
+        << "S|Anna Alpha|7|Spieler|T3|7m2/3|1/2/0|id0|AA|0000000" << qint64(1);
+    QTest::newRow("warning and disqualification of 2 read as 1")
+        << QStringList{"", "9", "Bea", "", "4", "", "2", "1", "2"} << "S|Bea|9|Spieler|T4|7m0/0|1/1/1|id0||0000000"
+        << qint64(1);
+    QTest::newRow("7m goals but no goals: nothing subtracted")
+        << QStringList{"", "9", "Bea", "", "0", "2/1", "0", "0", "0"} << "S|Bea|9|Spieler|T0|7m1/2|0/0/0|id0||0000000"
+        << qint64(1);
+    QTest::newRow("official by letter") << QStringList{"", "A", "Tom Trainer", "", "", "", "1", "", ""}
+                                        << "O|Tom Trainer|A|Offizieller|T0|7m0/0|1/0/0|id0||0000000" << qint64(0);
+    QTest::newRow("official by empty jersey") << QStringList{"", "", "Tom", "", "", "", "", "", ""}
+                                              << "O|Tom||Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
+    QTest::newRow("jersey 0 is an official") << QStringList{"", "0", "Tom", "", "", "", "", "", ""}
+                                             << "O|Tom|0|Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
+    QTest::newRow("empty name: no key, still counted")
+        << QStringList{"", "7", "  ", "", "1", "", "", "", ""} << "|7|Spieler|T1|7m0/0|0/0/0|id0||0000000"
+        << qint64(1);
+    QTest::newRow("7m cell without slash") << QStringList{"", "7", "Al", "", "4", "3", "", "", ""}
+                                           << "S|Al|7|Spieler|T4|7m0/3|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("positions cell of seven flags is taken")
+        << QStringList{"", "7", "Al", "0100001", "", "", "", "", ""}
+        << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0|0100001|0100001" << qint64(1);
+    QTest::newRow("short row reads missing cells as empty") << QStringList{"", "7", "Al"}
+                                                            << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+}
+
+void TestPersonReaders::sis()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QString, person);
+    QFETCH(qint64, players);
+    QCOMPARE(figures(m_reader->GetSpielerDataSIS(cells, false)), person);
+    QCOMPARE(m_reader->anzSpieler, players);
+    QCOMPARE(m_pages.ErrorMsg, QStringLiteral("earlier text"));
+}
+
+void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
+{
+    SpielerDatensatz record = SpielerDatensatz::fromCells(
+        {"17", "7", "Alpha, Anna", "Ali", "5", "3/2", "1", "2", "0", "1000001", "1", "Zeile 1\nZeile 2", "Tor"});
+    QCOMPARE(record.cells().size(), SpielerDatensatz::CellCount);
+    QCOMPARE(figures(m_reader->GetSpielerDataSIS(record)), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17|Ali|0000000");
+
+    // What only the stored record knows goes onto the person as it is; a remark with a line break shifts nothing.
+    SpielerObj person;
+    record.applyTo(person);
+    QCOMPARE(person.Position, "1000001");
+    QCOMPARE(person.Linkshaender, true);
+    QCOMPARE(person.Bemerkung, "Zeile 1\nZeile 2");
+    QCOMPARE(person.posHaupt, "Tor");
+
+    record.Position = "10x0001";
+    record.Linkshaender = "ja";
+    record.applyTo(person);
+    QCOMPARE(person.Position, "0000000");
+    QCOMPARE(person.Linkshaender, false);
+    QCOMPARE(SpielerDatensatz::PositionOrNone("00000011"), "0000000");
+    QCOMPARE(SpielerDatensatz::PositionOrNone(""), "0000000");
+}
+
+void TestPersonReaders::seasonLookup_data()
+{
+    QTest::addColumn<QString>("season");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("storedRecord");
+    QTest::addColumn<QString>("reportName");
+    QTest::addColumn<QString>("key");
+
+    const QString season = "2018/2019";
+    QTest::newRow("one hit") << season << QStringList{"Berg, Anna", "Berg, Bea", "Kurz, Anna"} << false << "Anna B."
+                             << "S|Berg, Anna";
+    QTest::newRow("two hits keep the report's name")
+        << season << QStringList{"Berg, Anna", "Brand, Anna"} << false << "Anna B." << "S|Anna B.";
+    QTest::newRow("no hit") << season << QStringList{"Kurz, Anna"} << false << "Anna B." << "S|Anna B.";
+    QTest::newRow("other team's person is not found") << season << QStringList{} << false << "Uta O." << "S|Uta O.";
+    QTest::newRow("other season: no lookup") << "2019/2020" << QStringList{"Berg, Anna"} << false << "Anna B."
+                                             << "S|Anna B.";
+    QTest::newRow("stored record: no lookup") << season << QStringList{"Berg, Anna"} << true << "Anna B."
+                                              << "S|Anna B.";
+    QTest::newRow("short name: no lookup") << season << QStringList{", B"} << false << "B." << "S|B.";
+}
+
+void TestPersonReaders::seasonLookup()
+{
+    QFETCH(QString, season);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, storedRecord);
+    QFETCH(QString, reportName);
+    QFETCH(QString, key);
+
+    m_team->Saison = season;
+    for (const QString& name : stored) {
+        Statement insert = m_db->prepare("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES (?, 4, 'S')");
+        insert.bind(1, name);
+        QVERIFY(insert.exec());
+    }
+    // A person of the same name in another team never matches.
+    QVERIFY(m_db->exec("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES ('Ober, Uta', 5, 'S')"));
+
+    const SpielerPtr person = m_reader->GetSpielerDataSIS({"", "7", reportName, "", "", "", "", "", ""}, storedRecord);
+    QVERIFY(person);
+    QCOMPARE(person->Name, key);
+}
+
+void TestPersonReaders::seasonLookupDatabaseFailure()
+{
+    m_team->Saison = "2018/2019";
+    QVERIFY(m_db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerAlt`"));
+    const SpielerPtr person = m_reader->GetSpielerDataSIS({"", "7", "Anna B.", "", "", "", "", "", ""}, false);
+    QVERIFY(!person);
+    QCOMPARE(m_pages.ErrorMsg, "Datenbankfehler (GetSpielerData): no such table: tSpieler");
+    QCOMPARE(m_reader->anzSpieler, 1);
+    QCOMPARE(m_reader->isFinished, false);
+}
+
+void TestPersonReaders::h4a_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<qint64>("players");
+
+    QTest::newRow("two words, goals, 7m, two times")
+        << "0 7 Anna Alpha 5 3/2 12:30 40:01" << "S|Anna Alpha|7|Spieler|T3|7m2/3|2/2/2|id0||0000000" << qint64(1);
+    QTest::newRow("7m before goals: goals stay unreduced")
+        << "0 7 Anna 3/2 5" << "S|Anna|7|Spieler|T5|7m2/3|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("last whole number wins") << "0 7 Anna 5 6" << "S|Anna|7|Spieler|T6|7m0/0|0/0/0|id0||0000000"
+                                            << qint64(1);
+    QTest::newRow("no figures") << "0 7 Anna Alpha" << "S|Anna Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"
+                                << qint64(1);
+    QTest::newRow("name word with leading digit ends the name")
+        << "0 7 Anna 2te 4" << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("double blank is an empty word") << "0 7 Anna  Alpha 1"
+                                                   << "S|Anna  Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("unclassified token passed over") << "0 7 Anna 4 x3 ,"
+                                                    << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("official") << "0 A Tom Trainer 10:00" << "O|Tom Trainer|A|Offizieller|T0|7m0/0|1/1/1|id0||0000000"
+                              << qint64(0);
+    QTest::newRow("no name") << "0 7 5" << "|7|Spieler|T5|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("thirteen tokens are a report line, nothing more")
+        << "0 7 Anna 1 2 3 4 5 6 7 8 9 10" << "S|Anna|7|Spieler|T10|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("only the zero") << "0" << "||Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
+}
+
+void TestPersonReaders::h4a()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, person);
+    QFETCH(qint64, players);
+    QCOMPARE(figures(m_reader->GetSpielerDataH4A(line.split(u' '))), person);
+    QCOMPARE(m_reader->anzSpieler, players);
+}
+
+void TestPersonReaders::nuligaExample()
+{
+    auto game = std::make_shared<SpielObj>();
+    m_reader->GetSpielerDataNuliga({"7Alpha--52/305:3012Beta--3AGamma--12:30"}, game, 4);
+
+    QStringList got;
+    for (const Sunk& s : std::as_const(m_sunk)) {
+        got.append(figures(s.person));
+        QVERIFY(s.cells.isEmpty());
+        QCOMPARE(s.game, game);
+        QCOMPARE(s.gameIndex, 4);
+    }
+    QCOMPARE(got, (QStringList{"S|Alpha|7|Spieler|T3|7m2/3|1/1/1|id0||0000000",
+                               "S|Beta|12|Spieler|T3|7m0/0|0/0/0|id0||0000000",
+                               "O|Gamma|A|Offizieller|T0|7m0/0|1/1/1|id0||0000000"}));
+    // Players only, as the other portals count.
+    QCOMPARE(m_reader->anzSpieler, 2);
+}
+
+void TestPersonReaders::nuliga_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("persons");
+    QTest::addColumn<qint64>("players");
+
+    QTest::newRow("one person without separator")
+        << QStringList{"7Alpha"} << QStringList{"S|Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    QTest::newRow("blank piece ends the reading")
+        << QStringList{"7Alpha--5-- --9Delta"} << QStringList{"S|Alpha|7|Spieler|T5|7m0/0|0/0/0|id0||0000000"}
+        << qint64(1);
+    QTest::newRow("blank text") << QStringList{"   "} << QStringList{} << qint64(0);
+    QTest::newRow("empty list") << QStringList{} << QStringList{} << qint64(0);
+    QTest::newRow("first piece without digit is jersey 0")
+        << QStringList{"AGamma"} << QStringList{"S|AGamma|0|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    QTest::newRow("name untrimmed") << QStringList{"7 Alpha"}
+                                    << QStringList{"S| Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    QTest::newRow("out of order jersey gives an official")
+        << QStringList{"12Beta--9Delta--1"}
+        << QStringList{"S|Beta|12|Spieler|T9|7m0/0|0/0/0|id0||0000000",
+                       "O|elta|D|Offizieller|T1|7m0/0|0/0/0|id0||0000000"}
+        << qint64(1);
+    QTest::newRow("same name twice: one person, later figures, counted once")
+        << QStringList{"7Alpha--29alpha--4"} << QStringList{"S|alpha|9|Spieler|T4|7m0/0|0/0/0|id0||0000000"}
+        << qint64(1);
+    QTest::newRow("only the first text is read")
+        << QStringList{"7Alpha--1", "9Beta--2"} << QStringList{"S|Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000"}
+        << qint64(1);
+    QTest::newRow("two time entries") << QStringList{"7Alpha--305:3048:1012Beta--1"}
+                                      << QStringList{"S|Alpha|7|Spieler|T3|7m0/0|2/2/2|id0||0000000",
+                                                     "S|Beta|12|Spieler|T1|7m0/0|0/0/0|id0||0000000"}
+                                      << qint64(2);
+}
+
+void TestPersonReaders::nuliga()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, persons);
+    QFETCH(qint64, players);
+    m_reader->GetSpielerDataNuliga(texts, std::make_shared<SpielObj>(), 0);
+    QStringList got;
+    for (const Sunk& s : std::as_const(m_sunk))
+        got.append(figures(s.person));
+    QCOMPARE(got, persons);
+    QCOMPARE(m_reader->anzSpieler, players);
+}
+
+void TestPersonReaders::nuligaCountsAddUpOverCalls()
+{
+    const auto game = std::make_shared<SpielObj>();
+    m_reader->GetSpielerDataNuliga({"7Alpha--1AGamma"}, game, 0);
+    m_reader->GetSpielerDataNuliga({"9Beta--3"}, game, 0);
+    QCOMPARE(m_sunk.size(), 3);
+    QCOMPARE(m_reader->anzSpieler, 2);
+}
+
+QTEST_GUILESS_MAIN(TestPersonReaders)
+#include "tst_personreaders.moc"

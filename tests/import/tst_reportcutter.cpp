@@ -1,0 +1,120 @@
+#include "import/ReportCutter.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ReportKind)
+
+namespace {
+const QString address = "https://www.kaderblick.de/pdfparser/parseH4A.php?id=77&h=ab";
+}
+
+// Cutting a report's rule-engine result per portal and kind: what the analysis gets, when the run is over and
+// which text the user reads.
+class TestReportCutter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cut_data();
+    void cut();
+};
+
+void TestReportCutter::cut_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<ReportKind>("kind");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<bool>("engineWroteError");
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<bool>("finish");
+    QTest::addColumn<QString>("error");
+
+    const QString teamsFailure = "Hoppla: Fehler beim Parsen von " + address;
+    const QString resultFailure = "Hoppla: Fehler beim Parsen des Ergebnisses bei " + address;
+
+    // Teams
+    QTest::newRow("SIS teams: two blocks, home first")
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n" << false
+        << QStringList{"HSG Nord", "TV Süd"} << false << "";
+    QTest::newRow("SIS teams: one line without separator")
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n" << false << QStringList{"HSG Nord"}
+        << true << teamsFailure;
+    QTest::newRow("SIS teams: only one team found")
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n" << false
+        << QStringList{"HSG Nord", ""} << true << teamsFailure;
+    QTest::newRow("SIS teams: empty after engine error keeps its text")
+        << qint64(1) << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
+    QTest::newRow("SIS teams: nothing found, no engine error names the address")
+        << qint64(1) << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+    QTest::newRow("H4A teams: both lines and separator")
+        << qint64(2) << ReportKind::SpielTeams << "MannschaftHeim: HSG Nord\nMannschaftGast: TV Süd: 2\n---\n"
+        << false << QStringList{"HSG Nord", "TV Süd: 2", "---", ""} << false << "";
+    QTest::newRow("H4A teams: home line missing")
+        << qint64(2) << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n" << false
+        << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
+    QTest::newRow("nuLiga teams: one line") << qint64(3) << ReportKind::SpielTeams << "MannschaftHeim: A" << false
+                                            << QStringList{"MannschaftHeim: A"} << true << teamsFailure;
+    QTest::newRow("nuLiga teams: empty, engine error")
+        << qint64(3) << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
+    QTest::newRow("nuLiga teams: empty, converter error page")
+        << qint64(3) << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+
+    // Result
+    const QString result = "Ergebnis: 25:22\nDatum: 14.10.2018\nHalbzeit: 12:10\n---\n";
+    for (qint64 portal = 1; portal <= 3; ++portal) {
+        QTest::addRow("portal %lld result: three lines", portal)
+            << portal << ReportKind::SpielErgebnis << result << false
+            << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "Halbzeit: 12:10", "---", ""} << false << "";
+        QTest::addRow("portal %lld result: two lines", portal)
+            << portal << ReportKind::SpielErgebnis << "Ergebnis: 25:22\nDatum: 14.10.2018\n---\n" << false
+            << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
+        QTest::addRow("portal %lld result: engine failed", portal)
+            << portal << ReportKind::SpielErgebnis << "" << true << QStringList{""} << true << resultFailure;
+    }
+
+    // Persons
+    QTest::newRow("SIS persons: heading and two rows")
+        << qint64(1) << ReportKind::SpielerHeim
+        << "Spieler: <td>Nr.</td>\n<td>Name</td>\n---\nSpieler: <td>7</td>\n<td>Alpha, Anna</td>\n---\n"
+           "Spieler: <td>A</td>\n<td>Trainer, Tom</td>\n---\n"
+        << false << QStringList{"\n7\nAlpha, Anna\n", "\nA\nTrainer, Tom\n"} << false << "";
+    QTest::newRow("SIS persons: empty") << qint64(1) << ReportKind::SpielerGast << "" << true << QStringList{}
+                                        << false << "";
+    QTest::newRow("H4A persons: two blocks give the first")
+        << qint64(2) << ReportKind::SpielerGast << "Spieler: 7 Anna Alpha 5 3/2\n---\nSpieler: Gesamt 20\n---\n"
+        << false << QStringList{"0 7 Anna Alpha 5 3/2"} << false << "";
+    QTest::newRow("H4A persons: one block too short") << qint64(2) << ReportKind::SpielerHeim
+                                                      << "Spieler: 7 Anna\n" << false << QStringList{} << false
+                                                      << "";
+    QTest::newRow("nuLiga guest: only its own prefix goes")
+        << qint64(3) << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n" << false
+        << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
+    QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << "SpielerHeim: 7Al\npha--5\n---\n"
+                                 << false << QStringList{"7Alpha--5"} << false << "";
+    QTest::newRow("nuLiga persons: empty") << qint64(3) << ReportKind::SpielerHeim << "" << true << QStringList{}
+                                           << false << "";
+
+    // Unknown portal
+    QTest::newRow("portal 0 teams") << qint64(0) << ReportKind::SpielTeams << "" << false << QStringList{} << false
+                                    << "";
+    QTest::newRow("portal 4 result") << qint64(4) << ReportKind::SpielErgebnis << result << false << QStringList{}
+                                     << false << "";
+}
+
+void TestReportCutter::cut()
+{
+    QFETCH(qint64, portal);
+    QFETCH(ReportKind, kind);
+    QFETCH(QString, raw);
+    QFETCH(bool, engineWroteError);
+    QFETCH(QStringList, elements);
+    QFETCH(bool, finish);
+    QFETCH(QString, error);
+
+    const ReportCut cut = ReportCutter::cut(portal, kind, raw, address, engineWroteError);
+    QCOMPARE(cut.elements, elements);
+    QCOMPARE(cut.finish, finish);
+    QCOMPARE(cut.error, error);
+}
+
+QTEST_GUILESS_MAIN(TestReportCutter)
+#include "tst_reportcutter.moc"

@@ -1,0 +1,272 @@
+#include "core/Database.h"
+#include "import/PageReader.h"
+#include "import/ReportReader.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ReportKind)
+
+namespace {
+
+const QString address = "https://www.kaderblick.de/pdfparser/parseH4A.php?id=77&h=ab";
+
+QString fixture(const QString& name)
+{
+    QFile file(QStringLiteral(KB_TEST_DATA "/reports/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+MannschaftPtr teamOf(qint64 portal)
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->Saison = "2019/2020";
+    return team;
+}
+
+} // namespace
+
+// Reading a match report with the built-in report rule sets: one fetched page, four kinds, three portals; what the
+// analysis gets, when the run is over and which text the user reads.
+class TestReportParse : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parsePage_data();
+    void parsePage();
+    void fetchFailure_data();
+    void fetchFailure();
+    void unknownPortalReadsNothing();
+    void sidesIntoPersons_data();
+    void sidesIntoPersons();
+};
+
+void TestReportParse::parsePage_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<ReportKind>("kind");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("error");
+
+    const QString sis = "sis-liveticker.html";
+    const QString h4a = "h4a-report.html";
+    const QString nu = "nuliga-report.html";
+    const QString broken = "converter-error.html";
+    const QString teamsFailure = "Hoppla: Fehler beim Parsen von " + address;
+    const QString resultFailure = "Hoppla: Fehler beim Parsen des Ergebnisses bei " + address;
+    const QString narrowing = "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
+    const QString untouched = "earlier text";
+
+    QTest::newRow("SIS teams") << qint64(1) << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
+                               << false << untouched;
+    QTest::newRow("SIS result") << qint64(1) << ReportKind::SpielErgebnis << sis
+                                << QStringList{"Ergebnis: 25 : 22", "Datum: 14.10.2018", "Halbzeit: 12 : 10", "---",
+                                               ""}
+                                << false << untouched;
+    QTest::newRow("SIS home") << qint64(1) << ReportKind::SpielerHeim << sis
+                              << QStringList{"\n7\nAnna Alpha\n\n5\n3/2\n1\n2\n0\n", "\n12\nBea Berg\n\n4\n\n0\n1\n0\n",
+                                             "\nA\nTom Trainer\n\n\n\n1\n\n\n"}
+                              << false << untouched;
+    QTest::newRow("SIS guest") << qint64(1) << ReportKind::SpielerGast << sis
+                               << QStringList{"\n3\nCara Clausen\n\n6\n2/1\n0\n0\n1\n"} << false << untouched;
+    QTest::newRow("H4A teams") << qint64(2) << ReportKind::SpielTeams << h4a
+                               << QStringList{"HSG Nord", "TV Süd", "---", ""} << false << untouched;
+    QTest::newRow("H4A result") << qint64(2) << ReportKind::SpielErgebnis << h4a
+                                << QStringList{"Ergebnis: 25:22", "Datum: 13.10.2018", "Halbzeit: 12:10", "---", ""}
+                                << false << untouched;
+    QTest::newRow("H4A home: the sum line goes")
+        << qint64(2) << ReportKind::SpielerHeim << h4a
+        << QStringList{"0 7 Anna Alpha 5 3/2 12:30", "0 12 Bea Berg 4 40:01 55:10", "0 A Tom Trainer"} << false
+        << untouched;
+    QTest::newRow("H4A guest") << qint64(2) << ReportKind::SpielerGast << h4a
+                               << QStringList{"0 3 Cara Clausen 6 2/1"} << false << untouched;
+    QTest::newRow("nuLiga teams") << qint64(3) << ReportKind::SpielTeams << nu
+                                  << QStringList{"HSG Nord", "TV Süd", "---", ""} << false << untouched;
+    QTest::newRow("nuLiga result") << qint64(3) << ReportKind::SpielErgebnis << nu
+                                   << QStringList{"Ergebnis: 25:22", "Datum: 13.10.2018", "Halbzeit: 12:10", "---", ""}
+                                   << false << untouched;
+    QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << nu
+                                 << QStringList{"7Alpha--52/305:3012Beta--3AGamma--12:30"} << false << untouched;
+    // The closing "--" of the last person runs into the block separator.
+    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"}
+                                  << false << untouched;
+
+    // A page the rule sets do not fit (a converter's error page, a changed layout).
+    QTest::newRow("SIS teams, error page: narrowing text stands")
+        << qint64(1) << ReportKind::SpielTeams << broken << QStringList{} << true << narrowing;
+    QTest::newRow("H4A teams, error page: the address is named")
+        << qint64(2) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
+    QTest::newRow("nuLiga teams, error page: the address is named")
+        << qint64(3) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
+    QTest::newRow("H4A result, error page") << qint64(2) << ReportKind::SpielErgebnis << broken << QStringList{""}
+                                            << true << resultFailure;
+    QTest::newRow("SIS result, error page") << qint64(1) << ReportKind::SpielErgebnis << broken << QStringList{""}
+                                            << true << resultFailure;
+    QTest::newRow("H4A persons, error page: engine text, run goes on")
+        << qint64(2) << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
+    QTest::newRow("nuLiga persons, error page: engine text, run goes on")
+        << qint64(3) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
+    QTest::newRow("SIS persons, error page: engine text, run goes on")
+        << qint64(1) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
+    // The SIS teams item on a page of another portal finds no narrowing either.
+    QTest::newRow("SIS teams on a nuLiga page") << qint64(1) << ReportKind::SpielTeams << nu << QStringList{} << true
+                                                << narrowing;
+}
+
+void TestReportParse::parsePage()
+{
+    QFETCH(qint64, portal);
+    QFETCH(ReportKind, kind);
+    QFETCH(QString, page);
+    QFETCH(QStringList, elements);
+    QFETCH(bool, finished);
+    QFETCH(QString, error);
+
+    PageReader pages(portal);
+    pages.ErrorMsg = "earlier text";
+    Database db;
+    ReportReader reader(pages, db, teamOf(portal), {});
+    QCOMPARE(reader.ParsePage(kind, fixture(page), address), elements);
+    QCOMPARE(reader.isFinished, finished);
+    QCOMPARE(pages.ErrorMsg, error);
+}
+
+void TestReportParse::fetchFailure_data()
+{
+    QTest::addColumn<ReportKind>("kind");
+    QTest::addColumn<QStringList>("elements");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("error");
+
+    const QString noPage = "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QTest::newRow("teams keep the fetch text") << ReportKind::SpielTeams << QStringList{} << true << noPage;
+    QTest::newRow("result names the address")
+        << ReportKind::SpielErgebnis << QStringList{""} << true
+        << "Hoppla: Fehler beim Parsen des Ergebnisses bei http://liveticker.sis-handball.org/game/show/4711";
+    QTest::newRow("persons: none, run goes on") << ReportKind::SpielerHeim << QStringList{} << false << noPage;
+}
+
+void TestReportParse::fetchFailure()
+{
+    QFETCH(ReportKind, kind);
+    QFETCH(QStringList, elements);
+    QFETCH(bool, finished);
+    QFETCH(QString, error);
+
+    // A loopback port nobody listens on: the request is refused at once and nothing leaves the machine.
+    quint16 port = 0;
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        port = server.serverPort();
+    }
+    qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(port));
+
+    PageReader pages(1);
+    Database db;
+    ReportReader reader(pages, db, teamOf(1), {});
+    const QString report = "http://liveticker.sis-handball.org/game/show/4711";
+    QCOMPARE(reader.Parse(kind, report), elements);
+    QCOMPARE(reader.isFinished, finished);
+    QCOMPARE(pages.ErrorMsg, error);
+
+    // Fetching once and reading from the failed page gives the same.
+    ReportReader again(pages, db, teamOf(1), {});
+    pages.ErrorMsg.clear();
+    QCOMPARE(again.ParsePage(kind, again.FetchReport(report), report), elements);
+    QCOMPARE(again.isFinished, finished);
+    QCOMPARE(pages.ErrorMsg, error);
+    qunsetenv("KADERBLICK_REDIRECT");
+}
+
+void TestReportParse::unknownPortalReadsNothing()
+{
+    PageReader pages(0);
+    pages.ErrorMsg = "earlier text";
+    Database db;
+    ReportReader reader(pages, db, teamOf(0), {});
+    for (ReportKind kind :
+         {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
+        QCOMPARE(reader.Parse(kind, address), QStringList{});
+        QCOMPARE(reader.ParsePage(kind, fixture("h4a-report.html"), address), QStringList{});
+    }
+    QCOMPARE(reader.isFinished, false);
+    QCOMPARE(pages.ErrorMsg, "earlier text");
+}
+
+void TestReportParse::sidesIntoPersons_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("home");
+    QTest::addColumn<qint64>("homePlayers");
+    QTest::addColumn<QStringList>("guest");
+
+    QTest::newRow("SIS-Handball") << qint64(1) << "sis-liveticker.html"
+                                  << QStringList{"S|Anna Alpha 7 3 2/3 1/2/0", "S|Bea Berg 12 4 0/0 0/1/0",
+                                                 "O|Tom Trainer A 0 0/0 1/0/0"}
+                                  << qint64(2) << QStringList{"S|Cara Clausen 3 5 1/2 0/0/1"};
+    QTest::newRow("Handball4All") << qint64(2) << "h4a-report.html"
+                                  << QStringList{"S|Anna Alpha 7 3 2/3 1/1/1", "S|Bea Berg 12 4 0/0 2/2/2",
+                                                 "O|Tom Trainer A 0 0/0 0/0/0"}
+                                  << qint64(2) << QStringList{"S|Cara Clausen 3 5 1/2 0/0/0"};
+    QTest::newRow("nuLiga") << qint64(3) << "nuliga-report.html"
+                            << QStringList{"S|Alpha 7 3 2/3 1/1/1", "S|Beta 12 3 0/0 0/0/0", "O|Gamma A 0 0/0 1/1/1"}
+                            << qint64(2) << QStringList{"S|Cara 3 5 1/2 0/0/0"};
+}
+
+// Each side of a report read the way the analysis reads it: the elements cut per portal into the reader's pieces.
+void TestReportParse::sidesIntoPersons()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, page);
+    QFETCH(QStringList, home);
+    QFETCH(qint64, homePlayers);
+    QFETCH(QStringList, guest);
+
+    PageReader pages(portal);
+    Database db;
+    QStringList sunk;
+    const auto line = [](const SpielerPtr& p) {
+        return QStringLiteral("%1 %2 %3 %4/%5 %6/%7/%8")
+            .arg(p->Name, p->Trikot)
+            .arg(p->Tore)
+            .arg(p->m7Verwandelt)
+            .arg(p->m7Gesamt)
+            .arg(p->Verwarnung)
+            .arg(p->ZweiMinuten)
+            .arg(p->Disqualifikation);
+    };
+    ReportReader reader(pages, db, teamOf(portal),
+                        [&](const SpielerPtr& p, const QStringList&, const SpielPtr&, qint64) { sunk.append(line(p)); });
+    const QString text = fixture(page);
+    const auto game = std::make_shared<SpielObj>();
+
+    const auto readSide = [&](ReportKind kind) {
+        sunk.clear();
+        reader.anzSpieler = 0;
+        for (const QString& element : reader.ParsePage(kind, text, address)) {
+            if (portal == 1)
+                sunk.append(line(reader.GetSpielerDataSIS(element.split(u'\n'), false)));
+            else if (portal == 2)
+                sunk.append(line(reader.GetSpielerDataH4A(element.split(u' '))));
+            else
+                reader.GetSpielerDataNuliga(element.split(u'\n'), game, 0);
+        }
+        return sunk;
+    };
+    QCOMPARE(readSide(ReportKind::SpielerHeim), home);
+    QCOMPARE(reader.anzSpieler, homePlayers);
+    QCOMPARE(readSide(ReportKind::SpielerGast), guest);
+    QCOMPARE(reader.anzSpieler, 1);
+    QCOMPARE(reader.isFinished, false);
+}
+
+QTEST_GUILESS_MAIN(TestReportParse)
+#include "tst_reportparse.moc"

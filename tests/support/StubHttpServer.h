@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server on a free loopback port, for tests that fetch. It records every request and answers by
+// a handler, which may write at once, drip, stall or cut the connection. Without a handler it serves the pages set
+// with setPage by path and query, and answers 404 otherwise.
+class StubHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;                   // path and query as sent
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    };
+    using Handler = std::function<void(const Request&, QTcpSocket*)>;
+
+    explicit StubHttpServer(Handler handler = {}, QObject* parent = nullptr);
+
+    quint16 port() const { return m_server.serverPort(); }
+    // "127.0.0.1:port", the value for KADERBLICK_REDIRECT.
+    QByteArray hostAndPort() const;
+    const QList<Request>& requests() const { return m_requests; }
+
+    void setPage(const QByteArray& target, const QByteArray& body, int status = 200);
+
+    // A whole answer with Content-Length and "Connection: close".
+    static QByteArray response(int status, const QByteArray& body, const QByteArray& extraHeaders = {});
+    // Writes an answer and closes the connection once it is sent.
+    static void answer(QTcpSocket* socket, int status, const QByteArray& body, const QByteArray& extraHeaders = {});
+
+private:
+    void onConnection();
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<Request> m_requests;
+    QHash<QByteArray, QPair<int, QByteArray>> m_pages;
+};
+
+// Sends every request of the program to a stand-in while it lives, and restores the previous setting after.
+class RedirectScope
+{
+public:
+    explicit RedirectScope(const QByteArray& hostAndPort);
+    explicit RedirectScope(const StubHttpServer& server) : RedirectScope(server.hostAndPort()) {}
+    ~RedirectScope();
+    RedirectScope(const RedirectScope&) = delete;
+    RedirectScope& operator=(const RedirectScope&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};

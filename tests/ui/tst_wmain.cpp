@@ -1,0 +1,762 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/Http.h"
+#include "core/Version.h"
+#include "import/RuleSets.h"
+#include "support/RecordingDialogs.h"
+#include "support/RouteStubServer.h"
+#include "support/TempDataHome.h"
+#include "ui/AppCursor.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamlist/wMain.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kVersionPath = "/_downloads/QX-Kaderblick/vQXK.txt";
+const QByteArray kRulesPath = "/_downloads/QX-Kaderblick/rpXML_v26.txt";
+
+// Stands in for the team window: records what the team list asks of it.
+class FakeTeamWindow : public TeamWindowLink
+{
+public:
+    bool open_ = false;
+    qint64 id = 0;
+    int opened = 0;
+    int broughtToFront = 0;
+    bool waitCursorAtOpen = false;
+    MannschaftPtr teamAtOpen;
+
+    FakeTeamWindow() { TeamWindowLink::setCurrent(this); }
+    ~FakeTeamWindow() override { TeamWindowLink::setCurrent(nullptr); }
+
+    bool isOpen() const override { return open_; }
+    qint64 openTeamId() const override { return id; }
+    void bringToFront() override { ++broughtToFront; }
+    void open() override
+    {
+        ++opened;
+        waitCursorAtOpen = AppCursor::isWait();
+        teamAtOpen = Globals::oMannschaft;
+    }
+};
+
+struct Fixture
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    FakeTeamWindow link;
+    std::unique_ptr<Database> db;
+
+    Fixture()
+    {
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+        Globals::db = db.get();
+        Globals::oMannschaft.reset();
+    }
+    ~Fixture()
+    {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Globals::db = nullptr;
+        Globals::oMannschaft.reset();
+        AppCursor::setStandard();
+    }
+
+    qint64 team(const QString& saison, const QString& name, const QString& liga, const QString& spiele,
+                const QString& punkte, const QString& platz, const QString& link = "x")
+    {
+        Statement insert = db->prepare("INSERT INTO `tMannschaft` (`Saison`, `Mannschaft`, `Liga`, `SpieleGespielt`, "
+                                       "`Punkte`, `Platz`, `lkMannschaft`, `idSportsystem`) VALUES (?,?,?,?,?,?,?,1)");
+        insert.bind(1, saison).bind(2, name).bind(3, liga).bind(4, spiele).bind(5, punkte).bind(6, platz).bind(7, link);
+        insert.exec();
+        return db->lastInsertId();
+    }
+
+    void threeTeams()
+    {
+        team("2023/24", "TV Grün", "Oberliga", "9", "12", "10/14");
+        team("2023/24", "hsg Nord", "Landesliga", "10", "3", "9/14");
+        team("2022/23", "SG Süd", "Oberliga", "12", "21", "12/14");
+    }
+
+    // Opens the team list window and waits until its online part has ended.
+    wMain* openWindow()
+    {
+        wMain* window = wMain::instance();
+        QSignalSpy finished(window, &wMain::onlinePartFinished);
+        window->Show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        if (finished.isEmpty() && !finished.wait(15000))
+            return nullptr;
+        return window;
+    }
+};
+
+QStringList column(QTreeWidget* list, int index)
+{
+    QStringList cells;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        cells.append(list->topLevelItem(row)->text(index));
+    return cells;
+}
+
+QPoint cellCenter(QTreeWidget* list, int row, int col)
+{
+    return list->visualItemRect(list->topLevelItem(row)).center() * 0 +
+           QPoint(list->header()->sectionViewportPosition(col) + list->columnWidth(col) / 2,
+                  list->visualItemRect(list->topLevelItem(row)).center().y());
+}
+
+void clickCell(QTreeWidget* list, int row, int col)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCenter(list, row, col));
+}
+
+void clickHeading(QTreeWidget* list, int col)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
+}
+
+QRect geometryOf(wMain* window, const char* name)
+{
+    auto* widget = window->centralWidget()->findChild<QWidget*>(QLatin1String(name));
+    return widget ? widget->geometry() : QRect();
+}
+
+} // namespace
+
+class TestWMain : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void textsAndColumns();
+    void listFillsAndSearches();
+    void sortByHeading_data();
+    void sortByHeading();
+    void evenRowsTintedAndGlyphsDrawn();
+    void rowOpensTeam();
+    void binClickNeverOpensAndAsks();
+    void deleteThroughBin();
+    void openTeamCannotBeDeleted();
+    void rowWhileTeamWindowOpen();
+    void vanishedRow();
+    void registration_data();
+    void registration();
+    void helpButton();
+    void returnKeyDoesNotRegister();
+    void losWhileTeamWindowOpen();
+    void logoAndLinkOpenHomePage();
+    void versionNotice_data();
+    void versionNotice();
+    void offlineStartAsksNothingMore();
+    void ruleSetDownload_data();
+    void ruleSetDownload();
+};
+
+void TestWMain::layout_data()
+{
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<QList<QRect>>("expected");
+    const QList<QRect> byDesign{{20, 82, 984, 634}, {82, 20, 76, 20},   {20, 20, 50, 50},
+                                {82, 49, 338, 18},  {799, 48, 205, 22}, {20, 728, 119, 20},
+                                {908, 728, 24, 20}, {151, 727, 748, 22}, {944, 728, 60, 20}};
+    QTest::newRow("default 1024 x 768") << QSize(1024, 768) << byDesign;
+    const QList<QRect> smallest{{20, 82, 760, 466}, {82, 20, 76, 20},   {20, 20, 50, 50},
+                                {82, 49, 338, 18},  {575, 48, 205, 22}, {20, 560, 119, 20},
+                                {684, 560, 24, 20}, {151, 559, 524, 22}, {720, 560, 60, 20}};
+    QTest::newRow("minimum 800 x 600") << QSize(800, 600) << smallest;
+}
+
+void TestWMain::layout()
+{
+    QFETCH(QSize, content);
+    QFETCH(QList<QRect>, expected);
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->centralWidget()->size(), QSize(1024, 768));
+    const int extra = window->height() - window->centralWidget()->height();
+    // Asking for less than the minimum gives the minimum.
+    window->resize(content.width() - 50, content.height() + extra - 50);
+    if (content == QSize(1024, 768))
+        window->resize(content.width(), content.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), content);
+
+    const char* names[] = {"lbMannschaften", "lkQX", "Canvas1", "Label1", "tSuche",
+                           "Label2", "PushButton1", "txtURL", "pbNeu"};
+    // The link label is as wide as its address needs, at least its designed 76.
+    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("www.kaderblick.de") + 4);
+    expected[1].setWidth(linkWidth);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(geometryOf(window, names[i]), expected[i]);
+}
+
+void TestWMain::textsAndColumns()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
+    QTreeWidget* list = window->lbMannschaften();
+    QStringList headings;
+    for (int i = 0; i < list->columnCount(); ++i)
+        headings.append(list->headerItem()->text(i));
+    QCOMPARE(headings, QStringList({"Saison", "Mannschaft", "Liga", "Spiele", "Punkte", "Platz", "🗑"}));
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
+    QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QTRY_COMPARE(list->columnWidth(0), 120);
+    for (int i : {3, 4, 5})
+        QCOMPARE(list->columnWidth(i), 70);
+    QCOMPARE(list->columnWidth(6), 30);
+    QCOMPARE(list->columnWidth(1), list->columnWidth(2));
+    QVERIFY(qAbs(list->columnWidth(1) * 2 + 360 - list->viewport()->width()) <= 1);
+
+    QCOMPARE(window->Label1()->text(), QString("Kaderblick"));
+    QVERIFY(window->Label1()->font().bold());
+    QCOMPARE(window->Label1()->font().pointSize(), 16);
+    auto* label2 = window->findChild<QLabel*>("Label2");
+    QCOMPARE(label2->text(), QString("Neue Mannschaft"));
+    QVERIFY(label2->font().bold());
+    QCOMPARE(window->tSuche()->placeholderText(), QString("Suchen..."));
+    QCOMPARE(window->txtURL()->placeholderText(),
+             QString("Mannschaftsseite bei SIS-Handball, Handball4All oder Nuliga"));
+    QCOMPARE(window->pbNeu()->text(), QString("Los!"));
+    QVERIFY(!window->pbNeu()->isDefault() && !window->pbNeu()->autoDefault());
+    QCOMPARE(window->findChild<QPushButton*>("PushButton1")->text(), QString("?"));
+    QCOMPARE(window->lkQX()->text(), QString("www.kaderblick.de"));
+    QVERIFY(window->lkQX()->font().underline());
+    QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(window->lkQX()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->Canvas1()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(window->versionAktuell(), QString("28.12.2018"));
+}
+
+void TestWMain::listFillsAndSearches()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    const qint64 unregistered = f.team("2023/24", "Ohne Link", "Oberliga", "1", "1", "1/14", "");
+    Q_UNUSED(unregistered);
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün", "hsg Nord"}));
+    QTreeWidgetItem* first = list->topLevelItem(0);
+    QStringList cells;
+    for (int i = 0; i < 7; ++i)
+        cells.append(first->text(i));
+    QCOMPARE(cells, QStringList({"2022/23", "SG Süd", "Oberliga", "12", "21", "12/14", "..."}));
+    QCOMPARE(first->textAlignment(6), int(Qt::AlignCenter));
+
+    window->txtURL()->setText("https://nicht-gesendet");
+    QTest::keyClicks(window->tSuche(), "NORD");
+    QCOMPARE(column(list, 1), QStringList{"hsg Nord"});
+    QCOMPARE(window->txtURL()->text(), QString());
+    window->tSuche()->clear();
+    QTest::keyClicks(window->tSuche(), "ober");
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün"}));
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QCOMPARE(f.link.opened, 0);
+}
+
+void TestWMain::sortByHeading_data()
+{
+    QTest::addColumn<QList<int>>("presses");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no sort: season, name") << QList<int>{} << 1 << QStringList({"SG Süd", "TV Grün", "hsg Nord"});
+    QTest::newRow("Mannschaft ignores case") << QList<int>{1} << 1 << QStringList({"hsg Nord", "SG Süd", "TV Grün"});
+    QTest::newRow("Spiele by value") << QList<int>{3} << 3 << QStringList({"9", "10", "12"});
+    QTest::newRow("Spiele twice descends") << QList<int>{3, 3} << 3 << QStringList({"12", "10", "9"});
+    QTest::newRow("Punkte by value") << QList<int>{4} << 4 << QStringList({"3", "12", "21"});
+    QTest::newRow("Platz by number before slash") << QList<int>{5} << 5 << QStringList({"9/14", "10/14", "12/14"});
+    QTest::newRow("other column starts ascending") << QList<int>{5, 5, 3} << 3 << QStringList({"9", "10", "12"});
+}
+
+void TestWMain::sortByHeading()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(int, shown);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    list->setCurrentItem(list->topLevelItem(0)); // opens a team
+    const int openedBefore = f.link.opened;
+    for (int col : presses)
+        clickHeading(list, col);
+    QCOMPARE(column(list, shown), expected);
+    if (!presses.isEmpty())
+        QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(f.link.opened, openedBefore);
+    // The order stays for a rebuilt list.
+    window->ShowMannschaften();
+    QCOMPARE(column(list, shown), expected);
+}
+
+void TestWMain::evenRowsTintedAndGlyphsDrawn()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    clickHeading(list, 4);
+    const QImage rows = list->viewport()->grab().toImage();
+    const int x = list->header()->sectionViewportPosition(2) + list->columnWidth(2) - 3;
+    auto rowY = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center().y(); };
+    QCOMPARE(list->visualItemRect(list->topLevelItem(0)).height(), 20);
+    QCOMPARE(QColor(rows.pixel(x, rowY(0))), QColor(232, 235, 255));
+    QCOMPARE(QColor(rows.pixel(x, rowY(1))), QColor(Qt::white));
+    QCOMPARE(QColor(rows.pixel(x, rowY(2))), QColor(232, 235, 255));
+
+    window->grab().save(QDir::temp().filePath("kaderblick-wMain.png"));
+    // The bin heading is drawn, not left blank for want of a font that has it.
+    const QImage header = list->header()->grab().toImage();
+    const int left = list->header()->sectionViewportPosition(6);
+    const int background = qGray(header.pixel(left + 2, 2));
+    int drawn = 0;
+    for (int y = 2; y < header.height() - 2; ++y)
+        for (int px = left + 3; px < left + list->columnWidth(6) - 3; ++px)
+            drawn += qAbs(qGray(header.pixel(px, y)) - background) > 40;
+    QVERIFY2(drawn > 10, "nothing drawn in the bin heading");
+    // ... and drawn from a font that has it, not as a box for a missing glyph.
+    bool fontHasGlyph = false;
+    for (const QString& family : QFontDatabase::families())
+        fontHasGlyph = fontHasGlyph || QFontMetrics(QFont(family)).inFontUcs4(0x1F5D1);
+    QVERIFY(fontHasGlyph);
+}
+
+void TestWMain::rowOpensTeam()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    clickCell(list, 1, 1);
+    QCOMPARE(f.link.opened, 1);
+    QVERIFY(f.link.waitCursorAtOpen);
+    QVERIFY(f.link.teamAtOpen);
+    QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
+    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong());
+    QCOMPARE(f.link.teamAtOpen->lkFull, QString());
+
+    // Without a team window to end the wait, the pointer does not stay the wait cursor.
+    AppCursor::setStandard();
+    TeamWindowLink::setCurrent(nullptr);
+    clickCell(list, 0, 0);
+    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString("SG Süd"));
+    QVERIFY(!AppCursor::isWait());
+    TeamWindowLink::setCurrent(&f.link);
+}
+
+void TestWMain::binClickNeverOpensAndAsks()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    f.dialogs.answerQuestion(1); // "Abbrechen"
+    clickCell(list, 1, 6);
+    QCOMPARE(f.dialogs.questions().size(), 1);
+    const RecordingDialogs::Question question = f.dialogs.questions().first();
+    QCOMPARE(question.text, QString("Mannschaft ' TV Grün' löschen?"));
+    QCOMPARE(question.explanation, QString("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht "
+                                           "rückgängig gemacht werden!\n\nWirklich löschen?"));
+    QCOMPARE(question.buttons, QStringList({"Löschen", "Abbrechen"}));
+    QCOMPARE(f.link.opened, 0);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->topLevelItemCount(), 3);
+
+    // The cancelled prompt leaves nothing that swallows the next choice, also of the same row.
+    clickCell(list, 1, 2);
+    QCOMPARE(f.link.opened, 1);
+    QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
+}
+
+void TestWMain::deleteThroughBin()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    f.dialogs.answerQuestion(0); // "Löschen"
+    clickCell(list, 0, 6);
+    QCOMPARE(column(list, 1), QStringList({"TV Grün", "hsg Nord"}));
+    QCOMPARE(f.link.opened, 0);
+    QVERIFY(f.dialogs.messages().isEmpty());
+    Statement count = f.db->prepare("SELECT count(*) AS n FROM `tMannschaft`");
+    QVERIFY(count.next());
+    QCOMPARE(count.integer("n"), 2);
+
+    // A failing step is reported and the list stays as it was.
+    f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    f.dialogs.answerQuestion(0);
+    clickCell(list, 0, 6);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
+    QCOMPARE(column(list, 1), QStringList({"TV Grün", "hsg Nord"}));
+}
+
+void TestWMain::openTeamCannotBeDeleted()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    f.link.open_ = true;
+    f.link.id = list->topLevelItem(2)->data(0, Qt::UserRole).toLongLong();
+    clickCell(list, 2, 6);
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{"Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."});
+    QVERIFY(f.dialogs.questions().isEmpty());
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(f.link.opened, 0);
+    QCOMPARE(f.link.broughtToFront, 0);
+}
+
+void TestWMain::rowWhileTeamWindowOpen()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    auto shown = std::make_shared<MannschaftObj>();
+    Globals::oMannschaft = shown;
+    f.link.open_ = true;
+    f.link.id = 999;
+    clickCell(list, 0, 1);
+    QCOMPARE(f.link.broughtToFront, 1);
+    QCOMPARE(f.link.opened, 0);
+    QCOMPARE(Globals::oMannschaft, shown);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(!AppCursor::isWait());
+}
+
+void TestWMain::vanishedRow()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'");
+    clickCell(list, 1, 1);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
+    QCOMPARE(f.link.opened, 0);
+    QVERIFY(!AppCursor::isWait());
+    QVERIFY(!Globals::oMannschaft);
+}
+
+void TestWMain::registration_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("portal");
+
+    const QString sis = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001511504501509501000000000000000004000";
+    const QString h4a = "https://spo.handball4all.de/Spielbetrieb/?orgGrpID=3&score=12345&teamID=67890";
+    const QString h4aIndex = "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=3&score=1&teamID=2";
+    const QString nu = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1&"
+                       "pageState=vorrunde&championship=HNR+23%2F24&group=4";
+    const QString unknown = "Das Sportsystem wurde nicht erkannt!";
+    const QString offline = "Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen.";
+
+    QTest::newRow("empty, online") << "" << true << unknown << "" << 0;
+    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << 0;
+    QTest::newRow("other page of a portal, online")
+        << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001" << true << unknown << "" << 0;
+    QTest::newRow("SIS-Handball, online") << sis << true << "" << "" << 1;
+    QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << "" << "" << 1;
+    QTest::newRow("Handball4All, online") << h4a << true << "" << "" << 2;
+    QTest::newRow("Handball4All index.php, online") << h4aIndex << true << "" << "" << 2;
+    QTest::newRow("nuLiga, online") << nu << true << "" << "" << 3;
+    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << 0;
+    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << 0;
+}
+
+void TestWMain::registration()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, online);
+    QFETCH(QString, help);
+    QFETCH(QString, message);
+    QFETCH(int, portal);
+
+    Fixture f;
+    std::unique_ptr<RouteStubServer> server;
+    std::unique_ptr<RouteStubServer::Offline> offline;
+    if (online) {
+        server = std::make_unique<RouteStubServer>();
+        server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
+        server->route(kRulesPath, {200, {}});
+    } else {
+        offline = std::make_unique<RouteStubServer::Offline>();
+    }
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+    auto previous = std::make_shared<MannschaftObj>();
+    Globals::oMannschaft = previous;
+
+    window->txtURL()->setText(address);
+    QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
+
+    if (help.isEmpty()) {
+        QVERIFY(f.dialogs.questions().isEmpty());
+    } else {
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        QCOMPARE(f.dialogs.questions().first().text, help);
+        QCOMPARE(f.dialogs.questions().first().explanation, wMain::helpText());
+        QCOMPARE(f.dialogs.questions().first().buttons, QStringList{"OK"});
+    }
+    QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(window->txtURL()->text(), address);
+    QVERIFY(!AppCursor::isWait());
+    if (portal == 0) {
+        QCOMPARE(Globals::oMannschaft, previous);
+        QCOMPARE(f.link.opened, 0);
+        return;
+    }
+    QCOMPARE(f.link.opened, 1);
+    QVERIFY(Globals::oMannschaft != previous);
+    QCOMPARE(f.link.teamAtOpen, Globals::oMannschaft);
+    QCOMPARE(Globals::oMannschaft->idSportsystem, portal);
+    QCOMPARE(Globals::oMannschaft->lkFull, address);
+    QCOMPARE(Globals::oMannschaft->idMeineMannschaft, 0);
+    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString());
+}
+
+void TestWMain::helpButton()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTest::mouseClick(window->findChild<QPushButton*>("PushButton1"), Qt::LeftButton);
+    QCOMPARE(f.dialogs.questions().size(), 1);
+    QCOMPARE(f.dialogs.questions().first().text, QString("So erfasst Du neue Mannschaften"));
+    QCOMPARE(f.dialogs.questions().first().buttons, QStringList{"OK"});
+    QCOMPARE(f.dialogs.questions().first().explanation.split('\n'),
+             QStringList({"Bitte gib folgende Links ein: ", "[...] durch Parameter Deiner Mannschaft ersetzen", "",
+                          "SIS-Handball: http://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=[...]", "",
+                          "Handball4All: http://spo.handball4all.de/Spielbetrieb/?orgGrpID=[...]&score=[...]&teamID=[...]",
+                          "",
+                          "Nuliga: https://[...].liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable="
+                          "[...]&pageState=[...]&championship=[...]&group=[...]"}));
+    QCOMPARE(f.link.opened, 0);
+}
+
+void TestWMain::returnKeyDoesNotRegister()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    window->txtURL()->setFocus();
+    QTest::keyClicks(window->txtURL(), "x");
+    QTest::keyClick(window->txtURL(), Qt::Key_Return);
+    QVERIFY(f.dialogs.questions().isEmpty());
+    QVERIFY(f.dialogs.messages().isEmpty());
+}
+
+void TestWMain::losWhileTeamWindowOpen()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    auto shown = std::make_shared<MannschaftObj>();
+    Globals::oMannschaft = shown;
+    f.link.open_ = true;
+    AppCursor::setWait();
+    window->txtURL()->setText("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1");
+    QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
+    QCOMPARE(f.link.broughtToFront, 1);
+    QCOMPARE(f.link.opened, 0);
+    QCOMPARE(Globals::oMannschaft, shown);
+    QVERIFY(!AppCursor::isWait());
+    QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+}
+
+void TestWMain::logoAndLinkOpenHomePage()
+{
+    Fixture f;
+    RouteStubServer::Offline offline;
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTest::mouseClick(window->lkQX(), Qt::LeftButton);
+    QTest::mouseClick(window->Canvas1(), Qt::LeftButton);
+    QCOMPARE(f.dialogs.openedUrls(), QStringList({"https://www.kaderblick.de", "https://www.kaderblick.de"}));
+}
+
+void TestWMain::versionNotice_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("notice");
+    QTest::addColumn<QString>("versionAktuell");
+    QTest::addColumn<QStringList>("urls");
+
+    const QByteArray own = Version::LongVersion().toUtf8();
+    const int normal = int(RouteStubServer::Mode::Normal);
+    const QString initial = "28.12.2018";
+    QTest::newRow("equal") << 200 << own << normal << 0 << false << initial << QStringList{};
+    QTest::newRow("equal but blanks, further lines")
+        << 200 << "  " + own + " \nNeu: alles\n" << normal << 0 << false << initial << QStringList{};
+    QTest::newRow("different, OK") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal << 0
+                                   << true << "15.01.2020, 10:00 Uhr" << QStringList{};
+    QTest::newRow("different, Webseite besuchen")
+        << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
+        << QStringList{"https://www.kaderblick.de/qxk/index.html#bloc-8"};
+    QTest::newRow("error page 404") << 404 << QByteArray("<html>Not Found</html>") << normal << 0 << false << initial
+                                    << QStringList{};
+    QTest::newRow("error page 500") << 500 << QByteArray("Internal Error") << normal << 0 << false << initial
+                                    << QStringList{};
+    QTest::newRow("empty") << 200 << QByteArray() << normal << 0 << false << initial << QStringList{};
+    QTest::newRow("empty first line") << 200 << QByteArray(" \n2.0\n") << normal << 0 << false << initial
+                                      << QStringList{};
+    QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(RouteStubServer::Mode::Stall) << 0 << false
+                              << initial << QStringList{};
+    QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(RouteStubServer::Mode::Cut) << 0
+                             << false << initial << QStringList{};
+}
+
+void TestWMain::versionNotice()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, mode);
+    QFETCH(int, answer);
+    QFETCH(bool, notice);
+    QFETCH(QString, versionAktuell);
+    QFETCH(QStringList, urls);
+
+    Fixture f;
+    RouteStubServer server;
+    server.route(kVersionPath, {status, body, RouteStubServer::Mode(mode)});
+    server.route(kRulesPath, {200, {}});
+    Http::setTransferTimeoutOverride(300);
+    f.dialogs.answerQuestion(answer);
+    wMain* window = f.openWindow();
+    Http::setTransferTimeoutOverride(0);
+    QVERIFY(window);
+    if (notice) {
+        QCOMPARE(f.dialogs.questions().size(), 1);
+        const RecordingDialogs::Question question = f.dialogs.questions().first();
+        QCOMPARE(question.text, QString("Es gibt eine neue Version"));
+        QCOMPARE(question.explanation, QString::fromUtf8(body) +
+                                           "\n\nDu kannst sie hier herunter laden: \n\nhttps://www.kaderblick.de/qxk");
+        QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
+    } else {
+        QVERIFY(f.dialogs.questions().isEmpty());
+    }
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QCOMPARE(window->versionAktuell(), versionAktuell);
+    QCOMPARE(f.dialogs.openedUrls(), urls);
+    // The rule-set download follows, whatever the check found.
+    QCOMPARE(server.requests(), QStringList({"HEAD /", "GET " + QString::fromLatin1(kVersionPath), "GET " + QString::fromLatin1(kRulesPath)}));
+}
+
+void TestWMain::offlineStartAsksNothingMore()
+{
+    Fixture f;
+    RouteStubServer server;
+    server.route("/", {200, {}, RouteStubServer::Mode::Stall});
+    wMain* window = wMain::instance();
+    QSignalSpy finished(window, &wMain::onlinePartFinished);
+    window->Show();
+    // The start does not wait for the network: the window is up before the online test has answered.
+    QVERIFY(window->isVisible());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(server.requests(), QStringList{"HEAD /"});
+    QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+}
+
+void TestWMain::ruleSetDownload_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("replaced");
+
+    const QByteArray good = R"(<RuleParser><Regelsatz bezeichnung="SISTabelle" url="http://x">)"
+                            "\r\n<Item name=\"a\" wert=\"{%}\"/></Regelsatz></RuleParser>\r\n<!--break-->\r\n"
+                            R"(<RuleParser><Regelsatz bezeichnung="Unbekannt" url="http://x"/></RuleParser>)";
+    const int normal = int(RouteStubServer::Mode::Normal);
+    QTest::newRow("file with an unknown name")
+        << good << normal << QStringList{"Hoppla: Dieses Item kenne ich nicht (Unbekannt)"} << true;
+    QTest::newRow("error page") << QByteArray("<html><body>Fehler<br></body></html>") << normal
+                                << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."} << false;
+    QTest::newRow("time-out") << good << int(RouteStubServer::Mode::Stall) << QStringList{} << false;
+    QTest::newRow("empty") << QByteArray() << normal << QStringList{} << false;
+}
+
+void TestWMain::ruleSetDownload()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, mode);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, replaced);
+
+    RuleSets::resetToBuiltIn();
+    Fixture f;
+    RouteStubServer server;
+    server.route(kVersionPath, {200, "neue Version"});
+    server.route(kRulesPath, {200, file, RouteStubServer::Mode(mode)});
+    Http::setTransferTimeoutOverride(300);
+    wMain* window = f.openWindow();
+    Http::setTransferTimeoutOverride(0);
+    QVERIFY(window);
+    // The notice comes first; the download runs after it was closed.
+    QCOMPARE(f.dialogs.questions().size(), 1);
+    QCOMPARE(f.dialogs.messages(), messages);
+    QCOMPARE(RuleSets::text("SISrpXMLTabelle") != RuleSets::builtIn("SISrpXMLTabelle"), replaced);
+    RuleSets::resetToBuiltIn();
+}
+
+QTEST_MAIN(TestWMain)
+#include "tst_wmain.moc"
