@@ -6,10 +6,12 @@
 
 #include "core/Hosts.h"
 #include "core/Version.h"
+#include "import/RuleSets.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace {
@@ -221,7 +223,39 @@ PortalSite::Answer PortalSite::maker(const QUrl& url) const
     return page(h4a ? H4aPages::reportPage(league, game) : NuligaPages::reportPage(league, game));
 }
 
+QString PortalSite::downloadName(const QString& property)
+{
+    // The published file names its rule sets by portal and kind; nuLiga spells three of them its own way.
+    static const QList<QPair<QString, QString>> prefixes = {{QStringLiteral("SISrpXML"), QStringLiteral("SIS")},
+                                                            {QStringLiteral("H4ArpXML"), QStringLiteral("H4A")},
+                                                            {QStringLiteral("NUrpXML"), QStringLiteral("nu")}};
+    for (const auto& [prefix, name] : prefixes) {
+        if (!property.startsWith(prefix))
+            continue;
+        const QString kind = property.mid(prefix.size());
+        if (name == QStringLiteral("nu")) {
+            if (kind == QStringLiteral("Tabelle"))
+                return QStringLiteral("nuMannschaftTabelle");
+            if (kind == QStringLiteral("LivetickerHeim"))
+                return QStringLiteral("nuSpielerHeim");
+            if (kind == QStringLiteral("LivetickerGast"))
+                return QStringLiteral("nuSpielerGast");
+        }
+        return name + kind;
+    }
+    return {};
+}
+
 QByteArray PortalSite::ruleSetFile()
 {
-    return {};
+    static const QRegularExpression bezeichnung(QStringLiteral("bezeichnung=\"[^\"]*\""));
+    QStringList pieces;
+    for (const QString& property : RuleSets::names()) {
+        QString text = RuleSets::builtIn(property);
+        text.replace(text.indexOf(bezeichnung), bezeichnung.match(text).capturedLength(),
+                     QStringLiteral("bezeichnung=\"") + downloadName(property) + u'"');
+        pieces.append(text);
+    }
+    // Line breaks around the markers, as the published file has them; the download removes them before cutting.
+    return pieces.join(QStringLiteral("\n<!--break-->\n")).toUtf8() + '\n';
 }

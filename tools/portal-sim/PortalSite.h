@@ -35,6 +35,8 @@ public:
     static QString pageFileName(const QString& host, const QByteArray& pathAndQuery);
     // The published rule-set file: every built-in rule set under its download name.
     static QByteArray ruleSetFile();
+    // The name under which the rule set of a holder property is published.
+    static QString downloadName(const QString& property);
     static QByteArray digest(const QString& id);
 
     const SimLeague& league(SimLeague::Portal portal) const;
