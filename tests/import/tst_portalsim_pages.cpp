@@ -59,10 +59,22 @@ class TestPortalSimPages : public QObject
 {
     Q_OBJECT
 
+    // Other seeds give other clubs, squads and results; the layouts must hold for all of them.
+    static void seeds()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::newRow("seed 1") << "1";
+        QTest::newRow("seed 4711") << "4711";
+        QTest::newRow("seed 20240") << "20240";
+    }
+
 private slots:
+    void sisTeamPageTableAndReport_data() { seeds(); }
+
     void sisTeamPageTableAndReport()
     {
-        PortalSim sim;
+        QFETCH(QString, seed);
+        PortalSim sim({QStringLiteral("--seed"), seed});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
         PageReader reader(1);
         const QString teamPage = sim.demoAddress(PortalSim::Sis);
@@ -154,10 +166,13 @@ private slots:
         }
     }
 
+    void handball4AllTeamPageAndReport_data() { seeds(); }
+
     void handball4AllTeamPageAndReport()
     {
-        PortalSim sim;
-        QVERIFY(sim.isRunning());
+        QFETCH(QString, seed);
+        PortalSim sim({QStringLiteral("--seed"), seed});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
         PageReader reader(2);
         const QString teamPage = sim.demoAddress(PortalSim::H4a);
 
@@ -234,10 +249,13 @@ private slots:
         }
     }
 
+    void nuligaTeamPageAndReport_data() { seeds(); }
+
     void nuligaTeamPageAndReport()
     {
-        PortalSim sim;
-        QVERIFY(sim.isRunning());
+        QFETCH(QString, seed);
+        PortalSim sim({QStringLiteral("--seed"), seed});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
         PageReader reader(3);
         const QString teamPage = sim.demoAddress(PortalSim::Nuliga);
 
