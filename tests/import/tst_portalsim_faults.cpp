@@ -81,7 +81,8 @@ private slots:
         QVERIFY(sim.isRunning());
         const Http::Result team = Http::get(sisTeam());
         QCOMPARE(team.status, 200);
-        const Http::Result ticker = Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")));
+        const Http::Result ticker =
+            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")));
         QCOMPARE(ticker.status, 404);
     }
 
@@ -143,7 +144,8 @@ private slots:
     {
         PortalSim sim({QStringLiteral("--published-version"), QStringLiteral("2.0 Test")});
         QVERIFY(sim.isRunning());
-        const Http::Result version = Http::get(QUrl(QStringLiteral("https://www.kaderblick.de/_downloads/QX-Kaderblick/vQXK.txt")));
+        const Http::Result version =
+            Http::get(QUrl(QStringLiteral("https://www.kaderblick.de/_downloads/QX-Kaderblick/vQXK.txt")));
         QCOMPARE(version.body.split('\n').value(0), QByteArray("2.0 Test"));
         QVERIFY(Http::head(QUrl(QStringLiteral("https://www.example.com/")), 1000));
     }

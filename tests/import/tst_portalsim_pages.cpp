@@ -128,15 +128,16 @@ private slots:
 
         // The first game's live ticker.
         const QString ticker = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + keys.first();
-        const QStringList result = reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerErgebnis")), ticker)
-                                       .split(u'\n');
+        const QStringList result =
+            reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerErgebnis")), ticker).split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(result.at(0).startsWith(QStringLiteral("Ergebnis: ")));
         QVERIFY(result.at(1).startsWith(QStringLiteral("Datum: ")));
         QVERIFY(result.at(2).startsWith(QStringLiteral("Halbzeit: ")));
         const QString score = result.at(0).mid(10);
-        const QStringList names = values(reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerTeams")), ticker),
-                                         QStringLiteral("Mannschaft"));
+        const QStringList names =
+            values(reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerTeams")), ticker),
+                   QStringLiteral("Mannschaft"));
         QCOMPARE(names.size(), 2);
         QVERIFY(names.contains(own));
 
@@ -176,8 +177,8 @@ private slots:
         PageReader reader(2);
         const QString teamPage = sim.demoAddress(PortalSim::H4a);
 
-        QStringList schedule = values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage) + u'\n',
-                                      QStringLiteral("Mannschaften"));
+        QStringList schedule =
+            values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage) + u'\n', QStringLiteral("Mannschaften"));
         QCOMPARE(schedule.size(), 54); // league code, home, guest per game
         const QString code = schedule.first();
         QCOMPARE(schedule.count(code), 18);
@@ -213,13 +214,13 @@ private slots:
         QVERIFY(keys.size() >= 10 && keys.size() < 18);
         const QString report = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + keys.first() +
                                QStringLiteral("&h=") + digest(keys.first());
-        const QStringList result = reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerErgebnis")), report)
-                                       .split(u'\n');
+        const QStringList result =
+            reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
         QCOMPARE(result.size(), 5);
         const QString score = result.at(0).mid(10);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+:\\d+$")).match(score).hasMatch());
-        const QStringList teams = reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerTeams")), report)
-                                      .split(u'\n');
+        const QStringList teams =
+            reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerTeams")), report).split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
@@ -230,7 +231,8 @@ private slots:
             raw.replace(QStringLiteral("Spieler: "), QStringLiteral("0 "));
             raw.remove(u'\n');
             QStringList people = raw.split(QStringLiteral("---"));
-            QVERIFY(people.value(people.size() - 2).contains(QStringLiteral("Strafen gesamt"))); // dropped by the reader
+            QVERIFY(
+                people.value(people.size() - 2).contains(QStringLiteral("Strafen gesamt"))); // dropped by the reader
             people.removeLast();
             people.removeLast();
             int goals = 0;
@@ -285,7 +287,9 @@ private slots:
 
         const QStringList table = reader.GetRawData(QStringLiteral("Tabelle"), teamPage).split(u'\n');
         QVERIFY(QRegularExpression(QStringLiteral("^Platz: \\d+$")).match(table.value(0)).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("^SpieleGUVToreDiffPunkte: \\d+:\\d+$")).match(table.value(1)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^SpieleGUVToreDiffPunkte: \\d+:\\d+$"))
+                    .match(table.value(1))
+                    .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+:\\d+$")).match(table.value(3)).hasMatch());
         const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
                                         QStringLiteral("LinkLiveticker"));
@@ -293,16 +297,17 @@ private slots:
         // Won, drawn and lost add up to the games played.
         QCOMPARE(table.value(6).toInt() + table.value(8).toInt() + table.value(10).toInt(), keys.size());
 
-        const QString report = QStringLiteral("https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
-                               keys.first() + QStringLiteral("&h=") + digest(keys.first());
-        const QStringList result = reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerErgebnis")), report)
-                                       .split(u'\n');
+        const QString report =
+            QStringLiteral("https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+            keys.first() + QStringLiteral("&h=") + digest(keys.first());
+        const QStringList result =
+            reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(QRegularExpression(QStringLiteral("^Ergebnis: \\d+:\\d+$")).match(result.at(0)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Datum: \\d\\d\\.\\d\\d\\.\\d{4}$")).match(result.at(1)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Halbzeit: \\d+:\\d+$")).match(result.at(2)).hasMatch());
-        const QStringList teams = reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")), report)
-                                      .split(u'\n');
+        const QStringList teams =
+            reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")), report).split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
@@ -339,13 +344,13 @@ private slots:
         QCOMPARE(pieces.size(), 26);
 
         const QStringList downloadNames = {
-            "SISLigaSaison",        "SISLinkLiveticker", "SISLinkTabelle",        "SISLivetickerErgebnis",
-            "SISLivetickerGast",    "SISLivetickerHeim", "SISLivetickerTeams",    "SISMannschaften",
-            "SISTabelle",           "H4ALigaSaison",     "H4ALinkLiveticker",     "H4ALivetickerErgebnis",
-            "H4ALivetickerGast",    "H4ALivetickerHeim", "H4ALivetickerTeams",    "H4AMannschaften",
-            "H4ATabelle",           "nuLigaSaison",      "nuLinkLiveticker",      "nuMannschaftTabelle",
-            "nuMannschaften",       "nuLivetickerErgebnis", "nuLivetickerTeams",  "nuSpielerHeim",
-            "nuSpielerGast",        "nuLinkTabelle"};
+            "SISLigaSaison",     "SISLinkLiveticker",    "SISLinkTabelle",     "SISLivetickerErgebnis",
+            "SISLivetickerGast", "SISLivetickerHeim",    "SISLivetickerTeams", "SISMannschaften",
+            "SISTabelle",        "H4ALigaSaison",        "H4ALinkLiveticker",  "H4ALivetickerErgebnis",
+            "H4ALivetickerGast", "H4ALivetickerHeim",    "H4ALivetickerTeams", "H4AMannschaften",
+            "H4ATabelle",        "nuLigaSaison",         "nuLinkLiveticker",   "nuMannschaftTabelle",
+            "nuMannschaften",    "nuLivetickerErgebnis", "nuLivetickerTeams",  "nuSpielerHeim",
+            "nuSpielerGast",     "nuLinkTabelle"};
         QStringList seen;
         QString nuSpielerGast;
         RuleParser parser;

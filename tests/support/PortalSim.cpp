@@ -20,8 +20,9 @@ PortalSim::PortalSim(const QStringList& extraArgs)
         return;
 
     const QString portFile = m_dir.filePath(QStringLiteral("port"));
-    QStringList args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
-                        QStringLiteral("--log"), m_dir.filePath(QStringLiteral("requests.log"))};
+    QStringList args = {QStringLiteral("--port"),      QStringLiteral("0"),
+                        QStringLiteral("--port-file"), portFile,
+                        QStringLiteral("--log"),       m_dir.filePath(QStringLiteral("requests.log"))};
     args += extraArgs;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(executable(), args);

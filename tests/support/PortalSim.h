@@ -21,7 +21,12 @@ public:
         QString userAgent;
     };
 
-    enum Portal { Sis = 1, H4a = 2, Nuliga = 3 };
+    enum Portal
+    {
+        Sis = 1,
+        H4a = 2,
+        Nuliga = 3
+    };
 
     explicit PortalSim(const QStringList& extraArgs = {});
     ~PortalSim();

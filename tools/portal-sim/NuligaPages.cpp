@@ -27,9 +27,9 @@ QByteArray teamPage(const SimLeague& league, int team)
     page += QStringLiteral("<h1>") + own.name + QStringLiteral("</h1>\n");
     // The standing box comes first: its heading is the first "Tabelle" of the page and the league manager's line
     // closes it. The figures stand one per line, as the import reads them by line position.
-    page += QStringLiteral("<h2><b>Tabelle</b></h2>\n<table class=\"result-set\">\n<tr>\n<td>\n<b>") +
-            league.season() + QStringLiteral("</b>\n</td>\n<td>\n<a href=\"") + groupLink + QStringLiteral("\">") +
-            league.name() + QStringLiteral("</a><br />%1. Platz<br />&nbsp;").arg(place);
+    page += QStringLiteral("<h2><b>Tabelle</b></h2>\n<table class=\"result-set\">\n<tr>\n<td>\n<b>") + league.season() +
+            QStringLiteral("</b>\n</td>\n<td>\n<a href=\"") + groupLink + QStringLiteral("\">") + league.name() +
+            QStringLiteral("</a><br />%1. Platz<br />&nbsp;").arg(place);
     page += QStringLiteral("%1:%2\nPunkte\n%3:%4\nTore\nSiege\n%5\nUnentschieden\n%6\nNiederlagen\n%7</td>\n</tr>\n"
                            "</table>\n")
                 .arg(standing.plusPoints)

@@ -13,7 +13,16 @@ class QTcpSocket;
 class PortalServer : public QAbstractHttpServer
 {
 public:
-    enum class FaultMode { None, Delay, Drip, Stall, NotFound, Empty, Cut };
+    enum class FaultMode
+    {
+        None,
+        Delay,
+        Drip,
+        Stall,
+        NotFound,
+        Empty,
+        Cut
+    };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,
     // or a host directly followed by a path prefix ("www.kaderblick.de/pdfparser/").

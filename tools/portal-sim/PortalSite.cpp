@@ -55,8 +55,7 @@ QString queryValue(const QUrl& url, const QString& key)
 PortalSite::PortalSite(quint32 seed, int gamesPerTeam)
     : m_sis(std::make_unique<SimLeague>(SimLeague::Sis, seed, gamesPerTeam)),
       m_h4a(std::make_unique<SimLeague>(SimLeague::H4a, seed, gamesPerTeam)),
-      m_nuliga(std::make_unique<SimLeague>(SimLeague::Nuliga, seed, gamesPerTeam)),
-      m_version(Version::LongVersion())
+      m_nuliga(std::make_unique<SimLeague>(SimLeague::Nuliga, seed, gamesPerTeam)), m_version(Version::LongVersion())
 {
 }
 

@@ -8,29 +8,32 @@
 namespace {
 
 const char* const kTowns[] = {
-    "Mühlheim", "Würzburg", "Göttingen", "Lübeck", "Überlingen", "Öhringen", "Füssen", "Jülich", "Düren", "Lörrach",
-    "Nürtingen", "Tübingen", "Bückeburg", "Gießen", "Fürth", "Königswinter", "Löhne", "Mölln", "Schönau", "Weißenfels",
-    "Münsingen", "Völklingen", "Gräfelfing", "Bösingen", "Höchberg", "Kürten", "Rödermark", "Sülzetal", "Straßkirchen",
-    "Oberzüll", "Dörnigheim", "Brühl", "Hünfeld", "Lüdinghausen", "Märkisch Buchholz", "Nörten", "Pößneck", "Rüsselsheim",
-    "Sömmerda", "Tönisvorst", "Usedom", "Vöhringen", "Wächtersbach", "Zülpich", "Bärnau", "Ebersbühl", "Flöha",
-    "Grünstadt", "Hückeswagen", "Ingolstadt", "Kölleda", "Lauterbrück", "Mössingen", "Neuötting", "Oelde", "Plüderhausen",
+    "Mühlheim",     "Würzburg",     "Göttingen",   "Lübeck",    "Überlingen", "Öhringen",     "Füssen",
+    "Jülich",       "Düren",        "Lörrach",     "Nürtingen", "Tübingen",   "Bückeburg",    "Gießen",
+    "Fürth",        "Königswinter", "Löhne",       "Mölln",     "Schönau",    "Weißenfels",   "Münsingen",
+    "Völklingen",   "Gräfelfing",   "Bösingen",    "Höchberg",  "Kürten",     "Rödermark",    "Sülzetal",
+    "Straßkirchen", "Oberzüll",     "Dörnigheim",  "Brühl",     "Hünfeld",    "Lüdinghausen", "Märkisch Buchholz",
+    "Nörten",       "Pößneck",      "Rüsselsheim", "Sömmerda",  "Tönisvorst", "Usedom",       "Vöhringen",
+    "Wächtersbach", "Zülpich",      "Bärnau",      "Ebersbühl", "Flöha",      "Grünstadt",    "Hückeswagen",
+    "Ingolstadt",   "Kölleda",      "Lauterbrück", "Mössingen", "Neuötting",  "Oelde",        "Plüderhausen",
 };
-const char* const kClubPrefixes[] = {"TV", "TSV", "HSG", "SG", "TuS", "HC", "SV", "MTV", "VfL", "TSG", "HSV", "ASV",
-                                     "SC", "TG", "DJK", "Grün-Weiß"};
+const char* const kClubPrefixes[] = {"TV",  "TSV", "HSG", "SG",  "TuS", "HC", "SV",  "MTV",
+                                     "VfL", "TSG", "HSV", "ASV", "SC",  "TG", "DJK", "Grün-Weiß"};
 const char* const kFirstNames[] = {
-    "Jonas", "Lukas", "Felix", "Maximilian", "Jörg", "Sören", "Björn", "Jürgen", "Tobias", "Niklas", "Moritz", "Tim",
-    "Paul", "Leon", "Finn", "Florian", "Sebastian", "Malte", "Ole", "Till", "Hannes", "Jan", "Kai", "Nils", "Rüdiger",
-    "Günter", "Matthias", "Dominik", "Fabian", "Julian", "Marcel", "Pascal", "Yannick", "Benedikt", "Lennart", "Emil",
+    "Jonas",   "Lukas",  "Felix",  "Maximilian", "Jörg",   "Sören",   "Björn",    "Jürgen",    "Tobias",
+    "Niklas",  "Moritz", "Tim",    "Paul",       "Leon",   "Finn",    "Florian",  "Sebastian", "Malte",
+    "Ole",     "Till",   "Hannes", "Jan",        "Kai",    "Nils",    "Rüdiger",  "Günter",    "Matthias",
+    "Dominik", "Fabian", "Julian", "Marcel",     "Pascal", "Yannick", "Benedikt", "Lennart",   "Emil",
 };
 const char* const kSurnames[] = {
-    "Müller", "Schäfer", "Köhler", "Böhm", "Krüger", "Weiß", "Groß", "Jäger", "Schröder", "Hübner", "Möller", "Günther",
-    "Fröhlich", "Schütz", "Bäcker", "Wöhler", "Dürr", "Kühn", "Löffler", "Nößler", "Ößwald", "Pfäffle", "Rühl", "Sänger",
-    "Thümmler", "Vöge", "Wächter", "Zöllner", "Becker", "Hoffmann", "Wagner", "Schulz", "Fischer", "Meyer", "Richter",
-    "Wolf", "Neumann", "Schwarz", "Zimmermann", "Braun", "Hartmann", "Lange", "Werner", "Krause", "Lehmann", "Maier",
+    "Müller",   "Schäfer", "Köhler",   "Böhm",   "Krüger",   "Weiß",   "Groß",    "Jäger",   "Schröder",   "Hübner",
+    "Möller",   "Günther", "Fröhlich", "Schütz", "Bäcker",   "Wöhler", "Dürr",    "Kühn",    "Löffler",    "Nößler",
+    "Ößwald",   "Pfäffle", "Rühl",     "Sänger", "Thümmler", "Vöge",   "Wächter", "Zöllner", "Becker",     "Hoffmann",
+    "Wagner",   "Schulz",  "Fischer",  "Meyer",  "Richter",  "Wolf",   "Neumann", "Schwarz", "Zimmermann", "Braun",
+    "Hartmann", "Lange",   "Werner",   "Krause", "Lehmann",  "Maier",
 };
 
-template <typename T, std::size_t N>
-constexpr quint32 count(const T (&)[N])
+template <typename T, std::size_t N> constexpr quint32 count(const T (&)[N])
 {
     return N;
 }
@@ -38,8 +41,7 @@ constexpr quint32 count(const T (&)[N])
 } // namespace
 
 SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
-    : m_portal(portal), m_random(seed * 7919u + quint32(portal) * 104729u),
-      m_gamesPerTeam(std::max(2, gamesPerTeam))
+    : m_portal(portal), m_random(seed * 7919u + quint32(portal) * 104729u), m_gamesPerTeam(std::max(2, gamesPerTeam))
 {
     switch (portal) {
     case Sis:
@@ -91,8 +93,8 @@ void SimLeague::makeTeams()
     QSet<quint32> usedTowns;
     while (names.size() < teamCount) {
         const quint32 town = next(count(kTowns));
-        QString name = QString::fromUtf8(kClubPrefixes[next(count(kClubPrefixes))]) + u' ' +
-                       QString::fromUtf8(kTowns[town]);
+        QString name =
+            QString::fromUtf8(kClubPrefixes[next(count(kClubPrefixes))]) + u' ' + QString::fromUtf8(kTowns[town]);
         if (usedTowns.size() >= int(count(kTowns)))
             name += QStringLiteral(" %1").arg(QChar(char16_t(u'A' + names.size() % 26))); // very long seasons only
         else if (usedTowns.contains(town))
@@ -175,7 +177,8 @@ void SimLeague::makeSchedule()
             game.home = a;
             game.guest = b;
             game.date = start.addDays(7 * r + (i % 2)).toString(QStringLiteral("dd.MM.yyyy"));
-            game.time = i % 3 == 0 ? QStringLiteral("19:30") : (i % 3 == 1 ? QStringLiteral("18:00") : QStringLiteral("17:00"));
+            game.time =
+                i % 3 == 0 ? QStringLiteral("19:30") : (i % 3 == 1 ? QStringLiteral("18:00") : QStringLiteral("17:00"));
             switch (m_portal) {
             case Sis:
                 game.key = QString::number(2200001 + gameNumber);

@@ -11,7 +11,12 @@
 class SimLeague
 {
 public:
-    enum Portal { Sis = 1, H4a = 2, Nuliga = 3 };
+    enum Portal
+    {
+        Sis = 1,
+        H4a = 2,
+        Nuliga = 3
+    };
 
     struct Person
     {

@@ -42,8 +42,7 @@ QByteArray teamPage(const SimLeague& league, int team)
             own.name + QStringLiteral("</h1>\n</div>\n</div>\n");
     page += QStringLiteral("<ul class=\"nav nav-tabs\">\n<li class=\"active\"><a href=\"#\">Mannschaft</a></li>\n"
                            "<li><a href=\"") +
-            portalLink(QStringLiteral("Tabelle"), league.key()) +
-            QStringLiteral("\">Tabelle</a></li>\n</ul>\n");
+            portalLink(QStringLiteral("Tabelle"), league.key()) + QStringLiteral("\">Tabelle</a></li>\n</ul>\n");
     page += QStringLiteral("<h2 id=\"ligen\">Letzte Spiele</h2>\n<table class=\"table table-striped\">\n<thead>\n"
                            "<tr><th>Datum</th><th>Zeit</th><th>Heim</th><th>Gast</th><th>Ergebnis</th><th></th></tr>\n"
                            "</thead>\n<tbody>\n");
@@ -70,8 +69,9 @@ QByteArray tablePage(const SimLeague& league)
 {
     QString page = head(league.name());
     page += QStringLiteral("<div class=\"row\">\n<div class=\"col-md-5 col-md-offset-1\">\n<h1 class=\"pull-left\">") +
-            league.name() + QStringLiteral("</h1>\n<ul class=\"pull-right breadcrumb\">\n<li><a href=\"/\">Start</a></li>\n"
-                                           "<li><a id=\"Saison\" href=\"#\">Saison ") +
+            league.name() +
+            QStringLiteral("</h1>\n<ul class=\"pull-right breadcrumb\">\n<li><a href=\"/\">Start</a></li>\n"
+                           "<li><a id=\"Saison\" href=\"#\">Saison ") +
             league.season() + QStringLiteral("</a></li>\n</ul>\n</div>\n</div>\n");
     page += QStringLiteral("<h2 id=\"ligen\">Tabelle</h2>\n<table class=\"table table-striped\">\n<thead>\n"
                            "<tr><th></th><th>Platz</th><th>Mannschaft</th><th>Spiele</th><th>S</th><th>U</th><th>N</th>"

@@ -33,9 +33,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on, 0 for a free one."),
                                         QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption portFileOption(QStringLiteral("port-file"),
-                                            QStringLiteral("Write the port to FILE once listening."),
-                                            QStringLiteral("FILE"));
+    const QCommandLineOption portFileOption(
+        QStringLiteral("port-file"), QStringLiteral("Write the port to FILE once listening."), QStringLiteral("FILE"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Request log, one line per request."),
                                        QStringLiteral("FILE"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the generated leagues."),
@@ -44,9 +43,9 @@ int main(int argc, char* argv[])
                                          QStringLiteral("N"), QStringLiteral("18"));
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Serve saved pages from DIR."),
                                          QStringLiteral("DIR"));
-    const QCommandLineOption faultOption(QStringLiteral("fault"),
-                                         QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut"),
-                                         QStringLiteral("ROUTE=MODE"));
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"), QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut"),
+        QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
