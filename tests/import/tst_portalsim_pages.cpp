@@ -2,8 +2,10 @@
 // figures that agree with each other; its published rule-set file carries the 26 rule sets under their download
 // names.
 
+#include "core/Database.h"
 #include "core/Http.h"
 #include "import/PageReader.h"
+#include "import/ReportReader.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
@@ -328,6 +330,90 @@ private slots:
             QVERIFY(pieces.first().split(QStringLiteral("--")).size() >= 13);
             // The officials follow the players, the first one's letter right after the last player's figures.
             QVERIFY(QRegularExpression(QStringLiteral("--[\\d:/]*A\\D")).match(pieces.first()).hasMatch());
+        }
+    }
+
+    void readersGetEveryPersonOfAReport_data()
+    {
+        QTest::addColumn<int>("portal");
+        QTest::addColumn<QString>("seed");
+        for (const char* seed : {"1", "4711"}) {
+            QTest::addRow("SIS-Handball, seed %s", seed) << 1 << QString::fromLatin1(seed);
+            QTest::addRow("Handball4All, seed %s", seed) << 2 << QString::fromLatin1(seed);
+            QTest::addRow("nuLiga, seed %s", seed) << 3 << QString::fromLatin1(seed);
+        }
+    }
+
+    // The program's own report reader over every played game of the demo team: each side's persons add up to the
+    // side's score, every person has a name, and two to four officials come after the players.
+    void readersGetEveryPersonOfAReport()
+    {
+        QFETCH(int, portal);
+        QFETCH(QString, seed);
+        PortalSim sim({QStringLiteral("--seed"), seed});
+        QVERIFY(sim.isRunning());
+        PageReader pages(portal);
+        const QString teamPage = sim.demoAddress(PortalSim::Portal(portal));
+        const QStringList keys = values(pages.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
+                                        QStringLiteral("LinkLiveticker"));
+        QVERIFY(keys.size() >= 10);
+
+        auto team = std::make_shared<MannschaftObj>();
+        team->idSportsystem = portal;
+        team->Saison = QStringLiteral("2024/25");
+        Database db;
+        QList<SpielerPtr> collected;
+        ReportReader reader(
+            pages, db, team,
+            [&](const SpielerPtr& person, const QStringList&, const SpielPtr&, qint64) { collected.append(person); });
+        for (const QString& key : keys) {
+            QString address;
+            if (portal == 1)
+                address = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + key;
+            else if (portal == 2)
+                address = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + key +
+                          QStringLiteral("&h=") + digest(key);
+            else
+                address = QStringLiteral(
+                              "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+                          key + QStringLiteral("&h=") + digest(key);
+            const QString page = reader.FetchReport(address);
+            const QStringList result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
+            QVERIFY2(!reader.isFinished, qPrintable(pages.ErrorMsg));
+            const QString score = result.value(0).section(QStringLiteral(": "), 1).remove(u' ');
+            const QStringList teams = reader.ParsePage(ReportKind::SpielTeams, page, address);
+            QVERIFY(teams.size() >= 2 && !teams.at(0).isEmpty() && !teams.at(1).isEmpty());
+
+            for (int side = 0; side < 2; ++side) {
+                const ReportKind kind = side == 0 ? ReportKind::SpielerHeim : ReportKind::SpielerGast;
+                QList<SpielerPtr> persons;
+                collected.clear();
+                for (const QString& element : reader.ParsePage(kind, page, address)) {
+                    if (portal == 1)
+                        persons.append(reader.GetSpielerDataSIS(element.split(u'\n'), false));
+                    else if (portal == 2)
+                        persons.append(reader.GetSpielerDataH4A(element.split(u' ')));
+                    else
+                        reader.GetSpielerDataNuliga(element.split(u'\n'), std::make_shared<SpielObj>(), 0);
+                }
+                if (portal == 3)
+                    persons = collected;
+                qint64 goals = 0;
+                int officials = 0;
+                bool officialSeen = false;
+                for (const SpielerPtr& person : persons) {
+                    QVERIFY(person);
+                    QVERIFY2(person->Name.size() > 4, qPrintable(key + u' ' + person->Name));
+                    goals += person->Tore + person->m7Verwandelt;
+                    const bool official = person->Name.startsWith(QStringLiteral("O|"));
+                    QVERIFY2(official || !officialSeen, qPrintable(key + u' ' + person->Name));
+                    officialSeen = officialSeen || official;
+                    officials += official ? 1 : 0;
+                }
+                QVERIFY2(persons.size() >= 12, qPrintable(key));
+                QVERIFY(officials >= 2 && officials <= 4);
+                QCOMPARE(goals, score.section(u':', side, side).toLongLong());
+            }
         }
     }
 
