@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -352,15 +353,38 @@ bool TeamPageImport::readGameList()
     SpielGesamtOffiziell = names.size() / 2;
 
     if (!team.lkFull.isEmpty()) {
-        sortNames(names);
-        team.MeineMannschaft = mostFrequent(names);
+        OwnTeam own = ownTeamOf(names);
+        team.MeineMannschaft = own.name;
         MeineMannschaft = team.MeineMannschaft;
-        team.Alle = distinctNames(names);
+        team.Alle = std::move(own.alle);
     } else {
         MeineMannschaft = team.MeineMannschaft;
     }
     setHeader1({MeineMannschaft, QString(), QString()});
     return true;
+}
+
+TeamPageImport::OwnTeam TeamPageImport::ownTeamOf(QStringList names)
+{
+    sortNames(names);
+    return {mostFrequent(names), distinctNames(names)};
+}
+
+TeamPageImport::Games TeamPageImport::gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled)
+{
+    Games result;
+    if (idSportsystem == 1) {
+        result.played = TextValue::valueOf(games.section(u'/', 0, 0));
+        result.total = TextValue::valueOf(games.section(u'/', 1, 1));
+        // Without "/" or with a total of 0 the cell says nothing about the season's end; a season marked finished
+        // is never read again.
+        result.finished = games.contains(u'/') && result.total > 0 && result.played == result.total;
+    } else {
+        result.played = TextValue::valueOf(games);
+        result.total = scheduled;
+        result.finished = result.total > 0 && result.played == result.total;
+    }
+    return result;
 }
 
 QStringList TeamPageImport::h4aMannschaften(const QStringList& names)
@@ -502,11 +526,10 @@ void TeamPageImport::readStandingsSis(const QStringList& cells)
     const QString games = cell(cells, 0, td);
     setCell2(0, games);
     team.SpieleGespielt = games;
-    const qint64 played = TextValue::valueOf(games.section(u'/', 0, 0));
-    const qint64 total = TextValue::valueOf(games.section(u'/', 1, 1));
-    SpielGesamtOffiziell = played;
-    team.Spieltag = played;
-    if (games.contains(u'/') && total > 0 && total == played)
+    const Games counts = gamesOf(1, games, SpielGesamtOffiziell);
+    SpielGesamtOffiziell = counts.played;
+    team.Spieltag = counts.played;
+    if (counts.finished)
         team.SaisonIsFinished = true;
 
     const QString guv = cell(cells, 1, td) + u'/' + cell(cells, 2, td) + u'/' + cell(cells, 3, td);
@@ -534,9 +557,9 @@ void TeamPageImport::readStandingsH4a(const QStringList& cells)
     const QString gasl = QStringLiteral("<td class=\"gasl\">");
     // The first line after the team link holds only the link cell's close; the figures follow, one cell a line.
     const QString games = cell(cells, 1, gac);
-    const qint64 played = TextValue::valueOf(games);
-    team.Spieltag = played;
-    if (SpielGesamtOffiziell > 0 && SpielGesamtOffiziell == played)
+    const Games counts = gamesOf(2, games, SpielGesamtOffiziell);
+    team.Spieltag = counts.played;
+    if (counts.finished)
         team.SaisonIsFinished = true;
     const QString gamesText = games + u'/' + QString::number(SpielGesamtOffiziell);
     setCell2(0, gamesText);
@@ -578,9 +601,15 @@ void TeamPageImport::readStandingsNuliga(const QStringList& cells)
     const QString won = at(cells, 5).trimmed();
     const QString drawn = at(cells, 7).trimmed();
     const QString lost = at(cells, 9).trimmed();
-    const qint64 played = TextValue::valueOf(won) + TextValue::valueOf(drawn) + TextValue::valueOf(lost);
-    team.Spieltag = played;
-    if (SpielGesamtOffiziell > 0 && SpielGesamtOffiziell == played)
+    qint64 played = 0;
+    for (const QString& count : {won, drawn, lost}) {
+        // Page figures may be digit runs of any length; the sum saturates like the values do.
+        if (__builtin_add_overflow(played, TextValue::valueOf(count), &played))
+            played = std::numeric_limits<qint64>::max();
+    }
+    const Games counts = gamesOf(3, QString::number(played), SpielGesamtOffiziell);
+    team.Spieltag = counts.played;
+    if (counts.finished)
         team.SaisonIsFinished = true;
     const QString gamesText = QString::number(played) + u'/' + QString::number(SpielGesamtOffiziell);
     team.SpieleGespielt = gamesText;

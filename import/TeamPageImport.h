@@ -50,6 +50,23 @@ public:
     static QStringList h4aMannschaften(const QStringList& names);
     // The nuLiga team names of game-row fragments: home and guest of each, where present.
     static QStringList nuLigaMannschaften(const QStringList& blocks);
+    // The own team of a registration and the distinct names of the game list (both without regard to letter
+    // case): the most frequent name, of equally frequent ones the first in sorted order.
+    struct OwnTeam
+    {
+        QString name;
+        QStringList alle;
+    };
+    static OwnTeam ownTeamOf(QStringList names);
+    // Games played and scheduled and whether the season is over, from the games text of the own row: SIS-Handball
+    // "played/total", the other portals the played count with `scheduled` from the game list.
+    struct Games
+    {
+        qint64 played = 0;
+        qint64 total = 0;
+        bool finished = false;
+    };
+    static Games gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled);
     // The team-page address of a team: the typed address of a team being registered, else built by portal from
     // the stored key; empty text for an unknown portal.
     static QString teamPageAddress(const MannschaftObj& team);
