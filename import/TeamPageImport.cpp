@@ -45,9 +45,9 @@ QString decodeEntities(const QString& text)
         {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
         {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
         {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))},
-        {QStringLiteral("auml"), QStringLiteral("ä")}, {QStringLiteral("ouml"), QStringLiteral("ö")},
-        {QStringLiteral("uuml"), QStringLiteral("ü")}, {QStringLiteral("Auml"), QStringLiteral("Ä")},
-        {QStringLiteral("Ouml"), QStringLiteral("Ö")}, {QStringLiteral("Uuml"), QStringLiteral("Ü")},
+        {QStringLiteral("auml"), QStringLiteral("ä")},  {QStringLiteral("ouml"), QStringLiteral("ö")},
+        {QStringLiteral("uuml"), QStringLiteral("ü")},  {QStringLiteral("Auml"), QStringLiteral("Ä")},
+        {QStringLiteral("Ouml"), QStringLiteral("Ö")},  {QStringLiteral("Uuml"), QStringLiteral("Ü")},
         {QStringLiteral("szlig"), QStringLiteral("ß")},
     };
     QString result;
@@ -65,8 +65,9 @@ QString decodeEntities(const QString& text)
         QString decoded;
         if (name.startsWith(u'#')) {
             bool ok = false;
-            const uint code = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X') ? name.mid(2).toUInt(&ok, 16)
-                                                                                            : name.mid(1).toUInt(&ok, 10);
+            const uint code = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X')
+                                  ? name.mid(2).toUInt(&ok, 16)
+                                  : name.mid(1).toUInt(&ok, 10);
             if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
                 const char32_t ucs4 = code;
                 decoded = QString::fromUcs4(&ucs4, 1);
@@ -236,11 +237,11 @@ QString TeamPageImport::teamPageAddress(const MannschaftObj& team)
         return team.lkFull;
     switch (team.idSportsystem) {
     case 1:
-        return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Mannschaft&Liga=") +
-               team.lkMannschaft;
+        return QStringLiteral("http://") + Hosts::sisHandball() +
+               QStringLiteral("/default.aspx?view=Mannschaft&Liga=") + team.lkMannschaft;
     case 2:
-        return QStringLiteral("http://") + Hosts::handball4All() +
-               QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") + team.lkMannschaft;
+        return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
+               team.lkMannschaft;
     case 3:
         return team.lkMannschaft;
     default:
@@ -430,8 +431,8 @@ bool TeamPageImport::readTable()
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
         key = key.section(kSeparator, 0, 0);
         key = decodeEntities(key.trimmed());
-        address = QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
-                  key;
+        address =
+            QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") + key;
     }
     const QString table = m_reader.GetRawData(QStringLiteral("Tabelle"), address);
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
@@ -719,8 +720,8 @@ void TeamPageImport::DBUpdateMannschaft()
             return;
     }
     {
-        Statement test = m_db.prepare(
-            QStringLiteral("SELECT * FROM `rMannschaftSpieltag` WHERE `idMannschaft`=? AND `Spieltag`=?"));
+        Statement test =
+            m_db.prepare(QStringLiteral("SELECT * FROM `rMannschaftSpieltag` WHERE `idMannschaft`=? AND `Spieltag`=?"));
         bool recorded = false;
         if (test.isValid()) {
             test.bind(1, team.idMeineMannschaft).bind(2, team.Spieltag);

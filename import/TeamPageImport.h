@@ -80,12 +80,12 @@ public:
     // The messages for the user, in order, since GetHeaders started.
     QStringList messages() const { return m_messages; }
 
-    static QString msgNoGameList();      // "FEHLER: Konnte Mannschaften nicht ermitteln!"
-    static QString msgNoTeams();         // "Fehler: Kann Mannschaften nicht erkennen. ..."
-    static QString msgOffline();         // "Keine Verbindung zum Internet!"
-    static QString msgNoTable();         // "Fehler: Konnte die Tabelle nicht lesen!"
-    static QString msgNoTeamKey();       // the own row gave no team key
-    static QString msgNoClubChosen();    // no club chooser, or it chose no row
+    static QString msgNoGameList();   // "FEHLER: Konnte Mannschaften nicht ermitteln!"
+    static QString msgNoTeams();      // "Fehler: Kann Mannschaften nicht erkennen. ..."
+    static QString msgOffline();      // "Keine Verbindung zum Internet!"
+    static QString msgNoTable();      // "Fehler: Konnte die Tabelle nicht lesen!"
+    static QString msgNoTeamKey();    // the own row gave no team key
+    static QString msgNoClubChosen(); // no club chooser, or it chose no row
 
 private:
     bool storedValues(bool online);

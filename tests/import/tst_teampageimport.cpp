@@ -57,13 +57,13 @@ struct Run
         import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*team);
         import.setClubChooser([this, choice](const QString& name, const QStringList& rows, const QString& guess) {
             ++chooserCalls;
-            chooserTeam = name;
-            chooserRows = rows;
-            chooserGuess = guess;
-            return choice;
-        });
-    }
-};
+        chooserTeam = name;
+        chooserRows = rows;
+        chooserGuess = guess;
+        return choice;
+    });
+}
+}; // namespace
 
 MannschaftPtr newTeam(qint64 portal, const QString& address)
 {
@@ -99,7 +99,8 @@ QString h4aPage(const QList<H4aRow>& table, const QList<QPair<QString, QString>>
     if (withTable) {
         page += "<div><table>\n<tr><th>Platz</th></tr>\n";
         for (const H4aRow& r : table) {
-            page += QString("<tr><td class=\"gac\">1</td><td><a href=\"?orgGrpID=%1\">%2</a></td>\n").arg(r.key, r.name);
+            page +=
+                QString("<tr><td class=\"gac\">1</td><td><a href=\"?orgGrpID=%1\">%2</a></td>\n").arg(r.key, r.name);
             page += QString("<td class=\"gac\">%1</td>\n<td class=\"gac\">%2</td>\n<td class=\"gac\">%3</td>\n"
                             "<td class=\"gac\">%4</td>\n<td class=\"gasr\">%5</td>\n<td class=\"gac\">:</td>\n"
                             "<td class=\"gasl\">%6</td>\n<td class=\"gasr\">%7</td>\n<td class=\"gac\">:</td>\n"
@@ -118,8 +119,8 @@ QString h4aPage(const QList<H4aRow>& table, const QList<QPair<QString, QString>>
     if (withGames) {
         page += "<p>Letzte Aktualisierung: heute</p>\n<table>\n";
         for (const auto& g : games)
-            page += "<tr><td class=\"gal\">BL</td><td class=\"gal\">" + g.first + "</td><td class=\"gal\">" +
-                    g.second + "</td></tr>\n";
+            page += "<tr><td class=\"gal\">BL</td><td class=\"gal\">" + g.first + "</td><td class=\"gal\">" + g.second +
+                    "</td></tr>\n";
         page += "</table>\n";
     }
     return page + "</body></html>\n";
@@ -203,8 +204,7 @@ void TestTeamPageImport::registration_data()
     QTest::addColumn<QStringList>("log");
 
     const QString sisKey = "001519505501509501000000000000000003100";
-    QTest::newRow("SIS-Handball") << int(Portal::Sis)
-                                  << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
+    QTest::newRow("SIS-Handball") << int(Portal::Sis) << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
                                   << QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"} << sisKey << 10
                                   << QStringList{kOnlineTest,
                                                  "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
@@ -223,10 +223,11 @@ void TestTeamPageImport::registration_data()
                                                  "GET spo.handball4all.de" + h4aPath};
     const QString nuPath = "/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1700000&pageState=vorrunde"
                            "&championship=HNR2425&group=301234";
-    QTest::newRow("nuLiga") << int(Portal::Nuliga) << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
+    QTest::newRow("nuLiga") << int(Portal::Nuliga)
+                            << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             // The place count is half the game list's games, not the number of table rows.
-                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"} << "https://hnr-handball.liga.nu" + nuPath
-                            << 10
+                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"}
+                            << "https://hnr-handball.liga.nu" + nuPath << 10
                             << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath,
                                            "GET hnr-handball.liga.nu" + nuPath, "GET hnr-handball.liga.nu" + nuPath};
 }
@@ -335,34 +336,35 @@ void TestTeamPageImport::ownTeam_data()
 
     QTest::newRow("most frequent") << 1 << QStringList{"Nord", "Ost", "Nord", "Sued", "West", "Nord"} << "Nord"
                                    << QStringList{"Nord", "Ost", "Sued", "West"};
-    QTest::newRow("tie: first in sorted order") << 1 << QStringList{"Ost", "Nord", "Nord", "Ost"} << "Nord"
-                                                << QStringList{"Nord", "Ost"};
-    QTest::newRow("tie, other page order") << 1 << QStringList{"Nord", "Ost", "Ost", "Nord"} << "Nord"
-                                           << QStringList{"Nord", "Ost"};
+    QTest::newRow("tie: first in sorted order")
+        << 1 << QStringList{"Ost", "Nord", "Nord", "Ost"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("tie, other page order")
+        << 1 << QStringList{"Nord", "Ost", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("letter case counts as one name")
         << 1 << QStringList{"tv Nord", "Ost", "TV Nord", "West", "TV NORD", "Ost"} << "tv Nord"
         << QStringList{"Ost", "tv Nord", "West"};
     QTest::newRow("letter case, page order decides the spelling")
-        << 1 << QStringList{"TV NORD", "Ost", "tv Nord", "Ost", "TV Nord"} << "TV NORD" << QStringList{"Ost", "TV NORD"};
+        << 1 << QStringList{"TV NORD", "Ost", "tv Nord", "Ost", "TV Nord"} << "TV NORD"
+        << QStringList{"Ost", "TV NORD"};
     QTest::newRow("umlauts") << 1 << QStringList{"TSV Süd", "Öhringen", "TSV Süd", "Aalen"} << "TSV Süd"
                              << QStringList{"Aalen", "TSV Süd", "Öhringen"};
-    QTest::newRow("empty names never listed") << 1 << QStringList{"", "Nord", "Ost", "Nord"} << "Nord"
-                                              << QStringList{"Nord", "Ost"};
-    QTest::newRow("H4A league code dropped") << 2 << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"} << "Nord"
-                                             << QStringList{"Nord", "Ost", "Sued"};
-    QTest::newRow("H4A code in other case stays") << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord"
-                                                  << QStringList{"bl", "Nord"};
+    QTest::newRow("empty names never listed")
+        << 1 << QStringList{"", "Nord", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("H4A league code dropped")
+        << 2 << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"} << "Nord" << QStringList{"Nord", "Ost", "Sued"};
+    QTest::newRow("H4A code in other case stays")
+        << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"bl", "Nord"};
     QTest::newRow("nuLiga cells") << 3
                                   << QStringList{"<td>1</td><td nowrap=\"nowrap\"> Nord </td><td nowrap=\"nowrap\">"
                                                  "Ost&nbsp;</td>",
                                                  "x<td nowrap=nowrap>\tSued\n</td><td nowrap=nowrap>Nord&nbsp;</td>",
                                                  "no cell marker at all"}
                                   << "Nord" << QStringList{"Nord", "Ost", "Sued"};
-    QTest::newRow("nuLiga one cell only") << 3
-                                          << QStringList{"<td nowrap=\"nowrap\">Nord</td>",
-                                                         "<td nowrap=nowrap></td><td nowrap=nowrap>Ost&nbsp;",
-                                                         "<td nowrap=nowrap>Nord</td>"}
-                                          << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("nuLiga one cell only")
+        << 3
+        << QStringList{"<td nowrap=\"nowrap\">Nord</td>", "<td nowrap=nowrap></td><td nowrap=nowrap>Ost&nbsp;",
+                       "<td nowrap=nowrap>Nord</td>"}
+        << "Nord" << QStringList{"Nord", "Ost"};
 }
 
 void TestTeamPageImport::ownTeam()
@@ -463,13 +465,14 @@ void TestTeamPageImport::failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("header1");
 
-    QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false)
-                                  << TeamPageImport::msgNoGameList() << QStringList();
-    QTest::newRow("one name only") << h4aPage(kLeague, {}, true, true).replace(
-                                          "<table>\n</table>", "<table><tr><td class=\"gal\">BL</td></tr></table>")
+    QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false) << TeamPageImport::msgNoGameList()
+                                  << QStringList();
+    QTest::newRow("one name only") << h4aPage(kLeague, {}, true, true)
+                                          .replace("<table>\n</table>",
+                                                   "<table><tr><td class=\"gal\">BL</td></tr></table>")
                                    << TeamPageImport::msgNoTeams() << QStringList();
-    QTest::newRow("only the league code") << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}})
-                                          << TeamPageImport::msgNoTeams() << QStringList();
+    QTest::newRow("only the league code")
+        << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << TeamPageImport::msgNoTeams() << QStringList();
     QTest::newRow("table without rows") << h4aPage({}, nordGames()) << TeamPageImport::msgNoTable()
                                         << QStringList{"TV Nord", "", ""};
     QTest::newRow("no table at all") << h4aPage({}, nordGames(), false, true).replace("Platz", "")
@@ -616,14 +619,21 @@ void TestTeamPageImport::teamPageAddress_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("typed address wins") << 1 << "https://x.example/typed" << "4711" << "https://x.example/typed";
-    QTest::newRow("SIS-Handball") << 1 << "" << "4711"
+    QTest::newRow("typed address wins") << 1 << "https://x.example/typed"
+                                        << "4711"
+                                        << "https://x.example/typed";
+    QTest::newRow("SIS-Handball") << 1 << ""
+                                  << "4711"
                                   << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
-    QTest::newRow("Handball4All") << 2 << "" << "56&score=1&teamID=2"
+    QTest::newRow("Handball4All") << 2 << ""
+                                  << "56&score=1&teamID=2"
                                   << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=1&teamID=2";
-    QTest::newRow("nuLiga") << 3 << "" << "https://hnr-handball.liga.nu/x?teamtable=1"
+    QTest::newRow("nuLiga") << 3 << ""
+                            << "https://hnr-handball.liga.nu/x?teamtable=1"
                             << "https://hnr-handball.liga.nu/x?teamtable=1";
-    QTest::newRow("unknown portal") << 0 << "" << "4711" << "";
+    QTest::newRow("unknown portal") << 0 << ""
+                                    << "4711"
+                                    << "";
 }
 
 void TestTeamPageImport::teamPageAddress()

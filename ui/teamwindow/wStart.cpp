@@ -215,8 +215,8 @@ void wStart::CreateControls()
 
     m_lbStatistik = new QTableWidget(3, 4, m_rect);
     m_lbStatistik->setObjectName(QStringLiteral("lbStatistik"));
-    m_lbStatistik->setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral("Ø Spieler"),
-                                              QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")});
+    m_lbStatistik->setHorizontalHeaderLabels(
+        {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")});
     m_lbStatistik->verticalHeader()->hide();
     m_lbStatistik->setFrameShape(QFrame::NoFrame);
     m_lbStatistik->setShowGrid(true);
@@ -265,12 +265,12 @@ void wStart::CreateControls()
     m_cnvSpiele->setFocusPolicy(Qt::NoFocus);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
-    m_lbErgebnisse = listBox(
-        m_rect, QStringLiteral("lbErgebnisse"),
-        {QStringLiteral("#"), QStringLiteral("Spieler"), QStringLiteral("Positionen"), QStringLiteral("LH"),
-         QStringLiteral("Info"), QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
-         QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
-         QStringLiteral("2m"), QStringLiteral("D/D+B")});
+    m_lbErgebnisse =
+        listBox(m_rect, QStringLiteral("lbErgebnisse"),
+                {QStringLiteral("#"), QStringLiteral("Spieler"), QStringLiteral("Positionen"), QStringLiteral("LH"),
+                 QStringLiteral("Info"), QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
+                 QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
+                 QStringLiteral("2m"), QStringLiteral("D/D+B")});
     setWidths(m_lbErgebnisse, {40, 270, 0, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60});
     m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
 
