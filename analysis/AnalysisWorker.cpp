@@ -13,8 +13,8 @@ namespace {
 
 const QString kHeimspiel = QStringLiteral("Heimspiel");
 
-// The texts of one game's stored rows go to the disk together: a game is stored whole or not at all, also when the
-// program is killed or the run cancelled in the middle of it, and the whole game costs one commit.
+// The rows of one game go to the disk together: a game is stored whole or not at all, also when the program is
+// killed in the middle of it, and the whole game costs one commit. Without commit() the rows are taken back.
 class GameTransaction
 {
 public:
@@ -27,7 +27,6 @@ public:
     GameTransaction(const GameTransaction&) = delete;
     GameTransaction& operator=(const GameTransaction&) = delete;
 
-    // Keeps what was written, also the rows before a statement that failed (as autocommit would have).
     void commit()
     {
         if (m_open && !m_db.exec(QStringLiteral("COMMIT")))
@@ -251,7 +250,10 @@ void AnalysisWorker::analyseGame(const QString& key)
     }
     if (!linked && !personsUnread)
         DBUpdateSpiel(game);
-    transaction.commit();
+    // A database failure while the game was stored ends the run after this game; what the game had stored is
+    // taken back, so no game stays linked with part of its persons and the next run reads it anew.
+    if (!m_progress.isFinished)
+        transaction.commit();
     m_results.arrSpiele.append(game);
 }
 
