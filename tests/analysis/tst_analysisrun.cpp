@@ -43,6 +43,7 @@ private slots:
     void databaseFailures_data();
     void databaseFailures();
     void storedGamesListingFailure();
+    void keyOfAnotherPortalIsAnotherGame();
     void cancelDuringRun();
 };
 
@@ -337,6 +338,21 @@ void TestAnalysisRun::storedGamesListingFailure()
     QCOMPARE(run.results().ErrorMsg, QString("Datenbankfehler (DBLoadSpielAlle): no such table: rSpielMannschaft"));
     QVERIFY(!SpielAufbereitung(run.results(), 1).showStatistik);
     QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.db().exec("INSERT INTO `tSpiel` (`lkLiveticker`, `Ergebnis`, `Heimmannschaft`, `Gastmannschaft`, "
+                              "`idSportsystem`) VALUES ('2200001', '1:1', 'A', 'B', 2)"));
+    PortalSim sim({"--fixture"});
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().arrSpiele.at(0)->Ergebnis, QString("30:25"));
+    QCOMPARE(fixture.count("tSpiel"), 4);
 }
 
 void TestAnalysisRun::cancelDuringRun()
