@@ -5,9 +5,7 @@
 
 #include <QThread>
 
-AnalysisRun::AnalysisRun(QObject* parent) : QObject(parent)
-{
-}
+AnalysisRun::AnalysisRun(QObject* parent) : QObject(parent) {}
 
 AnalysisRun::~AnalysisRun()
 {

@@ -13,10 +13,10 @@
 struct AnalysisSnapshot
 {
     MannschaftObj team;
-    QString LinkMannschaftsseite; // the team page the game keys are read from
-    QString dataFile;             // path of the data file
-    QString nuligaUrlPref;        // scheme and association host of a nuLiga team's address
-    QString rulesLinkLiveticker;  // the portal's rule set for the game list of the team page
+    QString LinkMannschaftsseite;       // the team page the game keys are read from
+    QString dataFile;                   // path of the data file
+    QString nuligaUrlPref;              // scheme and association host of a nuLiga team's address
+    QString rulesLinkLiveticker;        // the portal's rule set for the game list of the team page
     std::array<QString, 4> reportRules; // the portal's report rule sets, indexed by ReportKind
     // The online test; empty: MyFunctions::IsConnected. Tests put a fixed answer here.
     std::function<bool()> isConnected;

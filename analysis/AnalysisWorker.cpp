@@ -343,8 +343,8 @@ SpielerPtr AnalysisWorker::DBSaveSpieler(const SpielerPtr& person, qint64 idSpie
             person->id = season->id;
     }
     if (person->id == 0) {
-        Statement insert = m_db.prepare(QStringLiteral(
-            "INSERT INTO `tSpieler` (`id`, `idMannschaft`, `Name`, `Rolle`, `idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
+        Statement insert = m_db.prepare(QStringLiteral("INSERT INTO `tSpieler` (`id`, `idMannschaft`, `Name`, `Rolle`, "
+                                                       "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
         insert.bind(1, m_team->idMeineMannschaft).bind(2, name).bind(3, role).bind(4, m_team->idSportsystem);
         if (!insert.exec()) {
             fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBSaveSpieler: 1)"));
@@ -358,7 +358,8 @@ SpielerPtr AnalysisWorker::DBSaveSpieler(const SpielerPtr& person, qint64 idSpie
         return person;
 
     {
-        Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `rSpielerSpiel` WHERE `idSpieler`=? AND `idSpiel`=?"));
+        Statement query =
+            m_db.prepare(QStringLiteral("SELECT * FROM `rSpielerSpiel` WHERE `idSpieler`=? AND `idSpiel`=?"));
         query.bind(1, person->id).bind(2, idSpiel);
         const bool exists = query.next();
         if (m_db.hasError()) {
@@ -392,8 +393,8 @@ SpielerPtr AnalysisWorker::DBSaveSpieler(const SpielerPtr& person, qint64 idSpie
 SpielPtr AnalysisWorker::DBLoadSpiel(const SpielPtr& game)
 {
     // A key names a game of its portal only: the same number on another portal is another game.
-    Statement query = m_db.prepare(
-        QStringLiteral("SELECT * FROM `tSpiel` WHERE (`tSpiel`.`lkLiveticker` = ?) AND (`tSpiel`.`idSportsystem` = ?)"));
+    Statement query = m_db.prepare(QStringLiteral(
+        "SELECT * FROM `tSpiel` WHERE (`tSpiel`.`lkLiveticker` = ?) AND (`tSpiel`.`idSportsystem` = ?)"));
     query.bind(1, game->lkLiveticker).bind(2, m_team->idSportsystem);
     const bool found = query.next();
     if (m_db.hasError()) {

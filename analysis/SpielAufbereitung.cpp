@@ -90,8 +90,8 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, qint64 idSportsyst
         const QString name = p->Name.mid(2);
         if (p->Rolle != QStringLiteral("Spieler")) {
             if (sis)
-                out.lbOffizielle.append({name, n(p->AnzSpiele), n(p->Verwarnung), n(p->ZweiMinuten),
-                                         n(p->Disqualifikation)});
+                out.lbOffizielle.append(
+                    {name, n(p->AnzSpiele), n(p->Verwarnung), n(p->ZweiMinuten), n(p->Disqualifikation)});
             else
                 out.lbOffizielle.append({name, n(p->AnzSpiele), n(p->ZweiMinuten)});
             continue;

@@ -97,7 +97,8 @@ AnalysisSnapshot snapshot(const DataHome& home, bool online)
     team.MeineMannschaft = QStringLiteral("Team");
     AnalysisSnapshot s = AnalysisSnapshot::take(
         team,
-        QStringLiteral("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100"),
+        QStringLiteral(
+            "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100"),
         DataFile::path());
     if (!online)
         s.isConnected = [] { return false; };
@@ -175,8 +176,7 @@ void BM_AutocommitRow(benchmark::State& state)
     static const char* const modes[] = {"PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
                                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;",
                                         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"};
-    static const char* const names[] = {"WAL, synchronous=NORMAL", "WAL, synchronous=FULL",
-                                        "DELETE, synchronous=FULL"};
+    static const char* const names[] = {"WAL, synchronous=NORMAL", "WAL, synchronous=FULL", "DELETE, synchronous=FULL"};
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
     Database db;
     db.open(dir.filePath(QStringLiteral("t.db")), DataFile::applicationKey(), Database::OpenMode::Create);

@@ -61,11 +61,10 @@ void TestAnalysisRun::seasonCells_data()
         << Rows{{"10", "Jonas Müller", "", "", "", "3", "18", "6", "4", "3", "75%", "1", "0", "0"},
                 {"23", "Lukas Schäfer", "", "", "", "2", "9", "5", "0", "0", "0%", "0", "3", "0"}}
         << Rows{{"Jürgen Krüger", "3", "1", "1", "0"}};
-    QTest::newRow("Handball4All")
-        << int(PortalSim::H4a)
-        << Rows{{"10", "Müller, Jonas", "", "", "", "3", "18", "6", "4", "3", "75%", "1"},
-                {"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}}
-        << Rows{{"Krüger, Jürgen", "3", "2"}};
+    QTest::newRow("Handball4All") << int(PortalSim::H4a)
+                                  << Rows{{"10", "Müller, Jonas", "", "", "", "3", "18", "6", "4", "3", "75%", "1"},
+                                          {"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}}
+                                  << Rows{{"Krüger, Jürgen", "3", "2"}};
     QTest::newRow("nuLiga") << int(PortalSim::Nuliga)
                             << Rows{{"10", "Müller, Jonas", "", "", "", "3", "18", "6", "4", "3", "75%", "1"},
                                     {"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}}
@@ -182,8 +181,9 @@ void TestAnalysisRun::unparseableReportEndsRun()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     const AnalysisResults& results = run.results();
-    QCOMPARE(results.ErrorMsg,
-             QString("Hoppla: Fehler beim Parsen des Ergebnisses bei http://liveticker.sis-handball.org/game/show/2200002"));
+    QCOMPARE(
+        results.ErrorMsg,
+        QString("Hoppla: Fehler beim Parsen des Ergebnisses bei http://liveticker.sis-handball.org/game/show/2200002"));
     QCOMPARE(results.arrSpiele.size(), 1);
     QCOMPARE(results.arrResult.size(), 1);
     QCOMPARE(results.arrDiff.size(), 1);
@@ -286,12 +286,11 @@ void TestAnalysisRun::databaseFailures_data()
     QTest::newRow("store game") << trigger.arg("tSpiel") << "Datenbankfehler: kaputt (DBSaveSpiel)" << 0 << 0;
     // A failure while a game's persons or link are stored lets that game run to its end, ends the run, and takes
     // back what the game had stored, so no game stays linked with part of its persons.
-    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 1
-                                  << 0;
+    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 1 << 0;
     QTest::newRow("store game line") << trigger.arg("rSpielerSpiel") << "Datenbankfehler: kaputt (DBSaveSpieler: 3)"
                                      << 1 << 0;
-    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)"
-                                << 1 << 0;
+    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 1
+                                << 0;
 }
 
 void TestAnalysisRun::databaseFailures()

@@ -35,26 +35,53 @@ void TestGameOutcome::homeAway_data()
     QTest::addColumn<qint64>("r");
     QTest::addColumn<qint64>("d");
 
-    QTest::newRow("home win") << "TSV Musterstadt" << "" << "TSV Musterstadt" << "HSG Altdorf" << "30:25" << true
-                              << qint64(1) << qint64(5);
-    QTest::newRow("home loss") << "TSV Musterstadt" << "" << "TSV Musterstadt" << "TuS Celle" << "20:25" << true
-                               << qint64(-1) << qint64(-5);
-    QTest::newRow("away win") << "TSV Musterstadt" << "" << "SG Bergheim" << "TSV Musterstadt" << "20:25" << false
-                              << qint64(1) << qint64(5);
-    QTest::newRow("away loss") << "TSV Musterstadt" << "" << "SG Bergheim" << "TSV Musterstadt" << "31:28" << false
-                               << qint64(-1) << qint64(-3);
-    QTest::newRow("home draw") << "TSV Musterstadt" << "" << "TSV Musterstadt" << "HSG Altdorf" << "25:25" << true
-                               << qint64(0) << qint64(0);
-    QTest::newRow("away draw") << "TSV Musterstadt" << "" << "HSG Altdorf" << "TSV Musterstadt" << "25:25" << false
-                               << qint64(0) << qint64(0);
+    QTest::newRow("home win") << "TSV Musterstadt"
+                              << ""
+                              << "TSV Musterstadt"
+                              << "HSG Altdorf"
+                              << "30:25" << true << qint64(1) << qint64(5);
+    QTest::newRow("home loss") << "TSV Musterstadt"
+                               << ""
+                               << "TSV Musterstadt"
+                               << "TuS Celle"
+                               << "20:25" << true << qint64(-1) << qint64(-5);
+    QTest::newRow("away win") << "TSV Musterstadt"
+                              << ""
+                              << "SG Bergheim"
+                              << "TSV Musterstadt"
+                              << "20:25" << false << qint64(1) << qint64(5);
+    QTest::newRow("away loss") << "TSV Musterstadt"
+                               << ""
+                               << "SG Bergheim"
+                               << "TSV Musterstadt"
+                               << "31:28" << false << qint64(-1) << qint64(-3);
+    QTest::newRow("home draw") << "TSV Musterstadt"
+                               << ""
+                               << "TSV Musterstadt"
+                               << "HSG Altdorf"
+                               << "25:25" << true << qint64(0) << qint64(0);
+    QTest::newRow("away draw") << "TSV Musterstadt"
+                               << ""
+                               << "HSG Altdorf"
+                               << "TSV Musterstadt"
+                               << "25:25" << false << qint64(0) << qint64(0);
     // The short name of the league table decides when there is one.
-    QTest::newRow("short name") << "Turnverein Musterstadt 1861" << "TV Musterst." << "HSG Altdorf"
-                                << "TV Musterst." << "22:23" << false << qint64(1) << qint64(1);
+    QTest::newRow("short name") << "Turnverein Musterstadt 1861"
+                                << "TV Musterst."
+                                << "HSG Altdorf"
+                                << "TV Musterst."
+                                << "22:23" << false << qint64(1) << qint64(1);
     // Equal likeness: the home team is the own team only when its name is the own name.
-    QTest::newRow("tie, home is own in other case") << "Musterstadt" << "" << "MUSTERSTADT" << "musterstadt"
+    QTest::newRow("tie, home is own in other case") << "Musterstadt"
+                                                    << ""
+                                                    << "MUSTERSTADT"
+                                                    << "musterstadt"
                                                     << "1:0" << true << qint64(1) << qint64(1);
-    QTest::newRow("tie, neither is own") << "Musterstadt" << "" << "Musterstadt II" << "Musterstadt III" << "1:0"
-                                         << false << qint64(-1) << qint64(-1);
+    QTest::newRow("tie, neither is own") << "Musterstadt"
+                                         << ""
+                                         << "Musterstadt II"
+                                         << "Musterstadt III"
+                                         << "1:0" << false << qint64(-1) << qint64(-1);
 }
 
 void TestGameOutcome::homeAway()
@@ -132,13 +159,14 @@ void TestGameOutcome::reportAddress_data()
                                   << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=3300001&h=" + h;
     QTest::newRow("nuLiga") << qint64(3) << "7400001"
                             << "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id="
-                                   "7400001&h=" +
+                               "7400001&h=" +
                                    GameKeys::digest("7400001");
     // The key is encoded in the address, the digest is taken over the key itself.
-    QTest::newRow("key with & and blank") << qint64(2) << "33 0&h=1"
-                                          << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" +
-                                                 GameKeys::digest("33 0&h=1");
-    QTest::newRow("unknown portal") << qint64(0) << "1" << "";
+    QTest::newRow("key with & and blank")
+        << qint64(2) << "33 0&h=1"
+        << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
+    QTest::newRow("unknown portal") << qint64(0) << "1"
+                                    << "";
 }
 
 void TestGameOutcome::reportAddress()
@@ -199,14 +227,14 @@ void TestGameOutcome::playerCells_data()
     QTest::addColumn<QString>("posHaupt");
     QTest::addColumn<QStringList>("cells"); // #, Positionen, Ø Tore, % Erfolg
 
-    QTest::newRow("most frequent jersey") << "7,7,,7" << qint64(7) << qint64(2) << qint64(0) << qint64(0)
-                                          << "0000000" << "" << QStringList{"7", "", "4", "0%"};
-    QTest::newRow("smallest of equals") << "9,7,9,7" << qint64(5) << qint64(2) << qint64(8) << qint64(1)
-                                        << "1000110" << "RA" << QStringList{"7", "LA, [RA], KR", "3", "13%"};
-    QTest::newRow("no jersey") << ",," << qint64(0) << qint64(3) << qint64(3) << qint64(2) << "0000001" << "LA"
-                               << QStringList{"0", "Tor", "0", "67%"};
-    QTest::newRow("short flags") << "12" << qint64(1) << qint64(1) << qint64(0) << qint64(0) << "01" << ""
-                                 << QStringList{"12", "RL", "1", "0%"};
+    QTest::newRow("most frequent jersey") << "7,7,,7" << qint64(7) << qint64(2) << qint64(0) << qint64(0) << "0000000"
+                                          << "" << QStringList{"7", "", "4", "0%"};
+    QTest::newRow("smallest of equals") << "9,7,9,7" << qint64(5) << qint64(2) << qint64(8) << qint64(1) << "1000110"
+                                        << "RA" << QStringList{"7", "LA, [RA], KR", "3", "13%"};
+    QTest::newRow("no jersey") << ",," << qint64(0) << qint64(3) << qint64(3) << qint64(2) << "0000001"
+                               << "LA" << QStringList{"0", "Tor", "0", "67%"};
+    QTest::newRow("short flags") << "12" << qint64(1) << qint64(1) << qint64(0) << qint64(0) << "01"
+                                 << "" << QStringList{"12", "RL", "1", "0%"};
 }
 
 void TestGameOutcome::playerCells()

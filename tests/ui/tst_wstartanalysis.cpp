@@ -130,8 +130,8 @@ void TestWStartAnalysis::analysedTeam()
     }
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Jürgen Krüger", "3", "1", "1", "0"}}));
     QCOMPARE(statistik(window->lbStatistik()), (Rows{{"Heim", "2", "25:24", "1/2 (50%)"},
-                                                      {"Auswärts", "1", "31:28", "1/1 (100%)"},
-                                                      {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
+                                                     {"Auswärts", "1", "31:28", "1/1 (100%)"},
+                                                     {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
     QVERIFY(window->lbStatistik()->isVisible());
     QVERIFY(window->lblStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
@@ -161,9 +161,8 @@ void TestWStartAnalysis::runErrorInOneMessage()
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
-    QCOMPARE(f.dialogs.messages(),
-             QStringList{"Hoppla: Fehler beim Parsen des Ergebnisses bei "
-                         "http://liveticker.sis-handball.org/game/show/2200002"});
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Fehler beim Parsen des Ergebnisses bei "
+                                               "http://liveticker.sis-handball.org/game/show/2200002"});
     QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 2);
     QVERIFY(!window->lbStatistik()->isVisible());
     QVERIFY(!window->lblStatistik()->isVisible());

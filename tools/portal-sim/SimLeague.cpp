@@ -48,8 +48,7 @@ SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
     makeSchedule();
 }
 
-SimLeague::SimLeague(Portal portal)
-    : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
+SimLeague::SimLeague(Portal portal) : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
 {
     setNames();
 }

@@ -42,7 +42,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Games per team in a season."),
                                          QStringLiteral("N"), QStringLiteral("18"));
     const QCommandLineOption fixtureOption(
-        QStringLiteral("fixture"), QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
+        QStringLiteral("fixture"),
+        QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Serve saved pages from DIR."),
                                          QStringLiteral("DIR"));
     const QCommandLineOption faultOption(
@@ -53,8 +54,8 @@ int main(int argc, char* argv[])
                                            QStringLiteral("TEXT"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
-    parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption, faultOption,
-                       versionOption, demoOption});
+    parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
+                       faultOption, versionOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {

@@ -388,8 +388,8 @@ void wStart::SpielAufbereitung()
     // The column sets of Handball4All and nuLiga: suspensions only, no warnings or disqualifications.
     if (portal != 1) {
         m_lbOffizielle->setColumnCount(3);
-        m_lbOffizielle->setHeaderLabels({QStringLiteral("Offizielle"), QStringLiteral("Spiele"),
-                                         QStringLiteral("Strafen")});
+        m_lbOffizielle->setHeaderLabels(
+            {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Strafen")});
         m_lbErgebnisse->setColumnCount(12);
         m_lbErgebnisse->headerItem()->setText(11, QStringLiteral("Strafen"));
     }
