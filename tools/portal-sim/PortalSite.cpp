@@ -61,6 +61,13 @@ PortalSite::PortalSite(quint32 seed, int gamesPerTeam)
 
 PortalSite::~PortalSite() = default;
 
+void PortalSite::useFixture()
+{
+    m_sis = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::Sis));
+    m_h4a = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::H4a));
+    m_nuliga = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::Nuliga));
+}
+
 const SimLeague& PortalSite::league(SimLeague::Portal portal) const
 {
     switch (portal) {

@@ -25,6 +25,8 @@ public:
     ~PortalSite();
 
     void setPagesDir(const QString& dir) { m_pagesDir = dir; }
+    // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
+    void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;

@@ -43,7 +43,19 @@ template <typename T, std::size_t N> constexpr quint32 count(const T (&)[N])
 SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
     : m_portal(portal), m_random(seed * 7919u + quint32(portal) * 104729u), m_gamesPerTeam(std::max(2, gamesPerTeam))
 {
-    switch (portal) {
+    setNames();
+    makeTeams();
+    makeSchedule();
+}
+
+SimLeague::SimLeague(Portal portal) : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
+{
+    setNames();
+}
+
+void SimLeague::setNames()
+{
+    switch (m_portal) {
     case Sis:
         m_name = QStringLiteral("Männer Oberliga Süd");
         m_code = QStringLiteral("M-OL");
@@ -60,8 +72,86 @@ SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
         m_key = QStringLiteral("301234");
         break;
     }
-    makeTeams();
-    makeSchedule();
+}
+
+SimLeague SimLeague::fixture(Portal portal)
+{
+    SimLeague league(portal);
+    league.makeFixture();
+    return league;
+}
+
+void SimLeague::makeFixture()
+{
+    // SIS-Handball writes "first last", the other two portals "last, first".
+    const auto person = [this](const char* first, const char* last, const QString& jersey) {
+        Person p;
+        const QString f = QString::fromUtf8(first);
+        const QString l = QString::fromUtf8(last);
+        p.name = m_portal == Sis ? f + u' ' + l : l + QStringLiteral(", ") + f;
+        p.jersey = jersey;
+        p.official = !jersey.at(0).isDigit();
+        return p;
+    };
+    const char* const clubs[] = {"TSV Musterstadt", "HSG Altdorf", "SG Bergheim", "TuS Celle"};
+    for (int t = 0; t < 4; ++t) {
+        Team team;
+        team.name = QString::fromUtf8(clubs[t]);
+        team.key = teamKey(m_portal, t);
+        if (t == 0) {
+            team.squad = {person("Jonas", "Müller", QStringLiteral("10")),
+                          person("Lukas", "Schäfer", QStringLiteral("23")),
+                          person("Jürgen", "Krüger", QStringLiteral("A"))};
+        } else {
+            team.squad = {person("Tim", "Wolf", QStringLiteral("15")), person("Kai", "Braun", QStringLiteral("A"))};
+        }
+        m_teams.append(team);
+    }
+
+    const auto line = [](int who, int goals, int taken, int scored, int warnings, int twoMinutes,
+                         const QStringList& times) {
+        Line l;
+        l.person = who;
+        l.goals = goals;
+        l.m7Taken = taken;
+        l.m7Scored = scored;
+        l.warnings = warnings;
+        l.twoMinutes = twoMinutes;
+        l.times = times;
+        return l;
+    };
+    const QList<Line> opponent = {line(0, 9, 0, 0, 0, 0, {}), line(1, 0, 0, 0, 0, 0, {})};
+    const auto game = [&](int home, int guest, int hg, int gg, int hh, int gh, const char* date,
+                          const QList<Line>& own) {
+        Game g;
+        g.round = int(m_games.size());
+        g.home = home;
+        g.guest = guest;
+        g.played = hg + gg > 0;
+        g.homeGoals = hg;
+        g.guestGoals = gg;
+        g.homeHalf = hh;
+        g.guestHalf = gh;
+        g.date = QString::fromUtf8(date);
+        g.time = QStringLiteral("19:30");
+        const int base = m_portal == Sis ? 2200001 : (m_portal == H4a ? 3300001 : 7400001);
+        g.key = QString::number(base + int(m_games.size()));
+        if (g.played) {
+            g.homeLines = home == 0 ? own : opponent;
+            g.guestLines = guest == 0 ? own : opponent;
+        }
+        m_games.append(g);
+    };
+    // Own figures, goals including the scored 7-metre throws: 0 Müller, 1 Schäfer, 2 Krüger.
+    game(0, 1, 30, 25, 15, 12, "07.09.2024",
+         {line(0, 8, 3, 2, 1, 0, {QStringLiteral("12:30")}), line(1, 5, 0, 0, 0, 1, {QStringLiteral("40:02")}),
+          line(2, 0, 0, 0, 1, 0, {QStringLiteral("21:15")})});
+    game(2, 0, 28, 31, 14, 15, "14.09.2024",
+         {line(0, 6, 0, 0, 0, 0, {}), line(2, 0, 0, 0, 0, 1, {QStringLiteral("55:10")})});
+    game(0, 3, 20, 22, 10, 11, "21.09.2024",
+         {line(0, 7, 1, 1, 0, 0, {}), line(1, 4, 0, 0, 0, 2, {QStringLiteral("08:45"), QStringLiteral("33:20")}),
+          line(2, 0, 0, 0, 0, 0, {})});
+    game(1, 0, 0, 0, 0, 0, "28.09.2024", {});
 }
 
 QString SimLeague::teamKey(Portal portal, int i)

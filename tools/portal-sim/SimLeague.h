@@ -77,6 +77,12 @@ public:
 
     SimLeague(Portal portal, quint32 seed, int gamesPerTeam);
 
+    // A small hand-made season instead of a generated one: four clubs; the first one ("TSV Musterstadt") has three
+    // played games (a home win 30:25, an away win 31:28, a home loss 20:22) and one game still to come, with two
+    // players (jerseys 10 and 23; the second misses the away game) and one official. Tests check the analysis
+    // against figures worked out by hand from it.
+    static SimLeague fixture(Portal portal);
+
     Portal portal() const { return m_portal; }
     QString name() const { return m_name; }
     QString season() const { return QStringLiteral("2024/25"); }
@@ -97,6 +103,9 @@ public:
     static QString teamKey(Portal portal, int i);
 
 private:
+    explicit SimLeague(Portal portal);
+    void setNames();
+    void makeFixture();
     quint32 next(quint32 bound);
     void makeTeams();
     void makeSchedule();

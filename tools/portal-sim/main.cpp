@@ -41,6 +41,9 @@ int main(int argc, char* argv[])
                                         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Games per team in a season."),
                                          QStringLiteral("N"), QStringLiteral("18"));
+    const QCommandLineOption fixtureOption(
+        QStringLiteral("fixture"),
+        QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Serve saved pages from DIR."),
                                          QStringLiteral("DIR"));
     const QCommandLineOption faultOption(
@@ -51,8 +54,8 @@ int main(int argc, char* argv[])
                                            QStringLiteral("TEXT"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
-    parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, pagesOption, faultOption,
-                       versionOption, demoOption});
+    parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
+                       faultOption, versionOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -77,6 +80,8 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("bad --games (2 to 1000)"));
 
     PortalSite site(seed, games);
+    if (parser.isSet(fixtureOption))
+        site.useFixture();
     if (parser.isSet(pagesOption))
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))

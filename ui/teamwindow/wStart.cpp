@@ -1,5 +1,9 @@
 #include "ui/teamwindow/wStart.h"
 
+#include "analysis/AnalysisRun.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "ui/AnchoredGeometry.h"
@@ -18,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -320,9 +325,102 @@ void wStart::Event_Open()
     AppCursor::setStandard();
 }
 
+bool wStart::isAnalysing() const
+{
+    return m_thAnalyse && m_thAnalyse->isRunning();
+}
+
 void wStart::StartAnalyse()
 {
-    // The analysis run (worker thread and progress timer) starts here.
+    if (!m_timerAnalyse) {
+        m_timerAnalyse = new QTimer(this);
+        m_timerAnalyse->setInterval(1000);
+        connect(m_timerAnalyse, &QTimer::timeout, this, &wStart::timerAnalyse_Action);
+        m_thAnalyse = new AnalysisRun(this);
+        // The finishing step follows the end of the worker at once instead of waiting for the next tick.
+        connect(m_thAnalyse, &AnalysisRun::finished, this, &wStart::timerAnalyse_Action);
+    }
+    if (m_thAnalyse->isRunning())
+        return;
+    m_timerAnalyse->start();
+    m_lbErgebnisse->clear();
+    m_lbOffizielle->clear();
+    m_rect->hide();
+    m_analysis = AnalysisResults();
+
+    const QString dataFile = Globals::db ? Globals::db->path() : DataFile::path();
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
+    // The header import has just asked; the run follows its answer, so both halves agree on where the games come
+    // from.
+    const bool online = !m_import.offline();
+    snapshot.isConnected = [online] { return online; };
+    m_thAnalyse->StartAnalyse(std::move(snapshot));
+}
+
+void wStart::timerAnalyse_Action()
+{
+    if (!m_thAnalyse)
+        return;
+    if (!m_thAnalyse->isDone()) {
+        m_pgwheel->show();
+        m_lblStatus->show();
+        m_lblStatus->setText(QStringLiteral("Spiel ") + QString::number(m_thAnalyse->SpielNr()) +
+                             QStringLiteral(" von ") + QString::number(m_thAnalyse->SpielGesamt()));
+        return;
+    }
+    if (!m_timerAnalyse->isActive())
+        return; // the finishing step has run already
+    m_rect->show();
+    m_pgwheel->hide();
+    m_lblStatus->hide();
+    AppCursor::setStandard();
+    setWindowTitle(QStringLiteral("Kaderblick: ") + m_team->MeineMannschaft);
+    SpielAufbereitung();
+}
+
+void wStart::SpielAufbereitung()
+{
+    m_timerAnalyse->stop();
+    m_analysis = m_thAnalyse->takeResults();
+    const qint64 portal = m_team->idSportsystem;
+    const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
+
+    // The column sets of Handball4All and nuLiga: suspensions only, no warnings or disqualifications.
+    if (portal != 1) {
+        m_lbOffizielle->setColumnCount(3);
+        m_lbOffizielle->setHeaderLabels(
+            {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Strafen")});
+        m_lbErgebnisse->setColumnCount(12);
+        m_lbErgebnisse->headerItem()->setText(11, QStringLiteral("Strafen"));
+    }
+
+    // Sorting is off while the rows are added, so every row keeps its own cells and tag.
+    const bool sortedErgebnisse = m_lbErgebnisse->isSortingEnabled();
+    const bool sortedOffizielle = m_lbOffizielle->isSortingEnabled();
+    m_lbErgebnisse->setSortingEnabled(false);
+    m_lbOffizielle->setSortingEnabled(false);
+    m_lbErgebnisse->clear();
+    for (const QStringList& row : cells.lbOffizielle)
+        m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
+    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse) {
+        auto* item = new QTreeWidgetItem(row.cells);
+        item->setData(0, Qt::UserRole, row.tag);
+        m_lbErgebnisse->addTopLevelItem(item);
+    }
+    m_lbErgebnisse->setSortingEnabled(sortedErgebnisse);
+    m_lbOffizielle->setSortingEnabled(sortedOffizielle);
+
+    if (!cells.showStatistik) {
+        Dialogs::message(cells.errorText);
+        return;
+    }
+    m_lblStatistik->setText(cells.lblStatistik);
+    m_lblStatistik->show();
+    for (int row = 0; row < 3 && row < cells.lbStatistik.size(); ++row) {
+        for (int column = 1; column < 4; ++column)
+            m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
+    }
+    m_lbStatistik->show();
 }
 
 bool wStart::GetHeaders()
@@ -360,6 +458,13 @@ void wStart::Event_Close()
 
 void wStart::closeEvent(QCloseEvent* event)
 {
+    // A run still going on is cancelled: its pending request is aborted and its thread waited for, so it neither
+    // writes for a window that is gone nor leaves a half-stored game. The wait pointer of the opening ends too.
+    if (isAnalysing()) {
+        m_timerAnalyse->stop();
+        m_thAnalyse->cancel();
+        AppCursor::setStandard();
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         Event_Close();

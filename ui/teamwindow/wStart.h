@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AnalysisResults.h"
 #include "core/MannschaftObj.h"
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
@@ -10,12 +11,14 @@
 
 #include <memory>
 
+class AnalysisRun;
 class AnchoredGeometry;
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QTreeWidget;
 
 // The team window: one team's header lists and, after the analysis run, its results area. One instance at most:
@@ -49,6 +52,13 @@ public:
     QStringList arrVereine() const { return m_import.arrVereine; }
     qint64 idxVereinAbk() const { return m_import.idxVereinAbk; }
 
+    // Analysis results, complete once the run has ended (the results area is hidden until then).
+    const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
+    const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
+    const AnalysisResults& analysis() const { return m_analysis; }
+    // The run is going on (its worker thread has not ended).
+    bool isAnalysing() const;
+
     void Event_Open();
     void Event_Close();
 
@@ -69,6 +79,8 @@ private:
     bool GetHeaders();
     void showHeaders();
     qint64 chooseClub(const QString& team, const QStringList& rows, const QString& guess);
+    void timerAnalyse_Action();
+    void SpielAufbereitung();
 
     MannschaftPtr m_team;
     PageReader m_reader;
@@ -90,4 +102,8 @@ private:
     QTreeWidget* m_lbErgebnisse = nullptr;
     QLabel* m_lblOffline = nullptr;
     bool m_opened = false;
+
+    QTimer* m_timerAnalyse = nullptr;
+    AnalysisRun* m_thAnalyse = nullptr;
+    AnalysisResults m_analysis;
 };
