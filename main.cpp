@@ -1,5 +1,6 @@
 #include "ui/App.h"
 #include "ui/QtDialogs.h"
+#include "ui/teamwindow/wStart.h"
 
 #include <exception>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     App app(argc, argv);
     QtDialogs dialogs;
     Dialogs::setHandler(&dialogs);
+    wStart::registerLink();
     int status = 3;
     try {
         status = app.Event_Open() ? app.exec() : 1;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "analysis/SpielerDict.h"
+#include "core/SpielObj.h"
+
+#include <QList>
+#include <QString>
+
+// What one analysis run leaves behind, handed to the window only after the worker thread has ended.
+struct AnalysisResults
+{
+    QList<SpielPtr> arrSpiele;        // the games in game order; index = game index of the per-game logs
+    SpielerDict dSpieler;             // season record of every person met
+    QList<double> arrResult;          // per game: 1 won, -1 lost, 0 drawn
+    QList<double> arrDiff;            // per game: own goals minus the opponent's
+    QList<qint64> arrSpielAnzSpieler; // players per game, for games with at least one player
+    QString ErrorMsg;                 // empty: the run succeeded
+    bool cancelled = false;           // the run was cancelled; its results are incomplete
+};

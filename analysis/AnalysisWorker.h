@@ -1,0 +1,78 @@
+#pragma once
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisSnapshot.h"
+#include "core/Http.h"
+#include "core/SpielObj.h"
+#include "core/SpielerObj.h"
+#include "import/PageReader.h"
+#include "import/ReportReader.h"
+#include "import/SpielerDatensatz.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class Database;
+
+// The game loop of one analysis run and its database steps. It runs on the worker thread with the worker's own
+// connection and a snapshot of the team; it writes only its own state and the database, never a widget. Tests drive
+// it directly on their own thread.
+class AnalysisWorker
+{
+public:
+    // What the main thread may read while the run goes on.
+    struct Progress
+    {
+        std::atomic<qint64> SpielNr{0};     // the game in progress, from 1
+        std::atomic<qint64> SpielGesamt{0}; // the number of games of the run
+        std::atomic_bool isFinished{false}; // the run is over, ended normally or by an error
+    };
+
+    AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress& progress, Http::CancelFlag cancel = {});
+    ~AnalysisWorker();
+    AnalysisWorker(const AnalysisWorker&) = delete;
+    AnalysisWorker& operator=(const AnalysisWorker&) = delete;
+
+    // The worker thread's body.
+    void thAnalyse_Run();
+    void Spielanalyse();
+
+    // Merges one person's line of one game into the season figures, after completing it from its stored record
+    // (`isStoredRecord`: `cells` are the thirteen cells of a SpielerDatensatz) and storing it.
+    void CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex,
+                      bool isStoredRecord);
+
+    QList<SpielerDatensatz> DBLoadSpieler(qint64 idSpiel);
+    SpielerPtr DBSaveSpieler(const SpielerPtr& person, qint64 idSpiel);
+    SpielPtr DBLoadSpiel(const SpielPtr& game);
+    SpielPtr DBSaveSpiel(const SpielPtr& game);
+    void DBUpdateSpiel(const SpielPtr& game);
+    bool DBLoadSpielMannschaft(qint64 idSpiel);
+    QStringList DBLoadSpielAlle();
+
+    // The run's error text: the last failure's, empty after a clean run.
+    QString ErrorMsg() const { return m_pages.ErrorMsg; }
+    bool isFinished() const { return m_progress.isFinished.load(); }
+    const AnalysisResults& results() const { return m_results; }
+    AnalysisResults takeResults();
+
+private:
+    void analyseGame(const QString& key);
+    void fail(const QString& text);
+    // Takes over the report reader's finish flag; true when the run must stop (finished or cancelled).
+    bool stop();
+    bool cancelled() const;
+
+    AnalysisSnapshot m_snapshot;
+    MannschaftPtr m_team; // the snapshot's team, shared with the report reader
+    Database& m_db;
+    Progress& m_progress;
+    Http::CancelFlag m_cancel;
+    PageReader m_pages;
+    std::unique_ptr<ReportReader> m_reader;
+    AnalysisResults m_results;
+};

@@ -1,0 +1,204 @@
+// The analysis run of a stand-in team with a 30-game season: requests per game and wall time of the online run
+// with the stand-in adding 50 ms to every answer (against the sum of those latencies), and the offline re-open from
+// the start of the run to the filled result cells. A second group measures what a stored row costs in autocommit
+// under the journal modes in question.
+#include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisSnapshot.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int kGamesPerTeam = 37; // 37 rounds, of which the last 7 are not played yet: 30 played games
+constexpr int kDelayMs = 50;
+
+class Sim
+{
+public:
+    explicit Sim(const QStringList& extra)
+    {
+        const QString portFile = m_dir.filePath(QStringLiteral("port"));
+        m_log = m_dir.filePath(QStringLiteral("requests.log"));
+        m_process.start(QStringLiteral(KB_PORTAL_SIM),
+                        QStringList{QStringLiteral("--port-file"), portFile, QStringLiteral("--log"), m_log} + extra);
+        m_process.waitForStarted(10000);
+        for (int i = 0; i < 500 && !QFile::exists(portFile); ++i)
+            QThread::msleep(10);
+        QFile f(portFile);
+        if (f.open(QIODevice::ReadOnly))
+            m_port = f.readAll().trimmed().toInt();
+        qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(m_port));
+    }
+    ~Sim()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    int requests() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(f.readAll().count('\n'));
+    }
+    int port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_log;
+    int m_port = 0;
+};
+
+// A fresh data folder with one registered Handball4All team, the first of the stand-in's league.
+struct DataHome
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    qint64 teamId = 0;
+
+    DataHome()
+    {
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+        db->exec(QStringLiteral("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
+                                "`idSportsystem`) VALUES ('2024/25', 'Liga', 'x', 'x', 1)"));
+        teamId = db->lastInsertId();
+    }
+};
+
+AnalysisSnapshot snapshot(const DataHome& home, bool online)
+{
+    MannschaftObj team;
+    team.idSportsystem = 1;
+    team.idMeineMannschaft = home.teamId;
+    team.Saison = QStringLiteral("2024/25");
+    // The first team of the generated SIS-Handball league; its name decides home or away only, so the key's team
+    // name need not be known here: the similarity of "" is 0 on both sides and the tie rule applies.
+    team.MeineMannschaft = QStringLiteral("Team");
+    AnalysisSnapshot s = AnalysisSnapshot::take(
+        team,
+        QStringLiteral(
+            "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100"),
+        DataFile::path());
+    if (!online)
+        s.isConnected = [] { return false; };
+    return s;
+}
+
+// Runs to the end; the time from the start to the filled cells in milliseconds, or -1.
+double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QObject::connect(&run, &AnalysisRun::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (!run.StartAnalyse(std::move(s)))
+        return -1;
+    loop.exec();
+    if (!run.isDone())
+        return -1;
+    const ResultCells out = SpielAufbereitung(run.results(), 1);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (cells)
+        *cells = out;
+    return ms;
+}
+
+void BM_OnlineRun(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
+                 QStringLiteral("*=delay:%1").arg(kDelayMs)});
+        DataHome home;
+        AnalysisRun run;
+        const double ms = runOnce(run, snapshot(home, true));
+        const int requests = sim.requests();
+        const qsizetype games = run.results().arrSpiele.size();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["games"] = double(games);
+        state.counters["requests"] = requests;
+        // Requests of the run besides the online test and the team page, per analysed game.
+        state.counters["requests_per_game"] = games ? double(requests - 2) / double(games) : 0;
+        state.counters["latency_sum_ms"] = double(requests) * kDelayMs;
+        state.counters["run_ms"] = ms;
+        state.counters["run_over_latency"] = ms / (double(requests) * kDelayMs);
+        if (!run.results().ErrorMsg.isEmpty())
+            state.SkipWithError(run.results().ErrorMsg.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_OnlineRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_OfflineReopen(benchmark::State& state)
+{
+    DataHome home;
+    {
+        Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam)});
+        AnalysisRun run;
+        runOnce(run, snapshot(home, true));
+    }
+    qint64 games = 0;
+    for (auto _ : state) {
+        AnalysisRun run;
+        ResultCells cells;
+        const double ms = runOnce(run, snapshot(home, false), &cells);
+        state.SetIterationTime(ms / 1000.0);
+        games = run.results().arrSpiele.size();
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["games"] = double(games);
+}
+BENCHMARK(BM_OfflineReopen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One stored row in autocommit, as a game line is written when no transaction is open, per journal mode.
+void BM_AutocommitRow(benchmark::State& state)
+{
+    static const char* const modes[] = {"PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                                        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;",
+                                        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"};
+    static const char* const names[] = {"WAL, synchronous=NORMAL", "WAL, synchronous=FULL", "DELETE, synchronous=FULL"};
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
+    Database db;
+    db.open(dir.filePath(QStringLiteral("t.db")), DataFile::applicationKey(), Database::OpenMode::Create);
+    db.exec(QString::fromLatin1(modes[state.range(0)]));
+    db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b TEXT)"));
+    qint64 i = 0;
+    for (auto _ : state) {
+        Statement insert = db.prepare(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));
+        insert.bind(1, ++i).bind(2, QStringLiteral("Zeile"));
+        insert.exec();
+    }
+    state.SetLabel(names[state.range(0)]);
+}
+BENCHMARK(BM_AutocommitRow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,747 @@
+#include "import/TeamPageImport.h"
+
+#include "core/Database.h"
+#include "core/Hosts.h"
+#include "core/MyFunctions.h"
+#include "import/PageReader.h"
+#include "import/RuleParser.h"
+#include "import/RuleSets.h"
+#include "import/TextValue.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("---");
+
+// A text with the first occurrence of `part` taken out; unchanged when it holds none.
+QString withoutFirst(const QString& text, const QString& part)
+{
+    const qsizetype at = text.indexOf(part);
+    if (at < 0 || part.isEmpty())
+        return text;
+    QString result = text;
+    result.remove(at, part.size());
+    return result;
+}
+
+QString at(const QStringList& list, qsizetype index)
+{
+    return index >= 0 && index < list.size() ? list.at(index) : QString();
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// "&amp;", "&#38;", "&#x26;" and the named references a portal link may carry, decoded to their characters.
+QString decodeEntities(const QString& text)
+{
+    static const QHash<QString, QString> named = {
+        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))},
+        {QStringLiteral("auml"), QStringLiteral("ä")},  {QStringLiteral("ouml"), QStringLiteral("ö")},
+        {QStringLiteral("uuml"), QStringLiteral("ü")},  {QStringLiteral("Auml"), QStringLiteral("Ä")},
+        {QStringLiteral("Ouml"), QStringLiteral("Ö")},  {QStringLiteral("Uuml"), QStringLiteral("Ü")},
+        {QStringLiteral("szlig"), QStringLiteral("ß")},
+    };
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        const qsizetype end = c == u'&' ? text.indexOf(u';', i + 1) : -1;
+        if (end < 0 || end - i > 12) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        const QString name = text.mid(i + 1, end - i - 1);
+        QString decoded;
+        if (name.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = name.size() > 1 && (name.at(1) == u'x' || name.at(1) == u'X')
+                                  ? name.mid(2).toUInt(&ok, 16)
+                                  : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                const char32_t ucs4 = code;
+                decoded = QString::fromUcs4(&ucs4, 1);
+            }
+        } else {
+            decoded = named.value(name);
+        }
+        if (decoded.isEmpty()) {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        result.append(decoded);
+        i = end + 1;
+    }
+    return result;
+}
+
+// One block of RawData, read by item name: a line that begins with an item name of the rule set and ": " starts
+// that item, every other line continues the item before it (a value may span lines, such as a table row's cells).
+class Block
+{
+public:
+    Block(const QString& text, const QStringList& names)
+    {
+        for (const QString& line : text.split(u'\n')) {
+            bool started = false;
+            for (const QString& name : names) {
+                const QString prefix = name + QStringLiteral(": ");
+                if (line.startsWith(prefix)) {
+                    m_items.append({name, {line.mid(prefix.size())}});
+                    started = true;
+                    break;
+                }
+            }
+            if (!started && !m_items.isEmpty())
+                m_items.last().second.append(line);
+        }
+    }
+
+    // The lines of the first item of that name: its value's first line, then the lines that continue it.
+    QStringList lines(const QString& name) const
+    {
+        for (const auto& item : m_items) {
+            if (item.first == name)
+                return item.second;
+        }
+        return {};
+    }
+    // The first line of the item's value, trimmed; empty text when the block has no such item.
+    QString value(const QString& name) const { return at(lines(name), 0).trimmed(); }
+
+private:
+    QList<QPair<QString, QStringList>> m_items;
+};
+
+// The item names of the portal's rule set of a kind, so blocks are read by the names in force.
+QStringList itemNames(qint64 idSportsystem, const QString& kind, const QStringList& fallback)
+{
+    RuleTable table;
+    QString error;
+    if (!RuleParser().ImportXML(RuleSets::forPortal(idSportsystem, kind), table, error))
+        return fallback;
+    QStringList names;
+    for (const RuleTable::Entry& item : table.items())
+        names.append(item.first);
+    return names.isEmpty() ? fallback : names;
+}
+
+// Cell k of a row's cell lines: trimmed, less the first `prefix` and the first "</td>"; empty text past the end.
+QString cell(const QStringList& cells, qsizetype k, const QString& prefix)
+{
+    return withoutFirst(withoutFirst(at(cells, k).trimmed(), prefix), QStringLiteral("</td>"));
+}
+
+// Stable, without regard to letter case: names that differ only in case keep their page order.
+void sortNames(QStringList& names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+// The most frequent name of a sorted list; of equally frequent names the first in sorted order.
+QString mostFrequent(const QStringList& sorted)
+{
+    QString current = at(sorted, 0);
+    qint64 run = 0;
+    qint64 best = 0;
+    QString own;
+    for (const QString& name : sorted) {
+        if (sameText(name, current)) {
+            ++run;
+        } else {
+            if (run > best) {
+                best = run;
+                own = current;
+            }
+            current = name;
+            run = 1;
+        }
+    }
+    if (run > best)
+        own = current;
+    return own;
+}
+
+QStringList distinctNames(const QStringList& sorted)
+{
+    QStringList result;
+    QString last;
+    for (const QString& name : sorted) {
+        if (!sameText(name, last)) {
+            result.append(name);
+            last = name;
+        }
+    }
+    return result;
+}
+
+// Half of a number of games as the nuLiga place count writes it: whole, or with one decimal digit.
+QString halfCount(qint64 games)
+{
+    return games % 2 == 0 ? QString::number(games / 2) : QString::number(games / 2) + QStringLiteral(".5");
+}
+
+} // namespace
+
+TeamPageImport::TeamPageImport(PageReader& reader, Database& db, MannschaftPtr team)
+    : m_reader(reader), m_db(db), m_team(std::move(team))
+{
+}
+
+QString TeamPageImport::msgNoGameList()
+{
+    return QStringLiteral("FEHLER: Konnte Mannschaften nicht ermitteln!");
+}
+
+QString TeamPageImport::msgNoTeams()
+{
+    return QStringLiteral("Fehler: Kann Mannschaften nicht erkennen. \n\nHast Du die Mannschaftsseite angegeben?");
+}
+
+QString TeamPageImport::msgOffline()
+{
+    return QStringLiteral("Keine Verbindung zum Internet!");
+}
+
+QString TeamPageImport::msgNoTable()
+{
+    return QStringLiteral("Fehler: Konnte die Tabelle nicht lesen!");
+}
+
+QString TeamPageImport::msgNoTeamKey()
+{
+    return QStringLiteral(
+        "Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft wurde nicht gespeichert.");
+}
+
+QString TeamPageImport::msgNoClubChosen()
+{
+    return QStringLiteral("Fehler: Kein Verein ausgewählt!");
+}
+
+QString TeamPageImport::teamPageAddress(const MannschaftObj& team)
+{
+    if (!team.lkFull.isEmpty())
+        return team.lkFull;
+    switch (team.idSportsystem) {
+    case 1:
+        return QStringLiteral("http://") + Hosts::sisHandball() +
+               QStringLiteral("/default.aspx?view=Mannschaft&Liga=") + team.lkMannschaft;
+    case 2:
+        return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
+               team.lkMannschaft;
+    case 3:
+        return team.lkMannschaft;
+    default:
+        return {};
+    }
+}
+
+void TeamPageImport::changed()
+{
+    if (m_headersChanged)
+        m_headersChanged();
+}
+
+void TeamPageImport::setHeader1(const QStringList& row)
+{
+    m_header1 = row;
+    changed();
+}
+
+void TeamPageImport::setHeader2(const QStringList& row)
+{
+    m_header2 = row;
+    changed();
+}
+
+void TeamPageImport::setCell1(int column, const QString& text)
+{
+    if (column < m_header1.size())
+        m_header1[column] = text;
+    changed();
+}
+
+void TeamPageImport::setCell2(int column, const QString& text)
+{
+    if (column < m_header2.size())
+        m_header2[column] = text;
+    changed();
+}
+
+// ---- the whole step -----------------------------------------------------------------------------------------------
+
+bool TeamPageImport::GetHeaders()
+{
+    m_messages.clear();
+    m_header1.clear();
+    m_header2.clear();
+    isFinished = false;
+    MeineMannschaft.clear();
+    changed();
+
+    const bool online = MyFunctions::IsConnected();
+    m_offline = !online;
+    changed();
+
+    if (m_team->SaisonIsFinished || !online)
+        return storedValues(online);
+    if (!readGameList())
+        return false;
+    if (!readTable())
+        return false;
+    if (m_team->lkFull.isEmpty())
+        return true;
+    return storeLeagueTeams();
+}
+
+bool TeamPageImport::storedValues(bool online)
+{
+    MannschaftObj& team = *m_team;
+    MeineMannschaft = team.MeineMannschaft;
+    const qint64 played = TextValue::valueOf(team.SpieleGespielt.section(u'/', 0, 0));
+    SpielGesamtOffiziell = played;
+    team.Spieltag = played;
+    Tore = team.Tore;
+    ToreDiff = team.ToreDiff;
+    setHeader1({team.MeineMannschaft, team.Saison, team.Liga});
+    setHeader2({team.SpieleGespielt, team.SpieleGUV,
+                team.Tore + QStringLiteral(" (") + QString::number(team.ToreDiff) + u')', team.Punkte, team.Platz});
+    if (!online)
+        message(msgOffline());
+    return true;
+}
+
+// ---- the game list and the own team -------------------------------------------------------------------------------
+
+bool TeamPageImport::readGameList()
+{
+    MannschaftObj& team = *m_team;
+    QString raw = m_reader.GetRawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
+    if (raw.isEmpty()) {
+        message(msgNoGameList());
+        return false;
+    }
+    raw.remove(QStringLiteral("Mannschaften: "));
+    raw.remove(u'\n');
+    QStringList names = raw.split(kSeparator);
+    if (names.size() < 3) {
+        message(msgNoTeams());
+        return false;
+    }
+    names.removeLast();
+    if (team.idSportsystem == 2)
+        names = h4aMannschaften(names);
+    else if (team.idSportsystem == 3)
+        names = nuLigaMannschaften(names);
+    // A page whose cells no longer match leaves no name at all: there is no own team to take.
+    if (std::all_of(names.cbegin(), names.cend(), [](const QString& name) { return name.isEmpty(); })) {
+        message(msgNoTeams());
+        return false;
+    }
+    SpielGesamtOffiziell = names.size() / 2;
+
+    if (!team.lkFull.isEmpty()) {
+        OwnTeam own = ownTeamOf(names);
+        team.MeineMannschaft = own.name;
+        MeineMannschaft = team.MeineMannschaft;
+        team.Alle = std::move(own.alle);
+    } else {
+        MeineMannschaft = team.MeineMannschaft;
+    }
+    setHeader1({MeineMannschaft, QString(), QString()});
+    return true;
+}
+
+TeamPageImport::OwnTeam TeamPageImport::ownTeamOf(QStringList names)
+{
+    sortNames(names);
+    return {mostFrequent(names), distinctNames(names)};
+}
+
+TeamPageImport::Games TeamPageImport::gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled)
+{
+    Games result;
+    if (idSportsystem == 1) {
+        result.played = TextValue::valueOf(games.section(u'/', 0, 0));
+        result.total = TextValue::valueOf(games.section(u'/', 1, 1));
+        // Without "/" or with a total of 0 the cell says nothing about the season's end; a season marked finished
+        // is never read again.
+        result.finished = games.contains(u'/') && result.total > 0 && result.played == result.total;
+    } else {
+        result.played = TextValue::valueOf(games);
+        result.total = scheduled;
+        result.finished = result.total > 0 && result.played == result.total;
+    }
+    return result;
+}
+
+QStringList TeamPageImport::h4aMannschaften(const QStringList& names)
+{
+    const QString first = names.size() >= 2 ? names.first() : QString();
+    QStringList result;
+    for (const QString& name : names) {
+        if (name != first)
+            result.append(name);
+    }
+    return result;
+}
+
+QStringList TeamPageImport::nuLigaMannschaften(const QStringList& blocks)
+{
+    const QString marker = QStringLiteral("<td nowrap=nowrap>");
+    QStringList result;
+    for (QString block : blocks) {
+        block.remove(u'\n');
+        block.remove(u'\t');
+        block.remove(u'"');
+        const QStringList fields = block.split(marker);
+        const QString home = at(fields, 1).section(QStringLiteral("</td>"), 0, 0).trimmed();
+        if (!home.isEmpty())
+            result.append(home);
+        const QString guest = at(fields, 2).section(QStringLiteral("&nbsp;"), 0, 0).trimmed();
+        if (!guest.isEmpty())
+            result.append(guest);
+    }
+    return result;
+}
+
+// ---- the league table ---------------------------------------------------------------------------------------------
+
+bool TeamPageImport::readTable()
+{
+    MannschaftObj& team = *m_team;
+    const qint64 portal = team.idSportsystem;
+    QString address = LinkMannschaftsseite;
+    if (portal == 1) {
+        QString key = m_reader.GetRawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
+        // Only the first block names the league: a page with two table links must not glue the second onto it.
+        key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
+        key = key.section(kSeparator, 0, 0);
+        key = decodeEntities(key.trimmed());
+        address =
+            QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") + key;
+    }
+    const QString table = m_reader.GetRawData(QStringLiteral("Tabelle"), address);
+    const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
+                                        {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
+                                         QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
+    if (portal == 3) {
+        const Block block(table.section(kSeparator, 0, 0).trimmed(), names);
+        const QString place = block.value(QStringLiteral("Platz")) + u'/' + halfCount(SpielGesamtOffiziell);
+        setHeader2({QString(), QString(), QString(), QString(), place});
+        team.Platz = place;
+        team.lkMannschaft = LinkMannschaftsseite;
+        readStandingsNuliga(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")));
+    } else {
+        if (!readOwnRow(table))
+            return false;
+    }
+    readLigaSaison(address);
+    return true;
+}
+
+bool TeamPageImport::readOwnRow(const QString& table)
+{
+    MannschaftObj& team = *m_team;
+    const QStringList names = itemNames(team.idSportsystem, QStringLiteral("Tabelle"),
+                                        {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
+                                         QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
+    QStringList rows = table.split(kSeparator);
+    rows.removeLast();
+    // Without a row the chooser would offer nothing to choose and no way out.
+    if (rows.isEmpty()) {
+        message(m_reader.ErrorMsg.isEmpty() ? msgNoTable() : m_reader.ErrorMsg);
+        return false;
+    }
+    QList<Block> blocks;
+    QStringList rowNames;
+    for (const QString& row : rows) {
+        blocks.append(Block(row.trimmed(), names));
+        rowNames.append(blocks.last().value(QStringLiteral("Mannschaft")));
+    }
+
+    // The row that names the own team exactly wins; else the first row that contains the name ("TV Nord" must
+    // not take an earlier "TV Nordheim" when its own row is there).
+    qsizetype own = -1;
+    for (qsizetype i = 0; i < rows.size() && own < 0; ++i) {
+        if (sameText(rowNames.at(i), MeineMannschaft))
+            own = i;
+    }
+    for (qsizetype i = 0; i < rows.size() && own < 0; ++i) {
+        if (rows.at(i).contains(MeineMannschaft, Qt::CaseInsensitive))
+            own = i;
+    }
+    double best = 0;
+    QString bestName;
+    const qsizetype scanned = own < 0 ? rows.size() : own;
+    for (qsizetype i = 0; i < scanned; ++i) {
+        arrVereine.append(rowNames.at(i));
+        const double score = MyFunctions::SimilarScore(rowNames.at(i), MeineMannschaft);
+        if (score > best) {
+            best = score;
+            bestName = rowNames.at(i);
+        }
+    }
+    if (own < 0) {
+        team.MeineMannschaftShort = bestName;
+        const qint64 chosen = m_chooser ? m_chooser(team.MeineMannschaft, arrVereine, bestName) : -1;
+        if (chosen < 0 || chosen >= rows.size() || chosen >= arrVereine.size()) {
+            message(msgNoClubChosen());
+            return false;
+        }
+        idxVereinAbk = chosen;
+        team.MeineMannschaftShort = arrVereine.at(chosen);
+        own = chosen;
+    }
+
+    const QString place = QString::number(own + 1) + u'/' + QString::number(rows.size());
+    setHeader2({QString(), QString(), QString(), QString(), place});
+    team.Platz = place;
+    const Block& found = blocks.at(own);
+    team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
+    const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
+    if (team.idSportsystem == 1)
+        readStandingsSis(cells);
+    else
+        readStandingsH4a(cells);
+    return true;
+}
+
+void TeamPageImport::readStandingsSis(const QStringList& cells)
+{
+    MannschaftObj& team = *m_team;
+    const QString td = QStringLiteral("<td>");
+    const QString games = cell(cells, 0, td);
+    setCell2(0, games);
+    team.SpieleGespielt = games;
+    const Games counts = gamesOf(1, games, SpielGesamtOffiziell);
+    SpielGesamtOffiziell = counts.played;
+    team.Spieltag = counts.played;
+    if (counts.finished)
+        team.SaisonIsFinished = true;
+
+    const QString guv = cell(cells, 1, td) + u'/' + cell(cells, 2, td) + u'/' + cell(cells, 3, td);
+    setCell2(1, guv);
+    team.SpieleGUV = guv;
+
+    const QString goals = cell(cells, 4, td);
+    const QString difference = cell(cells, 5, td);
+    Tore = goals;
+    ToreDiff = TextValue::valueOf(difference);
+    setCell2(2, goals + QStringLiteral(" (") + difference + u')');
+    team.Tore = Tore;
+    team.ToreDiff = ToreDiff;
+
+    const QString points = cell(cells, 6, td);
+    setCell2(3, points);
+    team.Punkte = points;
+}
+
+void TeamPageImport::readStandingsH4a(const QStringList& cells)
+{
+    MannschaftObj& team = *m_team;
+    const QString gac = QStringLiteral("<td class=\"gac\">");
+    const QString gasr = QStringLiteral("<td class=\"gasr\">");
+    const QString gasl = QStringLiteral("<td class=\"gasl\">");
+    // The first line after the team link holds only the link cell's close; the figures follow, one cell a line.
+    const QString games = cell(cells, 1, gac);
+    const Games counts = gamesOf(2, games, SpielGesamtOffiziell);
+    team.Spieltag = counts.played;
+    if (counts.finished)
+        team.SaisonIsFinished = true;
+    const QString gamesText = games + u'/' + QString::number(SpielGesamtOffiziell);
+    setCell2(0, gamesText);
+    team.SpieleGespielt = gamesText;
+
+    const QString guv = cell(cells, 2, gac) + u'/' + cell(cells, 3, gac) + u'/' + cell(cells, 4, gac);
+    setCell2(1, guv);
+    team.SpieleGUV = guv;
+
+    const QString goalsFor = cell(cells, 5, gasr);
+    const QString goalsAgainst = cell(cells, 7, gasl);
+    Tore = goalsFor + u':' + goalsAgainst;
+    ToreDiff = TextValue::minus(TextValue::valueOf(goalsFor), TextValue::valueOf(goalsAgainst));
+    setCell2(2, Tore + QStringLiteral(" (") + QString::number(ToreDiff) + u')');
+    team.Tore = Tore;
+    team.ToreDiff = ToreDiff;
+
+    const QString points = cell(cells, 8, gasr) + u':' + cell(cells, 10, gasl);
+    setCell2(3, points);
+    team.Punkte = points;
+}
+
+void TeamPageImport::readStandingsNuliga(const QStringList& cells)
+{
+    MannschaftObj& team = *m_team;
+    // The standing's lines after "SpieleGUVToreDiffPunkte: ": points, then goals, won, drawn and lost at fixed
+    // distances, with the page's captions between them.
+    const QString points = at(cells, 0).trimmed();
+    setCell2(3, points);
+    team.Punkte = points;
+
+    team.Tore = at(cells, 2).trimmed();
+    team.ToreDiff = TextValue::minus(TextValue::valueOf(team.Tore.section(u':', 0, 0)),
+                                     TextValue::valueOf(team.Tore.section(u':', 1, 1)));
+    setCell2(2, team.Tore + QStringLiteral(" (") + QString::number(team.ToreDiff) + u')');
+    Tore = team.Tore;
+    ToreDiff = team.ToreDiff;
+
+    const QString won = at(cells, 5).trimmed();
+    const QString drawn = at(cells, 7).trimmed();
+    const QString lost = at(cells, 9).trimmed();
+    qint64 played = 0;
+    for (const QString& count : {won, drawn, lost}) {
+        // Page figures may be digit runs of any length; the sum saturates like the values do.
+        if (__builtin_add_overflow(played, TextValue::valueOf(count), &played))
+            played = std::numeric_limits<qint64>::max();
+    }
+    const Games counts = gamesOf(3, QString::number(played), SpielGesamtOffiziell);
+    team.Spieltag = counts.played;
+    if (counts.finished)
+        team.SaisonIsFinished = true;
+    const QString gamesText = QString::number(played) + u'/' + QString::number(SpielGesamtOffiziell);
+    team.SpieleGespielt = gamesText;
+    setCell2(0, gamesText);
+
+    const QString guv = won + u'/' + drawn + u'/' + lost;
+    team.SpieleGUV = guv;
+    setCell2(1, guv);
+}
+
+void TeamPageImport::readLigaSaison(const QString& address)
+{
+    MannschaftObj& team = *m_team;
+    const QString text = m_reader.GetRawData(QStringLiteral("LigaSaison"), address);
+    const Block block(text.section(kSeparator, 0, 0).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
+    const QString league = block.value(QStringLiteral("Liga"));
+    setCell1(2, league);
+    team.Liga = league;
+    QString season = block.value(QStringLiteral("Saison"));
+    const qsizetype century = season.indexOf(QStringLiteral("20"));
+    if (century >= 0)
+        season = season.mid(century);
+    setCell1(1, season);
+    team.Saison = season;
+}
+
+// ---- the league's teams in the database ---------------------------------------------------------------------------
+
+bool TeamPageImport::storeLeagueTeams()
+{
+    MannschaftObj& team = *m_team;
+    // Games stored under a team without a key would belong to a team the list never shows.
+    if (team.lkMannschaft.isEmpty()) {
+        message(msgNoTeamKey());
+        return false;
+    }
+    for (const QString& name : team.Alle) {
+        const bool own = sameText(name, MeineMannschaft);
+        Statement lookup = m_db.prepare(QStringLiteral(
+            "SELECT * FROM tMannschaft WHERE Liga=? AND Mannschaft=? AND Saison=? AND `idSportsystem`=?"));
+        bool found = false;
+        if (lookup.isValid()) {
+            lookup.bind(1, team.Liga).bind(2, name).bind(3, team.Saison).bind(4, team.idSportsystem);
+            found = lookup.next();
+        }
+        if (m_db.hasError()) {
+            message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
+            return false;
+        }
+        if (!found) {
+            Statement insert = m_db.prepare(
+                QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
+                               "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?)"));
+            if (insert.isValid()) {
+                insert.bind(1, team.Liga)
+                    .bind(2, name)
+                    .bind(3, team.Saison)
+                    .bind(4, own ? team.lkMannschaft : QString())
+                    .bind(5, team.idSportsystem);
+                insert.exec();
+            }
+            if (m_db.hasError()) {
+                message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
+                return false;
+            }
+            if (own) {
+                team.idMeineMannschaft = m_db.lastInsertId();
+                DBUpdateMannschaft();
+            }
+        } else if (own) {
+            team.idMeineMannschaft = lookup.integer("id");
+            team.Bemerkung = lookup.text("Bemerkung");
+            DBUpdateMannschaft();
+        }
+    }
+    return true;
+}
+
+void TeamPageImport::DBUpdateMannschaft()
+{
+    const MannschaftObj& team = *m_team;
+    auto failed = [this](int step) {
+        if (!m_db.hasError())
+            return false;
+        message(QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateMannschaft: ") +
+                QString::number(step) + u')');
+        return true;
+    };
+
+    {
+        Statement update = m_db.prepare(
+            QStringLiteral("UPDATE `tMannschaft` SET `Platz`=?, `Punkte`=?, `SaisonIsFinished`=?, `SpieleGespielt`=?, "
+                           "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=? WHERE `id`=?"));
+        if (update.isValid()) {
+            update.bind(1, team.Platz)
+                .bind(2, team.Punkte)
+                .bind(3, qint64(team.SaisonIsFinished ? 1 : 0))
+                .bind(4, team.SpieleGespielt)
+                .bind(5, team.SpieleGUV)
+                .bind(6, team.Tore)
+                .bind(7, team.ToreDiff)
+                .bind(8, team.lkMannschaft)
+                .bind(9, team.idMeineMannschaft);
+            update.exec();
+        }
+        if (failed(1))
+            return;
+    }
+    {
+        Statement test =
+            m_db.prepare(QStringLiteral("SELECT * FROM `rMannschaftSpieltag` WHERE `idMannschaft`=? AND `Spieltag`=?"));
+        bool recorded = false;
+        if (test.isValid()) {
+            test.bind(1, team.idMeineMannschaft).bind(2, team.Spieltag);
+            recorded = test.next();
+        }
+        if (failed(2) || recorded)
+            return;
+    }
+    Statement insert = m_db.prepare(
+        QStringLiteral("INSERT INTO `rMannschaftSpieltag` (`id`, `idMannschaft`, `Platz`, `Punkte`, `SpieleGespielt`, "
+                       "`Spieltag`, `Tore`, `ToreDiff`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"));
+    if (insert.isValid()) {
+        insert.bind(1, team.idMeineMannschaft)
+            .bind(2, team.Platz)
+            .bind(3, team.Punkte)
+            .bind(4, team.SpieleGespielt)
+            .bind(5, team.Spieltag)
+            .bind(6, team.Tore)
+            .bind(7, team.ToreDiff);
+        insert.exec();
+    }
+    failed(3);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/MannschaftObj.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Database;
+class PageReader;
+
+// The team-page import of the team window: from the open team's portal pages it works out the own team, its row of
+// the league table with place and standings, league and season, fills the team record and the two header rows, and
+// for a team being registered stores the league's teams and the own team's standing. Window-free and on the main
+// thread: the team window owns it, shows its header rows and messages, and installs the club chooser.
+class TeamPageImport
+{
+public:
+    // Asks the user for the own club: the own team's name as the team page writes it, the names of the league
+    // table's rows and the best guess among them. Returns the index of the chosen row.
+    using ClubChooser = std::function<qint64(const QString& team, const QStringList& rows, const QString& guess)>;
+
+    TeamPageImport(PageReader& reader, Database& db, MannschaftPtr team);
+
+    // Working state, kept as the team window keeps it.
+    QString MeineMannschaft;
+    QString Tore;
+    qint64 ToreDiff = 0;
+    qint64 SpielGesamtOffiziell = 0;
+    QStringList arrVereine;
+    qint64 idxVereinAbk = 0;
+    bool isFinished = false;
+    QString LinkMannschaftsseite;
+
+    void setClubChooser(ClubChooser chooser) { m_chooser = std::move(chooser); }
+    // Called whenever a header row or the offline flag changed, so a window can show the state as it goes (the
+    // club chooser opens in the middle of the import).
+    void setHeadersChanged(std::function<void()> listener) { m_headersChanged = std::move(listener); }
+
+    // Reads the team page (and league table), fills the record and the header rows and, for a team being
+    // registered, stores the league's teams. True when the analysis may start; False after a failure, whose
+    // message is in messages().
+    bool GetHeaders();
+    // Writes the open team's standing into its tMannschaft row and, once per matchday, into rMannschaftSpieltag.
+    // A failure adds its message and stops at that step.
+    void DBUpdateMannschaft();
+
+    // The Handball4All cleaning of the game list: every entry equal to the first one (the league code) goes.
+    static QStringList h4aMannschaften(const QStringList& names);
+    // The nuLiga team names of game-row fragments: home and guest of each, where present.
+    static QStringList nuLigaMannschaften(const QStringList& blocks);
+    // The own team of a registration and the distinct names of the game list (both without regard to letter
+    // case): the most frequent name, of equally frequent ones the first in sorted order.
+    struct OwnTeam
+    {
+        QString name;
+        QStringList alle;
+    };
+    static OwnTeam ownTeamOf(QStringList names);
+    // Games played and scheduled and whether the season is over, from the games text of the own row: SIS-Handball
+    // "played/total", the other portals the played count with `scheduled` from the game list.
+    struct Games
+    {
+        qint64 played = 0;
+        qint64 total = 0;
+        bool finished = false;
+    };
+    static Games gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled);
+    // The team-page address of a team: the typed address of a team being registered, else built by portal from
+    // the stored key; empty text for an unknown portal.
+    static QString teamPageAddress(const MannschaftObj& team);
+
+    // The rows of the two header lists: empty (no row) or 3 cells (team, season, league) and 5 cells (games,
+    // won/drawn/lost, goals with difference, points, place).
+    QStringList header1() const { return m_header1; }
+    QStringList header2() const { return m_header2; }
+    // The online test failed: the window shows "Offline".
+    bool offline() const { return m_offline; }
+    // The messages for the user, in order, since GetHeaders started.
+    QStringList messages() const { return m_messages; }
+
+    static QString msgNoGameList();   // "FEHLER: Konnte Mannschaften nicht ermitteln!"
+    static QString msgNoTeams();      // "Fehler: Kann Mannschaften nicht erkennen. ..."
+    static QString msgOffline();      // "Keine Verbindung zum Internet!"
+    static QString msgNoTable();      // "Fehler: Konnte die Tabelle nicht lesen!"
+    static QString msgNoTeamKey();    // the own row gave no team key
+    static QString msgNoClubChosen(); // no club chooser, or it chose no row
+
+private:
+    bool storedValues(bool online);
+    bool readGameList();
+    bool readTable();
+    bool readOwnRow(const QString& table);
+    void readPlaceNuliga();
+    void readStandingsSis(const QStringList& cells);
+    void readStandingsH4a(const QStringList& cells);
+    void readStandingsNuliga(const QStringList& cells);
+    void readLigaSaison(const QString& address);
+    bool storeLeagueTeams();
+    void setHeader1(const QStringList& row);
+    void setHeader2(const QStringList& row);
+    void setCell1(int column, const QString& text);
+    void setCell2(int column, const QString& text);
+    void message(const QString& text) { m_messages.append(text); }
+    void changed();
+
+    PageReader& m_reader;
+    Database& m_db;
+    MannschaftPtr m_team;
+    ClubChooser m_chooser;
+    std::function<void()> m_headersChanged;
+    QStringList m_header1;
+    QStringList m_header2;
+    bool m_offline = false;
+    QStringList m_messages;
+};

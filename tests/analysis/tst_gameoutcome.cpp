@@ -1,0 +1,273 @@
+#include "analysis/GameKeys.h"
+#include "analysis/GameOutcome.h"
+#include "analysis/SpielAufbereitung.h"
+#include "analysis/SpielerDict.h"
+
+#include <QTest>
+
+class TestGameOutcome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void homeAway_data();
+    void homeAway();
+    void score_data();
+    void score();
+    void gameKeys_data();
+    void gameKeys();
+    void reportAddress_data();
+    void reportAddress();
+    void personOrderAndCase();
+    void statisticsOfEmptySides();
+    void playerCells_data();
+    void playerCells();
+};
+
+void TestGameOutcome::homeAway_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("ownShort");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("guest");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<bool>("homeGame");
+    QTest::addColumn<qint64>("r");
+    QTest::addColumn<qint64>("d");
+
+    QTest::newRow("home win") << "TSV Musterstadt"
+                              << ""
+                              << "TSV Musterstadt"
+                              << "HSG Altdorf"
+                              << "30:25" << true << qint64(1) << qint64(5);
+    QTest::newRow("home loss") << "TSV Musterstadt"
+                               << ""
+                               << "TSV Musterstadt"
+                               << "TuS Celle"
+                               << "20:25" << true << qint64(-1) << qint64(-5);
+    QTest::newRow("away win") << "TSV Musterstadt"
+                              << ""
+                              << "SG Bergheim"
+                              << "TSV Musterstadt"
+                              << "20:25" << false << qint64(1) << qint64(5);
+    QTest::newRow("away loss") << "TSV Musterstadt"
+                               << ""
+                               << "SG Bergheim"
+                               << "TSV Musterstadt"
+                               << "31:28" << false << qint64(-1) << qint64(-3);
+    QTest::newRow("home draw") << "TSV Musterstadt"
+                               << ""
+                               << "TSV Musterstadt"
+                               << "HSG Altdorf"
+                               << "25:25" << true << qint64(0) << qint64(0);
+    QTest::newRow("away draw") << "TSV Musterstadt"
+                               << ""
+                               << "HSG Altdorf"
+                               << "TSV Musterstadt"
+                               << "25:25" << false << qint64(0) << qint64(0);
+    // The short name of the league table decides when there is one.
+    QTest::newRow("short name") << "Turnverein Musterstadt 1861"
+                                << "TV Musterst."
+                                << "HSG Altdorf"
+                                << "TV Musterst."
+                                << "22:23" << false << qint64(1) << qint64(1);
+    // Equal likeness: the home team is the own team only when its name is the own name.
+    QTest::newRow("tie, home is own in other case") << "Musterstadt"
+                                                    << ""
+                                                    << "MUSTERSTADT"
+                                                    << "musterstadt"
+                                                    << "1:0" << true << qint64(1) << qint64(1);
+    QTest::newRow("tie, neither is own") << "Musterstadt"
+                                         << ""
+                                         << "Musterstadt II"
+                                         << "Musterstadt III"
+                                         << "1:0" << false << qint64(-1) << qint64(-1);
+}
+
+void TestGameOutcome::homeAway()
+{
+    QFETCH(QString, own);
+    QFETCH(QString, ownShort);
+    QFETCH(QString, home);
+    QFETCH(QString, guest);
+    QFETCH(QString, score);
+    QFETCH(bool, homeGame);
+    QFETCH(qint64, r);
+    QFETCH(qint64, d);
+
+    QCOMPARE(GameOutcome::isHomeGame(own, ownShort, home, guest), homeGame);
+    const GameOutcome::Score s = GameOutcome::readScore(score);
+    QVERIFY(s.ok);
+    const GameOutcome::Result result = GameOutcome::result(s, homeGame);
+    QCOMPARE(result.r, r);
+    QCOMPARE(result.d, d);
+}
+
+void TestGameOutcome::score_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("score") << "30:25" << true;
+    QTest::newRow("blanks") << " 30 : 25 " << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no colon") << "30-25" << false;
+    QTest::newRow("one side") << "30:" << false;
+    QTest::newRow("not played") << "-:-" << false;
+    QTest::newRow("two colons") << "1:2:3" << false;
+    QTest::newRow("words") << "abgesagt" << false;
+}
+
+void TestGameOutcome::score()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QCOMPARE(GameOutcome::readScore(text).ok, ok);
+}
+
+void TestGameOutcome::gameKeys_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("blocks") << "LinkLiveticker: 11\n---\nLinkLiveticker: 12\n---\nLinkLiveticker: 13"
+                            << QStringList{"11", "12", "13"};
+    QTest::newRow("trailing separator") << "LinkLiveticker: 11\n---\nLinkLiveticker: 12\n---\n"
+                                        << QStringList{"11", "12"};
+    QTest::newRow("CR and blanks") << "LinkLiveticker: 11 \r\n---\r\nLinkLiveticker:  12\r\n"
+                                   << QStringList{"11", "12"};
+    QTest::newRow("empty pieces") << "---\n---\nLinkLiveticker: 11\n---\n---" << QStringList{"11"};
+    QTest::newRow("repeated key") << "LinkLiveticker: 11\n---\nLinkLiveticker: 12\n---\nLinkLiveticker: 11"
+                                  << QStringList{"11", "12"};
+    QTest::newRow("nothing") << "" << QStringList();
+}
+
+void TestGameOutcome::gameKeys()
+{
+    QFETCH(QString, raw);
+    QFETCH(QStringList, keys);
+    QCOMPARE(GameKeys::fromRawData(raw), keys);
+}
+
+void TestGameOutcome::reportAddress_data()
+{
+    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");
+    const QString h = GameKeys::digest("3300001");
+    QTest::newRow("SIS-Handball") << qint64(1) << "2200001"
+                                  << "http://liveticker.sis-handball.org/game/show/2200001";
+    QTest::newRow("Handball4All") << qint64(2) << "3300001"
+                                  << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=3300001&h=" + h;
+    QTest::newRow("nuLiga") << qint64(3) << "7400001"
+                            << "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id="
+                               "7400001&h=" +
+                                   GameKeys::digest("7400001");
+    // The key is encoded in the address, the digest is taken over the key itself.
+    QTest::newRow("key with & and blank")
+        << qint64(2) << "33 0&h=1"
+        << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
+    QTest::newRow("unknown portal") << qint64(0) << "1"
+                                    << "";
+}
+
+void TestGameOutcome::reportAddress()
+{
+    QFETCH(qint64, portal);
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    QCOMPARE(GameKeys::reportAddress(portal, key, "https://hnr-handball."), address);
+    QCOMPARE(GameKeys::digest("abc"), QString("a9993e364706816aba3e25717850c26c9cd0d89d"));
+}
+
+void TestGameOutcome::personOrderAndCase()
+{
+    SpielerDict d;
+    auto a = std::make_shared<SpielerObj>();
+    auto b = std::make_shared<SpielerObj>();
+    auto c = std::make_shared<SpielerObj>();
+    d.insert("S|Zora", a);
+    d.insert("O|Zora", b);
+    d.insert("S|Anna", c);
+    QCOMPARE(d.size(), 3);
+    QCOMPARE(d.value("s|ZORA"), a);
+    QCOMPARE(d.value("o|zora"), b);
+    d.insert("S|ANNA", a);
+    QCOMPARE(d.keys(), (QStringList{"S|Zora", "O|Zora", "S|Anna"}));
+    QCOMPARE(d.values().at(2), a);
+}
+
+void TestGameOutcome::statisticsOfEmptySides()
+{
+    AnalysisResults results;
+    auto game = std::make_shared<SpielObj>();
+    game->Ergebnis = "30:25";
+    game->HeimAus = "Heimspiel";
+    game->SpielGewonnen = 1;
+    game->AnzSpieler = 12;
+    results.arrSpiele.append(game);
+    const ResultCells cells = SpielAufbereitung(results, 2);
+    QVERIFY(cells.showStatistik);
+    QCOMPARE(cells.lbStatistik.at(0), (QStringList{"12", "30:25", "1/1 (100%)"}));
+    QCOMPARE(cells.lbStatistik.at(1), (QStringList{"0", "0:0", "0/0 (0%)"}));
+    QCOMPARE(cells.lbStatistik.at(2), (QStringList{"12", "30:25", "1/1 (100%)"}));
+    QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
+
+    const ResultCells none = SpielAufbereitung(AnalysisResults(), 1);
+    for (const QStringList& row : none.lbStatistik)
+        QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
+}
+
+void TestGameOutcome::playerCells_data()
+{
+    QTest::addColumn<QString>("trikot");
+    QTest::addColumn<qint64>("tore");
+    QTest::addColumn<qint64>("spiele");
+    QTest::addColumn<qint64>("m7");
+    QTest::addColumn<qint64>("m7Tore");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("posHaupt");
+    QTest::addColumn<QStringList>("cells"); // #, Positionen, Ø Tore, % Erfolg
+
+    QTest::newRow("most frequent jersey") << "7,7,,7" << qint64(7) << qint64(2) << qint64(0) << qint64(0) << "0000000"
+                                          << "" << QStringList{"7", "", "4", "0%"};
+    QTest::newRow("smallest of equals") << "9,7,9,7" << qint64(5) << qint64(2) << qint64(8) << qint64(1) << "1000110"
+                                        << "RA" << QStringList{"7", "LA, [RA], KR", "3", "13%"};
+    QTest::newRow("no jersey") << ",," << qint64(0) << qint64(3) << qint64(3) << qint64(2) << "0000001"
+                               << "LA" << QStringList{"0", "Tor", "0", "67%"};
+    QTest::newRow("short flags") << "12" << qint64(1) << qint64(1) << qint64(0) << qint64(0) << "01"
+                                 << "" << QStringList{"12", "RL", "1", "0%"};
+}
+
+void TestGameOutcome::playerCells()
+{
+    QFETCH(QString, trikot);
+    QFETCH(qint64, tore);
+    QFETCH(qint64, spiele);
+    QFETCH(qint64, m7);
+    QFETCH(qint64, m7Tore);
+    QFETCH(QString, position);
+    QFETCH(QString, posHaupt);
+    QFETCH(QStringList, cells);
+
+    AnalysisResults results;
+    auto p = std::make_shared<SpielerObj>();
+    p->Name = "S|Anna Beispiel";
+    p->Rolle = "Spieler";
+    p->Trikot = trikot;
+    p->Tore = tore;
+    p->AnzSpiele = spiele;
+    p->m7Gesamt = m7;
+    p->m7Verwandelt = m7Tore;
+    p->Position = position;
+    p->posHaupt = posHaupt;
+    p->id = 42;
+    results.dSpieler.insert(p->Name, p);
+    const ResultCells out = SpielAufbereitung(results, 1);
+    QCOMPARE(out.lbErgebnisse.size(), 1);
+    const QStringList row = out.lbErgebnisse.at(0).cells;
+    QCOMPARE(row.size(), 14);
+    QCOMPARE((QStringList{row.at(0), row.at(2), row.at(7), row.at(10)}), cells);
+    QCOMPARE(out.lbErgebnisse.at(0).tag, 42);
+}
+
+QTEST_GUILESS_MAIN(TestGameOutcome)
+#include "tst_gameoutcome.moc"

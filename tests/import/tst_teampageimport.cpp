@@ -1,0 +1,653 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "import/PageReader.h"
+#include "import/RuleSets.h"
+#include "import/TeamPageImport.h"
+#include "support/PortalSim.h"
+#include "support/RouteStubServer.h"
+#include "support/TempDataHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+using Portal = PortalSim::Portal;
+
+struct Fixture
+{
+    TempDataHome home;
+    std::unique_ptr<Database> db;
+
+    Fixture()
+    {
+        RuleSets::resetToBuiltIn();
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+    }
+
+    QStringList column(const QString& sql, const char* name) const
+    {
+        QStringList values;
+        Statement query = db->prepare(sql);
+        while (query.next())
+            values.append(query.text(name));
+        return values;
+    }
+};
+
+// One import over a team record, as the team window runs it.
+struct Run
+{
+    MannschaftPtr team;
+    PageReader reader;
+    TeamPageImport import;
+    QStringList chooserRows;
+    QString chooserGuess;
+    QString chooserTeam;
+    int chooserCalls = 0;
+
+    Run(Database& db, MannschaftPtr record, qint64 choice = -1)
+        : team(std::move(record)), reader(*team), import(reader, db, team)
+    {
+        import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*team);
+        import.setClubChooser([this, choice](const QString& name, const QStringList& rows, const QString& guess) {
+            ++chooserCalls;
+        chooserTeam = name;
+        chooserRows = rows;
+        chooserGuess = guess;
+        return choice;
+    });
+}
+}; // namespace
+
+MannschaftPtr newTeam(qint64 portal, const QString& address)
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->lkFull = address;
+    return team;
+}
+
+QStringList requests(const PortalSim& sim)
+{
+    QStringList lines;
+    for (const PortalSim::Request& r : sim.requestLog())
+        lines.append(r.method + u' ' + r.host + r.pathAndQuery);
+    return lines;
+}
+
+const QString kOnlineTest = "HEAD www.example.com/";
+
+// A Handball4All team page of our own: the league table's rows and the game list's pairs.
+struct H4aRow
+{
+    QString name;
+    QString key;
+    int played, won, drawn, lost, goalsFor, goalsAgainst, plus, minus;
+};
+
+QString h4aPage(const QList<H4aRow>& table, const QList<QPair<QString, QString>>& games, bool withTable = true,
+                bool withGames = true)
+{
+    QString page = "<html><body>\n<table border=\"0\" class=\"GamesMenu\" cellspacing=\"0\">\n<tr><td><h1>X<br>"
+                   "Bezirksliga - 2023/24</h1></td></tr>\n</table>\n";
+    if (withTable) {
+        page += "<div><table>\n<tr><th>Platz</th></tr>\n";
+        for (const H4aRow& r : table) {
+            page +=
+                QString("<tr><td class=\"gac\">1</td><td><a href=\"?orgGrpID=%1\">%2</a></td>\n").arg(r.key, r.name);
+            page += QString("<td class=\"gac\">%1</td>\n<td class=\"gac\">%2</td>\n<td class=\"gac\">%3</td>\n"
+                            "<td class=\"gac\">%4</td>\n<td class=\"gasr\">%5</td>\n<td class=\"gac\">:</td>\n"
+                            "<td class=\"gasl\">%6</td>\n<td class=\"gasr\">%7</td>\n<td class=\"gac\">:</td>\n"
+                            "<td class=\"gasl\">%8</td>\n</tr>\n")
+                        .arg(r.played)
+                        .arg(r.won)
+                        .arg(r.drawn)
+                        .arg(r.lost)
+                        .arg(r.goalsFor)
+                        .arg(r.goalsAgainst)
+                        .arg(r.plus)
+                        .arg(r.minus);
+        }
+        page += "</table>\n</div>\n";
+    }
+    if (withGames) {
+        page += "<p>Letzte Aktualisierung: heute</p>\n<table>\n";
+        for (const auto& g : games)
+            page += "<tr><td class=\"gal\">BL</td><td class=\"gal\">" + g.first + "</td><td class=\"gal\">" + g.second +
+                    "</td></tr>\n";
+        page += "</table>\n";
+    }
+    return page + "</body></html>\n";
+}
+
+const QString kH4aAddress = "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=7";
+
+// Serves one Handball4All team page at kH4aAddress through the stand-in's folder mode.
+struct H4aSite
+{
+    QTemporaryDir pages;
+    std::unique_ptr<PortalSim> sim;
+
+    explicit H4aSite(const QString& page)
+    {
+        QDir(pages.path()).mkpath("spo.handball4all.de");
+        const QUrl url(kH4aAddress);
+        const QByteArray name = QUrl::toPercentEncoding(url.path() + "?" + url.query(QUrl::FullyEncoded));
+        QFile file(pages.filePath("spo.handball4all.de/" + QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(page.toUtf8());
+        file.close();
+        sim = std::make_unique<PortalSim>(QStringList{"--pages", pages.path()});
+    }
+};
+
+const QList<H4aRow> kLeague = {
+    {"HSG Nordheim", "9&score=1&teamID=1", 4, 3, 0, 1, 110, 100, 6, 2},
+    {"TV Nord", "9&score=1&teamID=7", 4, 2, 1, 1, 105, 98, 5, 3},
+    {"SG Ost", "9&score=1&teamID=3", 4, 1, 1, 2, 95, 100, 3, 5},
+    {"TSV Süd", "9&score=1&teamID=4", 4, 1, 0, 3, 90, 102, 2, 6},
+};
+
+// TV Nord plays every other team twice: 6 games, 4 of them played.
+QList<QPair<QString, QString>> nordGames()
+{
+    QList<QPair<QString, QString>> games;
+    for (const QString& other : QStringList{"HSG Nordheim", "SG Ost", "TSV Süd"}) {
+        games.append({"TV Nord", other});
+        games.append({other, "TV Nord"});
+    }
+    return games;
+}
+
+} // namespace
+
+class TestTeamPageImport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void registration_data();
+    void registration();
+    void registerAgainInsertsNothing();
+    void storedTeamRefreshesInMemoryOnly();
+    void ownTeam_data();
+    void ownTeam();
+    void games_data();
+    void games();
+    void exactNameWins();
+    void chooserSetsPlace();
+    void failures_data();
+    void failures();
+    void lookupFails();
+    void insertFails();
+    void standingHistoryFails();
+    void emptyTeamKeyWritesNothing();
+    void storedValues_data();
+    void storedValues();
+    void teamPageAddress_data();
+    void teamPageAddress();
+};
+
+void TestTeamPageImport::registration_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QStringList>("header1");
+    QTest::addColumn<QStringList>("header2");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<QStringList>("log");
+
+    const QString sisKey = "001519505501509501000000000000000003100";
+    QTest::newRow("SIS-Handball") << int(Portal::Sis) << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
+                                  << QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"} << sisKey << 10
+                                  << QStringList{kOnlineTest,
+                                                 "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
+                                                 "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
+                                                 "GET www.sis-handball.de/default.aspx?view=Tabelle&Liga="
+                                                 "001519505501509501000000000000000003000",
+                                                 "GET www.sis-handball.de/default.aspx?view=Tabelle&Liga="
+                                                 "001519505501509501000000000000000003000"};
+    const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
+    QTest::newRow("Handball4All") << int(Portal::H4a)
+                                  << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
+                                  << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"}
+                                  << "56&score=104321&teamID=581000" << 10
+                                  << QStringList{kOnlineTest, "GET spo.handball4all.de" + h4aPath,
+                                                 "GET spo.handball4all.de" + h4aPath,
+                                                 "GET spo.handball4all.de" + h4aPath};
+    const QString nuPath = "/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1700000&pageState=vorrunde"
+                           "&championship=HNR2425&group=301234";
+    QTest::newRow("nuLiga") << int(Portal::Nuliga)
+                            << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
+                            // The place count is half the game list's games, not the number of table rows.
+                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"}
+                            << "https://hnr-handball.liga.nu" + nuPath << 10
+                            << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath,
+                                           "GET hnr-handball.liga.nu" + nuPath, "GET hnr-handball.liga.nu" + nuPath};
+}
+
+void TestTeamPageImport::registration()
+{
+    QFETCH(int, portal);
+    QFETCH(QStringList, header1);
+    QFETCH(QStringList, header2);
+    QFETCH(QString, key);
+    QFETCH(int, teams);
+    QFETCH(QStringList, log);
+
+    Fixture f;
+    PortalSim sim;
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    Run run(*f.db, newTeam(portal, sim.demoAddress(Portal(portal))));
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList());
+    QCOMPARE(run.import.header1(), header1);
+    QCOMPARE(run.import.header2(), header2);
+    QCOMPARE(run.chooserCalls, 0);
+    QCOMPARE(run.team->lkMannschaft, key);
+    QCOMPARE(run.team->Spieltag, 15);
+    QVERIFY(!run.team->SaisonIsFinished);
+    QVERIFY(!run.import.offline());
+
+    // Every team of the league once; only the own team carries a key and a standing.
+    const QString where = QString(" FROM tMannschaft WHERE idSportsystem=%1").arg(portal);
+    QStringList stored = f.column("SELECT Mannschaft" + where, "Mannschaft");
+    QStringList alle = run.team->Alle;
+    stored.sort();
+    alle.sort();
+    QCOMPARE(stored, alle);
+    QCOMPARE(run.team->Alle.size(), teams);
+    QCOMPARE(f.column("SELECT Mannschaft" + where + " AND lkMannschaft<>''", "Mannschaft"), QStringList{header1[0]});
+    QCOMPARE(f.column("SELECT Liga" + where + " GROUP BY Liga, Saison", "Liga"), QStringList{header1[2]});
+    QCOMPARE(f.column("SELECT Saison" + where + " GROUP BY Liga, Saison", "Saison"), QStringList{header1[1]});
+    Statement own = f.db->prepare("SELECT * FROM tMannschaft WHERE id=?");
+    own.bind(1, run.team->idMeineMannschaft);
+    QVERIFY(own.next());
+    QCOMPARE(own.text("Mannschaft"), header1[0]);
+    QCOMPARE(own.text("lkMannschaft"), key);
+    QCOMPARE(own.text("SpieleGespielt"), header2[0]);
+    QCOMPARE(own.text("SpieleGUV"), header2[1]);
+    QCOMPARE(own.text("Punkte"), header2[3]);
+    QCOMPARE(own.text("Platz"), header2[4]);
+    QCOMPARE(own.integer("SaisonIsFinished"), 0);
+
+    Statement history = f.db->prepare("SELECT * FROM rMannschaftSpieltag");
+    QVERIFY(history.next());
+    QCOMPARE(history.integer("idMannschaft"), run.team->idMeineMannschaft);
+    QCOMPARE(history.integer("Spieltag"), 15);
+    QCOMPARE(history.text("Platz"), header2[4]);
+    QCOMPARE(history.text("Tore"), run.team->Tore);
+    QCOMPARE(history.integer("ToreDiff"), run.team->ToreDiff);
+    QVERIFY(!history.next());
+
+    QCOMPARE(requests(sim), log);
+}
+
+void TestTeamPageImport::registerAgainInsertsNothing()
+{
+    Fixture f;
+    PortalSim sim;
+    QVERIFY(sim.isRunning());
+    const QString address = sim.demoAddress(Portal::H4a);
+    Run first(*f.db, newTeam(2, address));
+    QVERIFY(first.import.GetHeaders());
+    f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" + QString::number(first.team->idMeineMannschaft));
+
+    Run again(*f.db, newTeam(2, address));
+    QVERIFY(again.import.GetHeaders());
+    QCOMPARE(again.team->idMeineMannschaft, first.team->idMeineMannschaft);
+    QCOMPARE(again.team->Bemerkung, "Notiz");
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"10"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"1"});
+}
+
+void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
+{
+    Fixture f;
+    PortalSim sim;
+    QVERIFY(sim.isRunning());
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    team->idMeineMannschaft = 99;
+    team->MeineMannschaft = "SG Neuötting";
+    team->lkMannschaft = "001519505501509501000000000000000003100";
+    Run run(*f.db, team);
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.import.MeineMannschaft, "SG Neuötting");
+    QCOMPARE(run.import.header2(), (QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"}));
+    QCOMPARE(run.team->Liga, "Männer Oberliga Süd");
+    QVERIFY(run.team->Alle.isEmpty());
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::ownTeam_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QStringList>("alle");
+
+    QTest::newRow("most frequent") << 1 << QStringList{"Nord", "Ost", "Nord", "Sued", "West", "Nord"} << "Nord"
+                                   << QStringList{"Nord", "Ost", "Sued", "West"};
+    QTest::newRow("tie: first in sorted order")
+        << 1 << QStringList{"Ost", "Nord", "Nord", "Ost"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("tie, other page order")
+        << 1 << QStringList{"Nord", "Ost", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("letter case counts as one name")
+        << 1 << QStringList{"tv Nord", "Ost", "TV Nord", "West", "TV NORD", "Ost"} << "tv Nord"
+        << QStringList{"Ost", "tv Nord", "West"};
+    QTest::newRow("letter case, page order decides the spelling")
+        << 1 << QStringList{"TV NORD", "Ost", "tv Nord", "Ost", "TV Nord"} << "TV NORD"
+        << QStringList{"Ost", "TV NORD"};
+    QTest::newRow("umlauts") << 1 << QStringList{"TSV Süd", "Öhringen", "TSV Süd", "Aalen"} << "TSV Süd"
+                             << QStringList{"Aalen", "TSV Süd", "Öhringen"};
+    QTest::newRow("empty names never listed")
+        << 1 << QStringList{"", "Nord", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("H4A league code dropped")
+        << 2 << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"} << "Nord" << QStringList{"Nord", "Ost", "Sued"};
+    QTest::newRow("H4A code in other case stays")
+        << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"bl", "Nord"};
+    QTest::newRow("nuLiga cells") << 3
+                                  << QStringList{"<td>1</td><td nowrap=\"nowrap\"> Nord </td><td nowrap=\"nowrap\">"
+                                                 "Ost&nbsp;</td>",
+                                                 "x<td nowrap=nowrap>\tSued\n</td><td nowrap=nowrap>Nord&nbsp;</td>",
+                                                 "no cell marker at all"}
+                                  << "Nord" << QStringList{"Nord", "Ost", "Sued"};
+    QTest::newRow("nuLiga one cell only")
+        << 3
+        << QStringList{"<td nowrap=\"nowrap\">Nord</td>", "<td nowrap=nowrap></td><td nowrap=nowrap>Ost&nbsp;",
+                       "<td nowrap=nowrap>Nord</td>"}
+        << "Nord" << QStringList{"Nord", "Ost"};
+}
+
+void TestTeamPageImport::ownTeam()
+{
+    QFETCH(int, portal);
+    QFETCH(QStringList, list);
+    QFETCH(QString, own);
+    QFETCH(QStringList, alle);
+
+    QStringList names = list;
+    if (portal == 2)
+        names = TeamPageImport::h4aMannschaften(list);
+    else if (portal == 3)
+        names = TeamPageImport::nuLigaMannschaften(list);
+    const TeamPageImport::OwnTeam result = TeamPageImport::ownTeamOf(names);
+    QCOMPARE(result.name, own);
+    QCOMPARE(result.alle, alle);
+}
+
+void TestTeamPageImport::games_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("games");
+    QTest::addColumn<int>("scheduled");
+    QTest::addColumn<int>("played");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("finished");
+
+    QTest::newRow("SIS running") << 1 << "18/22" << 0 << 18 << 22 << false;
+    QTest::newRow("SIS finished") << 1 << "22/22" << 0 << 22 << 22 << true;
+    QTest::newRow("SIS 0/0 is no finished season") << 1 << "0/0" << 0 << 0 << 0 << false;
+    QTest::newRow("SIS without slash") << 1 << "22" << 22 << 22 << 0 << false;
+    QTest::newRow("SIS empty cell") << 1 << "" << 0 << 0 << 0 << false;
+    QTest::newRow("SIS text") << 1 << "abc/def" << 0 << 0 << 0 << false;
+    QTest::newRow("H4A finished") << 2 << "22" << 22 << 22 << 22 << true;
+    QTest::newRow("H4A running") << 2 << "15" << 18 << 15 << 18 << false;
+    QTest::newRow("H4A empty game list") << 2 << "0" << 0 << 0 << 0 << false;
+    QTest::newRow("nuLiga finished") << 3 << "18" << 18 << 18 << 18 << true;
+}
+
+void TestTeamPageImport::games()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, games);
+    QFETCH(int, scheduled);
+    QFETCH(int, played);
+    QFETCH(int, total);
+    QFETCH(bool, finished);
+
+    const TeamPageImport::Games result = TeamPageImport::gamesOf(portal, games, scheduled);
+    QCOMPARE(result.played, played);
+    QCOMPARE(result.total, total);
+    QCOMPARE(result.finished, finished);
+}
+
+void TestTeamPageImport::exactNameWins()
+{
+    Fixture f;
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.import.MeineMannschaft, "TV Nord");
+    // "HSG Nordheim" holds "Nord" but comes first; the own row is the one named exactly.
+    QCOMPARE(run.import.header2(), (QStringList{"4/6", "2/1/1", "105:98 (7)", "5:3", "2/4"}));
+    QCOMPARE(run.import.header1(), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
+    QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
+    QCOMPARE(run.team->Spieltag, 4);
+    QCOMPARE(run.import.arrVereine, QStringList{"HSG Nordheim"});
+    QCOMPARE(run.chooserCalls, 0);
+}
+
+void TestTeamPageImport::chooserSetsPlace()
+{
+    Fixture f;
+    QList<H4aRow> league = kLeague;
+    league[1].name = "TV N.";
+    league[3].name = "Nord II";
+    H4aSite site(h4aPage(league, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(2, kH4aAddress), 1);
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.chooserCalls, 1);
+    QCOMPARE(run.chooserTeam, "TV Nord");
+    QCOMPARE(run.chooserRows, (QStringList{"HSG Nordheim", "TV N.", "SG Ost", "Nord II"}));
+    QCOMPARE(run.import.idxVereinAbk, 1);
+    QCOMPARE(run.team->MeineMannschaftShort, "TV N.");
+    QCOMPARE(run.import.header2().value(4), "2/4");
+    QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
+    // The own team keeps the game list's name; the table's short name is only the choice.
+    QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft WHERE lkMannschaft<>''", "Mannschaft"),
+             QStringList{"TV Nord"});
+}
+
+void TestTeamPageImport::failures_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("header1");
+
+    QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false) << TeamPageImport::msgNoGameList()
+                                  << QStringList();
+    QTest::newRow("one name only") << h4aPage(kLeague, {}, true, true)
+                                          .replace("<table>\n</table>",
+                                                   "<table><tr><td class=\"gal\">BL</td></tr></table>")
+                                   << TeamPageImport::msgNoTeams() << QStringList();
+    QTest::newRow("only the league code")
+        << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << TeamPageImport::msgNoTeams() << QStringList();
+    QTest::newRow("table without rows") << h4aPage({}, nordGames()) << TeamPageImport::msgNoTable()
+                                        << QStringList{"TV Nord", "", ""};
+    QTest::newRow("no table at all") << h4aPage({}, nordGames(), false, true).replace("Platz", "")
+                                     << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"
+                                     << QStringList{"TV Nord", "", ""};
+}
+
+void TestTeamPageImport::failures()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, message);
+    QFETCH(QStringList, header1);
+
+    QVERIFY(TeamPageImport::msgNoTeams().endsWith(" \n\nHast Du die Mannschaftsseite angegeben?"));
+    Fixture f;
+    H4aSite site(page);
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{message});
+    QCOMPARE(run.import.header1(), header1);
+    QCOMPARE(run.import.header2(), QStringList());
+    QCOMPARE(run.chooserCalls, 0);
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::lookupFails()
+{
+    Fixture f;
+    QVERIFY(f.db->exec("ALTER TABLE tMannschaft RENAME TO tMannschaftAlt"));
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: no such table: tMannschaft"});
+    // The header rows stay as far as they were filled.
+    QCOMPARE(run.import.header2(), (QStringList{"4/6", "2/1/1", "105:98 (7)", "5:3", "2/4"}));
+}
+
+void TestTeamPageImport::insertFails()
+{
+    Fixture f;
+    QVERIFY(f.db->exec("CREATE TRIGGER nope BEFORE INSERT ON tMannschaft WHEN NEW.Mannschaft='TSV Süd' "
+                       "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: kein Platz"});
+    // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one stay.
+    QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft ORDER BY id", "Mannschaft"),
+             (QStringList{"HSG Nordheim", "SG Ost"}));
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::standingHistoryFails()
+{
+    Fixture f;
+    QVERIFY(f.db->exec("CREATE TRIGGER nope BEFORE INSERT ON rMannschaftSpieltag "
+                       "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    // The standing's own failure is shown, the import goes on and succeeds.
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: voll (DBUpdateMannschaft: 3)"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"4"});
+    QCOMPARE(f.column("SELECT Platz FROM tMannschaft WHERE Mannschaft='TV Nord'", "Platz"), QStringList{"2/4"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::emptyTeamKeyWritesNothing()
+{
+    Fixture f;
+    // A changed rule set that no longer names the team link: the own row is found, but without its key.
+    QString rules = RuleSets::builtIn("H4ArpXMLTabelle");
+    rules.replace("name=\"LinkMannschaft\"", "name=\"Verweis\"");
+    QVERIFY(RuleSets::replace("H4ArpXMLTabelle", rules));
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{TeamPageImport::msgNoTeamKey()});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::storedValues_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("games");
+    QTest::addColumn<int>("matchday");
+    QTest::addColumn<int>("diff");
+    QTest::addColumn<QString>("goalsCell");
+
+    QTest::newRow("offline") << true << "18/22" << 18 << 24 << "512:488 (24)";
+    QTest::newRow("finished season, online") << false << "22/22" << 22 << -7 << "512:488 (-7)";
+    QTest::newRow("offline, no games yet") << true << "" << 0 << 0 << "512:488 (0)";
+}
+
+void TestTeamPageImport::storedValues()
+{
+    QFETCH(bool, offline);
+    QFETCH(QString, games);
+    QFETCH(int, matchday);
+    QFETCH(int, diff);
+    QFETCH(QString, goalsCell);
+
+    Fixture f;
+    PortalSim sim;
+    QVERIFY(sim.isRunning());
+    std::unique_ptr<RouteStubServer::Offline> cut;
+    if (offline)
+        cut = std::make_unique<RouteStubServer::Offline>();
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    team->idMeineMannschaft = 5;
+    team->MeineMannschaft = "TV Nord";
+    team->Saison = "2018/2019";
+    team->Liga = "Oberliga";
+    team->SpieleGespielt = games;
+    team->SpieleGUV = "10/2/6";
+    team->Tore = "512:488";
+    team->ToreDiff = diff;
+    team->Punkte = "22:14";
+    team->Platz = "3/12";
+    team->SaisonIsFinished = !offline;
+    team->lkMannschaft = "4711";
+    Run run(*f.db, team);
+    QVERIFY(run.import.GetHeaders());
+    QCOMPARE(run.import.header1(), (QStringList{"TV Nord", "2018/2019", "Oberliga"}));
+    QCOMPARE(run.import.header2(), (QStringList{games, "10/2/6", goalsCell, "22:14", "3/12"}));
+    QCOMPARE(run.import.offline(), offline);
+    QCOMPARE(run.import.messages(), offline ? QStringList{"Keine Verbindung zum Internet!"} : QStringList());
+    QCOMPARE(run.import.MeineMannschaft, "TV Nord");
+    QCOMPARE(run.import.SpielGesamtOffiziell, matchday);
+    QCOMPARE(run.team->Spieltag, matchday);
+    QCOMPARE(run.import.Tore, "512:488");
+    QCOMPARE(run.import.ToreDiff, diff);
+    // Nothing but the online test reaches the stand-in, and offline not even that.
+    QCOMPARE(requests(sim), offline ? QStringList() : QStringList{kOnlineTest});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::teamPageAddress_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("typed address wins") << 1 << "https://x.example/typed"
+                                        << "4711"
+                                        << "https://x.example/typed";
+    QTest::newRow("SIS-Handball") << 1 << ""
+                                  << "4711"
+                                  << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
+    QTest::newRow("Handball4All") << 2 << ""
+                                  << "56&score=1&teamID=2"
+                                  << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=1&teamID=2";
+    QTest::newRow("nuLiga") << 3 << ""
+                            << "https://hnr-handball.liga.nu/x?teamtable=1"
+                            << "https://hnr-handball.liga.nu/x?teamtable=1";
+    QTest::newRow("unknown portal") << 0 << ""
+                                    << "4711"
+                                    << "";
+}
+
+void TestTeamPageImport::teamPageAddress()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, full);
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    MannschaftObj team;
+    team.idSportsystem = portal;
+    team.lkFull = full;
+    team.lkMannschaft = key;
+    QCOMPARE(TeamPageImport::teamPageAddress(team), address);
+}
+
+QTEST_GUILESS_MAIN(TestTeamPageImport)
+#include "tst_teampageimport.moc"

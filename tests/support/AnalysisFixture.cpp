@@ -1,0 +1,52 @@
+#include "support/AnalysisFixture.h"
+
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+
+#include <QSignalSpy>
+
+AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
+{
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    m_db = std::move(opened.db);
+    if (!m_db)
+        return;
+    // The schema as the program has it after start-up.
+    DBUpdate(*m_db).Check();
+    Statement insert = m_db->prepare(
+        "INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, `idSportsystem`) VALUES "
+        "('2024/25', 'Testliga', 'TSV Musterstadt', 'key', ?)");
+    insert.bind(1, qint64(portal));
+    insert.exec();
+    m_teamId = m_db->lastInsertId();
+}
+
+AnalysisSnapshot AnalysisFixture::snapshot(const PortalSim* sim) const
+{
+    MannschaftObj team;
+    team.MeineMannschaft = "TSV Musterstadt";
+    team.Liga = "Testliga";
+    team.Saison = "2024/25";
+    team.idSportsystem = m_portal;
+    team.idMeineMannschaft = m_teamId;
+    // The address the stand-in serves the team page at; the same with and without the stand-in running.
+    const QString address = sim ? sim->demoAddress(m_portal) : QString();
+    AnalysisSnapshot s = AnalysisSnapshot::take(team, address, DataFile::path());
+    const bool online = sim != nullptr;
+    s.isConnected = [online] { return online; };
+    return s;
+}
+
+bool AnalysisFixture::runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs)
+{
+    QSignalSpy spy(&run, &AnalysisRun::finished);
+    if (!run.StartAnalyse(std::move(snapshot)))
+        return false;
+    return spy.wait(timeoutMs) || run.isDone();
+}
+
+qint64 AnalysisFixture::count(const QString& table)
+{
+    Statement query = m_db->prepare("SELECT COUNT(*) FROM `" + table + "`");
+    return query.next() ? query.integer(0) : -1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisSnapshot.h"
+#include "core/Database.h"
+#include "support/PortalSim.h"
+
+#include <QString>
+
+#include <memory>
+
+// A data file with one registered team of the stand-in's fixture season, and runs of the analysis over it.
+class AnalysisFixture
+{
+public:
+    // Creates the data file in the current data folder (see TempDataHome) and registers "TSV Musterstadt".
+    explicit AnalysisFixture(PortalSim::Portal portal);
+
+    bool isOpen() const { return m_db != nullptr; }
+    Database& db() { return *m_db; }
+    qint64 teamId() const { return m_teamId; }
+    PortalSim::Portal portal() const { return m_portal; }
+
+    // The snapshot of a run against `sim` (online) or of an offline run (sim null).
+    AnalysisSnapshot snapshot(const PortalSim* sim) const;
+
+    // Starts a run and waits for its end; false when it did not end in time.
+    static bool runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs = 60000);
+
+    qint64 count(const QString& table);
+
+private:
+    PortalSim::Portal m_portal;
+    std::unique_ptr<Database> m_db;
+    qint64 m_teamId = 0;
+    QString m_address;
+};

@@ -1,0 +1,102 @@
+#include "PortalSim.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+QString PortalSim::executable()
+{
+#ifdef KB_PORTAL_SIM
+    return QStringLiteral(KB_PORTAL_SIM);
+#else
+    return {};
+#endif
+}
+
+PortalSim::PortalSim(const QStringList& extraArgs)
+{
+    m_hadRedirect = qEnvironmentVariableIsSet("KADERBLICK_REDIRECT");
+    m_previousRedirect = qgetenv("KADERBLICK_REDIRECT");
+    if (executable().isEmpty() || !m_dir.isValid())
+        return;
+
+    const QString portFile = m_dir.filePath(QStringLiteral("port"));
+    QStringList args = {QStringLiteral("--port"),      QStringLiteral("0"),
+                        QStringLiteral("--port-file"), portFile,
+                        QStringLiteral("--log"),       m_dir.filePath(QStringLiteral("requests.log"))};
+    args += extraArgs;
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(executable(), args);
+    if (!m_process.waitForStarted(10000))
+        return;
+
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        QFile file(portFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            m_port = file.readAll().trimmed().toInt();
+            if (m_port > 0)
+                break;
+        }
+        m_process.waitForReadyRead(20);
+    }
+    if (m_port > 0)
+        qputenv("KADERBLICK_REDIRECT", redirect().toUtf8());
+}
+
+PortalSim::~PortalSim()
+{
+    if (m_hadRedirect)
+        qputenv("KADERBLICK_REDIRECT", m_previousRedirect);
+    else
+        qunsetenv("KADERBLICK_REDIRECT");
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+}
+
+QString PortalSim::redirect() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QList<PortalSim::Request> PortalSim::requestLog() const
+{
+    QList<Request> result;
+    QFile file(m_dir.filePath(QStringLiteral("requests.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        Request r;
+        r.method = QString::fromUtf8(fields.value(0));
+        r.host = QString::fromUtf8(fields.value(1));
+        r.pathAndQuery = QString::fromUtf8(fields.value(2));
+        r.userAgent = QString::fromUtf8(fields.value(3));
+        result.append(r);
+    }
+    return result;
+}
+
+QString PortalSim::demoAddress(Portal portal) const
+{
+    QProcess process;
+    process.start(executable(), {QStringLiteral("--print-demo-addresses")});
+    process.waitForFinished(10000);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    const QByteArray line = lines.value(int(portal) - 1);
+    const qsizetype colon = line.indexOf(": ");
+    return colon < 0 ? QString() : QString::fromUtf8(line.mid(colon + 2)).trimmed();
+}
+
+QString PortalSim::output()
+{
+    m_output += QString::fromUtf8(m_process.readAll());
+    return m_output;
+}

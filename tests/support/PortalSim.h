@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The loopback stand-in of the portals for one test: starts kaderblick-portal-sim on a free port with its own
+// request log, points KADERBLICK_REDIRECT at it while it lives (restoring the previous value afterwards) and stops
+// it in its destructor. Extra arguments choose faults, the number of games or the seed.
+class PortalSim
+{
+public:
+    struct Request
+    {
+        QString method;
+        QString host;
+        QString pathAndQuery;
+        QString userAgent;
+    };
+
+    enum Portal
+    {
+        Sis = 1,
+        H4a = 2,
+        Nuliga = 3
+    };
+
+    explicit PortalSim(const QStringList& extraArgs = {});
+    ~PortalSim();
+    PortalSim(const PortalSim&) = delete;
+    PortalSim& operator=(const PortalSim&) = delete;
+
+    bool isRunning() const { return m_port > 0; }
+    int port() const { return m_port; }
+    // "127.0.0.1:port", the value of KADERBLICK_REDIRECT.
+    QString redirect() const;
+    // Every request so far, in order.
+    QList<Request> requestLog() const;
+    // The team-page address of the demo team of a portal, as a user would paste it.
+    QString demoAddress(Portal portal) const;
+    // Output of the simulator so far, for failure messages.
+    QString output();
+
+    static QString executable();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QByteArray m_previousRedirect;
+    bool m_hadRedirect = false;
+    QString m_output;
+};

@@ -1,0 +1,273 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "import/RuleSets.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "ui/AppCursor.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Database> db;
+
+    Fixture()
+    {
+        RuleSets::resetToBuiltIn();
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+        Globals::db = db.get();
+        Globals::oMannschaft.reset();
+        wStart::registerLink();
+    }
+    ~Fixture()
+    {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TeamWindowLink::setCurrent(nullptr);
+        Globals::db = nullptr;
+        Globals::oMannschaft.reset();
+        AppCursor::setStandard();
+    }
+};
+
+QStringList row(QTreeWidget* list)
+{
+    QStringList cells;
+    if (list->topLevelItemCount() != 1)
+        return {QString("rows: %1").arg(list->topLevelItemCount())};
+    for (int column = 0; column < list->columnCount(); ++column)
+        cells.append(list->topLevelItem(0)->text(column));
+    return cells;
+}
+
+QStringList headings(QTreeWidget* list)
+{
+    QStringList texts;
+    for (int column = 0; column < list->columnCount(); ++column)
+        texts.append(list->headerItem()->text(column));
+    return texts;
+}
+
+} // namespace
+
+class TestWStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout();
+    void registration_data();
+    void registration();
+    void unknownPortal();
+    void singleInstanceAndClose();
+    void chooserPreselectsLastMatch();
+    void chooserNeedsSelection();
+    void chooserCannotBeEscaped();
+};
+
+void TestWStart::layout()
+{
+    Fixture f;
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 0;
+    Globals::oMannschaft = team;
+    wStart* window = wStart::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWidget* content = window->centralWidget();
+    QCOMPARE(content->size(), QSize(1078, 800));
+    QCOMPARE(window->windowTitle(), "Kaderblick");
+
+    struct Expect
+    {
+        const char* name;
+        QRect geometry;
+        bool visible;
+    };
+    const QList<Expect> controls = {
+        {"lbHeader1", {20, 20, 1038, 43}, true},     {"lbHeader2", {20, 75, 1038, 43}, true},
+        {"pgwheel", {20, 121, 16, 16}, false},       {"lblStatus", {48, 121, 105, 20}, false},
+        {"rect", {20, 130, 1038, 655}, false},       {"lblOffline", {958, 0, 100, 20}, false},
+        {"lbOffizielle", {0, 0, 331, 129}, true},    {"lbStatistik", {343, 64, 324, 63}, false},
+        {"pbTextAnalyse", {557, 0, 110, 20}, true},  {"pbHeatMap", {435, 0, 110, 20}, true},
+        {"lblStatistik", {343, 32, 324, 20}, false}, {"cnvSpiele", {679, 0, 359, 129}, true},
+        {"lbErgebnisse", {0, 141, 1038, 514}, true},
+    };
+    for (const Expect& e : controls) {
+        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(e.name));
+        QVERIFY2(widget, e.name);
+        QCOMPARE(widget->geometry(), e.geometry);
+        QCOMPARE(widget->isVisibleTo(widget->parentWidget()), e.visible);
+    }
+    QCOMPARE(headings(window->lbHeader1()), (QStringList{"Mannschaft", "Saison", "Liga"}));
+    QCOMPARE(headings(window->lbHeader2()), (QStringList{"Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz"}));
+    QCOMPARE(headings(window->lbOffizielle()), (QStringList{"Offizielle", "Spiele", "Gelb", "2m", "D"}));
+    QCOMPARE(headings(window->lbErgebnisse()).size(), 14);
+    QCOMPARE(window->lbErgebnisse()->header()->sectionSize(1), 270);
+
+    // Growing the window stretches the results area with it (shown here as at the end of a run):  the header
+    // lists and the player list grow, the buttons keep their places.
+    window->findChild<QFrame*>("rect")->show();
+    window->resize(window->width() + 200, window->height() + 100);
+    QTRY_COMPARE(window->lbHeader1()->width(), 1238);
+    QTRY_COMPARE(window->lbErgebnisse()->size(), QSize(1238, 614));
+    QCOMPARE(window->pbHeatMap()->pos(), QPoint(435, 0));
+}
+
+void TestWStart::registration_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QStringList>("header1");
+    QTest::addColumn<QStringList>("header2");
+
+    QTest::newRow("sis") << 1 << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
+                         << QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"};
+    QTest::newRow("h4a") << 2 << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
+                         << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"};
+    QTest::newRow("nuliga") << 3 << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
+                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"};
+}
+
+void TestWStart::registration()
+{
+    QFETCH(int, portal);
+    QFETCH(QStringList, header1);
+    QFETCH(QStringList, header2);
+
+    Fixture f;
+    PortalSim sim;
+    QVERIFY(sim.isRunning());
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->lkFull = sim.demoAddress(PortalSim::Portal(portal));
+    Globals::oMannschaft = team;
+
+    // Opened the way the team list opens it.
+    TeamWindowLink::current()->open();
+    QVERIFY(wStart::exists());
+    wStart* window = wStart::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(row(window->lbHeader1()), header1);
+    QCOMPARE(row(window->lbHeader2()), header2);
+    QVERIFY(!window->findChild<QLabel*>("lblOffline")->isVisible());
+    QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
+    QVERIFY(TeamWindowLink::anyOpen());
+    QCOMPARE(TeamWindowLink::current()->openTeamId(), team->idMeineMannschaft);
+    QVERIFY(team->idMeineMannschaft > 0);
+
+    const QStringList names = {"", "sis", "h4a", "nuliga"};
+    window->grab().save(QString("/tmp/wstart-%1.png").arg(names[portal]));
+}
+
+void TestWStart::unknownPortal()
+{
+    Fixture f;
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 0;
+    team->lkMannschaft = "4711";
+    Globals::oMannschaft = team;
+    AppCursor::setWait();
+    wStart* window = wStart::instance();
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
+    QCOMPARE(window->lbHeader1()->topLevelItemCount(), 0);
+    QCOMPARE(window->lbHeader2()->topLevelItemCount(), 0);
+    QVERIFY(!AppCursor::isWait());
+}
+
+void TestWStart::singleInstanceAndClose()
+{
+    Fixture f;
+    auto team = std::make_shared<MannschaftObj>();
+    Globals::oMannschaft = team;
+    wStart* window = wStart::instance();
+    QCOMPARE(wStart::instance(), window);
+    QCOMPARE(f.dialogs.messages().size(), 1);
+
+    // A team registered meanwhile shows in the team list once the team window closes.
+    Statement insert = f.db->prepare("INSERT INTO tMannschaft (Saison, Mannschaft, Liga, lkMannschaft, idSportsystem) "
+                                     "VALUES ('2024/25', 'TV Nord', 'Oberliga', '1', 1)");
+    insert.exec();
+    QVERIFY(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wStart::exists());
+    QVERIFY(wMain::exists());
+    QCOMPARE(wMain::instance()->lbMannschaften()->topLevelItemCount(), 1);
+}
+
+void TestWStart::chooserPreselectsLastMatch()
+{
+    Fixture f;
+    QWidget parent;
+    parent.show();
+    const QStringList rows = {"HSG Nord", "tv nord", "SG Ost", "TV Nord", "TSV Süd"};
+    dlgAuswahlMannschaftAll dialog(&parent, "TV Nord 1920", rows, "TV NORD");
+    QCOMPARE(dialog.lblMannschaft()->text(), "TV Nord 1920");
+    QCOMPARE(dialog.lbVerein()->count(), 5);
+    QCOMPARE(dialog.lbVerein()->currentRow(), 3);
+    QCOMPARE(dialog.size(), QSize(325, 394));
+    QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+    QVERIFY(dialog.pbOK()->isDefault());
+
+    // Another row than the guess: that row's text and index come back.
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.lbVerein()->setCurrentRow(1);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.chosenIndex(), 1);
+    QVERIFY(AppCursor::isWait());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+}
+
+void TestWStart::chooserNeedsSelection()
+{
+    Fixture f;
+    dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "");
+    QCOMPARE(dialog.lbVerein()->selectedItems().size(), 0);
+    dialog.show();
+    dialog.pbOK()->click();
+    QCOMPARE(f.dialogs.messages(), QStringList{"Bitte einen Verein auswählen!"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.chosenIndex(), -1);
+    dialog.lbVerein()->setCurrentRow(0);
+    dialog.pbOK()->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.chosenIndex(), 0);
+}
+
+void TestWStart::chooserCannotBeEscaped()
+{
+    Fixture f;
+    dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "b");
+    QCOMPARE(dialog.lbVerein()->currentRow(), 1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.close());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(dialog.chosenIndex(), -1);
+}
+
+QTEST_MAIN(TestWStart)
+#include "tst_wstart.moc"

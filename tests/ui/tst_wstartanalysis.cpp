@@ -1,0 +1,202 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "import/RuleSets.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "ui/AppCursor.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+using Rows = QList<QStringList>;
+
+namespace {
+
+struct Fixture
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Database> db;
+
+    Fixture()
+    {
+        RuleSets::resetToBuiltIn();
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+        Globals::db = db.get();
+        Globals::oMannschaft.reset();
+        wStart::registerLink();
+    }
+    ~Fixture()
+    {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TeamWindowLink::setCurrent(nullptr);
+        Globals::db = nullptr;
+        Globals::oMannschaft.reset();
+        AppCursor::setStandard();
+    }
+
+    qint64 count(const char* table)
+    {
+        Statement query = db->prepare(QString("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(table)));
+        return query.next() ? query.integer(0) : -1;
+    }
+
+    // Registers the fixture team of a portal the way the team list does.
+    wStart* open(const PortalSim& sim, PortalSim::Portal portal)
+    {
+        auto team = std::make_shared<MannschaftObj>();
+        team->idSportsystem = portal;
+        team->lkFull = sim.demoAddress(portal);
+        Globals::oMannschaft = team;
+        AppCursor::setWait();
+        TeamWindowLink::current()->open();
+        return wStart::exists() ? wStart::instance() : nullptr;
+    }
+};
+
+Rows rows(QTreeWidget* list)
+{
+    Rows out;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells.append(list->topLevelItem(r)->text(c));
+        out.append(cells);
+    }
+    return out;
+}
+
+Rows statistik(QTableWidget* table)
+{
+    Rows out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells.append(table->item(r, c)->text());
+        out.append(cells);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestWStartAnalysis : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void analysedTeam();
+    void shorterColumnSet();
+    void runErrorInOneMessage();
+    void closeDuringRun();
+};
+
+void TestWStartAnalysis::analysedTeam()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    QVERIFY(sim.isRunning());
+    wStart* window = f.open(sim, PortalSim::Sis);
+    QVERIFY(window);
+    auto* rect = window->findChild<QFrame*>("rect");
+    QTRY_VERIFY_WITH_TIMEOUT(rect->isVisible(), 30000);
+
+    QCOMPARE(window->windowTitle(), QString("Kaderblick: TSV Musterstadt"));
+    QVERIFY(!window->findChild<QProgressBar*>("pgwheel")->isVisible());
+    QVERIFY(!window->findChild<QLabel*>("lblStatus")->isVisible());
+    QVERIFY(!AppCursor::isWait());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+
+    QCOMPARE(rows(window->lbErgebnisse()),
+             (Rows{{"10", "Jonas Müller", "", "", "", "3", "18", "6", "4", "3", "75%", "1", "0", "0"},
+                   {"23", "Lukas Schäfer", "", "", "", "2", "9", "5", "0", "0", "0%", "0", "3", "0"}}));
+    for (int r = 0; r < 2; ++r) {
+        const qint64 tag = window->lbErgebnisse()->topLevelItem(r)->data(0, Qt::UserRole).toLongLong();
+        QCOMPARE(tag, window->dSpieler().values().at(r)->id);
+        QVERIFY(tag > 0);
+    }
+    QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Jürgen Krüger", "3", "1", "1", "0"}}));
+    QCOMPARE(statistik(window->lbStatistik()), (Rows{{"Heim", "2", "25:24", "1/2 (50%)"},
+                                                     {"Auswärts", "1", "31:28", "1/1 (100%)"},
+                                                     {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
+    QVERIFY(window->lbStatistik()->isVisible());
+    QVERIFY(window->lblStatistik()->isVisible());
+    QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
+    QCOMPARE(window->arrSpiele().size(), 3);
+    window->grab().save("/tmp/wstart-analysed.png");
+}
+
+void TestWStartAnalysis::shorterColumnSet()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.open(sim, PortalSim::Nuliga);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(window->lbErgebnisse()->columnCount(), 12);
+    QCOMPARE(window->lbErgebnisse()->headerItem()->text(11), QString("Strafen"));
+    QCOMPARE(rows(window->lbErgebnisse()).at(1),
+             (QStringList{"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}));
+    QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Krüger, Jürgen", "3", "2"}}));
+}
+
+void TestWStartAnalysis::runErrorInOneMessage()
+{
+    Fixture f;
+    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
+    wStart* window = f.open(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Fehler beim Parsen des Ergebnisses bei "
+                                               "http://liveticker.sis-handball.org/game/show/2200002"});
+    QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 2);
+    QVERIFY(!window->lbStatistik()->isVisible());
+    QVERIFY(!window->lblStatistik()->isVisible());
+}
+
+void TestWStartAnalysis::closeDuringRun()
+{
+    Fixture f;
+    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:20000"});
+    wStart* window = f.open(sim, PortalSim::Sis);
+    QVERIFY(window);
+    auto* status = window->findChild<QLabel*>("lblStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("Spiel 2 von 3"), 20000);
+    QVERIFY(status->isVisible());
+    QVERIFY(window->findChild<QProgressBar*>("pgwheel")->isVisible());
+    QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wStart::exists());
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!AppCursor::isWait());
+
+    const qint64 games = f.count("tSpiel");
+    const qint64 lines = f.count("rSpielerSpiel");
+    QCOMPARE(games, 1);
+    QCOMPARE(lines, 3);
+    QTest::qWait(300);
+    QCOMPARE(f.count("tSpiel"), games);
+    QCOMPARE(f.count("rSpielerSpiel"), lines);
+    QCOMPARE(f.dialogs.messages(), QStringList());
+}
+
+QTEST_MAIN(TestWStartAnalysis)
+#include "tst_wstartanalysis.moc"

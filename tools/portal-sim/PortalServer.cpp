@@ -1,0 +1,221 @@
+#include "PortalServer.h"
+
+#include <QHttpServerRequest>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QByteArrayLiteral("GET");
+    case QHttpServerRequest::Method::Head:
+        return QByteArrayLiteral("HEAD");
+    case QHttpServerRequest::Method::Post:
+        return QByteArrayLiteral("POST");
+    case QHttpServerRequest::Method::Put:
+        return QByteArrayLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QByteArrayLiteral("DELETE");
+    case QHttpServerRequest::Method::Options:
+        return QByteArrayLiteral("OPTIONS");
+    default:
+        return QByteArrayLiteral("OTHER");
+    }
+}
+
+QByteArray header(const QHttpServerRequest& request, const QByteArray& name)
+{
+    for (const auto& h : request.headers())
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200:
+        return QByteArrayLiteral("OK");
+    case 403:
+        return QByteArrayLiteral("Forbidden");
+    default:
+        return QByteArrayLiteral("Not Found");
+    }
+}
+
+QByteArray head(int status, const QByteArray& contentType, qsizetype length)
+{
+    return QByteArrayLiteral("HTTP/1.1 ") + QByteArray::number(status) + ' ' + reason(status) +
+           QByteArrayLiteral("\r\nContent-Type: ") + contentType + QByteArrayLiteral("\r\nContent-Length: ") +
+           QByteArray::number(length) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n");
+}
+
+void finish(QTcpSocket* socket)
+{
+    socket->flush();
+    socket->disconnectFromHost();
+}
+
+// Writes the body in small pieces with a pause before each, so the transfer goes on but slowly.
+void drip(QPointer<QTcpSocket> socket, QByteArray rest, int pieceSize, int pauseMs)
+{
+    QTimer::singleShot(pauseMs, socket, [socket, rest, pieceSize, pauseMs] {
+        if (!socket)
+            return;
+        socket->write(rest.left(pieceSize));
+        socket->flush();
+        if (rest.size() > pieceSize)
+            drip(socket, rest.mid(pieceSize), pieceSize, pauseMs);
+        else
+            finish(socket);
+    });
+}
+
+} // namespace
+
+bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* error)
+{
+    const qsizetype eq = spec.lastIndexOf(u'=');
+    if (eq <= 0) {
+        *error = QStringLiteral("fault without ROUTE=MODE: ") + spec;
+        return false;
+    }
+    const QString route = spec.left(eq).trimmed();
+    const QString modeText = spec.mid(eq + 1).trimmed();
+    const QString mode = modeText.section(u':', 0, 0).toLower();
+    const QString arg = modeText.section(u':', 1);
+    Fault f;
+    if (route != QStringLiteral("*")) {
+        const qsizetype slash = route.indexOf(u'/');
+        f.host = slash < 0 ? route.toLower() : route.left(slash).toLower();
+        f.pathPrefix = slash < 0 ? QString() : route.mid(slash);
+    }
+    bool ok = true;
+    if (mode == QStringLiteral("delay")) {
+        f.mode = FaultMode::Delay;
+        f.arg = arg.toInt(&ok);
+    } else if (mode == QStringLiteral("drip")) {
+        f.mode = FaultMode::Drip;
+        f.arg = arg.isEmpty() ? 100 : arg.toInt(&ok);
+    } else if (mode == QStringLiteral("stall")) {
+        f.mode = FaultMode::Stall;
+    } else if (mode == QStringLiteral("404")) {
+        f.mode = FaultMode::NotFound;
+    } else if (mode == QStringLiteral("empty")) {
+        f.mode = FaultMode::Empty;
+    } else if (mode == QStringLiteral("cut")) {
+        f.mode = FaultMode::Cut;
+    } else {
+        *error = QStringLiteral("unknown fault mode: ") + modeText;
+        return false;
+    }
+    if (!ok || f.arg < 0) {
+        *error = QStringLiteral("bad fault argument: ") + modeText;
+        return false;
+    }
+    *fault = f;
+    return true;
+}
+
+bool PortalServer::Fault::matches(const QString& requestHost, const QString& pathAndQuery) const
+{
+    if (!host.isEmpty() && host != requestHost)
+        return false;
+    return pathAndQuery.startsWith(pathPrefix);
+}
+
+PortalServer::PortalServer(const PortalSite& site, QObject* parent) : QAbstractHttpServer(parent), m_site(site) {}
+
+bool PortalServer::openLog(const QString& path)
+{
+    m_log.setFileName(path);
+    return m_log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void PortalServer::log(const QByteArray& method, const QString& host, const QString& pathAndQuery,
+                       const QByteArray& agent)
+{
+    if (!m_log.isOpen())
+        return;
+    QByteArray line = method + '\t' + host.toUtf8() + '\t' + pathAndQuery.toUtf8() + '\t' + agent;
+    line.replace('\n', ' ');
+    m_log.write(line + '\n');
+    m_log.flush();
+}
+
+bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QByteArray method = methodName(request.method());
+    // The program sends the real host in the Host header; a port there is not part of the host.
+    QString host = QString::fromUtf8(header(request, QByteArrayLiteral("Host"))).trimmed().toLower();
+    if (const qsizetype colon = host.lastIndexOf(u':'); colon > 0 && !host.endsWith(u']'))
+        host.truncate(colon);
+    const QUrl url = request.url();
+    QString pathAndQuery = url.path(QUrl::FullyEncoded);
+    if (url.hasQuery())
+        pathAndQuery += u'?' + url.query(QUrl::FullyEncoded);
+    log(method, host, pathAndQuery, header(request, QByteArrayLiteral("User-Agent")));
+
+    PortalSite::Answer answer = m_site.answer(method, host, url);
+    Fault fault;
+    for (const Fault& f : std::as_const(m_faults)) {
+        if (f.matches(host, pathAndQuery)) {
+            fault = f;
+            break;
+        }
+    }
+    if (fault.mode == FaultMode::NotFound) {
+        answer = PortalSite::Answer();
+        answer.body = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>404</title>"
+                                        "</head>\n<body><h1>404 - Seite nicht gefunden</h1></body></html>\n");
+    } else if (fault.mode == FaultMode::Empty) {
+        answer.status = 200;
+        answer.body.clear();
+    }
+    const bool bodyWanted = method != "HEAD";
+    const QByteArray body = bodyWanted ? answer.body : QByteArray();
+    const QByteArray headers = head(answer.status, answer.contentType, answer.body.size());
+
+    QPointer<QTcpSocket> guarded(socket);
+    switch (fault.mode) {
+    case FaultMode::Stall:
+        // Accept and never answer: the client's time-out decides.
+        return true;
+    case FaultMode::Delay:
+        QTimer::singleShot(fault.arg, socket, [guarded, headers, body] {
+            if (!guarded)
+                return;
+            guarded->write(headers + body);
+            finish(guarded);
+        });
+        return true;
+    case FaultMode::Drip:
+        socket->write(headers);
+        socket->flush();
+        if (body.isEmpty())
+            finish(socket);
+        else
+            drip(guarded, body, int(std::max<qsizetype>(1, body.size() / 20)), fault.arg);
+        return true;
+    case FaultMode::Cut:
+        // The announced length stays the full one; half the body comes, then the connection ends.
+        socket->write(headers + body.left(body.size() / 2));
+        finish(socket);
+        return true;
+    default:
+        socket->write(headers + body);
+        finish(socket);
+        return true;
+    }
+}
+
+void PortalServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    Q_UNUSED(request);
+    socket->write(head(404, QByteArrayLiteral("text/plain; charset=utf-8"), 0));
+    finish(socket);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "PortalSite.h"
+
+#include <QAbstractHttpServer>
+#include <QFile>
+#include <QList>
+
+class QTcpSocket;
+
+// The HTTP side of the stand-in: takes each request's real host from its Host header, asks the site for the
+// answer, writes it, and applies the fault chosen for the request's route. Every request goes into the log.
+class PortalServer : public QAbstractHttpServer
+{
+public:
+    enum class FaultMode
+    {
+        None,
+        Delay,
+        Drip,
+        Stall,
+        NotFound,
+        Empty,
+        Cut
+    };
+
+    // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,
+    // or a host directly followed by a path prefix ("www.kaderblick.de/pdfparser/").
+    struct Fault
+    {
+        QString host;
+        QString pathPrefix;
+        FaultMode mode = FaultMode::None;
+        int arg = 0;
+
+        static bool parse(const QString& spec, Fault* fault, QString* error);
+        bool matches(const QString& requestHost, const QString& pathAndQuery) const;
+    };
+
+    explicit PortalServer(const PortalSite& site, QObject* parent = nullptr);
+
+    bool openLog(const QString& path);
+    void addFault(const Fault& fault) { m_faults.append(fault); }
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    void log(const QByteArray& method, const QString& host, const QString& pathAndQuery, const QByteArray& agent);
+
+    const PortalSite& m_site;
+    QFile m_log;
+    QList<Fault> m_faults;
+};

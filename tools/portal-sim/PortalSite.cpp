@@ -1,0 +1,267 @@
+#include "PortalSite.h"
+
+#include "H4aPages.h"
+#include "NuligaPages.h"
+#include "SisPages.h"
+
+#include "core/Hosts.h"
+#include "core/Version.h"
+#include "import/RuleSets.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+namespace {
+
+PortalSite::Answer page(const QByteArray& body)
+{
+    PortalSite::Answer a;
+    a.status = 200;
+    a.body = body;
+    return a;
+}
+
+PortalSite::Answer notFound()
+{
+    PortalSite::Answer a;
+    a.status = 404;
+    a.body = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>404</title></head>\n"
+                               "<body><h1>404 - Seite nicht gefunden</h1></body></html>\n");
+    return a;
+}
+
+PortalSite::Answer text(const QByteArray& body)
+{
+    PortalSite::Answer a = page(body);
+    a.contentType = QByteArrayLiteral("text/plain; charset=utf-8");
+    return a;
+}
+
+QString queryValue(const QUrl& url, const QString& key)
+{
+    // Keys compared without regard to case, as the portals' servers do.
+    const QUrlQuery query(url);
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded))
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0)
+            return item.second;
+    return {};
+}
+
+} // namespace
+
+PortalSite::PortalSite(quint32 seed, int gamesPerTeam)
+    : m_sis(std::make_unique<SimLeague>(SimLeague::Sis, seed, gamesPerTeam)),
+      m_h4a(std::make_unique<SimLeague>(SimLeague::H4a, seed, gamesPerTeam)),
+      m_nuliga(std::make_unique<SimLeague>(SimLeague::Nuliga, seed, gamesPerTeam)), m_version(Version::LongVersion())
+{
+}
+
+PortalSite::~PortalSite() = default;
+
+void PortalSite::useFixture()
+{
+    m_sis = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::Sis));
+    m_h4a = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::H4a));
+    m_nuliga = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::Nuliga));
+}
+
+const SimLeague& PortalSite::league(SimLeague::Portal portal) const
+{
+    switch (portal) {
+    case SimLeague::Sis:
+        return *m_sis;
+    case SimLeague::H4a:
+        return *m_h4a;
+    case SimLeague::Nuliga:
+        break;
+    }
+    return *m_nuliga;
+}
+
+QStringList PortalSite::demoAddresses()
+{
+    return {
+        QStringLiteral("https://") + Hosts::sisHandball() + QStringLiteral("/Default.aspx?view=Mannschaft&Liga=") +
+            SimLeague::teamKey(SimLeague::Sis, 0),
+        QStringLiteral("https://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
+            SimLeague::teamKey(SimLeague::H4a, 0),
+        QStringLiteral("https://hnr-handball.") + Hosts::nuLigaDomain() +
+            QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=") +
+            SimLeague::teamKey(SimLeague::Nuliga, 0) +
+            QStringLiteral("&pageState=vorrunde&championship=HNR2425&group=301234"),
+    };
+}
+
+QString PortalSite::pageFileName(const QString& host, const QByteArray& pathAndQuery)
+{
+    return host.toLower() + u'/' + QString::fromLatin1(pathAndQuery.toPercentEncoding());
+}
+
+QByteArray PortalSite::digest(const QString& id)
+{
+    return QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
+}
+
+PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url) const
+{
+    if (!m_pagesDir.isEmpty()) {
+        Answer a = fromFolder(host, url);
+        // The maker's web service and the online test keep answering, so the program starts as usual.
+        if (a.status == 200 || (host != Hosts::makerService() && host != Hosts::onlineTest()))
+            return a;
+    }
+    return generated(method, host, url);
+}
+
+PortalSite::Answer PortalSite::fromFolder(const QString& host, const QUrl& url) const
+{
+    QByteArray pathAndQuery = url.path(QUrl::FullyEncoded).toUtf8();
+    if (url.hasQuery())
+        pathAndQuery += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    QFile file(QDir(m_pagesDir).filePath(pageFileName(host, pathAndQuery)));
+    if (!file.open(QIODevice::ReadOnly))
+        return notFound();
+    return page(file.readAll());
+}
+
+PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString& host, const QUrl& url) const
+{
+    if (host == Hosts::onlineTest()) {
+        if (url.path() == QStringLiteral("/") || url.path().isEmpty())
+            return page(QByteArrayLiteral("<!DOCTYPE html>\n<html><body><p>Online.</p></body></html>\n"));
+        return notFound();
+    }
+    if (method != "GET" && method != "HEAD")
+        return notFound();
+    if (host == Hosts::sisHandball())
+        return sis(url);
+    if (host == Hosts::sisLiveticker())
+        return sisTicker(url);
+    if (host == Hosts::handball4All())
+        return handball4All(url);
+    if (host.endsWith(u'.' + Hosts::nuLigaDomain()))
+        return nuliga(url);
+    if (host == Hosts::makerService())
+        return maker(url);
+    return notFound();
+}
+
+PortalSite::Answer PortalSite::sis(const QUrl& url) const
+{
+    if (url.path().compare(QStringLiteral("/default.aspx"), Qt::CaseInsensitive) != 0)
+        return notFound();
+    const QString view = queryValue(url, QStringLiteral("view"));
+    const QString key = queryValue(url, QStringLiteral("Liga"));
+    if (view.compare(QStringLiteral("Mannschaft"), Qt::CaseInsensitive) == 0) {
+        const int team = m_sis->teamByKey(key);
+        if (team >= 0)
+            return page(SisPages::teamPage(*m_sis, team));
+    } else if (view.compare(QStringLiteral("Tabelle"), Qt::CaseInsensitive) == 0 && key == m_sis->key()) {
+        return page(SisPages::tablePage(*m_sis));
+    }
+    return notFound();
+}
+
+PortalSite::Answer PortalSite::sisTicker(const QUrl& url) const
+{
+    const QString prefix = QStringLiteral("/game/show/");
+    if (!url.path().startsWith(prefix))
+        return notFound();
+    const int game = m_sis->gameByKey(url.path().mid(prefix.size()));
+    if (game < 0 || !m_sis->games().at(game).played)
+        return notFound();
+    return page(SisPages::tickerPage(*m_sis, game));
+}
+
+PortalSite::Answer PortalSite::handball4All(const QUrl& url) const
+{
+    const QString path = url.path();
+    if (path != QStringLiteral("/Spielbetrieb/index.php") && path != QStringLiteral("/Spielbetrieb/") &&
+        path != QStringLiteral("/Spielbetrieb"))
+        return notFound();
+    const QString key = queryValue(url, QStringLiteral("orgGrpID")) + QStringLiteral("&score=") +
+                        queryValue(url, QStringLiteral("score")) + QStringLiteral("&teamID=") +
+                        queryValue(url, QStringLiteral("teamID"));
+    const int team = m_h4a->teamByKey(key);
+    if (team < 0)
+        return notFound();
+    return page(H4aPages::teamPage(*m_h4a, team));
+}
+
+PortalSite::Answer PortalSite::nuliga(const QUrl& url) const
+{
+    if (url.path() != QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait"))
+        return notFound();
+    const int team = m_nuliga->teamByKey(queryValue(url, QStringLiteral("teamtable")));
+    if (team < 0)
+        return notFound();
+    return page(NuligaPages::teamPage(*m_nuliga, team));
+}
+
+PortalSite::Answer PortalSite::maker(const QUrl& url) const
+{
+    const QString path = url.path();
+    if (path == QStringLiteral("/_downloads/QX-Kaderblick/vQXK.txt"))
+        return text(m_version.toUtf8() + QByteArrayLiteral("\nKaderblick - die Analyse Deiner Handballmannschaft\n"));
+    if (path == QStringLiteral("/_downloads/QX-Kaderblick/rpXML_v26.txt"))
+        return text(ruleSetFile());
+
+    const bool h4a = path == QStringLiteral("/pdfparser/parseH4A.php");
+    const bool nuliga = path == QStringLiteral("/pdfparser/parseNuliga.php");
+    if (!h4a && !nuliga)
+        return notFound();
+    const QString id = queryValue(url, QStringLiteral("id"));
+    if (id.isEmpty() || queryValue(url, QStringLiteral("h")).toLatin1() != digest(id)) {
+        Answer a;
+        a.status = 403;
+        a.body = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+                                   "<body><p>Fehler: Ungültige Prüfsumme. Der Bericht wird nicht umgewandelt.</p>"
+                                   "</body></html>\n");
+        return a;
+    }
+    const SimLeague& league = h4a ? *m_h4a : *m_nuliga;
+    const int game = league.gameByKey(id);
+    if (game < 0 || !league.games().at(game).played)
+        return notFound();
+    return page(h4a ? H4aPages::reportPage(league, game) : NuligaPages::reportPage(league, game));
+}
+
+QString PortalSite::downloadName(const QString& property)
+{
+    // The published file names its rule sets by portal and kind; nuLiga spells three of them its own way.
+    static const QList<QPair<QString, QString>> prefixes = {{QStringLiteral("SISrpXML"), QStringLiteral("SIS")},
+                                                            {QStringLiteral("H4ArpXML"), QStringLiteral("H4A")},
+                                                            {QStringLiteral("NUrpXML"), QStringLiteral("nu")}};
+    for (const auto& [prefix, name] : prefixes) {
+        if (!property.startsWith(prefix))
+            continue;
+        const QString kind = property.mid(prefix.size());
+        if (name == QStringLiteral("nu")) {
+            if (kind == QStringLiteral("Tabelle"))
+                return QStringLiteral("nuMannschaftTabelle");
+            if (kind == QStringLiteral("LivetickerHeim"))
+                return QStringLiteral("nuSpielerHeim");
+            if (kind == QStringLiteral("LivetickerGast"))
+                return QStringLiteral("nuSpielerGast");
+        }
+        return name + kind;
+    }
+    return {};
+}
+
+QByteArray PortalSite::ruleSetFile()
+{
+    static const QRegularExpression bezeichnung(QStringLiteral("bezeichnung=\"[^\"]*\""));
+    QStringList pieces;
+    for (const QString& property : RuleSets::names()) {
+        QString text = RuleSets::builtIn(property);
+        text.replace(text.indexOf(bezeichnung), bezeichnung.match(text).capturedLength(),
+                     QStringLiteral("bezeichnung=\"") + downloadName(property) + u'"');
+        pieces.append(text);
+    }
+    // Line breaks around the markers, as the published file has them; the download removes them before cutting.
+    return pieces.join(QStringLiteral("\n<!--break-->\n")).toUtf8() + '\n';
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SimLeague.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+// What the stand-in answers for one request, by the real host (the Host header) and the path and query: the pages
+// of the three portals for their generated leagues, the maker's web service and the online test. In folder mode
+// saved pages take the place of the generated ones.
+class PortalSite
+{
+public:
+    struct Answer
+    {
+        int status = 404;
+        QByteArray contentType = QByteArrayLiteral("text/html; charset=utf-8");
+        QByteArray body;
+    };
+
+    PortalSite(quint32 seed, int gamesPerTeam);
+    ~PortalSite();
+
+    void setPagesDir(const QString& dir) { m_pagesDir = dir; }
+    // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
+    void useFixture();
+    void setPublishedVersion(const QString& version) { m_version = version; }
+
+    Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
+
+    // One team-page address per portal, as a user would paste it.
+    static QStringList demoAddresses();
+    // The file that holds the saved page of a host and a path with query in folder mode.
+    static QString pageFileName(const QString& host, const QByteArray& pathAndQuery);
+    // The published rule-set file: every built-in rule set under its download name.
+    static QByteArray ruleSetFile();
+    // The name under which the rule set of a holder property is published.
+    static QString downloadName(const QString& property);
+    static QByteArray digest(const QString& id);
+
+    const SimLeague& league(SimLeague::Portal portal) const;
+
+private:
+    Answer fromFolder(const QString& host, const QUrl& url) const;
+    Answer generated(const QByteArray& method, const QString& host, const QUrl& url) const;
+    Answer sis(const QUrl& url) const;
+    Answer sisTicker(const QUrl& url) const;
+    Answer handball4All(const QUrl& url) const;
+    Answer nuliga(const QUrl& url) const;
+    Answer maker(const QUrl& url) const;
+
+    std::unique_ptr<SimLeague> m_sis;
+    std::unique_ptr<SimLeague> m_h4a;
+    std::unique_ptr<SimLeague> m_nuliga;
+    QString m_pagesDir;
+    QString m_version;
+};

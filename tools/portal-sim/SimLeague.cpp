@@ -1,0 +1,458 @@
+#include "SimLeague.h"
+
+#include <QDate>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kTowns[] = {
+    "Mühlheim",     "Würzburg",     "Göttingen",   "Lübeck",    "Überlingen", "Öhringen",     "Füssen",
+    "Jülich",       "Düren",        "Lörrach",     "Nürtingen", "Tübingen",   "Bückeburg",    "Gießen",
+    "Fürth",        "Königswinter", "Löhne",       "Mölln",     "Schönau",    "Weißenfels",   "Münsingen",
+    "Völklingen",   "Gräfelfing",   "Bösingen",    "Höchberg",  "Kürten",     "Rödermark",    "Sülzetal",
+    "Straßkirchen", "Oberzüll",     "Dörnigheim",  "Brühl",     "Hünfeld",    "Lüdinghausen", "Märkisch Buchholz",
+    "Nörten",       "Pößneck",      "Rüsselsheim", "Sömmerda",  "Tönisvorst", "Usedom",       "Vöhringen",
+    "Wächtersbach", "Zülpich",      "Bärnau",      "Ebersbühl", "Flöha",      "Grünstadt",    "Hückeswagen",
+    "Ingolstadt",   "Kölleda",      "Lauterbrück", "Mössingen", "Neuötting",  "Oelde",        "Plüderhausen",
+};
+const char* const kClubPrefixes[] = {"TV",  "TSV", "HSG", "SG",  "TuS", "HC", "SV",  "MTV",
+                                     "VfL", "TSG", "HSV", "ASV", "SC",  "TG", "DJK", "Grün-Weiß"};
+const char* const kFirstNames[] = {
+    "Jonas",   "Lukas",  "Felix",  "Maximilian", "Jörg",   "Sören",   "Björn",    "Jürgen",    "Tobias",
+    "Niklas",  "Moritz", "Tim",    "Paul",       "Leon",   "Finn",    "Florian",  "Sebastian", "Malte",
+    "Ole",     "Till",   "Hannes", "Jan",        "Kai",    "Nils",    "Rüdiger",  "Günter",    "Matthias",
+    "Dominik", "Fabian", "Julian", "Marcel",     "Pascal", "Yannick", "Benedikt", "Lennart",   "Emil",
+};
+const char* const kSurnames[] = {
+    "Müller",   "Schäfer", "Köhler",   "Böhm",   "Krüger",   "Weiß",   "Groß",    "Jäger",   "Schröder",   "Hübner",
+    "Möller",   "Günther", "Fröhlich", "Schütz", "Bäcker",   "Wöhler", "Dürr",    "Kühn",    "Löffler",    "Nößler",
+    "Ößwald",   "Pfäffle", "Rühl",     "Sänger", "Thümmler", "Vöge",   "Wächter", "Zöllner", "Becker",     "Hoffmann",
+    "Wagner",   "Schulz",  "Fischer",  "Meyer",  "Richter",  "Wolf",   "Neumann", "Schwarz", "Zimmermann", "Braun",
+    "Hartmann", "Lange",   "Werner",   "Krause", "Lehmann",  "Maier",
+};
+
+template <typename T, std::size_t N> constexpr quint32 count(const T (&)[N])
+{
+    return N;
+}
+
+} // namespace
+
+SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
+    : m_portal(portal), m_random(seed * 7919u + quint32(portal) * 104729u), m_gamesPerTeam(std::max(2, gamesPerTeam))
+{
+    setNames();
+    makeTeams();
+    makeSchedule();
+}
+
+SimLeague::SimLeague(Portal portal) : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
+{
+    setNames();
+}
+
+void SimLeague::setNames()
+{
+    switch (m_portal) {
+    case Sis:
+        m_name = QStringLiteral("Männer Oberliga Süd");
+        m_code = QStringLiteral("M-OL");
+        m_key = QStringLiteral("001519505501509501000000000000000003000");
+        break;
+    case H4a:
+        m_name = QStringLiteral("Männer Verbandsliga Nord");
+        m_code = QStringLiteral("M-VL");
+        m_key = QStringLiteral("104321");
+        break;
+    case Nuliga:
+        m_name = QStringLiteral("Männer Landesliga Mitte");
+        m_code = QStringLiteral("M-LL");
+        m_key = QStringLiteral("301234");
+        break;
+    }
+}
+
+SimLeague SimLeague::fixture(Portal portal)
+{
+    SimLeague league(portal);
+    league.makeFixture();
+    return league;
+}
+
+void SimLeague::makeFixture()
+{
+    // SIS-Handball writes "first last", the other two portals "last, first".
+    const auto person = [this](const char* first, const char* last, const QString& jersey) {
+        Person p;
+        const QString f = QString::fromUtf8(first);
+        const QString l = QString::fromUtf8(last);
+        p.name = m_portal == Sis ? f + u' ' + l : l + QStringLiteral(", ") + f;
+        p.jersey = jersey;
+        p.official = !jersey.at(0).isDigit();
+        return p;
+    };
+    const char* const clubs[] = {"TSV Musterstadt", "HSG Altdorf", "SG Bergheim", "TuS Celle"};
+    for (int t = 0; t < 4; ++t) {
+        Team team;
+        team.name = QString::fromUtf8(clubs[t]);
+        team.key = teamKey(m_portal, t);
+        if (t == 0) {
+            team.squad = {person("Jonas", "Müller", QStringLiteral("10")),
+                          person("Lukas", "Schäfer", QStringLiteral("23")),
+                          person("Jürgen", "Krüger", QStringLiteral("A"))};
+        } else {
+            team.squad = {person("Tim", "Wolf", QStringLiteral("15")), person("Kai", "Braun", QStringLiteral("A"))};
+        }
+        m_teams.append(team);
+    }
+
+    const auto line = [](int who, int goals, int taken, int scored, int warnings, int twoMinutes,
+                         const QStringList& times) {
+        Line l;
+        l.person = who;
+        l.goals = goals;
+        l.m7Taken = taken;
+        l.m7Scored = scored;
+        l.warnings = warnings;
+        l.twoMinutes = twoMinutes;
+        l.times = times;
+        return l;
+    };
+    const QList<Line> opponent = {line(0, 9, 0, 0, 0, 0, {}), line(1, 0, 0, 0, 0, 0, {})};
+    const auto game = [&](int home, int guest, int hg, int gg, int hh, int gh, const char* date,
+                          const QList<Line>& own) {
+        Game g;
+        g.round = int(m_games.size());
+        g.home = home;
+        g.guest = guest;
+        g.played = hg + gg > 0;
+        g.homeGoals = hg;
+        g.guestGoals = gg;
+        g.homeHalf = hh;
+        g.guestHalf = gh;
+        g.date = QString::fromUtf8(date);
+        g.time = QStringLiteral("19:30");
+        const int base = m_portal == Sis ? 2200001 : (m_portal == H4a ? 3300001 : 7400001);
+        g.key = QString::number(base + int(m_games.size()));
+        if (g.played) {
+            g.homeLines = home == 0 ? own : opponent;
+            g.guestLines = guest == 0 ? own : opponent;
+        }
+        m_games.append(g);
+    };
+    // Own figures, goals including the scored 7-metre throws: 0 Müller, 1 Schäfer, 2 Krüger.
+    game(0, 1, 30, 25, 15, 12, "07.09.2024",
+         {line(0, 8, 3, 2, 1, 0, {QStringLiteral("12:30")}), line(1, 5, 0, 0, 0, 1, {QStringLiteral("40:02")}),
+          line(2, 0, 0, 0, 1, 0, {QStringLiteral("21:15")})});
+    game(2, 0, 28, 31, 14, 15, "14.09.2024",
+         {line(0, 6, 0, 0, 0, 0, {}), line(2, 0, 0, 0, 0, 1, {QStringLiteral("55:10")})});
+    game(0, 3, 20, 22, 10, 11, "21.09.2024",
+         {line(0, 7, 1, 1, 0, 0, {}), line(1, 4, 0, 0, 0, 2, {QStringLiteral("08:45"), QStringLiteral("33:20")}),
+          line(2, 0, 0, 0, 0, 0, {})});
+    game(1, 0, 0, 0, 0, 0, "28.09.2024", {});
+}
+
+QString SimLeague::teamKey(Portal portal, int i)
+{
+    switch (portal) {
+    case Sis:
+        return QStringLiteral("001519505501509501000000000000000003%1").arg(100 + i);
+    case H4a:
+        return QStringLiteral("56&score=104321&teamID=%1").arg(581000 + i);
+    case Nuliga:
+        return QString::number(1700000 + i);
+    }
+    return {};
+}
+
+quint32 SimLeague::next(quint32 bound)
+{
+    return bound == 0 ? 0 : quint32(m_random() % bound);
+}
+
+void SimLeague::makeTeams()
+{
+    // An even number of teams, so every team plays once per round; enough rounds for the season asked for.
+    int teamCount = std::max(10, (m_gamesPerTeam + 1) / 2 + 1);
+    if (teamCount % 2)
+        ++teamCount;
+
+    QStringList names;
+    QSet<quint32> usedTowns;
+    while (names.size() < teamCount) {
+        const quint32 town = next(count(kTowns));
+        QString name =
+            QString::fromUtf8(kClubPrefixes[next(count(kClubPrefixes))]) + u' ' + QString::fromUtf8(kTowns[town]);
+        if (usedTowns.size() >= int(count(kTowns)))
+            name += QStringLiteral(" %1").arg(QChar(char16_t(u'A' + names.size() % 26))); // very long seasons only
+        else if (usedTowns.contains(town))
+            continue;
+        // The import finds the own table row by containment, so no name may hold another one.
+        const bool clash = std::any_of(names.cbegin(), names.cend(), [&](const QString& other) {
+            return other.contains(name, Qt::CaseInsensitive) || name.contains(other, Qt::CaseInsensitive);
+        });
+        if (clash)
+            continue;
+        usedTowns.insert(town);
+        names.append(name);
+    }
+
+    for (int t = 0; t < teamCount; ++t) {
+        Team team;
+        team.name = names.at(t);
+        team.key = teamKey(m_portal, t);
+        // Jersey numbers ascending. nuLiga reports run the persons together and tell one jersey from the figures
+        // before it only by the rising order, which stays unambiguous with two-digit numbers throughout.
+        QList<int> jerseys;
+        const int players = 14 + int(next(3));
+        while (jerseys.size() < players) {
+            const int jersey = m_portal == Nuliga ? 10 + int(next(90)) : 1 + int(next(99));
+            if (!jerseys.contains(jersey))
+                jerseys.append(jersey);
+        }
+        std::sort(jerseys.begin(), jerseys.end());
+        QSet<QString> used;
+        for (int jersey : jerseys) {
+            Person p;
+            do {
+                const QString first = QString::fromUtf8(kFirstNames[next(count(kFirstNames))]);
+                const QString last = QString::fromUtf8(kSurnames[next(count(kSurnames))]);
+                p.name = m_portal == Sis ? first + u' ' + last : last + QStringLiteral(", ") + first;
+            } while (used.contains(p.name));
+            used.insert(p.name);
+            p.jersey = QString::number(jersey);
+            team.squad.append(p);
+        }
+        const int officials = 2 + int(next(3));
+        for (int o = 0; o < officials; ++o) {
+            Person p;
+            do {
+                const QString first = QString::fromUtf8(kFirstNames[next(count(kFirstNames))]);
+                const QString last = QString::fromUtf8(kSurnames[next(count(kSurnames))]);
+                p.name = m_portal == Sis ? first + u' ' + last : last + QStringLiteral(", ") + first;
+            } while (used.contains(p.name));
+            used.insert(p.name);
+            p.jersey = QString(QChar(char16_t(u'A' + o)));
+            p.official = true;
+            team.squad.append(p);
+        }
+        m_teams.append(team);
+    }
+}
+
+void SimLeague::makeSchedule()
+{
+    const int n = int(m_teams.size());
+    const int rounds = m_gamesPerTeam;
+    const int unplayed = std::max(2, rounds / 5);
+    const QDate start(2024, 9, 7);
+    int gameNumber = 0;
+    // Circle method: team 0 stays, the others rotate; the second half swaps home and guest.
+    for (int r = 0; r < rounds; ++r) {
+        const int half = r % (n - 1);
+        const bool second = (r / (n - 1)) % 2 == 1;
+        QList<int> circle;
+        for (int i = 1; i < n; ++i)
+            circle.append(1 + (i - 1 + half) % (n - 1));
+        circle.prepend(0);
+        for (int i = 0; i < n / 2; ++i) {
+            int a = circle.at(i);
+            int b = circle.at(n - 1 - i);
+            if ((i == 0 && half % 2) || second)
+                std::swap(a, b);
+            Game game;
+            game.round = r;
+            game.home = a;
+            game.guest = b;
+            game.date = start.addDays(7 * r + (i % 2)).toString(QStringLiteral("dd.MM.yyyy"));
+            game.time =
+                i % 3 == 0 ? QStringLiteral("19:30") : (i % 3 == 1 ? QStringLiteral("18:00") : QStringLiteral("17:00"));
+            switch (m_portal) {
+            case Sis:
+                game.key = QString::number(2200001 + gameNumber);
+                break;
+            case H4a:
+                game.key = QString::number(3300001 + gameNumber);
+                break;
+            case Nuliga:
+                game.key = QString::number(7400001 + gameNumber);
+                break;
+            }
+            ++gameNumber;
+            game.played = r < rounds - unplayed;
+            if (game.played)
+                playGame(game);
+            m_games.append(game);
+        }
+    }
+}
+
+void SimLeague::playGame(Game& game)
+{
+    game.homeGoals = 20 + int(next(16)) + 1;
+    game.guestGoals = 20 + int(next(16));
+    game.homeHalf = std::min(game.homeGoals, game.homeGoals / 2 + int(next(5)) - 2);
+    game.guestHalf = std::min(game.guestGoals, game.guestGoals / 2 + int(next(5)) - 2);
+    game.homeLines = makeLines(game.home, game.homeGoals);
+    game.guestLines = makeLines(game.guest, game.guestGoals);
+}
+
+QString SimLeague::penaltyTime()
+{
+    return QStringLiteral("%1:%2").arg(1 + next(59), 2, 10, QLatin1Char('0')).arg(next(60), 2, 10, QLatin1Char('0'));
+}
+
+QList<SimLeague::Line> SimLeague::makeLines(int teamIndex, int goals)
+{
+    const Team& team = m_teams.at(teamIndex);
+    QList<int> players;
+    QList<int> officials;
+    for (int i = 0; i < team.squad.size(); ++i)
+        (team.squad.at(i).official ? officials : players).append(i);
+    // Up to 14 players dress; the first one (lowest number) keeps goal and rarely scores.
+    while (players.size() > 14)
+        players.removeAt(1 + int(next(quint32(players.size() - 1))));
+
+    QList<Line> lines;
+    for (int p : players) {
+        Line line;
+        line.person = p;
+        lines.append(line);
+    }
+    // Goals go to field players, weighted so a few backs score most.
+    QList<int> weights;
+    for (int i = 0; i < lines.size(); ++i)
+        weights.append(i == 0 ? 0 : 1 + int(next(6)));
+    int total = 0;
+    for (int w : weights)
+        total += w;
+    for (int g = 0; g < goals; ++g) {
+        int pick = int(next(quint32(total)));
+        int i = 0;
+        while (pick >= weights.at(i)) {
+            pick -= weights.at(i);
+            ++i;
+        }
+        ++lines[i].goals;
+    }
+    // In the nuLiga person text the last player's goals stand right before the first official's letter; the reader
+    // splits them off by the rising jersey order only while they stay below his (two-digit) number.
+    if (m_portal == Nuliga && lines.size() > 2) {
+        while (lines.last().goals > 9) {
+            --lines.last().goals;
+            ++lines[1 + int(next(quint32(lines.size() - 2)))].goals;
+        }
+    }
+    // Seven-metre throws: one taker, scored ones are part of his goals. A total ending in 0 with throws would read
+    // ambiguously in the nuLiga person text, so such a player takes none.
+    int taker = 1;
+    for (int i = 1; i < lines.size(); ++i)
+        if (lines.at(i).goals > lines.at(taker).goals)
+            taker = i;
+    Line& t = lines[taker];
+    if (t.goals > 0 && t.goals % 10 != 0) {
+        t.m7Scored = int(next(quint32(std::min(t.goals, 6) + 1)));
+        t.m7Taken = std::min(9, t.m7Scored + int(next(3)));
+    }
+    // Penalties.
+    int warnings = 0;
+    for (Line& line : lines) {
+        if (warnings < 3 && next(100) < 15) {
+            line.warnings = 1;
+            ++warnings;
+        }
+        if (next(100) < 18)
+            line.twoMinutes = 1 + (next(100) < 20 ? 1 : 0);
+        if (next(1000) < 12)
+            line.twoMinutes = 3;
+        if (line.twoMinutes == 3 || next(1000) < 8)
+            line.disqualifications = 1;
+    }
+    for (int o : officials) {
+        Line line;
+        line.person = o;
+        if (next(100) < 10)
+            line.warnings = 1;
+        if (next(100) < 4)
+            line.twoMinutes = 1;
+        lines.append(line);
+    }
+    for (Line& line : lines) {
+        for (int k = 0; k < line.warnings + line.twoMinutes + line.disqualifications; ++k)
+            line.times.append(penaltyTime());
+        std::sort(line.times.begin(), line.times.end());
+    }
+    return lines;
+}
+
+QList<int> SimLeague::gamesOf(int team) const
+{
+    QList<int> result;
+    for (int i = 0; i < m_games.size(); ++i)
+        if (m_games.at(i).home == team || m_games.at(i).guest == team)
+            result.append(i);
+    return result;
+}
+
+QList<SimLeague::Standing> SimLeague::table() const
+{
+    QList<Standing> rows(m_teams.size());
+    for (int t = 0; t < rows.size(); ++t)
+        rows[t].team = t;
+    for (const Game& g : m_games) {
+        if (!g.played)
+            continue;
+        Standing& h = rows[g.home];
+        Standing& a = rows[g.guest];
+        ++h.played;
+        ++a.played;
+        h.goalsFor += g.homeGoals;
+        h.goalsAgainst += g.guestGoals;
+        a.goalsFor += g.guestGoals;
+        a.goalsAgainst += g.homeGoals;
+        if (g.homeGoals > g.guestGoals) {
+            ++h.won;
+            ++a.lost;
+        } else if (g.homeGoals < g.guestGoals) {
+            ++a.won;
+            ++h.lost;
+        } else {
+            ++h.drawn;
+            ++a.drawn;
+        }
+    }
+    for (Standing& s : rows) {
+        s.plusPoints = 2 * s.won + s.drawn;
+        s.minusPoints = 2 * s.lost + s.drawn;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [this](const Standing& a, const Standing& b) {
+        if (a.plusPoints != b.plusPoints)
+            return a.plusPoints > b.plusPoints;
+        const int da = a.goalsFor - a.goalsAgainst;
+        const int db = b.goalsFor - b.goalsAgainst;
+        if (da != db)
+            return da > db;
+        if (a.goalsFor != b.goalsFor)
+            return a.goalsFor > b.goalsFor;
+        return m_teams.at(a.team).name < m_teams.at(b.team).name;
+    });
+    return rows;
+}
+
+int SimLeague::teamByKey(const QString& key) const
+{
+    for (int i = 0; i < m_teams.size(); ++i)
+        if (m_teams.at(i).key == key)
+            return i;
+    return -1;
+}
+
+int SimLeague::gameByKey(const QString& key) const
+{
+    for (int i = 0; i < m_games.size(); ++i)
+        if (m_games.at(i).key == key)
+            return i;
+    return -1;
+}

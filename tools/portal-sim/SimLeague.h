@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <random>
+
+// One generated league of one portal: teams with squads, a double round robin, results and the figures of every
+// person in every played game. Everything follows from the seed, so a test can rely on the same pages each run.
+class SimLeague
+{
+public:
+    enum Portal
+    {
+        Sis = 1,
+        H4a = 2,
+        Nuliga = 3
+    };
+
+    struct Person
+    {
+        QString name;
+        QString jersey; // a number for players, "A" to "D" for officials
+        bool official = false;
+    };
+
+    // One person's figures in one game. Goals include the scored 7-metre throws.
+    struct Line
+    {
+        int person = 0; // index into the team's squad
+        int goals = 0;
+        int m7Taken = 0;
+        int m7Scored = 0;
+        int warnings = 0;
+        int twoMinutes = 0;
+        int disqualifications = 0;
+        QStringList times; // "MM:SS" of every penalty, in game order
+    };
+
+    struct Game
+    {
+        int round = 0;
+        int home = 0;
+        int guest = 0;
+        bool played = false;
+        int homeGoals = 0;
+        int guestGoals = 0;
+        int homeHalf = 0;
+        int guestHalf = 0;
+        QString date; // dd.MM.yyyy
+        QString time; // HH:mm
+        QString key;  // the portal's game key
+        QList<Line> homeLines;
+        QList<Line> guestLines;
+    };
+
+    struct Team
+    {
+        QString name;
+        QString key; // the portal's team-page key
+        QList<Person> squad;
+    };
+
+    struct Standing
+    {
+        int team = 0;
+        int played = 0;
+        int won = 0;
+        int drawn = 0;
+        int lost = 0;
+        int goalsFor = 0;
+        int goalsAgainst = 0;
+        int plusPoints = 0;
+        int minusPoints = 0;
+    };
+
+    SimLeague(Portal portal, quint32 seed, int gamesPerTeam);
+
+    // A small hand-made season instead of a generated one: four clubs; the first one ("TSV Musterstadt") has three
+    // played games (a home win 30:25, an away win 31:28, a home loss 20:22) and one game still to come, with two
+    // players (jerseys 10 and 23; the second misses the away game) and one official. Tests check the analysis
+    // against figures worked out by hand from it.
+    static SimLeague fixture(Portal portal);
+
+    Portal portal() const { return m_portal; }
+    QString name() const { return m_name; }
+    QString season() const { return QStringLiteral("2024/25"); }
+    QString code() const { return m_code; }
+    QString key() const { return m_key; }
+    int gamesPerTeam() const { return m_gamesPerTeam; }
+
+    const QList<Team>& teams() const { return m_teams; }
+    const QList<Game>& games() const { return m_games; }
+    // Indices into games() of one team's games, in round order, played or not.
+    QList<int> gamesOf(int team) const;
+    // The table in order of rank.
+    QList<Standing> table() const;
+    int teamByKey(const QString& key) const;
+    int gameByKey(const QString& key) const;
+
+    // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
+    static QString teamKey(Portal portal, int i);
+
+private:
+    explicit SimLeague(Portal portal);
+    void setNames();
+    void makeFixture();
+    quint32 next(quint32 bound);
+    void makeTeams();
+    void makeSchedule();
+    void playGame(Game& game);
+    QList<Line> makeLines(int team, int goals);
+    QString penaltyTime();
+
+    Portal m_portal;
+    std::mt19937 m_random;
+    int m_gamesPerTeam;
+    QString m_name;
+    QString m_code;
+    QString m_key;
+    QList<Team> m_teams;
+    QList<Game> m_games;
+};

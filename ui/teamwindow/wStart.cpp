@@ -1,0 +1,471 @@
+#include "ui/teamwindow/wStart.h"
+
+#include "analysis/AnalysisRun.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "ui/AnchoredGeometry.h"
+#include "ui/AppCursor.h"
+#include "ui/MainMenuBar.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+QPointer<wStart> g_instance;
+
+// The record the window is made for; a window never runs without one.
+MannschaftPtr openTeam()
+{
+    if (!Globals::oMannschaft)
+        Globals::oMannschaft = std::make_shared<MannschaftObj>();
+    return Globals::oMannschaft;
+}
+
+class Link : public TeamWindowLink
+{
+public:
+    bool isOpen() const override { return wStart::exists(); }
+    qint64 openTeamId() const override
+    {
+        return wStart::exists() && wStart::instance()->team() ? wStart::instance()->team()->idMeineMannschaft : 0;
+    }
+    void bringToFront() override
+    {
+        if (!wStart::exists())
+            return;
+        wStart* window = wStart::instance();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    void open() override
+    {
+        if (wStart::exists())
+            bringToFront();
+        else
+            wStart::instance();
+    }
+};
+
+// The common design of the list boxes: a heading row, one selectable row at most, no resizing or dragging of
+// columns or rows, no focus ring, no horizontal scroll bar.
+QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& headings)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(int(headings.size()));
+    list->setHeaderLabels(headings);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragEnabled(false);
+    list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSortIndicatorShown(false);
+    return list;
+}
+
+// Column widths in pixels; 0 marks a column that shares the width left over.
+void setWidths(QTreeWidget* list, const QList<int>& widths)
+{
+    QHeaderView* header = list->header();
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths.at(column) == 0) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, widths.at(column));
+        }
+    }
+}
+
+void setRow(QTreeWidget* list, const QStringList& cells)
+{
+    list->clear();
+    if (!cells.isEmpty())
+        list->addTopLevelItem(new QTreeWidgetItem(cells));
+}
+
+} // namespace
+
+wStart* wStart::instance()
+{
+    if (!g_instance) {
+        g_instance = new wStart;
+        g_instance->show();
+        g_instance->Event_Open();
+    }
+    return g_instance;
+}
+
+bool wStart::exists()
+{
+    return !g_instance.isNull();
+}
+
+void wStart::registerLink()
+{
+    static Link link;
+    TeamWindowLink::setCurrent(&link);
+}
+
+wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Globals::db, m_team)
+{
+    setObjectName(QStringLiteral("wStart"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
+        return chooseClub(team, rows, guess);
+    });
+    m_import.setHeadersChanged([this] { showHeaders(); });
+}
+
+void wStart::Layout()
+{
+    setWindowTitle(QStringLiteral("Kaderblick"));
+    MainMenuBar::instance().attach(this);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("content"));
+    central->setMinimumSize(1078, 800);
+    central->setMaximumSize(32000, 32000);
+    setCentralWidget(central);
+    resize(1078, 800 + menuBar()->sizeHint().height());
+    // Centred over the team list, the window in front when the team window opens.
+    if (wMain::exists()) {
+        const QRect over = wMain::instance()->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void wStart::CreateControls()
+{
+    QWidget* content = centralWidget();
+    m_anchors = new AnchoredGeometry(content, QSize(1078, 800));
+    using A = AnchoredGeometry;
+
+    m_lbHeader1 = listBox(content, QStringLiteral("lbHeader1"),
+                          {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")});
+    setWidths(m_lbHeader1, {0, 0, 0});
+    m_lbHeader1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_anchors->add(m_lbHeader1, {20, 20, 1038, 43}, A::Left | A::Top | A::Right);
+
+    m_lbHeader2 = listBox(content, QStringLiteral("lbHeader2"),
+                          {QStringLiteral("Spiele"), QStringLiteral("G/U/V"), QStringLiteral("Tore (Diff)"),
+                           QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")});
+    setWidths(m_lbHeader2, {0, 0, 0, 0, 0});
+    m_lbHeader2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
+
+    // The analysis run's timer and worker belong to the run and are added with it.
+
+    m_pgwheel = new QProgressBar(content);
+    m_pgwheel->setObjectName(QStringLiteral("pgwheel"));
+    m_pgwheel->setRange(0, 0);
+    m_pgwheel->setTextVisible(false);
+    m_pgwheel->hide();
+    m_anchors->add(m_pgwheel, {20, 121, 16, 16}, A::Left | A::Top);
+
+    m_lblStatus = new QLabel(QStringLiteral("Spiel"), content);
+    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    QPalette black = m_lblStatus->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_lblStatus->setPalette(black);
+    m_lblStatus->hide();
+    m_anchors->add(m_lblStatus, {48, 121, 105, 20}, A::Left | A::Top);
+
+    m_rect = new QFrame(content);
+    m_rect->setObjectName(QStringLiteral("rect"));
+    m_rect->setFrameShape(QFrame::NoFrame);
+    m_rect->setAutoFillBackground(true);
+    QPalette grey = m_rect->palette();
+    grey.setColor(QPalette::Window, QColor(231, 231, 231));
+    m_rect->setPalette(grey);
+    m_rect->hide();
+    m_anchors->add(m_rect, {20, 130, 1038, 655}, A::Left | A::Top | A::Right | A::Bottom);
+    // The results area's controls are placed in window coordinates by design; inside `rect` they sit relative
+    // to its corner.
+    m_rectAnchors = new AnchoredGeometry(m_rect, QSize(1038, 655));
+    auto inRect = [](int left, int top, int width, int height) { return QRect(left - 20, top - 130, width, height); };
+
+    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"),
+                             {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Gelb"),
+                              QStringLiteral("2m"), QStringLiteral("D")});
+    setWidths(m_lbOffizielle, {0, 50, 40, 40, 40});
+    m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
+
+    m_lbStatistik = new QTableWidget(3, 4, m_rect);
+    m_lbStatistik->setObjectName(QStringLiteral("lbStatistik"));
+    m_lbStatistik->setHorizontalHeaderLabels(
+        {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")});
+    m_lbStatistik->verticalHeader()->hide();
+    m_lbStatistik->setFrameShape(QFrame::NoFrame);
+    m_lbStatistik->setShowGrid(true);
+    m_lbStatistik->setGridStyle(Qt::SolidLine);
+    m_lbStatistik->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbStatistik->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lbStatistik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lbStatistik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lbStatistik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lbStatistik->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QFont small = m_lbStatistik->font();
+    small.setPixelSize(12);
+    m_lbStatistik->setFont(small);
+    m_lbStatistik->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_lbStatistik->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_lbStatistik->horizontalHeader()->resizeSection(0, 65);
+    m_lbStatistik->horizontalHeader()->setSectionsMovable(false);
+    const QStringList sides = {QStringLiteral("Heim"), QStringLiteral("Auswärts"), QStringLiteral("Gesamt")};
+    for (int row = 0; row < 3; ++row) {
+        m_lbStatistik->setItem(row, 0, new QTableWidgetItem(sides.at(row)));
+        for (int column = 1; column < 4; ++column)
+            m_lbStatistik->setItem(row, column, new QTableWidgetItem(QString()));
+    }
+    m_lbStatistik->hide();
+    m_rectAnchors->add(m_lbStatistik, inRect(363, 194, 324, 63), A::Left | A::Top);
+
+    m_pbTextAnalyse = new QPushButton(QStringLiteral("Analyse"), m_rect);
+    m_pbTextAnalyse->setObjectName(QStringLiteral("pbTextAnalyse"));
+    m_pbTextAnalyse->setAutoDefault(false);
+    m_rectAnchors->add(m_pbTextAnalyse, inRect(577, 130, 110, 20), A::Left | A::Top);
+
+    m_pbHeatMap = new QPushButton(QStringLiteral("Heat-Map"), m_rect);
+    m_pbHeatMap->setObjectName(QStringLiteral("pbHeatMap"));
+    m_pbHeatMap->setAutoDefault(false);
+    m_rectAnchors->add(m_pbHeatMap, inRect(455, 130, 110, 20), A::Left | A::Top);
+
+    m_lblStatistik = new QLabel(QStringLiteral("Statistik"), m_rect);
+    m_lblStatistik->setObjectName(QStringLiteral("lblStatistik"));
+    m_lblStatistik->setWordWrap(true);
+    m_lblStatistik->setPalette(black);
+    m_lblStatistik->hide();
+    m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
+
+    m_cnvSpiele = new QWidget(m_rect);
+    m_cnvSpiele->setObjectName(QStringLiteral("cnvSpiele"));
+    m_cnvSpiele->setFocusPolicy(Qt::NoFocus);
+    m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
+
+    m_lbErgebnisse =
+        listBox(m_rect, QStringLiteral("lbErgebnisse"),
+                {QStringLiteral("#"), QStringLiteral("Spieler"), QStringLiteral("Positionen"), QStringLiteral("LH"),
+                 QStringLiteral("Info"), QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
+                 QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
+                 QStringLiteral("2m"), QStringLiteral("D/D+B")});
+    setWidths(m_lbErgebnisse, {40, 270, 0, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60});
+    m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
+
+    m_lblOffline = new QLabel(QStringLiteral("Offline"), content);
+    m_lblOffline->setObjectName(QStringLiteral("lblOffline"));
+    m_lblOffline->setAlignment(Qt::AlignCenter);
+    QFont ten = m_lblOffline->font();
+    ten.setPointSize(10);
+    m_lblOffline->setFont(ten);
+    QPalette offline = m_lblOffline->palette();
+    offline.setColor(QPalette::WindowText, QColor(76, 76, 76));
+    m_lblOffline->setPalette(offline);
+    m_lblOffline->hide();
+    m_anchors->add(m_lblOffline, {958, 0, 100, 20}, A::Left | A::Top);
+
+    setTabOrder(m_lbHeader1, m_lbHeader2);
+    setTabOrder(m_lbHeader2, m_lbOffizielle);
+    setTabOrder(m_lbOffizielle, m_lbStatistik);
+    setTabOrder(m_lbStatistik, m_pbTextAnalyse);
+    setTabOrder(m_pbTextAnalyse, m_pbHeatMap);
+    setTabOrder(m_pbHeatMap, m_lbErgebnisse);
+}
+
+void wStart::ClearFields()
+{
+    // The cached chart picture belongs to the chart; nothing is drawn before a run has ended.
+}
+
+void wStart::Event_Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    ClearFields();
+    m_rect->hide();
+    m_import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*m_team);
+    const qint64 portal = m_team->idSportsystem;
+    if (portal < 1 || portal > 3) {
+        Dialogs::message(QStringLiteral("Hoppla: Dieses Sportsystem kenne ich nicht!"));
+        AppCursor::setStandard();
+        return;
+    }
+    if (GetHeaders()) {
+        StartAnalyse();
+        return;
+    }
+    AppCursor::setStandard();
+}
+
+bool wStart::isAnalysing() const
+{
+    return m_thAnalyse && m_thAnalyse->isRunning();
+}
+
+void wStart::StartAnalyse()
+{
+    if (!m_timerAnalyse) {
+        m_timerAnalyse = new QTimer(this);
+        m_timerAnalyse->setInterval(1000);
+        connect(m_timerAnalyse, &QTimer::timeout, this, &wStart::timerAnalyse_Action);
+        m_thAnalyse = new AnalysisRun(this);
+        // The finishing step follows the end of the worker at once instead of waiting for the next tick.
+        connect(m_thAnalyse, &AnalysisRun::finished, this, &wStart::timerAnalyse_Action);
+    }
+    if (m_thAnalyse->isRunning())
+        return;
+    m_timerAnalyse->start();
+    m_lbErgebnisse->clear();
+    m_lbOffizielle->clear();
+    m_rect->hide();
+    m_analysis = AnalysisResults();
+
+    const QString dataFile = Globals::db ? Globals::db->path() : DataFile::path();
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
+    // The header import has just asked; the run follows its answer, so both halves agree on where the games come
+    // from.
+    const bool online = !m_import.offline();
+    snapshot.isConnected = [online] { return online; };
+    m_thAnalyse->StartAnalyse(std::move(snapshot));
+}
+
+void wStart::timerAnalyse_Action()
+{
+    if (!m_thAnalyse)
+        return;
+    if (!m_thAnalyse->isDone()) {
+        m_pgwheel->show();
+        m_lblStatus->show();
+        m_lblStatus->setText(QStringLiteral("Spiel ") + QString::number(m_thAnalyse->SpielNr()) +
+                             QStringLiteral(" von ") + QString::number(m_thAnalyse->SpielGesamt()));
+        return;
+    }
+    if (!m_timerAnalyse->isActive())
+        return; // the finishing step has run already
+    m_rect->show();
+    m_pgwheel->hide();
+    m_lblStatus->hide();
+    AppCursor::setStandard();
+    setWindowTitle(QStringLiteral("Kaderblick: ") + m_team->MeineMannschaft);
+    SpielAufbereitung();
+}
+
+void wStart::SpielAufbereitung()
+{
+    m_timerAnalyse->stop();
+    m_analysis = m_thAnalyse->takeResults();
+    const qint64 portal = m_team->idSportsystem;
+    const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
+
+    // The column sets of Handball4All and nuLiga: suspensions only, no warnings or disqualifications.
+    if (portal != 1) {
+        m_lbOffizielle->setColumnCount(3);
+        m_lbOffizielle->setHeaderLabels(
+            {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Strafen")});
+        m_lbErgebnisse->setColumnCount(12);
+        m_lbErgebnisse->headerItem()->setText(11, QStringLiteral("Strafen"));
+    }
+
+    // Sorting is off while the rows are added, so every row keeps its own cells and tag.
+    const bool sortedErgebnisse = m_lbErgebnisse->isSortingEnabled();
+    const bool sortedOffizielle = m_lbOffizielle->isSortingEnabled();
+    m_lbErgebnisse->setSortingEnabled(false);
+    m_lbOffizielle->setSortingEnabled(false);
+    m_lbErgebnisse->clear();
+    for (const QStringList& row : cells.lbOffizielle)
+        m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
+    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse) {
+        auto* item = new QTreeWidgetItem(row.cells);
+        item->setData(0, Qt::UserRole, row.tag);
+        m_lbErgebnisse->addTopLevelItem(item);
+    }
+    m_lbErgebnisse->setSortingEnabled(sortedErgebnisse);
+    m_lbOffizielle->setSortingEnabled(sortedOffizielle);
+
+    if (!cells.showStatistik) {
+        Dialogs::message(cells.errorText);
+        return;
+    }
+    m_lblStatistik->setText(cells.lblStatistik);
+    m_lblStatistik->show();
+    for (int row = 0; row < 3 && row < cells.lbStatistik.size(); ++row) {
+        for (int column = 1; column < 4; ++column)
+            m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
+    }
+    m_lbStatistik->show();
+}
+
+bool wStart::GetHeaders()
+{
+    m_lbErgebnisse->clear();
+    m_lbOffizielle->clear();
+    m_lblStatistik->clear();
+    m_lblStatistik->hide();
+    const bool ok = m_import.GetHeaders();
+    showHeaders();
+    for (const QString& message : m_import.messages())
+        Dialogs::message(message);
+    return ok;
+}
+
+void wStart::showHeaders()
+{
+    setRow(m_lbHeader1, m_import.header1());
+    setRow(m_lbHeader2, m_import.header2());
+    m_lblOffline->setVisible(m_import.offline());
+}
+
+qint64 wStart::chooseClub(const QString& team, const QStringList& rows, const QString& guess)
+{
+    return dlgAuswahlMannschaftAll::choose(this, team, rows, guess);
+}
+
+void wStart::Event_Close()
+{
+    wMain* list = wMain::instance();
+    list->ShowMannschaften();
+    if (!list->isVisible())
+        list->Show();
+}
+
+void wStart::closeEvent(QCloseEvent* event)
+{
+    // A run still going on is cancelled: its pending request is aborted and its thread waited for, so it neither
+    // writes for a window that is gone nor leaves a half-stored game. The wait pointer of the opening ends too.
+    if (isAnalysing()) {
+        m_timerAnalyse->stop();
+        m_thAnalyse->cancel();
+        AppCursor::setStandard();
+    }
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Event_Close();
+}

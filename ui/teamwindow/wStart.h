@@ -1,0 +1,109 @@
+#pragma once
+
+#include "analysis/AnalysisResults.h"
+#include "core/MannschaftObj.h"
+#include "import/PageReader.h"
+#include "import/TeamPageImport.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AnalysisRun;
+class AnchoredGeometry;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class QTreeWidget;
+
+// The team window: one team's header lists and, after the analysis run, its results area. One instance at most:
+// instance() creates it for Globals::oMannschaft and runs its opening sequence (the team-page import), every later
+// call returns the same window until it is closed. The import logic lives in TeamPageImport, which the window owns.
+class wStart : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static wStart* instance();
+    // True while the window exists, without creating it.
+    static bool exists();
+    // Makes the team list able to open, find and raise the team window.
+    static void registerLink();
+
+    // Controls, named as the window's design names them.
+    QTreeWidget* lbHeader1() const { return m_lbHeader1; }
+    QTreeWidget* lbHeader2() const { return m_lbHeader2; }
+    QTreeWidget* lbOffizielle() const { return m_lbOffizielle; }
+    QTableWidget* lbStatistik() const { return m_lbStatistik; }
+    QPushButton* pbTextAnalyse() const { return m_pbTextAnalyse; }
+    QPushButton* pbHeatMap() const { return m_pbHeatMap; }
+    QLabel* lblStatistik() const { return m_lblStatistik; }
+    QTreeWidget* lbErgebnisse() const { return m_lbErgebnisse; }
+
+    // The team this window shows.
+    MannschaftPtr team() const { return m_team; }
+
+    // Import state, public as other windows read it.
+    QString MeineMannschaft() const { return m_import.MeineMannschaft; }
+    QStringList arrVereine() const { return m_import.arrVereine; }
+    qint64 idxVereinAbk() const { return m_import.idxVereinAbk; }
+
+    // Analysis results, complete once the run has ended (the results area is hidden until then).
+    const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
+    const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
+    const AnalysisResults& analysis() const { return m_analysis; }
+    // The run is going on (its worker thread has not ended).
+    bool isAnalysing() const;
+
+    void Event_Open();
+    void Event_Close();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The analysis run starts here once the header import has succeeded.
+    virtual void StartAnalyse();
+
+    QString LinkMannschaftsseite() const { return m_import.LinkMannschaftsseite; }
+    QString ErrorMsg() const { return m_reader.ErrorMsg; }
+    bool isFinished() const { return m_import.isFinished; }
+
+private:
+    wStart();
+    void Layout();
+    void CreateControls();
+    void ClearFields();
+    bool GetHeaders();
+    void showHeaders();
+    qint64 chooseClub(const QString& team, const QStringList& rows, const QString& guess);
+    void timerAnalyse_Action();
+    void SpielAufbereitung();
+
+    MannschaftPtr m_team;
+    PageReader m_reader;
+    TeamPageImport m_import;
+    AnchoredGeometry* m_anchors = nullptr;
+    AnchoredGeometry* m_rectAnchors = nullptr;
+
+    QTreeWidget* m_lbHeader1 = nullptr;
+    QTreeWidget* m_lbHeader2 = nullptr;
+    QProgressBar* m_pgwheel = nullptr;
+    QLabel* m_lblStatus = nullptr;
+    QFrame* m_rect = nullptr;
+    QTreeWidget* m_lbOffizielle = nullptr;
+    QTableWidget* m_lbStatistik = nullptr;
+    QPushButton* m_pbTextAnalyse = nullptr;
+    QPushButton* m_pbHeatMap = nullptr;
+    QLabel* m_lblStatistik = nullptr;
+    QWidget* m_cnvSpiele = nullptr;
+    QTreeWidget* m_lbErgebnisse = nullptr;
+    QLabel* m_lblOffline = nullptr;
+    bool m_opened = false;
+
+    QTimer* m_timerAnalyse = nullptr;
+    AnalysisRun* m_thAnalyse = nullptr;
+    AnalysisResults m_analysis;
+};
