@@ -11,6 +11,16 @@
 #include "ui/MainMenuBar.h"
 #include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
+#include "import/ReportLinks.h"
+#include "ui/dossier/dlgTextanalyse.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/player/dlgSpieler.h"
+#include "ui/teamwindow/LinkCellDelegate.h"
+#include "ui/teamwindow/ListColumns.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/ListSorter.h"
+#include "ui/teamwindow/PhotoCellDelegate.h"
+#include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 
 #include <QCloseEvent>
@@ -265,9 +275,7 @@ void wStart::CreateControls()
     m_lblStatistik->hide();
     m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
 
-    m_cnvSpiele = new QWidget(m_rect);
-    m_cnvSpiele->setObjectName(QStringLiteral("cnvSpiele"));
-    m_cnvSpiele->setFocusPolicy(Qt::NoFocus);
+    m_cnvSpiele = new WinLossChart(m_rect);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
     m_lbErgebnisse =
@@ -290,6 +298,8 @@ void wStart::CreateControls()
     m_lblOffline->setPalette(offline);
     m_lblOffline->hide();
     m_anchors->add(m_lblOffline, {958, 0, 100, 20}, A::Left | A::Top);
+
+    installListBehaviour();
 
     setTabOrder(m_lbHeader1, m_lbHeader2);
     setTabOrder(m_lbHeader2, m_lbOffizielle);
@@ -385,15 +395,6 @@ void wStart::SpielAufbereitung()
     const qint64 portal = m_team->idSportsystem;
     const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
 
-    // The column sets of Handball4All and nuLiga: suspensions only, no warnings or disqualifications.
-    if (portal != 1) {
-        m_lbOffizielle->setColumnCount(3);
-        m_lbOffizielle->setHeaderLabels(
-            {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Strafen")});
-        m_lbErgebnisse->setColumnCount(12);
-        m_lbErgebnisse->headerItem()->setText(11, QStringLiteral("Strafen"));
-    }
-
     // Sorting is off while the rows are added, so every row keeps its own cells and tag.
     const bool sortedErgebnisse = m_lbErgebnisse->isSortingEnabled();
     const bool sortedOffizielle = m_lbOffizielle->isSortingEnabled();
@@ -404,11 +405,15 @@ void wStart::SpielAufbereitung()
         m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
     for (const ResultCells::PlayerRow& row : cells.lbErgebnisse) {
         auto* item = new QTreeWidgetItem(row.cells);
-        item->setData(0, Qt::UserRole, row.tag);
+        ListRows::setRowTag(item, row.tag);
         m_lbErgebnisse->addTopLevelItem(item);
     }
     m_lbErgebnisse->setSortingEnabled(sortedErgebnisse);
     m_lbOffizielle->setSortingEnabled(sortedOffizielle);
+    // A heading pressed before keeps its order for the new rows.
+    m_sortOffizielle->sort();
+    m_sortErgebnisse->sort();
+    m_cnvSpiele->setSpiele(m_analysis.arrSpiele);
 
     if (!cells.showStatistik) {
         Dialogs::message(cells.errorText);
@@ -421,6 +426,104 @@ void wStart::SpielAufbereitung()
             m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
     }
     m_lbStatistik->show();
+}
+
+// ---- lists and buttons --------------------------------------------------------------------------------------------
+
+void wStart::installListBehaviour()
+{
+    // The team name is a link to the team's page; the header lists and the officials list keep no selection.
+    m_lbHeader1->setItemDelegate(new LinkCellDelegate(0, m_lbHeader1));
+    connect(m_lbHeader1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        lbHeader1_CellClick(m_lbHeader1->indexOfTopLevelItem(item), column);
+    });
+    connect(m_lbHeader1, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader1_Change);
+    connect(m_lbHeader2, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader2_Change);
+    connect(m_lbOffizielle, &QTreeWidget::itemSelectionChanged, this, &wStart::lbOffizielle_Change);
+    lbOffizielle_Open();
+
+    ListSorter::keepUnsorted(m_lbStatistik);
+
+    m_lbErgebnisse->setItemDelegate(
+        new PhotoCellDelegate(4, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
+    connect(m_lbErgebnisse, &QTreeWidget::itemSelectionChanged, this, &wStart::lbErgebnisse_Change);
+    lbErgebnisse_Open();
+
+    connect(m_pbHeatMap, &QPushButton::clicked, this, &wStart::pbHeatMap_Action);
+    connect(m_pbTextAnalyse, &QPushButton::clicked, this, &wStart::pbTextAnalyse_Action);
+}
+
+bool wStart::lbHeader1_CellClick(int row, int column)
+{
+    if (row >= 0 && column == 0)
+        ReportLinks::openMannschaftsseite();
+    return false;
+}
+
+void wStart::lbHeader1_Change()
+{
+    ListRows::setSelectedRow(m_lbHeader1, -1);
+}
+
+void wStart::lbHeader2_Change()
+{
+    ListRows::setSelectedRow(m_lbHeader2, -1);
+}
+
+void wStart::lbOffizielle_Open()
+{
+    m_sortOffizielle = ListSorter::install(m_lbOffizielle, {0});
+    m_sortOffizielle->setDirection(0, Qt::AscendingOrder);
+    m_sortOffizielle->setDirection(1, Qt::DescendingOrder);
+    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->idSportsystem));
+}
+
+void wStart::lbOffizielle_Change()
+{
+    ListRows::setSelectedRow(m_lbOffizielle, -1);
+}
+
+void wStart::lbErgebnisse_Open()
+{
+    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->idSportsystem));
+    // A heading press clears the selection first, so it never opens the player window.
+    m_sortErgebnisse = ListSorter::install(m_lbErgebnisse, {1, 2, 3, 4}, true);
+}
+
+void wStart::lbErgebnisse_Change()
+{
+    if (ListRows::selectedRow(m_lbErgebnisse) < 0)
+        return;
+    dlgSpieler* window = dlgSpieler::instance(this);
+    connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
+    window->Show();
+}
+
+void wStart::playerWindowClosed()
+{
+    // The same row can be chosen again.
+    ListRows::setSelectedRow(m_lbErgebnisse, -1);
+}
+
+void wStart::pbHeatMap_Action()
+{
+    dlgHeatMap::instance(this)->Show();
+}
+
+void wStart::pbTextAnalyse_Action()
+{
+    dlgTextanalyse::instance(this)->Show();
+}
+
+QList<QImage> wStart::photosOf(qint64 id) const
+{
+    // Every person with the id, in the order of the records; looked up on each paint, so a new photo shows at once.
+    QList<QImage> photos;
+    for (const SpielerPtr& person : m_analysis.dSpieler.values()) {
+        if (person && person->id == id)
+            photos.append(person->Foto);
+    }
+    return photos;
 }
 
 bool wStart::GetHeaders()

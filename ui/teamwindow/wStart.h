@@ -5,6 +5,8 @@
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QTreeWidget;
+class ListSorter;
+class WinLossChart;
 
 // The team window: one team's header lists and, after the analysis run, its results area. One instance at most:
 // instance() creates it for Globals::oMannschaft and runs its opening sequence (the team-page import), every later
@@ -59,6 +63,17 @@ public:
     // The run is going on (its worker thread has not ended).
     bool isAnalysing() const;
 
+    // List and button events.
+    bool lbHeader1_CellClick(int row, int column);
+    void lbHeader1_Change();
+    void lbHeader2_Change();
+    void lbOffizielle_Open();
+    void lbOffizielle_Change();
+    void pbTextAnalyse_Action();
+    void pbHeatMap_Action();
+    void lbErgebnisse_Open();
+    void lbErgebnisse_Change();
+
     void Event_Open();
     void Event_Close();
 
@@ -81,6 +96,9 @@ private:
     qint64 chooseClub(const QString& team, const QStringList& rows, const QString& guess);
     void timerAnalyse_Action();
     void SpielAufbereitung();
+    void installListBehaviour();
+    QList<QImage> photosOf(qint64 id) const;
+    void playerWindowClosed();
 
     MannschaftPtr m_team;
     PageReader m_reader;
@@ -98,10 +116,12 @@ private:
     QPushButton* m_pbTextAnalyse = nullptr;
     QPushButton* m_pbHeatMap = nullptr;
     QLabel* m_lblStatistik = nullptr;
-    QWidget* m_cnvSpiele = nullptr;
+    WinLossChart* m_cnvSpiele = nullptr;
     QTreeWidget* m_lbErgebnisse = nullptr;
     QLabel* m_lblOffline = nullptr;
     bool m_opened = false;
+    ListSorter* m_sortOffizielle = nullptr;
+    ListSorter* m_sortErgebnisse = nullptr;
 
     QTimer* m_timerAnalyse = nullptr;
     AnalysisRun* m_thAnalyse = nullptr;
