@@ -67,8 +67,8 @@ QString ReportLinks::LinkMannschaftsseite(qint64 idSportsystem, const QString& l
 {
     switch (idSportsystem) {
     case 1:
-        return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Mannschaft&Liga=") +
-               lkMannschaft;
+        return QStringLiteral("http://") + Hosts::sisHandball() +
+               QStringLiteral("/default.aspx?view=Mannschaft&Liga=") + lkMannschaft;
     case 2:
         return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
                lkMannschaft;

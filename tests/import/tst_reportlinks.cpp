@@ -51,9 +51,11 @@ void TestReportLinks::reportByPortal_data()
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("SIS-Handball") << qint64(1) << "001511503503000000000000000000000001000" << "123456"
+    QTest::newRow("SIS-Handball") << qint64(1) << "001511503503000000000000000000000001000"
+                                  << "123456"
                                   << "http://liveticker.sis-handball.org/game/show/123456";
-    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678" << "4711"
+    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678"
+                                  << "4711"
                                   << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=4711";
     QTest::newRow("nuLiga") << qint64(3) << kNuTeam << "6209934"
                             << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
@@ -132,8 +134,8 @@ void TestReportLinks::unknownPortal()
     QVERIFY(ReportLinks::LinkSpielbericht("1").isEmpty());
     QVERIFY(!ReportLinks::openSpielbericht("1"));
     QVERIFY(!ReportLinks::openMannschaftsseite());
-    QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Das Sportsystem kenne ich nicht!",
-                                              "Hoppla: Das Sprtsystem kenne ich nicht!"}));
+    QCOMPARE(dialogs.messages(),
+             QStringList({"Hoppla: Das Sportsystem kenne ich nicht!", "Hoppla: Das Sprtsystem kenne ich nicht!"}));
     QVERIFY(dialogs.openedUrls().isEmpty());
 }
 

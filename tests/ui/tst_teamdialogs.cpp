@@ -22,8 +22,7 @@ private:
 
 namespace {
 
-template <typename Window>
-void checkSingle()
+template <typename Window> void checkSingle()
 {
     QVERIFY(!Window::exists());
     Window* first = Window::instance();
@@ -37,8 +36,7 @@ void checkSingle()
     QVERIFY(!Window::exists());
 }
 
-template <typename Window>
-void checkLook(const QString& title, const QSize& content, bool fixed)
+template <typename Window> void checkLook(const QString& title, const QSize& content, bool fixed)
 {
     Window* window = Window::instance();
     window->Show();

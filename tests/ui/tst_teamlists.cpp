@@ -109,8 +109,8 @@ void TestTeamLists::columnSets_data()
 
     const QStringList officials{"Offizielle", "Spiele", "Gelb", "2m", "D"};
     const QStringList officialsShort{"Offizielle", "Spiele", "Strafen"};
-    const QStringList players{"#",         "Spieler",  "Positionen", "LH", "Info", "Spiele", "Feldtore",
-                              "Ø Tore",    "7m",       "7m Erfolg",  "% Erfolg", "Gelb", "2m", "D/D+B"};
+    const QStringList players{"#",      "Spieler", "Positionen", "LH",       "Info", "Spiele", "Feldtore",
+                              "Ø Tore", "7m",      "7m Erfolg",  "% Erfolg", "Gelb", "2m",     "D/D+B"};
     QStringList playersShort = players.mid(0, 12);
     playersShort.last() = "Strafen";
     const QList<int> officialWidths{-1, 50, 40, 40, 40};
@@ -169,8 +169,8 @@ void TestTeamLists::sorting_data()
     QTest::newRow("names as text, case ignored") << QList<int>{1} << QStringList{"adam", "Bernd", "Zoe"};
     QTest::newRow("names, pressed again") << QList<int>{1, 1} << QStringList{"Zoe", "Bernd", "adam"};
     QTest::newRow("positions as text") << QList<int>{2} << QStringList{"Bernd", "Zoe", "adam"};
-    QTest::newRow("back to a column keeps its direction") << QList<int>{0, 0, 1, 0}
-                                                          << QStringList{"Zoe", "Bernd", "adam"};
+    QTest::newRow("back to a column keeps its direction")
+        << QList<int>{0, 0, 1, 0} << QStringList{"Zoe", "Bernd", "adam"};
 }
 
 void TestTeamLists::sorting()
@@ -280,9 +280,8 @@ void TestTeamLists::photoCell()
     blue.fill(Qt::blue);
     const QHash<qint64, QList<QImage>> people{
         {100, {red}}, {101, {QImage()}}, {103, {red, blue}}}; // 102 matches nobody
-    auto tree = list(ListColumns::lbErgebnisse(1),
-                     {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
-                      player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
+    auto tree = list(ListColumns::lbErgebnisse(1), {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
+                                                    player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
     tree->setItemDelegate(new PhotoCellDelegate(
         4, [&people](qint64 id) { return people.value(id); }, tree.get()));
     tree->viewport()->update();
@@ -327,8 +326,8 @@ void TestTeamLists::photoCell()
 
 void TestTeamLists::teamNameIsALink()
 {
-    auto tree = list({{"Mannschaft", "Saison", "Liga"}, "*,*,*"}, {{"TV Musterdorf", "2018/19", "Landesliga"}},
-                     {1038, 43});
+    auto tree =
+        list({{"Mannschaft", "Saison", "Liga"}, "*,*,*"}, {{"TV Musterdorf", "2018/19", "Landesliga"}}, {1038, 43});
     tree->setItemDelegate(new LinkCellDelegate(0, tree.get()));
     tree->viewport()->update();
     QCoreApplication::processEvents();

@@ -69,8 +69,7 @@ struct Shown
     QRectF bar(int index)
     {
         const QList<SpielPtr>& games = chart.spiele();
-        return WinLossChart::barRect(chart.plotArea(), int(games.size()), index,
-                                     WinLossChart::resultOf(*games[index]));
+        return WinLossChart::barRect(chart.plotArea(), int(games.size()), index, WinLossChart::resultOf(*games[index]));
     }
 };
 
@@ -145,7 +144,8 @@ void TestWinLossChart::repeatedDifferencesKeepTheirLabels()
     for (int index = 0; index < 4; ++index) {
         // Each label stands in the band under its own bar, and shows.
         const QRectF label = shown.chart.labelRect(index);
-        QVERIFY2(label.top() >= plot.bottom() && label.bottom() <= plot.bottom() + 21, qPrintable(QString::number(index)));
+        QVERIFY2(label.top() >= plot.bottom() && label.bottom() <= plot.bottom() + 21,
+                 qPrintable(QString::number(index)));
         QVERIFY(qAbs(label.center().x() - shown.bar(index).center().x()) < 1.0);
         const QRect band(int(plot.width() * index / 4) + 1, int(plot.bottom()) + 2, int(plot.width() / 4) - 2, 17);
         QVERIFY2(dark(image, band) > 0, qPrintable(QString::number(index)));
@@ -191,8 +191,8 @@ void TestWinLossChart::toolTipText_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("home win") << game(5, "TV Musterdorf", "Heimspiel", "30:25")
                               << "Gegner: TV Musterdorf\nHeimspiel\nErgebnis: 30:25 (5)";
-    QTest::newRow("away loss, home goals first") << game(-3, "HSG Nord", "Auswärts", "28:25")
-                                                 << "Gegner: HSG Nord\nAuswärts\nErgebnis: 28:25 (-3)";
+    QTest::newRow("away loss, home goals first")
+        << game(-3, "HSG Nord", "Auswärts", "28:25") << "Gegner: HSG Nord\nAuswärts\nErgebnis: 28:25 (-3)";
     QTest::newRow("draw") << game(0, "SG <Süd>", "Heimspiel", "20:20")
                           << "Gegner: SG <Süd>\nHeimspiel\nErgebnis: 20:20 (0)";
     QTest::newRow("no opponent") << game(2, "") << "";
@@ -229,14 +229,16 @@ void TestWinLossChart::clickOpensReport_data()
     QTest::addColumn<qint64>("portal");
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("SIS-Handball") << qint64(1) << "4711" << "http://liveticker.sis-handball.org/game/show/K2";
-    QTest::newRow("Handball4All") << qint64(2) << "80" << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2";
+    QTest::newRow("SIS-Handball") << qint64(1) << "4711"
+                                  << "http://liveticker.sis-handball.org/game/show/K2";
+    QTest::newRow("Handball4All") << qint64(2) << "80"
+                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2";
     QTest::newRow("nuLiga")
-        << qint64(3)
-        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
+        << qint64(3) << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
            "nuDokument?dokument=meetingReportHB&meeting=K2";
-    QTest::newRow("unknown portal") << qint64(0) << "4711" << "";
+    QTest::newRow("unknown portal") << qint64(0) << "4711"
+                                    << "";
 }
 
 void TestWinLossChart::clickOpensReport()

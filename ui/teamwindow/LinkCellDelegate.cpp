@@ -1,8 +1,6 @@
 #include "ui/teamwindow/LinkCellDelegate.h"
 
-LinkCellDelegate::LinkCellDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column)
-{
-}
+LinkCellDelegate::LinkCellDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
 
 QColor LinkCellDelegate::linkColour()
 {

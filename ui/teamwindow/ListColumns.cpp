@@ -9,10 +9,10 @@ namespace {
 
 const QStringList kOfficials{QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Gelb"),
                              QStringLiteral("2m"), QStringLiteral("D")};
-const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"),   QStringLiteral("Positionen"),
-                           QStringLiteral("LH"),        QStringLiteral("Info"),      QStringLiteral("Spiele"),
-                           QStringLiteral("Feldtore"),  QStringLiteral("Ø Tore"),    QStringLiteral("7m"),
-                           QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),  QStringLiteral("Gelb"),
+const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"),  QStringLiteral("Positionen"),
+                           QStringLiteral("LH"),        QStringLiteral("Info"),     QStringLiteral("Spiele"),
+                           QStringLiteral("Feldtore"),  QStringLiteral("Ø Tore"),   QStringLiteral("7m"),
+                           QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
                            QStringLiteral("2m"),        QStringLiteral("D/D+B")};
 
 bool shortSet(qint64 idSportsystem)

@@ -46,7 +46,6 @@ void PhotoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
     const bool selected = cell.state & QStyle::State_Selected;
     painter->setFont(cell.font);
-    style->drawItemText(painter, textRect, int(cell.displayAlignment), cell.palette,
-                        cell.state & QStyle::State_Enabled, text,
-                        selected ? QPalette::HighlightedText : QPalette::Text);
+    style->drawItemText(painter, textRect, int(cell.displayAlignment), cell.palette, cell.state & QStyle::State_Enabled,
+                        text, selected ? QPalette::HighlightedText : QPalette::Text);
 }

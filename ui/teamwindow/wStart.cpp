@@ -6,15 +6,15 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/MainMenuBar.h"
-#include "ui/teamlist/TeamWindowLink.h"
-#include "ui/teamlist/wMain.h"
-#include "import/ReportLinks.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
@@ -395,11 +395,8 @@ void wStart::SpielAufbereitung()
     const qint64 portal = m_team->idSportsystem;
     const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
 
-    // Sorting is off while the rows are added, so every row keeps its own cells and tag.
-    const bool sortedErgebnisse = m_lbErgebnisse->isSortingEnabled();
-    const bool sortedOffizielle = m_lbOffizielle->isSortingEnabled();
-    m_lbErgebnisse->setSortingEnabled(false);
-    m_lbOffizielle->setSortingEnabled(false);
+    // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
+    // own cells and tag while it is added.
     m_lbErgebnisse->clear();
     for (const QStringList& row : cells.lbOffizielle)
         m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
@@ -408,8 +405,6 @@ void wStart::SpielAufbereitung()
         ListRows::setRowTag(item, row.tag);
         m_lbErgebnisse->addTopLevelItem(item);
     }
-    m_lbErgebnisse->setSortingEnabled(sortedErgebnisse);
-    m_lbOffizielle->setSortingEnabled(sortedOffizielle);
     // A heading pressed before keeps its order for the new rows.
     m_sortOffizielle->sort();
     m_sortErgebnisse->sort();
@@ -444,8 +439,8 @@ void wStart::installListBehaviour()
 
     ListSorter::keepUnsorted(m_lbStatistik);
 
-    m_lbErgebnisse->setItemDelegate(
-        new PhotoCellDelegate(4, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
+    m_lbErgebnisse->setItemDelegate(new PhotoCellDelegate(
+        4, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
     connect(m_lbErgebnisse, &QTreeWidget::itemSelectionChanged, this, &wStart::lbErgebnisse_Change);
     lbErgebnisse_Open();
 

@@ -1,0 +1,213 @@
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "import/RuleSets.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "ui/AppCursor.h"
+#include "ui/dossier/dlgTextanalyse.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/player/dlgSpieler.h"
+#include "ui/teamlist/TeamWindowLink.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/WinLossChart.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Database> db;
+
+    Fixture()
+    {
+        RuleSets::resetToBuiltIn();
+        db = DataFile::openOrCreate(DataFile::path()).db;
+        DBUpdate(*db).Check();
+        Globals::db = db.get();
+        Globals::oMannschaft.reset();
+        wStart::registerLink();
+    }
+    ~Fixture()
+    {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TeamWindowLink::setCurrent(nullptr);
+        Globals::db = nullptr;
+        Globals::oMannschaft.reset();
+        AppCursor::setStandard();
+    }
+
+    // Registers the fixture team of a portal the way the team list does and waits for its run to end.
+    wStart* analysed(const PortalSim& sim, PortalSim::Portal portal)
+    {
+        auto team = std::make_shared<MannschaftObj>();
+        team->idSportsystem = portal;
+        team->lkFull = sim.demoAddress(portal);
+        Globals::oMannschaft = team;
+        TeamWindowLink::current()->open();
+        if (!wStart::exists())
+            return nullptr;
+        wStart* window = wStart::instance();
+        if (!QTest::qWaitFor([window] { return window->findChild<QFrame*>("rect")->isVisible(); }, 30000))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return window;
+    }
+};
+
+void clickCell(QTreeWidget* list, int row, int column)
+{
+    const QRect rect = list->visualRect(list->model()->index(row, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void pressHeading(QTreeWidget* list, int column)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+}
+
+} // namespace
+
+class TestWStartLists : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void chartShowsTheRun();
+    void teamNameOpensTeamPage();
+    void playerRowShowsPlayerWindow();
+    void buttonsShowTheirWindows();
+    void shorterColumnSetsFromTheStart();
+};
+
+void TestWStartLists::chartShowsTheRun()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    auto* chart = window->findChild<WinLossChart*>("cnvSpiele");
+    QVERIFY(chart);
+    QCOMPARE(chart->spiele(), window->arrSpiele());
+    QStringList labels;
+    for (const SpielPtr& game : window->arrSpiele())
+        labels.append(QString::number(game->DiffErgebnis));
+    QCOMPARE(chart->labels(), labels);
+    window->grab().save(QDir(f.home.path()).filePath("wstart.png"));
+
+    const SpielPtr first = window->arrSpiele().first();
+    const QRectF bar =
+        WinLossChart::barRect(chart->plotArea(), int(window->arrSpiele().size()), 0, WinLossChart::resultOf(*first));
+    QTest::mouseMove(chart->viewport(), bar.center().toPoint());
+    QCOMPARE(chart->chart()->toolTip(), WinLossChart::toolTipText(*first));
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, bar.center().toPoint());
+    QCOMPARE(f.dialogs.openedUrls(),
+             QStringList{"http://liveticker.sis-handball.org/game/show/" + first->lkLiveticker});
+}
+
+void TestWStartLists::teamNameOpensTeamPage()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    clickCell(window->lbHeader1(), 0, 1);
+    clickCell(window->lbHeader1(), 0, 2);
+    QVERIFY(f.dialogs.openedUrls().isEmpty());
+    clickCell(window->lbHeader1(), 0, 0);
+    QCOMPARE(f.dialogs.openedUrls(), QStringList{"http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=" +
+                                                 window->team()->lkMannschaft});
+    clickCell(window->lbHeader2(), 0, 0);
+    clickCell(window->lbOffizielle(), 0, 0);
+    QCOMPARE(ListRows::selectedRow(window->lbHeader1()), -1);
+    QCOMPARE(ListRows::selectedRow(window->lbHeader2()), -1);
+    QCOMPARE(ListRows::selectedRow(window->lbOffizielle()), -1);
+}
+
+void TestWStartLists::playerRowShowsPlayerWindow()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTreeWidget* list = window->lbErgebnisse();
+
+    // A heading press sorts and never opens it.
+    pressHeading(list, 0);
+    QCOMPARE(list->header()->sortIndicatorSection(), 0);
+    QCOMPARE(list->topLevelItem(0)->text(0), "10");
+    pressHeading(list, 0);
+    QCOMPARE(list->topLevelItem(0)->text(0), "23");
+    QVERIFY(!dlgSpieler::exists());
+
+    clickCell(list, 1, 1);
+    QVERIFY(dlgSpieler::exists());
+    QVERIFY(dlgSpieler::instance()->isVisible());
+    dlgSpieler::instance()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(ListRows::selectedRow(list), -1);
+
+    // With a row selected (set quietly here, so the window stays closed), a heading press clears the selection
+    // and opens nothing.
+    {
+        const QSignalBlocker quiet(list);
+        ListRows::setSelectedRow(list, 0);
+    }
+    QCOMPARE(ListRows::selectedRow(list), 0);
+    pressHeading(list, 1);
+    QCOMPARE(ListRows::selectedRow(list), -1);
+    QVERIFY(!dlgSpieler::exists());
+
+    // The heat map's player list chooses a row by its tag, wherever the sort has put it.
+    const qint64 tag = window->dSpieler().values().first()->id;
+    QTreeWidgetItem* row = ListRows::findRowByTag(list, tag);
+    QVERIFY(row);
+    ListRows::setSelectedRow(list, list->indexOfTopLevelItem(row));
+    QVERIFY(dlgSpieler::exists());
+}
+
+void TestWStartLists::buttonsShowTheirWindows()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTest::mouseClick(window->pbHeatMap(), Qt::LeftButton);
+    QVERIFY(dlgHeatMap::exists());
+    QCOMPARE(dlgHeatMap::instance()->parentWidget(), window);
+    dlgHeatMap::instance()->close();
+    QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
+    QVERIFY(dlgTextanalyse::exists());
+    QCOMPARE(dlgTextanalyse::instance()->parentWidget(), window);
+}
+
+void TestWStartLists::shorterColumnSetsFromTheStart()
+{
+    Fixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::H4a);
+    QVERIFY(window);
+    QCOMPARE(window->lbOffizielle()->columnCount(), 3);
+    QCOMPARE(window->lbOffizielle()->headerItem()->text(2), "Strafen");
+    QCOMPARE(window->lbOffizielle()->columnWidth(2), 60);
+    QCOMPARE(window->lbErgebnisse()->columnCount(), 12);
+    QCOMPARE(window->lbErgebnisse()->headerItem()->text(11), "Strafen");
+    QCOMPARE(window->lbErgebnisse()->columnWidth(1), 270);
+}
+
+QTEST_MAIN(TestWStartLists)
+#include "tst_wstartlists.moc"
