@@ -72,7 +72,8 @@ QList<int> ListColumns::widths(const QString& notation, int available)
     return result;
 }
 
-ListColumns::ListColumns(QTreeWidget* list, const QString& notation) : QObject(list), m_list(list), m_notation(notation)
+ListColumns::ListColumns(QTreeWidget* list, const QString& notation)
+    : QObject(list), m_list(list), m_viewport(list->viewport()), m_notation(notation)
 {
     setObjectName(QStringLiteral("ListColumns"));
     list->viewport()->installEventFilter(this);
@@ -108,7 +109,8 @@ void ListColumns::fit()
 
 bool ListColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    // The event type first: the list may be half destroyed when its viewport's last events arrive.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         fit();
     return QObject::eventFilter(watched, event);
 }

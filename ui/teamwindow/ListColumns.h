@@ -40,5 +40,6 @@ private:
     void fit();
 
     QTreeWidget* m_list;
+    QWidget* m_viewport;
     QString m_notation;
 };
