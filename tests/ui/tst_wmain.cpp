@@ -5,6 +5,7 @@
 #include "core/Http.h"
 #include "core/Version.h"
 #include "import/RuleSets.h"
+#include "support/Screenshot.h"
 #include "support/RecordingDialogs.h"
 #include "support/RouteStubServer.h"
 #include "support/TempDataHome.h"
@@ -337,7 +338,7 @@ void TestWMain::evenRowsTintedAndGlyphsDrawn()
     QCOMPARE(QColor(rows.pixel(x, rowY(1))), QColor(Qt::white));
     QCOMPARE(QColor(rows.pixel(x, rowY(2))), QColor(232, 235, 255));
 
-    window->grab().save(QDir::temp().filePath("kaderblick-wMain.png"));
+    saveScreenshot(window, "wMain");
     // The bin heading is drawn, not left blank for want of a font that has it.
     const QImage header = list->header()->grab().toImage();
     const int left = list->header()->sectionViewportPosition(6);

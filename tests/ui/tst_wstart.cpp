@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "import/RuleSets.h"
+#include "support/Screenshot.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -175,7 +176,7 @@ void TestWStart::registration()
     QVERIFY(team->idMeineMannschaft > 0);
 
     const QStringList names = {"", "sis", "h4a", "nuliga"};
-    window->grab().save(QString("/tmp/wstart-%1.png").arg(names[portal]));
+    saveScreenshot(window, "wStart-" + names[portal]);
 }
 
 void TestWStart::unknownPortal()

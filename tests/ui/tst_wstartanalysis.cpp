@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "import/RuleSets.h"
+#include "support/Screenshot.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -136,7 +137,7 @@ void TestWStartAnalysis::analysedTeam()
     QVERIFY(window->lblStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
     QCOMPARE(window->arrSpiele().size(), 3);
-    window->grab().save("/tmp/wstart-analysed.png");
+    saveScreenshot(window, "wStart-analysed");
 }
 
 void TestWStartAnalysis::shorterColumnSet()

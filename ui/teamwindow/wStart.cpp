@@ -249,6 +249,12 @@ void wStart::CreateControls()
     m_lbStatistik->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_lbStatistik->horizontalHeader()->resizeSection(0, 65);
     m_lbStatistik->horizontalHeader()->setSectionsMovable(false);
+    // The heading and the three rows share the table's 63 pixels; with taller default rows "Gesamt" would fall
+    // below the visible area, and the table has no scroll bar.
+    m_lbStatistik->horizontalHeader()->setFixedHeight(18);
+    m_lbStatistik->verticalHeader()->setMinimumSectionSize(1);
+    m_lbStatistik->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lbStatistik->verticalHeader()->setDefaultSectionSize(15);
     const QStringList sides = {QStringLiteral("Heim"), QStringLiteral("Auswärts"), QStringLiteral("Gesamt")};
     for (int row = 0; row < 3; ++row) {
         m_lbStatistik->setItem(row, 0, new QTableWidgetItem(sides.at(row)));
