@@ -6,7 +6,7 @@
 #include "import/RuleSets.h"
 #include "import/TeamPageImport.h"
 #include "support/PortalSim.h"
-#include "support/RouteStubServer.h"
+#include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 
 #include <QDir>
@@ -579,9 +579,9 @@ void TestTeamPageImport::storedValues()
     Fixture f;
     PortalSim sim;
     QVERIFY(sim.isRunning());
-    std::unique_ptr<RouteStubServer::Offline> cut;
+    std::unique_ptr<OfflineScope> cut;
     if (offline)
-        cut = std::make_unique<RouteStubServer::Offline>();
+        cut = std::make_unique<OfflineScope>();
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 1;
     team->idMeineMannschaft = 5;

@@ -15,9 +15,22 @@ QByteArray StubHttpServer::hostAndPort() const
     return "127.0.0.1:" + QByteArray::number(port());
 }
 
+QStringList StubHttpServer::requestLines() const
+{
+    QStringList lines;
+    for (const Request& request : m_requests)
+        lines.append(QString::fromLatin1(request.method + ' ' + request.target.split('?').value(0)));
+    return lines;
+}
+
 void StubHttpServer::setPage(const QByteArray& target, const QByteArray& body, int status)
 {
     m_pages.insert(target, {status, body});
+}
+
+void StubHttpServer::route(const QByteArray& path, const Reply& reply)
+{
+    m_routes.insert(path, reply);
 }
 
 QByteArray StubHttpServer::response(int status, const QByteArray& body, const QByteArray& extraHeaders)
@@ -60,19 +73,39 @@ void StubHttpServer::onConnection()
                 m_handler(request, socket);
                 return;
             }
-            const auto page = m_pages.constFind(request.target);
-            const int status = page == m_pages.constEnd() ? 404 : page->first;
-            const QByteArray body = page == m_pages.constEnd() ? QByteArray("Nicht gefunden") : page->second;
-            if (request.method == "HEAD") {
-                // The headers of the answer, without its body.
-                QByteArray head = response(status, body);
-                head.chop(body.size());
-                socket->write(head);
-                socket->disconnectFromHost();
-            } else {
-                answer(socket, status, body);
-            }
+            const QByteArray path = request.target.split('?').value(0);
+            serve(socket, request.method,
+                  m_pages.value(request.target, m_routes.value(path, Reply{404, "Nicht gefunden", Mode::Normal})));
         });
+    }
+}
+
+void StubHttpServer::serve(QTcpSocket* socket, const QByteArray& method, const Reply& reply)
+{
+    switch (reply.mode) {
+    case Mode::Stall:
+        return;
+    case Mode::Cut: {
+        // Announces a body more than twice as long as the real one and sends half of the real one.
+        const QByteArray announced = reply.body + QByteArray(reply.body.size() + 10, ' ');
+        QByteArray whole = response(reply.status, announced);
+        whole.chop(announced.size() - reply.body.size() / 2);
+        socket->write(whole);
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
+    case Mode::Normal:
+        break;
+    }
+    if (method == "HEAD") {
+        // The headers of the answer, without its body.
+        QByteArray head = response(reply.status, reply.body);
+        head.chop(reply.body.size());
+        socket->write(head);
+        socket->disconnectFromHost();
+    } else {
+        answer(socket, reply.status, reply.body);
     }
 }
 
@@ -90,3 +123,19 @@ RedirectScope::~RedirectScope()
     else
         qunsetenv("KADERBLICK_REDIRECT");
 }
+
+namespace {
+
+// A port that was free a moment ago: connecting to it is refused at once.
+QByteArray refusingHostAndPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return "127.0.0.1:" + QByteArray::number(port);
+}
+
+} // namespace
+
+OfflineScope::OfflineScope() : RedirectScope(refusingHostAndPort()) {}

@@ -2,7 +2,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "support/RecordingDialogs.h"
-#include "support/RouteStubServer.h"
+#include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
 #include "ui/MainMenuBar.h"
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
 {
     App application(argc, argv);
     // The team list window goes online after it has painted; here it finds no network and stays off the internet.
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     TestApp test;
     return QTest::qExec(&test, argc, argv);
 }

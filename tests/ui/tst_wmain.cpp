@@ -7,7 +7,7 @@
 #include "import/RuleSets.h"
 #include "support/Screenshot.h"
 #include "support/RecordingDialogs.h"
-#include "support/RouteStubServer.h"
+#include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/TeamWindowLink.h"
@@ -192,7 +192,7 @@ void TestWMain::layout()
     QFETCH(QSize, content);
     QFETCH(QList<QRect>, expected);
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     QCOMPARE(window->centralWidget()->size(), QSize(1024, 768));
@@ -215,7 +215,7 @@ void TestWMain::layout()
 void TestWMain::textsAndColumns()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
@@ -257,7 +257,7 @@ void TestWMain::textsAndColumns()
 void TestWMain::listFillsAndSearches()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     const qint64 unregistered = f.team("2023/24", "Ohne Link", "Oberliga", "1", "1", "1/14", "");
     Q_UNUSED(unregistered);
@@ -303,7 +303,7 @@ void TestWMain::sortByHeading()
     QFETCH(int, shown);
     QFETCH(QStringList, expected);
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -324,7 +324,7 @@ void TestWMain::sortByHeading()
 void TestWMain::evenRowsTintedAndGlyphsDrawn()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -358,7 +358,7 @@ void TestWMain::evenRowsTintedAndGlyphsDrawn()
 void TestWMain::rowOpensTeam()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -383,7 +383,7 @@ void TestWMain::rowOpensTeam()
 void TestWMain::binClickNeverOpensAndAsks()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -409,7 +409,7 @@ void TestWMain::binClickNeverOpensAndAsks()
 void TestWMain::deleteThroughBin()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -434,7 +434,7 @@ void TestWMain::deleteThroughBin()
 void TestWMain::openTeamCannotBeDeleted()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -453,7 +453,7 @@ void TestWMain::openTeamCannotBeDeleted()
 void TestWMain::rowWhileTeamWindowOpen()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -473,7 +473,7 @@ void TestWMain::rowWhileTeamWindowOpen()
 void TestWMain::vanishedRow()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -525,14 +525,16 @@ void TestWMain::registration()
     QFETCH(int, portal);
 
     Fixture f;
-    std::unique_ptr<RouteStubServer> server;
-    std::unique_ptr<RouteStubServer::Offline> offline;
+    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<RedirectScope> redirect;
+    std::unique_ptr<OfflineScope> offline;
     if (online) {
-        server = std::make_unique<RouteStubServer>();
+        server = std::make_unique<StubHttpServer>();
+        redirect = std::make_unique<RedirectScope>(*server);
         server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
         server->route(kRulesPath, {200, {}});
     } else {
-        offline = std::make_unique<RouteStubServer::Offline>();
+        offline = std::make_unique<OfflineScope>();
     }
     wMain* window = f.openWindow();
     QVERIFY(window);
@@ -571,7 +573,7 @@ void TestWMain::registration()
 void TestWMain::helpButton()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTest::mouseClick(window->findChild<QPushButton*>("PushButton1"), Qt::LeftButton);
@@ -591,7 +593,7 @@ void TestWMain::helpButton()
 void TestWMain::returnKeyDoesNotRegister()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     window->txtURL()->setFocus();
@@ -604,7 +606,7 @@ void TestWMain::returnKeyDoesNotRegister()
 void TestWMain::losWhileTeamWindowOpen()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     auto shown = std::make_shared<MannschaftObj>();
@@ -623,7 +625,7 @@ void TestWMain::losWhileTeamWindowOpen()
 void TestWMain::logoAndLinkOpenHomePage()
 {
     Fixture f;
-    RouteStubServer::Offline offline;
+    OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTest::mouseClick(window->lkQX(), Qt::LeftButton);
@@ -642,7 +644,7 @@ void TestWMain::versionNotice_data()
     QTest::addColumn<QStringList>("urls");
 
     const QByteArray own = Version::LongVersion().toUtf8();
-    const int normal = int(RouteStubServer::Mode::Normal);
+    const int normal = int(StubHttpServer::Mode::Normal);
     const QString initial = "28.12.2018";
     QTest::newRow("equal") << 200 << own << normal << 0 << false << initial << QStringList{};
     QTest::newRow("equal but blanks, further lines")
@@ -659,9 +661,9 @@ void TestWMain::versionNotice_data()
     QTest::newRow("empty") << 200 << QByteArray() << normal << 0 << false << initial << QStringList{};
     QTest::newRow("empty first line") << 200 << QByteArray(" \n2.0\n") << normal << 0 << false << initial
                                       << QStringList{};
-    QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(RouteStubServer::Mode::Stall) << 0 << false
+    QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(StubHttpServer::Mode::Stall) << 0 << false
                               << initial << QStringList{};
-    QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(RouteStubServer::Mode::Cut) << 0
+    QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(StubHttpServer::Mode::Cut) << 0
                              << false << initial << QStringList{};
 }
 
@@ -676,8 +678,9 @@ void TestWMain::versionNotice()
     QFETCH(QStringList, urls);
 
     Fixture f;
-    RouteStubServer server;
-    server.route(kVersionPath, {status, body, RouteStubServer::Mode(mode)});
+    StubHttpServer server;
+    RedirectScope redirect(server);
+    server.route(kVersionPath, {status, body, StubHttpServer::Mode(mode)});
     server.route(kRulesPath, {200, {}});
     Http::setTransferTimeoutOverride(300);
     f.dialogs.answerQuestion(answer);
@@ -698,14 +701,15 @@ void TestWMain::versionNotice()
     QCOMPARE(window->versionAktuell(), versionAktuell);
     QCOMPARE(f.dialogs.openedUrls(), urls);
     // The rule-set download follows, whatever the check found.
-    QCOMPARE(server.requests(), QStringList({"HEAD /", "GET " + QString::fromLatin1(kVersionPath), "GET " + QString::fromLatin1(kRulesPath)}));
+    QCOMPARE(server.requestLines(), QStringList({"HEAD /", "GET " + QString::fromLatin1(kVersionPath), "GET " + QString::fromLatin1(kRulesPath)}));
 }
 
 void TestWMain::offlineStartAsksNothingMore()
 {
     Fixture f;
-    RouteStubServer server;
-    server.route("/", {200, {}, RouteStubServer::Mode::Stall});
+    StubHttpServer server;
+    RedirectScope redirect(server);
+    server.route("/", {200, {}, StubHttpServer::Mode::Stall});
     wMain* window = wMain::instance();
     QSignalSpy finished(window, &wMain::onlinePartFinished);
     window->Show();
@@ -713,7 +717,7 @@ void TestWMain::offlineStartAsksNothingMore()
     QVERIFY(window->isVisible());
     QCOMPARE(finished.count(), 0);
     QVERIFY(finished.wait(10000));
-    QCOMPARE(server.requests(), QStringList{"HEAD /"});
+    QCOMPARE(server.requestLines(), QStringList{"HEAD /"});
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
 }
 
@@ -727,12 +731,12 @@ void TestWMain::ruleSetDownload_data()
     const QByteArray good = R"(<RuleParser><Regelsatz bezeichnung="SISTabelle" url="http://x">)"
                             "\r\n<Item name=\"a\" wert=\"{%}\"/></Regelsatz></RuleParser>\r\n<!--break-->\r\n"
                             R"(<RuleParser><Regelsatz bezeichnung="Unbekannt" url="http://x"/></RuleParser>)";
-    const int normal = int(RouteStubServer::Mode::Normal);
+    const int normal = int(StubHttpServer::Mode::Normal);
     QTest::newRow("file with an unknown name")
         << good << normal << QStringList{"Hoppla: Dieses Item kenne ich nicht (Unbekannt)"} << true;
     QTest::newRow("error page") << QByteArray("<html><body>Fehler<br></body></html>") << normal
                                 << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."} << false;
-    QTest::newRow("time-out") << good << int(RouteStubServer::Mode::Stall) << QStringList{} << false;
+    QTest::newRow("time-out") << good << int(StubHttpServer::Mode::Stall) << QStringList{} << false;
     QTest::newRow("empty") << QByteArray() << normal << QStringList{} << false;
 }
 
@@ -745,9 +749,10 @@ void TestWMain::ruleSetDownload()
 
     RuleSets::resetToBuiltIn();
     Fixture f;
-    RouteStubServer server;
+    StubHttpServer server;
+    RedirectScope redirect(server);
     server.route(kVersionPath, {200, "neue Version"});
-    server.route(kRulesPath, {200, file, RouteStubServer::Mode(mode)});
+    server.route(kRulesPath, {200, file, StubHttpServer::Mode(mode)});
     Http::setTransferTimeoutOverride(300);
     wMain* window = f.openWindow();
     Http::setTransferTimeoutOverride(0);
