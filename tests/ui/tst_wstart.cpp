@@ -1,12 +1,8 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "import/RuleSets.h"
 #include "support/Screenshot.h"
 #include "support/PortalSim.h"
-#include "support/RecordingDialogs.h"
-#include "support/TempDataHome.h"
+#include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
@@ -23,32 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Fixture
-{
-    TempDataHome home;
-    RecordingDialogs dialogs;
-    std::unique_ptr<Database> db;
-
-    Fixture()
-    {
-        RuleSets::resetToBuiltIn();
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
-        Globals::db = db.get();
-        Globals::oMannschaft.reset();
-        wStart::registerLink();
-    }
-    ~Fixture()
-    {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TeamWindowLink::setCurrent(nullptr);
-        Globals::db = nullptr;
-        Globals::oMannschaft.reset();
-        AppCursor::setStandard();
-    }
-};
 
 QStringList row(QTreeWidget* list)
 {
@@ -87,7 +57,7 @@ private Q_SLOTS:
 
 void TestWStart::layout()
 {
-    Fixture f;
+    TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 0;
     Globals::oMannschaft = team;
@@ -153,7 +123,7 @@ void TestWStart::registration()
     QFETCH(QStringList, header1);
     QFETCH(QStringList, header2);
 
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim;
     QVERIFY(sim.isRunning());
     auto team = std::make_shared<MannschaftObj>();
@@ -181,7 +151,7 @@ void TestWStart::registration()
 
 void TestWStart::unknownPortal()
 {
-    Fixture f;
+    TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 0;
     team->lkMannschaft = "4711";
@@ -196,7 +166,7 @@ void TestWStart::unknownPortal()
 
 void TestWStart::singleInstanceAndClose()
 {
-    Fixture f;
+    TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
     Globals::oMannschaft = team;
     wStart* window = wStart::instance();
@@ -216,7 +186,7 @@ void TestWStart::singleInstanceAndClose()
 
 void TestWStart::chooserPreselectsLastMatch()
 {
-    Fixture f;
+    TeamWindowFixture f;
     QWidget parent;
     parent.show();
     const QStringList rows = {"HSG Nord", "tv nord", "SG Ost", "TV Nord", "TSV Süd"};
@@ -241,7 +211,7 @@ void TestWStart::chooserPreselectsLastMatch()
 
 void TestWStart::chooserNeedsSelection()
 {
-    Fixture f;
+    TeamWindowFixture f;
     dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "");
     QCOMPARE(dialog.lbVerein()->selectedItems().size(), 0);
     dialog.show();
@@ -257,7 +227,7 @@ void TestWStart::chooserNeedsSelection()
 
 void TestWStart::chooserCannotBeEscaped()
 {
-    Fixture f;
+    TeamWindowFixture f;
     dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "b");
     QCOMPARE(dialog.lbVerein()->currentRow(), 1);
     dialog.show();

@@ -1,14 +1,8 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
-#include "core/Globals.h"
-#include "import/RuleSets.h"
 #include "support/Screenshot.h"
 #include "support/PortalSim.h"
-#include "support/RecordingDialogs.h"
-#include "support/TempDataHome.h"
+#include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
@@ -23,50 +17,6 @@
 using Rows = QList<QStringList>;
 
 namespace {
-
-struct Fixture
-{
-    TempDataHome home;
-    RecordingDialogs dialogs;
-    std::unique_ptr<Database> db;
-
-    Fixture()
-    {
-        RuleSets::resetToBuiltIn();
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
-        Globals::db = db.get();
-        Globals::oMannschaft.reset();
-        wStart::registerLink();
-    }
-    ~Fixture()
-    {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TeamWindowLink::setCurrent(nullptr);
-        Globals::db = nullptr;
-        Globals::oMannschaft.reset();
-        AppCursor::setStandard();
-    }
-
-    qint64 count(const char* table)
-    {
-        Statement query = db->prepare(QString("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(table)));
-        return query.next() ? query.integer(0) : -1;
-    }
-
-    // Registers the fixture team of a portal the way the team list does.
-    wStart* open(const PortalSim& sim, PortalSim::Portal portal)
-    {
-        auto team = std::make_shared<MannschaftObj>();
-        team->idSportsystem = portal;
-        team->lkFull = sim.demoAddress(portal);
-        Globals::oMannschaft = team;
-        AppCursor::setWait();
-        TeamWindowLink::current()->open();
-        return wStart::exists() ? wStart::instance() : nullptr;
-    }
-};
 
 Rows rows(QTreeWidget* list)
 {
@@ -107,7 +57,7 @@ private Q_SLOTS:
 
 void TestWStartAnalysis::analysedTeam()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     QVERIFY(sim.isRunning());
     wStart* window = f.open(sim, PortalSim::Sis);
@@ -142,7 +92,7 @@ void TestWStartAnalysis::analysedTeam()
 
 void TestWStartAnalysis::shorterColumnSet()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.open(sim, PortalSim::Nuliga);
     QVERIFY(window);
@@ -157,7 +107,7 @@ void TestWStartAnalysis::shorterColumnSet()
 
 void TestWStartAnalysis::runErrorInOneMessage()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
@@ -171,7 +121,7 @@ void TestWStartAnalysis::runErrorInOneMessage()
 
 void TestWStartAnalysis::closeDuringRun()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:20000"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);

@@ -1,16 +1,9 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
-#include "core/Globals.h"
-#include "import/RuleSets.h"
 #include "support/PortalSim.h"
-#include "support/RecordingDialogs.h"
-#include "support/TempDataHome.h"
-#include "ui/AppCursor.h"
+#include "support/TeamWindowFixture.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/wStart.h"
@@ -24,49 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Fixture
-{
-    TempDataHome home;
-    RecordingDialogs dialogs;
-    std::unique_ptr<Database> db;
-
-    Fixture()
-    {
-        RuleSets::resetToBuiltIn();
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
-        Globals::db = db.get();
-        Globals::oMannschaft.reset();
-        wStart::registerLink();
-    }
-    ~Fixture()
-    {
-        QApplication::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        TeamWindowLink::setCurrent(nullptr);
-        Globals::db = nullptr;
-        Globals::oMannschaft.reset();
-        AppCursor::setStandard();
-    }
-
-    // Registers the fixture team of a portal the way the team list does and waits for its run to end.
-    wStart* analysed(const PortalSim& sim, PortalSim::Portal portal)
-    {
-        auto team = std::make_shared<MannschaftObj>();
-        team->idSportsystem = portal;
-        team->lkFull = sim.demoAddress(portal);
-        Globals::oMannschaft = team;
-        TeamWindowLink::current()->open();
-        if (!wStart::exists())
-            return nullptr;
-        wStart* window = wStart::instance();
-        if (!QTest::qWaitFor([window] { return window->findChild<QFrame*>("rect")->isVisible(); }, 30000))
-            return nullptr;
-        QCoreApplication::processEvents();
-        return window;
-    }
-};
 
 void clickCell(QTreeWidget* list, int row, int column)
 {
@@ -96,7 +46,7 @@ private Q_SLOTS:
 
 void TestWStartLists::chartShowsTheRun()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
@@ -121,7 +71,7 @@ void TestWStartLists::chartShowsTheRun()
 
 void TestWStartLists::teamNameOpensTeamPage()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
@@ -140,7 +90,7 @@ void TestWStartLists::teamNameOpensTeamPage()
 
 void TestWStartLists::playerRowShowsPlayerWindow()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
@@ -182,7 +132,7 @@ void TestWStartLists::playerRowShowsPlayerWindow()
 
 void TestWStartLists::buttonsShowTheirWindows()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
@@ -197,7 +147,7 @@ void TestWStartLists::buttonsShowTheirWindows()
 
 void TestWStartLists::shorterColumnSetsFromTheStart()
 {
-    Fixture f;
+    TeamWindowFixture f;
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::H4a);
     QVERIFY(window);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Database.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+
+#include <memory>
+
+class wStart;
+
+// A fresh data file and the team window wired to the team list, as the program starts them; closes every window and
+// clears the shared state after the test. Links the widgets: for tests of tests/ui only.
+struct TeamWindowFixture
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Database> db;
+
+    TeamWindowFixture();
+    ~TeamWindowFixture();
+    TeamWindowFixture(const TeamWindowFixture&) = delete;
+    TeamWindowFixture& operator=(const TeamWindowFixture&) = delete;
+
+    qint64 count(const char* table);
+
+    // Registers the fixture team of a portal the way the team list does, wait cursor included.
+    wStart* open(const PortalSim& sim, PortalSim::Portal portal);
+    // Registers the fixture team of a portal and waits for its run to end.
+    wStart* analysed(const PortalSim& sim, PortalSim::Portal portal);
+
+private:
+    static void chooseTeam(const PortalSim& sim, PortalSim::Portal portal);
+};
