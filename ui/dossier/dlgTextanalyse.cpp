@@ -1,24 +1,22 @@
 #include "ui/dossier/dlgTextanalyse.h"
 
 #include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
 
 #include <QMenuBar>
-#include <QPointer>
 
 namespace {
-QPointer<dlgTextanalyse> g_instance;
+SingleInstance<dlgTextanalyse> g_instance;
 }
 
 dlgTextanalyse* dlgTextanalyse::instance(QWidget* owner)
 {
-    if (!g_instance)
-        g_instance = new dlgTextanalyse(owner);
-    return g_instance;
+    return g_instance.get([owner] { return new dlgTextanalyse(owner); });
 }
 
 bool dlgTextanalyse::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 dlgTextanalyse::dlgTextanalyse(QWidget* owner)

@@ -1,22 +1,21 @@
 #include "ui/guide/dlgBedienung.h"
 
+#include "ui/SingleInstance.h"
+
 #include <QLabel>
-#include <QPointer>
 
 namespace {
-QPointer<dlgBedienung> g_instance;
+SingleInstance<dlgBedienung> g_instance;
 }
 
 dlgBedienung* dlgBedienung::instance()
 {
-    if (!g_instance)
-        g_instance = new dlgBedienung;
-    return g_instance;
+    return g_instance.get([] { return new dlgBedienung; });
 }
 
 bool dlgBedienung::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 dlgBedienung::dlgBedienung() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)

@@ -1,24 +1,22 @@
 #include "ui/heatmap/dlgHeatMap.h"
 
 #include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
 
 #include <QMenuBar>
-#include <QPointer>
 
 namespace {
-QPointer<dlgHeatMap> g_instance;
+SingleInstance<dlgHeatMap> g_instance;
 }
 
 dlgHeatMap* dlgHeatMap::instance(QWidget* owner)
 {
-    if (!g_instance)
-        g_instance = new dlgHeatMap(owner);
-    return g_instance;
+    return g_instance.get([owner] { return new dlgHeatMap(owner); });
 }
 
 bool dlgHeatMap::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 dlgHeatMap::dlgHeatMap(QWidget* owner)

@@ -1,25 +1,23 @@
 #include "ui/player/dlgSpieler.h"
 
 #include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QPointer>
 
 namespace {
-QPointer<dlgSpieler> g_instance;
+SingleInstance<dlgSpieler> g_instance;
 }
 
 dlgSpieler* dlgSpieler::instance(QWidget* owner)
 {
-    if (!g_instance)
-        g_instance = new dlgSpieler(owner);
-    return g_instance;
+    return g_instance.get([owner] { return new dlgSpieler(owner); });
 }
 
 bool dlgSpieler::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 dlgSpieler::dlgSpieler(QWidget* owner)

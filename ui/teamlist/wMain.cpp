@@ -12,6 +12,7 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
 #include "ui/teamlist/TeamWindowLink.h"
 
 #include <QHeaderView>
@@ -29,7 +30,7 @@
 
 namespace {
 
-QPointer<wMain> g_instance;
+SingleInstance<wMain> g_instance;
 
 constexpr int kBinColumn = 6;
 const QColor kRowTint(232, 235, 255);
@@ -111,14 +112,12 @@ QLineEdit* textField(QWidget* parent, const QString& name, const QString& cue)
 
 wMain* wMain::instance()
 {
-    if (!g_instance)
-        g_instance = new wMain;
-    return g_instance;
+    return g_instance.get([] { return new wMain; });
 }
 
 bool wMain::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 QString wMain::maker()

@@ -10,6 +10,7 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,7 +37,7 @@
 
 namespace {
 
-QPointer<wStart> g_instance;
+SingleInstance<wStart> g_instance;
 
 // The record the window is made for; a window never runs without one.
 MannschaftPtr openTeam()
@@ -124,17 +124,16 @@ void setRow(QTreeWidget* list, const QStringList& cells)
 
 wStart* wStart::instance()
 {
-    if (!g_instance) {
-        g_instance = new wStart;
-        g_instance->show();
-        g_instance->Event_Open();
-    }
-    return g_instance;
+    return g_instance.get([] { return new wStart; },
+                          [](wStart* window) {
+                              window->show();
+                              window->Event_Open();
+                          });
 }
 
 bool wStart::exists()
 {
-    return !g_instance.isNull();
+    return g_instance.exists();
 }
 
 void wStart::registerLink()
