@@ -661,10 +661,10 @@ void TestWMain::versionNotice_data()
     QTest::newRow("empty") << 200 << QByteArray() << normal << 0 << false << initial << QStringList{};
     QTest::newRow("empty first line") << 200 << QByteArray(" \n2.0\n") << normal << 0 << false << initial
                                       << QStringList{};
-    QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(StubHttpServer::Mode::Stall) << 0 << false
-                              << initial << QStringList{};
-    QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(StubHttpServer::Mode::Cut) << 0
-                             << false << initial << QStringList{};
+    QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(StubHttpServer::Mode::Stall) << 0 << false << initial
+                              << QStringList{};
+    QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(StubHttpServer::Mode::Cut) << 0 << false
+                             << initial << QStringList{};
 }
 
 void TestWMain::versionNotice()
@@ -701,7 +701,8 @@ void TestWMain::versionNotice()
     QCOMPARE(window->versionAktuell(), versionAktuell);
     QCOMPARE(f.dialogs.openedUrls(), urls);
     // The rule-set download follows, whatever the check found.
-    QCOMPARE(server.requestLines(), QStringList({"HEAD /", "GET " + QString::fromLatin1(kVersionPath), "GET " + QString::fromLatin1(kRulesPath)}));
+    QCOMPARE(server.requestLines(), QStringList({"HEAD /", "GET " + QString::fromLatin1(kVersionPath),
+                                                 "GET " + QString::fromLatin1(kRulesPath)}));
 }
 
 void TestWMain::offlineStartAsksNothingMore()
