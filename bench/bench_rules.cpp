@@ -16,10 +16,16 @@ QString teamPage(int rows)
     QString page = R"(<html><body><h2 id="ligen">Letzte Spiele</h2><table><tbody>)";
     for (int i = 0; i < rows; ++i) {
         const QString n = QString::number(i);
-        page += R"(<tr><td class="d">)" + filler + R"(</td><td><a href="http://www.sis-handball.de:80/default.aspx?)"
-                R"(view=Mannschaft&Liga=00)" + n + R"(">Heim )" + n + R"(</a></td><td><a href="http://www.sis-handball.de)"
-                R"(:80/default.aspx?view=Mannschaft&Liga=01)" + n + R"(">Gast )" + n + R"(</a></td><td><a href=")"
-                R"(http://liveticker.sis-handball.org/game/show/)" + n + R"(" target="_blank">Ticker</a></td></tr>)";
+        page += R"(<tr><td class="d">)" + filler +
+                R"(</td><td><a href="http://www.sis-handball.de:80/default.aspx?)"
+                R"(view=Mannschaft&Liga=00)" +
+                n + R"(">Heim )" + n +
+                R"(</a></td><td><a href="http://www.sis-handball.de)"
+                R"(:80/default.aspx?view=Mannschaft&Liga=01)" +
+                n + R"(">Gast )" + n +
+                R"(</a></td><td><a href=")"
+                R"(http://liveticker.sis-handball.org/game/show/)" +
+                n + R"(" target="_blank">Ticker</a></td></tr>)";
     }
     return page + "</tbody></table></body></html>";
 }
@@ -31,8 +37,10 @@ QString tablePage(int rows)
     QString page = R"(<html><body><h2 id="ligen">Tabelle</h2><table><tbody>)";
     for (int i = 0; i < rows; ++i) {
         const QString n = QString::number(i);
-        page += R"(<tr class="r"><td class="d">)" + filler + R"(</td><td>)" + n + R"(</td><td><a href="http://)"
-                R"(www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=00)" + n + R"(">Verein )" + n +
+        page += R"(<tr class="r"><td class="d">)" + filler + R"(</td><td>)" + n +
+                R"(</td><td><a href="http://)"
+                R"(www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=00)" +
+                n + R"(">Verein )" + n +
                 R"(</a></td><td>30</td><td>20/5/5</td><td>800:700</td><td>100</td><td>45:15</td></tr>)";
     }
     return page + "</tbody></table></body></html>";
@@ -55,9 +63,15 @@ void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage
 }
 
 // One item per round: the game keys of the team page.
-void BM_LinkLiveticker(benchmark::State& state) { applyRules(state, "SISrpXMLLinkLiveticker", teamPage); }
+void BM_LinkLiveticker(benchmark::State& state)
+{
+    applyRules(state, "SISrpXMLLinkLiveticker", teamPage);
+}
 // Four items per round: the rows of the league table.
-void BM_Tabelle(benchmark::State& state) { applyRules(state, "SISrpXMLTabelle", tablePage); }
+void BM_Tabelle(benchmark::State& state)
+{
+    applyRules(state, "SISrpXMLTabelle", tablePage);
+}
 
 void BM_RoundsWithoutCursor(benchmark::State& state)
 {

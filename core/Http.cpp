@@ -55,8 +55,8 @@ QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
 
 QEventLoop::ProcessEventsFlags waitFlags()
 {
-    const bool mainThread = QCoreApplication::instance() &&
-                            QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool mainThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     return mainThread ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
 }
 
@@ -107,10 +107,11 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         result.body = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
     // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
-    const bool contentError = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+    const bool contentError =
+        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
     const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-    const bool httpError = result.status >= 400 && (contentError || serverError) &&
-                           error != QNetworkReply::ContentReSendError;
+    const bool httpError =
+        result.status >= 400 && (contentError || serverError) && error != QNetworkReply::ContentReSendError;
     result.complete = !result.cancelled && (error == QNetworkReply::NoError || httpError);
     if (!result.complete)
         result.error = reply->errorString();

@@ -26,11 +26,11 @@ QByteArray userAgent();
 
 struct Result
 {
-    int status = 0;       // HTTP status, 0 when no answer came
-    QByteArray body;      // the body as received, also for 404 or 500 answers
+    int status = 0;        // HTTP status, 0 when no answer came
+    QByteArray body;       // the body as received, also for 404 or 500 answers
     bool complete = false; // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
-    QString error;        // the network layer's message when not complete
+    QString error; // the network layer's message when not complete
 };
 
 // A flag another thread may set to abort the request that is waiting.

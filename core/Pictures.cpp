@@ -19,15 +19,42 @@ QImage named(const QString& name)
     return image;
 }
 
-QImage torraum_simple() { return named(QStringLiteral("torraum_simple")); }
-QImage Close_16x16() { return named(QStringLiteral("Close_16x16")); }
-QImage nopic80x100() { return named(QStringLiteral("nopic80x100")); }
-QImage QXALogo() { return named(QStringLiteral("QXALogo")); }
-QImage StartOverview() { return named(QStringLiteral("StartOverview")); }
-QImage AnalyseOverview() { return named(QStringLiteral("AnalyseOverview")); }
-QImage AnalyseSpielerInfos() { return named(QStringLiteral("AnalyseSpielerInfos")); }
-QImage AnalyseHeatMap() { return named(QStringLiteral("AnalyseHeatMap")); }
-QImage AnalyseTextanalyse() { return named(QStringLiteral("AnalyseTextanalyse")); }
+QImage torraum_simple()
+{
+    return named(QStringLiteral("torraum_simple"));
+}
+QImage Close_16x16()
+{
+    return named(QStringLiteral("Close_16x16"));
+}
+QImage nopic80x100()
+{
+    return named(QStringLiteral("nopic80x100"));
+}
+QImage QXALogo()
+{
+    return named(QStringLiteral("QXALogo"));
+}
+QImage StartOverview()
+{
+    return named(QStringLiteral("StartOverview"));
+}
+QImage AnalyseOverview()
+{
+    return named(QStringLiteral("AnalyseOverview"));
+}
+QImage AnalyseSpielerInfos()
+{
+    return named(QStringLiteral("AnalyseSpielerInfos"));
+}
+QImage AnalyseHeatMap()
+{
+    return named(QStringLiteral("AnalyseHeatMap"));
+}
+QImage AnalyseTextanalyse()
+{
+    return named(QStringLiteral("AnalyseTextanalyse"));
+}
 
 } // namespace Pictures
 
@@ -35,16 +62,22 @@ namespace ImageTypes {
 
 const FileType& JPG()
 {
-    static const FileType type{QStringLiteral("image/jpeg"), QStringLiteral("jpg;jpeg;"), QStringLiteral("JPEG"),
-                               QString(), QString(), true, QStringLiteral("public.image"),
+    static const FileType type{QStringLiteral("image/jpeg"),
+                               QStringLiteral("jpg;jpeg;"),
+                               QStringLiteral("JPEG"),
+                               QString(),
+                               QString(),
+                               true,
+                               QStringLiteral("public.image"),
                                QStringLiteral("public.jpeg")};
     return type;
 }
 
 const FileType& PNG()
 {
-    static const FileType type{QStringLiteral("image/png"), QStringLiteral("png"), QStringLiteral("PNG"), QString(),
-                               QString(), true, QStringLiteral("public.image"), QStringLiteral("public.png")};
+    static const FileType type{
+        QStringLiteral("image/png"),    QStringLiteral("png"),       QStringLiteral("PNG"), QString(), QString(), true,
+        QStringLiteral("public.image"), QStringLiteral("public.png")};
     return type;
 }
 

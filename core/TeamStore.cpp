@@ -146,8 +146,7 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
         Statement league = m_db.prepare(
             QStringLiteral("DELETE FROM `tMannschaft` WHERE (ifnull(`lkMannschaft`, '') = '' AND `Saison`=? AND "
                            "`Liga`=? AND `idSportsystem`=?) "));
-        if (!league.isValid() || !league.bind(1, saison).bind(2, liga).bind(3, idSportsystem).exec() ||
-            m_db.hasError())
+        if (!league.isValid() || !league.bind(1, saison).bind(2, liga).bind(3, idSportsystem).exec() || m_db.hasError())
             return fail(8);
     }
     if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='tMannschaft';")))

@@ -7,7 +7,8 @@ namespace VersionCheck {
 
 QUrl versionFileUrl()
 {
-    return QUrl(QStringLiteral("https://") + Hosts::makerService() + QStringLiteral("/_downloads/QX-Kaderblick/vQXK.txt"));
+    return QUrl(QStringLiteral("https://") + Hosts::makerService() +
+                QStringLiteral("/_downloads/QX-Kaderblick/vQXK.txt"));
 }
 
 QString productPage()

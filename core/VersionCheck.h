@@ -17,8 +17,8 @@ QString downloadPage();
 
 struct Outcome
 {
-    QString notice;        // the whole file as received when there is something to announce, else empty
-    QString firstLine;     // the trimmed first line of an announced version, else empty
+    QString notice;    // the whole file as received when there is something to announce, else empty
+    QString firstLine; // the trimmed first line of an announced version, else empty
 };
 
 // Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line is

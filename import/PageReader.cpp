@@ -7,15 +7,9 @@
 
 #include <vector>
 
-PageReader::PageReader(qint64 idSportsystem)
-    : m_idSportsystem(idSportsystem)
-{
-}
+PageReader::PageReader(qint64 idSportsystem) : m_idSportsystem(idSportsystem) {}
 
-PageReader::PageReader(const MannschaftObj& team)
-    : m_idSportsystem(team.idSportsystem)
-{
-}
+PageReader::PageReader(const MannschaftObj& team) : m_idSportsystem(team.idSportsystem) {}
 
 QString PageReader::errorNoPage()
 {

@@ -15,8 +15,8 @@ qint64 CheckSportsystem(const QString& address)
     if (address.contains(h4aLong, Qt::CaseInsensitive))
         return 2;
     // The domain with its leading dot: an association's host label must stand in front of it.
-    const QString nuLiga = u'.' + Hosts::nuLigaDomain() +
-                           QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=");
+    const QString nuLiga =
+        u'.' + Hosts::nuLigaDomain() + QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=");
     if (address.indexOf(nuLiga, 0, Qt::CaseInsensitive) > 0)
         return 3;
     return 0;

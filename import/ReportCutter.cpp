@@ -44,8 +44,8 @@ ReportCut teams(qint64 portal, const QString& raw, const QString& address, bool 
         result.elements = text.split(separator);
         // One block per team and the remainder after the last separator: both names must be there, or the guest
         // would be taken for the home team.
-        const bool bothNames = result.elements.size() >= 3 && !result.elements.at(0).isEmpty()
-                               && !result.elements.at(1).isEmpty();
+        const bool bothNames =
+            result.elements.size() >= 3 && !result.elements.at(0).isEmpty() && !result.elements.at(1).isEmpty();
         if (!bothNames) {
             result.finish = true;
             result.error = teamsFailure(address);
@@ -57,8 +57,8 @@ ReportCut teams(qint64 portal, const QString& raw, const QString& address, bool 
     result.elements = raw.split(lineFeed);
     const QString nameSeparator = QStringLiteral(": ");
     // Each of the first two lines must be an item line; a missing home line would otherwise move the guest up.
-    const bool bothNames = result.elements.size() >= 2 && result.elements.at(0).contains(nameSeparator)
-                           && result.elements.at(1).contains(nameSeparator);
+    const bool bothNames = result.elements.size() >= 2 && result.elements.at(0).contains(nameSeparator) &&
+                           result.elements.at(1).contains(nameSeparator);
     if (!bothNames) {
         result.finish = true;
         result.error = teamsFailure(address);

@@ -37,8 +37,7 @@ QString ruleSetKind(ReportKind kind)
 
 // Runs `step` on the page reader and tells whether it wrote an error text of its own. The run's error text is never
 // cleared: when the step writes nothing, the earlier text is put back.
-template<typename Step>
-std::pair<QString, bool> runNoting(PageReader& pages, Step step)
+template <typename Step> std::pair<QString, bool> runNoting(PageReader& pages, Step step)
 {
     QString earlier = std::exchange(pages.ErrorMsg, QString());
     QString raw = step();

@@ -103,7 +103,8 @@ bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error)
                     haveNarrowing = true;
                     table.append(QStringLiteral("eingrenzung"), attributes.value(QLatin1String("wert")).toString());
                 } else {
-                    table.append(attributes.value(QLatin1String("name")).toString(), attributes.value(QLatin1String("wert")).toString());
+                    table.append(attributes.value(QLatin1String("name")).toString(),
+                                 attributes.value(QLatin1String("wert")).toString());
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {

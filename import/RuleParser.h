@@ -48,9 +48,9 @@ public:
         const QChar* m_text = nullptr;
         qsizetype m_textSize = -1;
         QString m_literal;
-        qint64 m_count = 0;       // occurrences passed so far
-        qsizetype m_pos = 0;      // end of the m_count-th occurrence (0 when none passed)
-        qsizetype m_next = -2;    // start of the next occurrence; -1 none, -2 not searched yet
+        qint64 m_count = 0;    // occurrences passed so far
+        qsizetype m_pos = 0;   // end of the m_count-th occurrence (0 when none passed)
+        qsizetype m_next = -2; // start of the next occurrence; -1 none, -2 not searched yet
     };
 
     // Reads a rule-set document into its table. False with the reader's message in error when the text is no

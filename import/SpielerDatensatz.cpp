@@ -4,7 +4,7 @@
 
 QStringList SpielerDatensatz::cells() const
 {
-    return {id,         Trikot,      Name,     NameAlternative, Tore,      m7,      Verwarnung,
+    return {id,          Trikot,           Name,     NameAlternative, Tore,      m7,      Verwarnung,
             ZweiMinuten, Disqualifikation, Position, Linkshaender,    Bemerkung, posHaupt};
 }
 

@@ -20,7 +20,8 @@ MainMenuBar& MainMenuBar::instance()
 MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
-    QAction* quit = makeAction(QStringLiteral("DateiQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* quit =
+        makeAction(QStringLiteral("DateiQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &MainMenuBar::quitRequested);
 
@@ -118,8 +119,7 @@ void MainMenuBar::edit(const char* method)
         if (auto* line = qobject_cast<QLineEdit*>(focus)) {
             if (line->hasSelectedText())
                 line->del();
-        }
-        else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        } else if (auto* text = qobject_cast<QTextEdit*>(focus))
             text->textCursor().removeSelectedText();
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
             plain->textCursor().removeSelectedText();

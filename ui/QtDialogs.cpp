@@ -18,14 +18,14 @@ bool onMainThread()
     return QThread::currentThread() == qApp->thread();
 }
 
-template <typename F>
-auto onMain(F&& f)
+template <typename F> auto onMain(F&& f)
 {
     using R = decltype(f());
     if (onMainThread())
         return f();
     R result{};
-    QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -48,15 +48,14 @@ void QtDialogs::message(const QString& text)
     if (onMainThread())
         showMessage(text);
     else
-        QMetaObject::invokeMethod(qApp, [text] { showMessage(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [text] { showMessage(text); }, Qt::QueuedConnection);
 }
 
-int QtDialogs::question(const QString& text, const QString& explanation, const QStringList& buttons,
-                        int defaultButton)
+int QtDialogs::question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton)
 {
     return onMain([&] {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kaderblick"), text, QMessageBox::NoButton,
-                        parentWindow());
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kaderblick"), text, QMessageBox::NoButton, parentWindow());
         box.setTextFormat(Qt::PlainText);
         box.setInformativeText(explanation);
         QList<QPushButton*> pushButtons;
@@ -85,5 +84,6 @@ QString QtDialogs::openFileName(const QString& fileTypes)
 void QtDialogs::openUrl(const QString& address)
 {
     const QUrl url(address);
-    QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(url); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        qApp, [url] { QDesktopServices::openUrl(url); }, Qt::AutoConnection);
 }

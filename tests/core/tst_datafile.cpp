@@ -77,8 +77,8 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
                           "m7Gesamt Text", "m7Verwandelt Integer", "Rolle Text", "Tore Integer", "Trikot Integer",
                           "Verwarnung Integer", "ZweiMinuten Integer", "idMannschaft Integer"}));
     QCOMPARE(columns(*opened.db, QStringLiteral("rSpielMannschaft")),
-             QStringList({"id Integer", "idMannschaft Integer", "idSpiel Integer", "anzSpieler Integer",
-                          "HeimAus Integer"}));
+             QStringList(
+                 {"id Integer", "idMannschaft Integer", "idSpiel Integer", "anzSpieler Integer", "HeimAus Integer"}));
     QCOMPARE(columns(*opened.db, QStringLiteral("rMannschaftSpieltag")),
              QStringList({"id Integer", "idMannschaft Integer", "Spieltag Integer", "SpieleGespielt Text",
                           "Punkte Text", "Tore Text", "ToreDiff Integer", "Platz Text"}));

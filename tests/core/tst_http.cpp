@@ -137,8 +137,9 @@ void tst_Http::redirectSettingReachesStandIn_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("scheme");
-    const QStringList hosts{Hosts::sisHandball(), Hosts::sisLiveticker(), Hosts::handball4All(),
-                            "hnr-handball." + Hosts::nuLigaDomain(), Hosts::makerService(), Hosts::onlineTest()};
+    const QStringList hosts{Hosts::sisHandball(),  Hosts::sisLiveticker(),
+                            Hosts::handball4All(), "hnr-handball." + Hosts::nuLigaDomain(),
+                            Hosts::makerService(), Hosts::onlineTest()};
     for (const QString& host : hosts)
         for (const char* scheme : {"http", "https"})
             QTest::addRow("%s %s", scheme, qPrintable(host)) << host << QString::fromLatin1(scheme);
@@ -148,9 +149,8 @@ void tst_Http::redirectSettingReachesStandIn()
 {
     QFETCH(QString, host);
     QFETCH(QString, scheme);
-    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
-        StubHttpServer::answer(socket, 200, "stand-in");
-    });
+    StubHttpServer server(
+        [](const StubHttpServer::Request&, QTcpSocket* socket) { StubHttpServer::answer(socket, 200, "stand-in"); });
     RedirectScope redirect(server);
     const QUrl url(scheme + "://" + host + "/pfad/seite.php?id=1&url=https://x.&h=ab%20cd");
     const QUrl before = url;

@@ -28,18 +28,29 @@ void TestMyFunctions::similarScore_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<double>("score");
-    QTest::newRow("one letter dropped") << "Borussia" << "Brussia" << 90.0;
-    QTest::newRow("separator differs, repeated letter") << "SG Achim/Baden" << "SG Achim-Baden" << 94.0;
-    QTest::newRow("reversed") << "abcd" << "dcba" << 50.0;
-    QTest::newRow("a's main word shorter") << "Kaiserslautern" << "Kaiserslauterner" << 0.0;
-    QTest::newRow("first of equally long words") << "TSV Abc" << "TSV Xyz" << 100.0;
-    QTest::newRow("contained, case ignored") << "HSG WETZLAR" << "Wetzlar" << 100.0;
-    QTest::newRow("equal texts") << "TV Nordheim" << "TV Nordheim" << 100.0;
-    QTest::newRow("umlauts") << "TSV Grün-Weiß Löhne" << "TSV Grün-Weiß Löhne" << 100.0;
+    QTest::newRow("one letter dropped") << "Borussia"
+                                        << "Brussia" << 90.0;
+    QTest::newRow("separator differs, repeated letter") << "SG Achim/Baden"
+                                                        << "SG Achim-Baden" << 94.0;
+    QTest::newRow("reversed") << "abcd"
+                              << "dcba" << 50.0;
+    QTest::newRow("a's main word shorter") << "Kaiserslautern"
+                                           << "Kaiserslauterner" << 0.0;
+    QTest::newRow("first of equally long words") << "TSV Abc"
+                                                 << "TSV Xyz" << 100.0;
+    QTest::newRow("contained, case ignored") << "HSG WETZLAR"
+                                             << "Wetzlar" << 100.0;
+    QTest::newRow("equal texts") << "TV Nordheim"
+                                 << "TV Nordheim" << 100.0;
+    QTest::newRow("umlauts") << "TSV Grün-Weiß Löhne"
+                             << "TSV Grün-Weiß Löhne" << 100.0;
     // An empty main word would be found in every text.
-    QTest::newRow("b only blanks") << "TV Nord" << "   " << 0.0;
-    QTest::newRow("b empty") << "TV Nord" << "" << 0.0;
-    QTest::newRow("b's main word only separators") << "TV Nord" << "TV /.-" << 0.0;
+    QTest::newRow("b only blanks") << "TV Nord"
+                                   << "   " << 0.0;
+    QTest::newRow("b empty") << "TV Nord"
+                             << "" << 0.0;
+    QTest::newRow("b's main word only separators") << "TV Nord"
+                                                   << "TV /.-" << 0.0;
 }
 
 void TestMyFunctions::similarScore()
@@ -54,17 +65,28 @@ void TestMyFunctions::transformDate_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("stored to display") << "2019-03-05" << "05.03.2019";
-    QTest::newRow("short year stored") << "19-03-05" << "05.03.2019";
-    QTest::newRow("display to stored") << "05.03.2019" << "2019-03-05";
-    QTest::newRow("short year display") << "05.03.19" << "2019-03-05";
-    QTest::newRow("three-character year stays") << "05.03.019" << "019-03-05";
-    QTest::newRow("single digits refused") << "5.3.2019" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("neither separator") << "05/03/2019" << "";
-    QTest::newRow("time kept in year") << "05.03.2019 18:00" << "2019 18:00-03-05";
-    QTest::newRow("both separators use dash rule") << "2019-03-05.x" << "";
-    QTest::newRow("four parts") << "2019-03-05-01" << "";
+    QTest::newRow("stored to display") << "2019-03-05"
+                                       << "05.03.2019";
+    QTest::newRow("short year stored") << "19-03-05"
+                                       << "05.03.2019";
+    QTest::newRow("display to stored") << "05.03.2019"
+                                       << "2019-03-05";
+    QTest::newRow("short year display") << "05.03.19"
+                                        << "2019-03-05";
+    QTest::newRow("three-character year stays") << "05.03.019"
+                                                << "019-03-05";
+    QTest::newRow("single digits refused") << "5.3.2019"
+                                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("neither separator") << "05/03/2019"
+                                       << "";
+    QTest::newRow("time kept in year") << "05.03.2019 18:00"
+                                       << "2019 18:00-03-05";
+    QTest::newRow("both separators use dash rule") << "2019-03-05.x"
+                                                   << "";
+    QTest::newRow("four parts") << "2019-03-05-01"
+                                << "";
 }
 
 void TestMyFunctions::transformDate()
@@ -80,11 +102,16 @@ void TestMyFunctions::setCBState_data()
     QTest::addColumn<qint64>("position");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("first") << true << qint64(1) << "0000000" << "1000000";
-    QTest::newRow("last") << true << qint64(7) << "0000000" << "0000001";
-    QTest::newRow("middle off") << false << qint64(4) << "1111111" << "1110111";
-    QTest::newRow("outside") << true << qint64(8) << "0000000" << "0000000";
-    QTest::newRow("zero") << true << qint64(0) << "0000000" << "0000000";
+    QTest::newRow("first") << true << qint64(1) << "0000000"
+                           << "1000000";
+    QTest::newRow("last") << true << qint64(7) << "0000000"
+                          << "0000001";
+    QTest::newRow("middle off") << false << qint64(4) << "1111111"
+                                << "1110111";
+    QTest::newRow("outside") << true << qint64(8) << "0000000"
+                             << "0000000";
+    QTest::newRow("zero") << true << qint64(0) << "0000000"
+                          << "0000000";
 }
 
 void TestMyFunctions::setCBState()

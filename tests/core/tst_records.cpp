@@ -64,10 +64,14 @@ void TestRecords::getFoto_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("photo in 76-character lines") << "photo" << "photo 60x90";
-    QTest::newRow("no photo gives placeholder") << "null" << "placeholder";
-    QTest::newRow("undecodable text gives none") << "garbage" << "none";
-    QTest::newRow("person not stored gives none") << "missing" << "none";
+    QTest::newRow("photo in 76-character lines") << "photo"
+                                                 << "photo 60x90";
+    QTest::newRow("no photo gives placeholder") << "null"
+                                                << "placeholder";
+    QTest::newRow("undecodable text gives none") << "garbage"
+                                                 << "none";
+    QTest::newRow("person not stored gives none") << "missing"
+                                                  << "none";
 }
 
 void TestRecords::getFoto()
@@ -130,8 +134,8 @@ void TestRecords::getFotoReportsDatabaseFailure()
 
 void TestRecords::picturesAreCachedAndMissingOnesLookedUpAgain()
 {
-    for (QImage (*accessor)() : {&Pictures::torraum_simple, &Pictures::Close_16x16, &Pictures::nopic80x100,
-                                 &Pictures::QXALogo}) {
+    for (QImage (*accessor)() :
+         {&Pictures::torraum_simple, &Pictures::Close_16x16, &Pictures::nopic80x100, &Pictures::QXALogo}) {
         const QImage first = accessor();
         QVERIFY(!first.isNull());
         QCOMPARE(accessor().cacheKey(), first.cacheKey());

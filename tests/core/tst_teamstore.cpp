@@ -180,20 +180,34 @@ void TestTeamStore::compareCells_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("season as text") << 0 << "2023/24" << "2022/23" << 1;
-    QTest::newRow("name ignores letter case") << 1 << "tv a" << "TV B" << -1;
-    QTest::newRow("name equal but for case") << 1 << "SG" << "sg" << 0;
-    QTest::newRow("league as text: 10 before 9") << 2 << "Liga 10" << "Liga 9" << -1;
-    QTest::newRow("games by value: 9 before 10") << 3 << "9" << "10" << -1;
-    QTest::newRow("points by value") << 4 << "21" << "3" << 1;
-    QTest::newRow("place by number before slash") << 5 << "9/14" << "10/14" << -1;
-    QTest::newRow("place equal before slash") << 5 << "3/14" << "3/12" << 0;
-    QTest::newRow("no number counts 0") << 4 << "abc" << "0" << 0;
-    QTest::newRow("empty counts 0") << 3 << "" << "1" << -1;
-    QTest::newRow("leading blanks skipped") << 3 << "  7" << "7" << 0;
-    QTest::newRow("sign") << 4 << "-2" << "1" << -1;
-    QTest::newRow("decimal point") << 4 << "2.5" << "2" << 1;
-    QTest::newRow("bin column all equal") << 6 << "..." << "..." << 0;
+    QTest::newRow("season as text") << 0 << "2023/24"
+                                    << "2022/23" << 1;
+    QTest::newRow("name ignores letter case") << 1 << "tv a"
+                                              << "TV B" << -1;
+    QTest::newRow("name equal but for case") << 1 << "SG"
+                                             << "sg" << 0;
+    QTest::newRow("league as text: 10 before 9") << 2 << "Liga 10"
+                                                 << "Liga 9" << -1;
+    QTest::newRow("games by value: 9 before 10") << 3 << "9"
+                                                 << "10" << -1;
+    QTest::newRow("points by value") << 4 << "21"
+                                     << "3" << 1;
+    QTest::newRow("place by number before slash") << 5 << "9/14"
+                                                  << "10/14" << -1;
+    QTest::newRow("place equal before slash") << 5 << "3/14"
+                                              << "3/12" << 0;
+    QTest::newRow("no number counts 0") << 4 << "abc"
+                                        << "0" << 0;
+    QTest::newRow("empty counts 0") << 3 << ""
+                                    << "1" << -1;
+    QTest::newRow("leading blanks skipped") << 3 << "  7"
+                                            << "7" << 0;
+    QTest::newRow("sign") << 4 << "-2"
+                          << "1" << -1;
+    QTest::newRow("decimal point") << 4 << "2.5"
+                                   << "2" << 1;
+    QTest::newRow("bin column all equal") << 6 << "..."
+                                          << "..." << 0;
 }
 
 void TestTeamStore::compareCells()
@@ -270,11 +284,17 @@ struct DeleteFixture : Fixture
         run("INSERT INTO `tSpiel` (`lkLiveticker`, `Heimmannschaft`, `Gastmannschaft`) VALUES "
             "('g1', 'TV Grün', 'HSG Nord'), ('g2', 'TV Grün', 'SG Süd')");
         run(QString("INSERT INTO `rSpielMannschaft` (`idMannschaft`, `idSpiel`, `HeimAus`) VALUES "
-                    "(%1, 1, 0), (%2, 1, 1), (%1, 2, 0)").arg(a).arg(b));
+                    "(%1, 1, 0), (%2, 1, 1), (%1, 2, 0)")
+                .arg(a)
+                .arg(b));
         run(QString("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`, `Bemerkung`) VALUES "
-                    "('Anna', %1, 'S', 'links'), ('Bert', %1, 'O', NULL), ('Cleo', %2, 'S', NULL)").arg(a).arg(b));
+                    "('Anna', %1, 'S', 'links'), ('Bert', %1, 'O', NULL), ('Cleo', %2, 'S', NULL)")
+                .arg(a)
+                .arg(b));
         run(QString("INSERT INTO `rSpielerSpiel` (`id`, `idSpieler`, `idSpiel`, `Tore`, `idMannschaft`) VALUES "
-                    "(1, 1, 1, 5, %1), (2, 1, 2, 3, %1), (3, 3, 1, 4, %2)").arg(a).arg(b));
+                    "(1, 1, 1, 5, %1), (2, 1, 2, 3, %1), (3, 3, 1, 4, %2)")
+                .arg(a)
+                .arg(b));
     }
 };
 
@@ -349,8 +369,7 @@ void TestTeamStore::failureAtEachStepChangesNothing()
     const QStringList before = f.dump();
     if (!trigger.isEmpty())
         f.run(trigger);
-    Refusal refusal{refusedAction, refusedAction == SQLITE_READ ? "tMannschaft" : "sqlite_sequence",
-                    refusedOccurrence};
+    Refusal refusal{refusedAction, refusedAction == SQLITE_READ ? "tMannschaft" : "sqlite_sequence", refusedOccurrence};
     if (refusedAction)
         sqlite3_set_authorizer(f.db->handle(), &Refusal::authorize, &refusal);
 

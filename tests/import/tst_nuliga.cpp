@@ -50,16 +50,26 @@ void TestNuliga::tore7m_data()
     QTest::addColumn<QString>("figures");
     QTest::addColumn<QString>("split");
 
-    QTest::newRow("5 goals, 2 of 3 seven-metres") << "52/3" << "3:2:3";
-    QTest::newRow("12 goals, 2 of 3") << "122/3" << "10:2:3";
-    QTest::newRow("12 goals, 10 of 12") << "1210/12" << "2:10:12";
-    QTest::newRow("goals only") << "5" << "5:0:0";
-    QTest::newRow("throws only") << "/3" << "0:0:3";
-    QTest::newRow("ending 00 ends the scan") << "100/2" << "1:0:2";
-    QTest::newRow("empty") << "" << "0:0:0";
-    QTest::newRow("two slashes: goals of first part") << "5/2/1" << "5:0:0";
-    QTest::newRow("no ending small enough") << "59/3" << "50:9:3";
-    QTest::newRow("huge digit run saturates") << "99999999999999999999999/1" << "9223372036854775798:9:1";
+    QTest::newRow("5 goals, 2 of 3 seven-metres") << "52/3"
+                                                  << "3:2:3";
+    QTest::newRow("12 goals, 2 of 3") << "122/3"
+                                      << "10:2:3";
+    QTest::newRow("12 goals, 10 of 12") << "1210/12"
+                                        << "2:10:12";
+    QTest::newRow("goals only") << "5"
+                                << "5:0:0";
+    QTest::newRow("throws only") << "/3"
+                                 << "0:0:3";
+    QTest::newRow("ending 00 ends the scan") << "100/2"
+                                             << "1:0:2";
+    QTest::newRow("empty") << ""
+                           << "0:0:0";
+    QTest::newRow("two slashes: goals of first part") << "5/2/1"
+                                                      << "5:0:0";
+    QTest::newRow("no ending small enough") << "59/3"
+                                            << "50:9:3";
+    QTest::newRow("huge digit run saturates") << "99999999999999999999999/1"
+                                              << "9223372036854775798:9:1";
 }
 
 void TestNuliga::tore7m()
@@ -74,10 +84,14 @@ void TestNuliga::getSpieler_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("markAndRest");
 
-    QTest::newRow("digits") << "12Beta" << "12:Beta";
-    QTest::newRow("letter") << "AGamma" << "A:Gamma";
-    QTest::newRow("digits only") << "12" << "12:";
-    QTest::newRow("empty") << "" << ":";
+    QTest::newRow("digits") << "12Beta"
+                            << "12:Beta";
+    QTest::newRow("letter") << "AGamma"
+                            << "A:Gamma";
+    QTest::newRow("digits only") << "12"
+                                 << "12:";
+    QTest::newRow("empty") << ""
+                           << ":";
 }
 
 void TestNuliga::getSpieler()

@@ -69,8 +69,8 @@ void tst_PageReader::applyRulesFailures_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("no XML") << "<RuleParser><Regelsatz>" << kPage << "FEHLER: XML error: Premature end of document.";
-    QTest::newRow("XML without rule set") << R"(<?xml version="1.0" encoding="UTF-8"?><RuleParser/>)" << kPage
-                                          << "FEHLER: XML error: Regelsatz fehlt";
+    QTest::newRow("XML without rule set")
+        << R"(<?xml version="1.0" encoding="UTF-8"?><RuleParser/>)" << kPage << "FEHLER: XML error: Regelsatz fehlt";
     QTest::newRow("narrowing finds nothing") << rules("<nav>{%}", {{"B", "<b>{%}</b>"}}) << kPage
                                              << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
     QTest::newRow("narrowing finds only blanks") << rules("<main>{%}<b>", {{"B", "<b>{%}</b>"}}) << "<main> \n<b>"
@@ -83,8 +83,9 @@ void tst_PageReader::applyRulesFailures_data()
     QTest::newRow("page value with FEHLER: in round 2")
         << rules("", {{"B", "<b>{%}</b>"}}) << "<b>a</b><b>x FEHLER: y</b>"
         << "FEHLER: Item 2, Regel Nr. 1: x FEHLER: y";
-    QTest::newRow("never ending rule set") << rules("", {{"Alles", "{%}"}}) << kPage
-                                           << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+    QTest::newRow("never ending rule set")
+        << rules("", {{"Alles", "{%}"}}) << kPage
+        << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
 }
 
 void tst_PageReader::applyRulesFailures()
@@ -112,7 +113,8 @@ void tst_PageReader::applyRules_data()
     QTest::newRow("every item found twice") << rules("", {{"I", "<i>{%}</i>"}}) << kPage << "I: 1\n---\nI: 2\n---\n";
     QTest::newRow("empty narrowing: whole page") << rules("", {{"M", "<main>{%}</b>"}}) << kPage << "M: <b>a\n---\n";
     QTest::newRow("narrowing area with FEHLER: inside is no failure")
-        << rules("<main>{%}</main>", {{"B", "<b>{%}</b>"}}) << "<main>x FEHLER: <b>ok</b></main>" << "B: ok\n---\n";
+        << rules("<main>{%}</main>", {{"B", "<b>{%}</b>"}}) << "<main>x FEHLER: <b>ok</b></main>"
+        << "B: ok\n---\n";
     QTest::newRow("only the narrowing item") << rules("<main>{%}") << kPage << "";
     QTest::newRow("values keep line ends inside") << rules("", {{"P", "<p>{%}</p>"}}) << "<p> a\nb </p>"
                                                   << "P: a\nb\n---\n";
@@ -195,9 +197,8 @@ void tst_PageReader::rpParseTlsChoice()
 {
     QFETCH(QString, address);
     QFETCH(QByteArray, scheme);
-    StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
-        StubHttpServer::answer(socket, 200, "<b>x</b>");
-    });
+    StubHttpServer server(
+        [](const StubHttpServer::Request&, QTcpSocket* socket) { StubHttpServer::answer(socket, 200, "<b>x</b>"); });
     RedirectScope redirect(server);
     PageReader reader(1);
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: x\n---\n");

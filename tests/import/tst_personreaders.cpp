@@ -116,15 +116,14 @@ void TestPersonReaders::sis_data()
     QTest::newRow("jersey 0 is an official") << QStringList{"", "0", "Tom", "", "", "", "", "", ""}
                                              << "O|Tom|0|Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
     QTest::newRow("empty name: no key, still counted")
-        << QStringList{"", "7", "  ", "", "1", "", "", "", ""} << "|7|Spieler|T1|7m0/0|0/0/0|id0||0000000"
-        << qint64(1);
+        << QStringList{"", "7", "  ", "", "1", "", "", "", ""} << "|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("7m cell without slash") << QStringList{"", "7", "Al", "", "4", "3", "", "", ""}
                                            << "S|Al|7|Spieler|T4|7m0/3|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("positions cell of seven flags is taken")
         << QStringList{"", "7", "Al", "0100001", "", "", "", "", ""}
         << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0|0100001|0100001" << qint64(1);
-    QTest::newRow("short row reads missing cells as empty") << QStringList{"", "7", "Al"}
-                                                            << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("short row reads missing cells as empty")
+        << QStringList{"", "7", "Al"} << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
 }
 
 void TestPersonReaders::sis()
@@ -173,14 +172,18 @@ void TestPersonReaders::seasonLookup_data()
     QTest::newRow("one hit") << season << QStringList{"Berg, Anna", "Berg, Bea", "Kurz, Anna"} << false << "Anna B."
                              << "S|Berg, Anna";
     QTest::newRow("two hits keep the report's name")
-        << season << QStringList{"Berg, Anna", "Brand, Anna"} << false << "Anna B." << "S|Anna B.";
-    QTest::newRow("no hit") << season << QStringList{"Kurz, Anna"} << false << "Anna B." << "S|Anna B.";
-    QTest::newRow("other team's person is not found") << season << QStringList{} << false << "Uta O." << "S|Uta O.";
+        << season << QStringList{"Berg, Anna", "Brand, Anna"} << false << "Anna B."
+        << "S|Anna B.";
+    QTest::newRow("no hit") << season << QStringList{"Kurz, Anna"} << false << "Anna B."
+                            << "S|Anna B.";
+    QTest::newRow("other team's person is not found") << season << QStringList{} << false << "Uta O."
+                                                      << "S|Uta O.";
     QTest::newRow("other season: no lookup") << "2019/2020" << QStringList{"Berg, Anna"} << false << "Anna B."
                                              << "S|Anna B.";
     QTest::newRow("stored record: no lookup") << season << QStringList{"Berg, Anna"} << true << "Anna B."
                                               << "S|Anna B.";
-    QTest::newRow("short name: no lookup") << season << QStringList{", B"} << false << "B." << "S|B.";
+    QTest::newRow("short name: no lookup") << season << QStringList{", B"} << false << "B."
+                                           << "S|B.";
 }
 
 void TestPersonReaders::seasonLookup()
@@ -223,25 +226,32 @@ void TestPersonReaders::h4a_data()
     QTest::addColumn<qint64>("players");
 
     QTest::newRow("two words, goals, 7m, two times")
-        << "0 7 Anna Alpha 5 3/2 12:30 40:01" << "S|Anna Alpha|7|Spieler|T3|7m2/3|2/2/2|id0||0000000" << qint64(1);
+        << "0 7 Anna Alpha 5 3/2 12:30 40:01"
+        << "S|Anna Alpha|7|Spieler|T3|7m2/3|2/2/2|id0||0000000" << qint64(1);
     QTest::newRow("7m before goals: goals stay unreduced")
-        << "0 7 Anna 3/2 5" << "S|Anna|7|Spieler|T5|7m2/3|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("last whole number wins") << "0 7 Anna 5 6" << "S|Anna|7|Spieler|T6|7m0/0|0/0/0|id0||0000000"
-                                            << qint64(1);
-    QTest::newRow("no figures") << "0 7 Anna Alpha" << "S|Anna Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"
-                                << qint64(1);
+        << "0 7 Anna 3/2 5"
+        << "S|Anna|7|Spieler|T5|7m2/3|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("last whole number wins") << "0 7 Anna 5 6"
+                                            << "S|Anna|7|Spieler|T6|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("no figures") << "0 7 Anna Alpha"
+                                << "S|Anna Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("name word with leading digit ends the name")
-        << "0 7 Anna 2te 4" << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("double blank is an empty word") << "0 7 Anna  Alpha 1"
-                                                   << "S|Anna  Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+        << "0 7 Anna 2te 4"
+        << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("double blank is an empty word")
+        << "0 7 Anna  Alpha 1"
+        << "S|Anna  Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("unclassified token passed over") << "0 7 Anna 4 x3 ,"
                                                     << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("official") << "0 A Tom Trainer 10:00" << "O|Tom Trainer|A|Offizieller|T0|7m0/0|1/1/1|id0||0000000"
-                              << qint64(0);
-    QTest::newRow("no name") << "0 7 5" << "|7|Spieler|T5|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("official") << "0 A Tom Trainer 10:00"
+                              << "O|Tom Trainer|A|Offizieller|T0|7m0/0|1/1/1|id0||0000000" << qint64(0);
+    QTest::newRow("no name") << "0 7 5"
+                             << "|7|Spieler|T5|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("thirteen tokens are a report line, nothing more")
-        << "0 7 Anna 1 2 3 4 5 6 7 8 9 10" << "S|Anna|7|Spieler|T10|7m0/0|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("only the zero") << "0" << "||Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
+        << "0 7 Anna 1 2 3 4 5 6 7 8 9 10"
+        << "S|Anna|7|Spieler|T10|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("only the zero") << "0"
+                                   << "||Offizieller|T0|7m0/0|0/0/0|id0||0000000" << qint64(0);
 }
 
 void TestPersonReaders::h4a()

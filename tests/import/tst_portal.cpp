@@ -20,9 +20,10 @@ void tst_Portal::checkSportsystem_data()
     QTest::newRow("SIS www") << "https://www.sis-handball.de" + sisPath << qint64(1);
     QTest::newRow("SIS other host of the domain") << "http://sis-handball.sis-handball.de" + sisPath << qint64(1);
     QTest::newRow("SIS bare domain, no scheme") << "sis-handball.de" + sisPath << qint64(1);
-    QTest::newRow("SIS lower-case page name") << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=1"
-                                              << qint64(1);
-    QTest::newRow("SIS host in capitals") << "HTTP://WWW.SIS-HANDBALL.DE/DEFAULT.ASPX?VIEW=MANNSCHAFT&LIGA=1" << qint64(1);
+    QTest::newRow("SIS lower-case page name")
+        << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=1" << qint64(1);
+    QTest::newRow("SIS host in capitals")
+        << "HTTP://WWW.SIS-HANDBALL.DE/DEFAULT.ASPX?VIEW=MANNSCHAFT&LIGA=1" << qint64(1);
     QTest::newRow("SIS behind other text") << "siehe www.sis-handball.de" + sisPath << qint64(1);
     QTest::newRow("SIS league table") << "http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=1" << qint64(0);
     QTest::newRow("SIS blanks around") << "  https://www.sis-handball.de" + sisPath + " \n" << qint64(1);
@@ -31,8 +32,8 @@ void tst_Portal::checkSportsystem_data()
                                     << qint64(2);
     QTest::newRow("H4A index.php form")
         << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=1&teamID=2" << qint64(2);
-    QTest::newRow("H4A league table page") << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&all=1"
-                                           << qint64(2);
+    QTest::newRow("H4A league table page")
+        << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&all=1" << qint64(2);
     QTest::newRow("H4A other host") << "https://www.handball4all.de/Spielbetrieb/?orgGrpID=80" << qint64(0);
     QTest::newRow("H4A blanks around") << " https://spo.handball4all.de/Spielbetrieb/?orgGrpID=80 " << qint64(2);
 

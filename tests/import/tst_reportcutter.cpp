@@ -33,14 +33,14 @@ void TestReportCutter::cut_data()
 
     // Teams
     QTest::newRow("SIS teams: two blocks, home first")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n" << false
-        << QStringList{"HSG Nord", "TV Süd"} << false << "";
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n"
+        << false << QStringList{"HSG Nord", "TV Süd"} << false << "";
     QTest::newRow("SIS teams: one line without separator")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n" << false << QStringList{"HSG Nord"}
-        << true << teamsFailure;
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n"
+        << false << QStringList{"HSG Nord"} << true << teamsFailure;
     QTest::newRow("SIS teams: only one team found")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n" << false
-        << QStringList{"HSG Nord", ""} << true << teamsFailure;
+        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n"
+        << false << QStringList{"HSG Nord", ""} << true << teamsFailure;
     QTest::newRow("SIS teams: empty after engine error keeps its text")
         << qint64(1) << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
     QTest::newRow("SIS teams: nothing found, no engine error names the address")
@@ -49,8 +49,8 @@ void TestReportCutter::cut_data()
         << qint64(2) << ReportKind::SpielTeams << "MannschaftHeim: HSG Nord\nMannschaftGast: TV Süd: 2\n---\n"
         << false << QStringList{"HSG Nord", "TV Süd: 2", "---", ""} << false << "";
     QTest::newRow("H4A teams: home line missing")
-        << qint64(2) << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n" << false
-        << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
+        << qint64(2) << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n"
+        << false << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
     QTest::newRow("nuLiga teams: one line") << qint64(3) << ReportKind::SpielTeams << "MannschaftHeim: A" << false
                                             << QStringList{"MannschaftHeim: A"} << true << teamsFailure;
     QTest::newRow("nuLiga teams: empty, engine error")
@@ -65,8 +65,8 @@ void TestReportCutter::cut_data()
             << portal << ReportKind::SpielErgebnis << result << false
             << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "Halbzeit: 12:10", "---", ""} << false << "";
         QTest::addRow("portal %lld result: two lines", portal)
-            << portal << ReportKind::SpielErgebnis << "Ergebnis: 25:22\nDatum: 14.10.2018\n---\n" << false
-            << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
+            << portal << ReportKind::SpielErgebnis << "Ergebnis: 25:22\nDatum: 14.10.2018\n---\n"
+            << false << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
         QTest::addRow("portal %lld result: engine failed", portal)
             << portal << ReportKind::SpielErgebnis << "" << true << QStringList{""} << true << resultFailure;
     }
@@ -77,21 +77,20 @@ void TestReportCutter::cut_data()
         << "Spieler: <td>Nr.</td>\n<td>Name</td>\n---\nSpieler: <td>7</td>\n<td>Alpha, Anna</td>\n---\n"
            "Spieler: <td>A</td>\n<td>Trainer, Tom</td>\n---\n"
         << false << QStringList{"\n7\nAlpha, Anna\n", "\nA\nTrainer, Tom\n"} << false << "";
-    QTest::newRow("SIS persons: empty") << qint64(1) << ReportKind::SpielerGast << "" << true << QStringList{}
-                                        << false << "";
+    QTest::newRow("SIS persons: empty") << qint64(1) << ReportKind::SpielerGast << "" << true << QStringList{} << false
+                                        << "";
     QTest::newRow("H4A persons: two blocks give the first")
         << qint64(2) << ReportKind::SpielerGast << "Spieler: 7 Anna Alpha 5 3/2\n---\nSpieler: Gesamt 20\n---\n"
         << false << QStringList{"0 7 Anna Alpha 5 3/2"} << false << "";
-    QTest::newRow("H4A persons: one block too short") << qint64(2) << ReportKind::SpielerHeim
-                                                      << "Spieler: 7 Anna\n" << false << QStringList{} << false
-                                                      << "";
+    QTest::newRow("H4A persons: one block too short") << qint64(2) << ReportKind::SpielerHeim << "Spieler: 7 Anna\n"
+                                                      << false << QStringList{} << false << "";
     QTest::newRow("nuLiga guest: only its own prefix goes")
-        << qint64(3) << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n" << false
-        << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
+        << qint64(3) << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n"
+        << false << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
     QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << "SpielerHeim: 7Al\npha--5\n---\n"
                                  << false << QStringList{"7Alpha--5"} << false << "";
-    QTest::newRow("nuLiga persons: empty") << qint64(3) << ReportKind::SpielerHeim << "" << true << QStringList{}
-                                           << false << "";
+    QTest::newRow("nuLiga persons: empty")
+        << qint64(3) << ReportKind::SpielerHeim << "" << true << QStringList{} << false << "";
 
     // Unknown portal
     QTest::newRow("portal 0 teams") << qint64(0) << ReportKind::SpielTeams << "" << false << QStringList{} << false

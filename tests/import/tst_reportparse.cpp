@@ -66,8 +66,7 @@ void TestReportParse::parsePage_data()
     QTest::newRow("SIS teams") << qint64(1) << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
                                << false << untouched;
     QTest::newRow("SIS result") << qint64(1) << ReportKind::SpielErgebnis << sis
-                                << QStringList{"Ergebnis: 25 : 22", "Datum: 14.10.2018", "Halbzeit: 12 : 10", "---",
-                                               ""}
+                                << QStringList{"Ergebnis: 25 : 22", "Datum: 14.10.2018", "Halbzeit: 12 : 10", "---", ""}
                                 << false << untouched;
     QTest::newRow("SIS home") << qint64(1) << ReportKind::SpielerHeim << sis
                               << QStringList{"\n7\nAnna Alpha\n\n5\n3/2\n1\n2\n0\n", "\n12\nBea Berg\n\n4\n\n0\n1\n0\n",
@@ -84,8 +83,8 @@ void TestReportParse::parsePage_data()
         << qint64(2) << ReportKind::SpielerHeim << h4a
         << QStringList{"0 7 Anna Alpha 5 3/2 12:30", "0 12 Bea Berg 4 40:01 55:10", "0 A Tom Trainer"} << false
         << untouched;
-    QTest::newRow("H4A guest") << qint64(2) << ReportKind::SpielerGast << h4a
-                               << QStringList{"0 3 Cara Clausen 6 2/1"} << false << untouched;
+    QTest::newRow("H4A guest") << qint64(2) << ReportKind::SpielerGast << h4a << QStringList{"0 3 Cara Clausen 6 2/1"}
+                               << false << untouched;
     QTest::newRow("nuLiga teams") << qint64(3) << ReportKind::SpielTeams << nu
                                   << QStringList{"HSG Nord", "TV Süd", "---", ""} << false << untouched;
     QTest::newRow("nuLiga result") << qint64(3) << ReportKind::SpielErgebnis << nu
@@ -94,8 +93,8 @@ void TestReportParse::parsePage_data()
     QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << nu
                                  << QStringList{"7Alpha--52/305:3012Beta--3AGamma--12:30"} << false << untouched;
     // The closing "--" of the last person runs into the block separator.
-    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"}
-                                  << false << untouched;
+    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"} << false
+                                  << untouched;
 
     // A page the rule sets do not fit (a converter's error page, a changed layout).
     QTest::newRow("SIS teams, error page: narrowing text stands")
@@ -104,10 +103,10 @@ void TestReportParse::parsePage_data()
         << qint64(2) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
     QTest::newRow("nuLiga teams, error page: the address is named")
         << qint64(3) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
-    QTest::newRow("H4A result, error page") << qint64(2) << ReportKind::SpielErgebnis << broken << QStringList{""}
-                                            << true << resultFailure;
-    QTest::newRow("SIS result, error page") << qint64(1) << ReportKind::SpielErgebnis << broken << QStringList{""}
-                                            << true << resultFailure;
+    QTest::newRow("H4A result, error page")
+        << qint64(2) << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
+    QTest::newRow("SIS result, error page")
+        << qint64(1) << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
     QTest::newRow("H4A persons, error page: engine text, run goes on")
         << qint64(2) << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
     QTest::newRow("nuLiga persons, error page: engine text, run goes on")
@@ -115,8 +114,8 @@ void TestReportParse::parsePage_data()
     QTest::newRow("SIS persons, error page: engine text, run goes on")
         << qint64(1) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
     // The SIS teams item on a page of another portal finds no narrowing either.
-    QTest::newRow("SIS teams on a nuLiga page") << qint64(1) << ReportKind::SpielTeams << nu << QStringList{} << true
-                                                << narrowing;
+    QTest::newRow("SIS teams on a nuLiga page")
+        << qint64(1) << ReportKind::SpielTeams << nu << QStringList{} << true << narrowing;
 }
 
 void TestReportParse::parsePage()
@@ -243,8 +242,9 @@ void TestReportParse::sidesIntoPersons()
             .arg(p->ZweiMinuten)
             .arg(p->Disqualifikation);
     };
-    ReportReader reader(pages, db, teamOf(portal),
-                        [&](const SpielerPtr& p, const QStringList&, const SpielPtr&, qint64) { sunk.append(line(p)); });
+    ReportReader reader(
+        pages, db, teamOf(portal),
+        [&](const SpielerPtr& p, const QStringList&, const SpielPtr&, qint64) { sunk.append(line(p)); });
     const QString text = fixture(page);
     const auto game = std::make_shared<SpielObj>();
 

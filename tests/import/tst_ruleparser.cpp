@@ -44,7 +44,8 @@ void tst_RuleParser::getItem_data()
     QTest::newRow("negative occurrence") << row << kRows << qint64(-3) << "";
     QTest::newRow("huge occurrence") << row << kRows << std::numeric_limits<qint64>::max() << "";
     QTest::newRow("literals are case-sensitive") << "<TR>{*}<td>{%}</td>" << kRows << qint64(1) << "";
-    QTest::newRow("X{*}Y{%}Z, n=2") << "X{*}Y{%}Z" << "X Y1Z Y2 X Yv Z Y X ..." << qint64(2) << "v";
+    QTest::newRow("X{*}Y{%}Z, n=2") << "X{*}Y{%}Z"
+                                    << "X Y1Z Y2 X Yv Z Y X ..." << qint64(2) << "v";
 
     const QString spaced = "  a {%} b \n";
     QTest::newRow("whole text: empty pattern") << "" << spaced << qint64(1) << spaced;
@@ -61,29 +62,46 @@ void tst_RuleParser::getItem_data()
     QTest::newRow("plain literal") << "<tr>" << kRows << qint64(1) << error2;
     QTest::newRow("literals and skip") << "<tr>{*}<td>" << kRows << qint64(1) << error2;
 
-    QTest::newRow("{%}, piece 1") << "{%}," << "a, b ,c" << qint64(1) << "a";
-    QTest::newRow("{%}, piece 2") << "{%}," << "a, b ,c" << qint64(2) << "b";
-    QTest::newRow("{%}, after the last separator") << "{%}," << "a, b ,c" << qint64(3) << "c";
-    QTest::newRow("{%}, beyond") << "{%}," << "a, b ,c" << qint64(4) << "";
-    QTest::newRow("{%}, separator absent") << "{%}," << " abc " << qint64(1) << "abc";
+    QTest::newRow("{%}, piece 1") << "{%},"
+                                  << "a, b ,c" << qint64(1) << "a";
+    QTest::newRow("{%}, piece 2") << "{%},"
+                                  << "a, b ,c" << qint64(2) << "b";
+    QTest::newRow("{%}, after the last separator") << "{%},"
+                                                   << "a, b ,c" << qint64(3) << "c";
+    QTest::newRow("{%}, beyond") << "{%},"
+                                 << "a, b ,c" << qint64(4) << "";
+    QTest::newRow("{%}, separator absent") << "{%},"
+                                           << " abc " << qint64(1) << "abc";
 
-    QTest::newRow("literal at the very start") << "<b>{%}" << "<b>x" << qint64(1) << "x";
-    QTest::newRow("capture at the end, n=1") << "<b>{%}" << "<b>x<b>y" << qint64(1) << "x";
-    QTest::newRow("capture at the end, n=2 runs to the end") << "<b>{%}" << "<b>x<b>y" << qint64(2) << "y";
-    QTest::newRow("first literal absent") << "<i>{%}</i>" << "<b>x</b>" << qint64(1) << "";
-    QTest::newRow("closing literal absent") << "<b>{%}</b>" << "<b>xyz" << qint64(1) << "xyz";
-    QTest::newRow("opening literal inside the value") << "<b>{%}</b>" << "<b>a<b>c</b>" << qint64(1) << "a";
+    QTest::newRow("literal at the very start") << "<b>{%}"
+                                               << "<b>x" << qint64(1) << "x";
+    QTest::newRow("capture at the end, n=1") << "<b>{%}"
+                                             << "<b>x<b>y" << qint64(1) << "x";
+    QTest::newRow("capture at the end, n=2 runs to the end") << "<b>{%}"
+                                                             << "<b>x<b>y" << qint64(2) << "y";
+    QTest::newRow("first literal absent") << "<i>{%}</i>"
+                                          << "<b>x</b>" << qint64(1) << "";
+    QTest::newRow("closing literal absent") << "<b>{%}</b>"
+                                            << "<b>xyz" << qint64(1) << "xyz";
+    QTest::newRow("opening literal inside the value") << "<b>{%}</b>"
+                                                      << "<b>a<b>c</b>" << qint64(1) << "a";
     QTest::newRow("later literal absent empties") << "<tr>{*}<q>{%}</q>" << kRows << qint64(1) << "";
-    QTest::newRow("last literal after capture shortens") << "<td>{%}{*}1" << "<td>ab1cd1" << qint64(1) << "ab";
+    QTest::newRow("last literal after capture shortens") << "<td>{%}{*}1"
+                                                         << "<td>ab1cd1" << qint64(1) << "ab";
 
-    QTest::newRow("empty literal before capture") << "{*}x{%}" << "axbxc" << qint64(1) << "";
-    QTest::newRow("empty literal in the middle") << "x{*}{*}{%}" << "axbxc" << qint64(1) << "";
-    QTest::newRow("empty last literal") << "a{%}{*}" << "xay" << qint64(1) << "y";
-    QTest::newRow("capture then empty literals") << "{%}{*}{*}" << "xay" << qint64(1) << "";
+    QTest::newRow("empty literal before capture") << "{*}x{%}"
+                                                  << "axbxc" << qint64(1) << "";
+    QTest::newRow("empty literal in the middle") << "x{*}{*}{%}"
+                                                 << "axbxc" << qint64(1) << "";
+    QTest::newRow("empty last literal") << "a{%}{*}"
+                                        << "xay" << qint64(1) << "y";
+    QTest::newRow("capture then empty literals") << "{%}{*}{*}"
+                                                 << "xay" << qint64(1) << "";
 
-    QTest::newRow("trims blanks, tabs, CR, LF") << "<b>{%}</b>" << "<b> \t\r\n x y \n\t</b>" << qint64(1) << "x y";
-    QTest::newRow("keeps other white space") << "<b>{%}</b>" << QString::fromUtf8("<b>\u00a0x\v</b>") << qint64(1)
-                                             << QString::fromUtf8("\u00a0x\v");
+    QTest::newRow("trims blanks, tabs, CR, LF") << "<b>{%}</b>"
+                                                << "<b> \t\r\n x y \n\t</b>" << qint64(1) << "x y";
+    QTest::newRow("keeps other white space")
+        << "<b>{%}</b>" << QString::fromUtf8("<b>\u00a0x\v</b>") << qint64(1) << QString::fromUtf8("\u00a0x\v");
 }
 
 void tst_RuleParser::getItem()
@@ -100,9 +118,11 @@ void tst_RuleParser::cursorGivesSameValuesInAnyOrder_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::newRow("rows") << "<tr>{*}<td>{%}</td>" << kRows;
-    QTest::newRow("capture first") << "{%}," << "a,b,,c,";
+    QTest::newRow("capture first") << "{%},"
+                                   << "a,b,,c,";
     QTest::newRow("literal then capture") << "<td>{%}</td>" << kRows;
-    QTest::newRow("empty first literal") << "{*}x{%}" << "axbxc";
+    QTest::newRow("empty first literal") << "{*}x{%}"
+                                         << "axbxc";
     QTest::newRow("no occurrence") << "<q>{%}" << kRows;
 }
 
@@ -190,9 +210,10 @@ void tst_RuleParser::importXmlIgnoresSecondRuleSet()
 {
     RuleTable table;
     QString error;
-    QVERIFY(RuleParser().ImportXML(ruleSet(R"(<Regelsatz bezeichnung="A"><Item wert="a{%}"/><Item name="i" wert="1{%}"/></Regelsatz>)"
-                                           R"(<Regelsatz bezeichnung="B"><Item wert="b{%}"/><Item name="j" wert="2{%}"/></Regelsatz>)"),
-                                   table, error));
+    QVERIFY(RuleParser().ImportXML(
+        ruleSet(R"(<Regelsatz bezeichnung="A"><Item wert="a{%}"/><Item name="i" wert="1{%}"/></Regelsatz>)"
+                R"(<Regelsatz bezeichnung="B"><Item wert="b{%}"/><Item name="j" wert="2{%}"/></Regelsatz>)"),
+        table, error));
     QCOMPARE(keys(table), QStringList({"bezeichnung", "url", "eingrenzung", "i"}));
     QCOMPARE(table.value("bezeichnung"), "A");
 }
@@ -201,8 +222,8 @@ void tst_RuleParser::importXmlShortRuleSets_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("eingrenzung");
-    QTest::newRow("only the narrowing item") << ruleSet(R"(<Regelsatz><Item name="eingrenzung" wert="n{%}"/></Regelsatz>)")
-                                             << "n{%}";
+    QTest::newRow("only the narrowing item")
+        << ruleSet(R"(<Regelsatz><Item name="eingrenzung" wert="n{%}"/></Regelsatz>)") << "n{%}";
     QTest::newRow("no item at all") << ruleSet("<Regelsatz/>") << "";
     QTest::newRow("grandchildren are no items")
         << ruleSet(R"(<Regelsatz><Item wert="n{%}"><Item name="deep" wert="d{%}"/></Item></Regelsatz>)") << "n{%}";
@@ -224,13 +245,16 @@ void tst_RuleParser::importXmlErrors_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty text") << "" << "Premature end of document.";
+    QTest::newRow("empty text") << ""
+                                << "Premature end of document.";
     QTest::newRow("unclosed") << ruleSet("<Regelsatz>").chopped(13) << "Premature end of document.";
-    QTest::newRow("mismatched tag") << "<RuleParser><Regelsatz></RuleParser>" << "Opening and ending tag mismatch.";
+    QTest::newRow("mismatched tag") << "<RuleParser><Regelsatz></RuleParser>"
+                                    << "Opening and ending tag mismatch.";
     QTest::newRow("bare ampersand") << R"(<RuleParser><Regelsatz url="a&b"/></RuleParser>)"
                                     << "Expected ';', but got '\"'.";
     QTest::newRow("no rule set") << ruleSet("") << "Regelsatz fehlt";
-    QTest::newRow("root only") << "<RuleParser/>" << "Regelsatz fehlt";
+    QTest::newRow("root only") << "<RuleParser/>"
+                               << "Regelsatz fehlt";
 }
 
 void tst_RuleParser::importXmlErrors()

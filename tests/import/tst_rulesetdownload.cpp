@@ -24,13 +24,13 @@ QStringList changed()
 }
 
 const QStringList kDownloadNames{
-    "SISLigaSaison",        "SISLinkLiveticker",  "SISLinkTabelle",       "SISLivetickerErgebnis",
-    "SISLivetickerGast",    "SISLivetickerHeim",  "SISLivetickerTeams",   "SISMannschaften",
-    "SISTabelle",           "H4ALigaSaison",      "H4ALinkLiveticker",    "H4ALivetickerErgebnis",
-    "H4ALivetickerGast",    "H4ALivetickerHeim",  "H4ALivetickerTeams",   "H4AMannschaften",
-    "H4ATabelle",           "nuLigaSaison",       "nuLinkLiveticker",     "nuMannschaftTabelle",
-    "nuMannschaften",       "nuLivetickerErgebnis", "nuLivetickerTeams",  "nuSpielerHeim",
-    "nuSpielerGast",        "nuLinkTabelle"};
+    "SISLigaSaison",     "SISLinkLiveticker",    "SISLinkTabelle",     "SISLivetickerErgebnis",
+    "SISLivetickerGast", "SISLivetickerHeim",    "SISLivetickerTeams", "SISMannschaften",
+    "SISTabelle",        "H4ALigaSaison",        "H4ALinkLiveticker",  "H4ALivetickerErgebnis",
+    "H4ALivetickerGast", "H4ALivetickerHeim",    "H4ALivetickerTeams", "H4AMannschaften",
+    "H4ATabelle",        "nuLigaSaison",         "nuLinkLiveticker",   "nuMannschaftTabelle",
+    "nuMannschaften",    "nuLivetickerErgebnis", "nuLivetickerTeams",  "nuSpielerHeim",
+    "nuSpielerGast",     "nuLinkTabelle"};
 
 } // namespace
 
@@ -83,14 +83,16 @@ void TestRuleSetDownload::file_data()
                                 << piece("SISTabelle");
     QTest::newRow("unknown names, the run goes on")
         << piece("Tabelle") + br + piece("H4ATabelle") + br + piece("Irgendwas")
-        << QStringList({"Hoppla: Dieses Item kenne ich nicht (Tabelle)",
-                        "Hoppla: Dieses Item kenne ich nicht (Irgendwas)"})
+        << QStringList(
+               {"Hoppla: Dieses Item kenne ich nicht (Tabelle)", "Hoppla: Dieses Item kenne ich nicht (Irgendwas)"})
         << QStringList{"H4ArpXMLTabelle"} << "H4ArpXMLTabelle" << piece("H4ATabelle");
     QTest::newRow("no name") << R"(<RuleParser><Regelsatz url="x"><Item name="a" wert="{%}"/></Regelsatz></RuleParser>)"
-                             << QStringList{"Hoppla: Dieses Item kenne ich nicht ()"} << QStringList{} << "" << "";
-    QTest::newRow("well-formed without rule set") << "<html><body>Wartung</body></html>"
-                                                  << QStringList{"Hoppla: Dieses Item kenne ich nicht ()"}
-                                                  << QStringList{} << "" << "";
+                             << QStringList{"Hoppla: Dieses Item kenne ich nicht ()"} << QStringList{} << ""
+                             << "";
+    QTest::newRow("well-formed without rule set")
+        << "<html><body>Wartung</body></html>" << QStringList{"Hoppla: Dieses Item kenne ich nicht ()"} << QStringList{}
+        << ""
+        << "";
     QTest::newRow("malformed third piece ends the run")
         << piece("SISTabelle") + br + piece("H4ATabelle") + br + "<RuleParser><Regelsatz bezeichnung=\"x\">" + br +
                piece("nuMannschaften")
@@ -101,16 +103,17 @@ void TestRuleSetDownload::file_data()
                                           piece("H4ATabelle").replace("><", ">\n<") + "\r\n"
                                    << QStringList{} << QStringList({"H4ArpXMLTabelle", "SISrpXMLTabelle"})
                                    << "SISrpXMLTabelle" << piece("SISTabelle");
-    QTest::newRow("empty file") << "" << QStringList{} << QStringList{} << "" << "";
+    QTest::newRow("empty file") << "" << QStringList{} << QStringList{} << ""
+                                << "";
     QTest::newRow("empty pieces skipped") << br + " " + br + piece("SISTabelle") + br << QStringList{}
-                                          << QStringList{"SISrpXMLTabelle"} << "SISrpXMLTabelle"
-                                          << piece("SISTabelle");
+                                          << QStringList{"SISrpXMLTabelle"} << "SISrpXMLTabelle" << piece("SISTabelle");
     QTest::newRow("same name twice: the later stays")
         << piece("SISTabelle", "erst") + br + piece("SISTabelle", "dann") << QStringList{}
         << QStringList{"SISrpXMLTabelle"} << "SISrpXMLTabelle" << piece("SISTabelle", "dann");
-    QTest::newRow("error page that is no XML") << "<html><body>Fehler<br></body></html>"
-                                               << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."}
-                                               << QStringList{} << "" << "";
+    QTest::newRow("error page that is no XML")
+        << "<html><body>Fehler<br></body></html>" << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."}
+        << QStringList{} << ""
+        << "";
 }
 
 void TestRuleSetDownload::file()

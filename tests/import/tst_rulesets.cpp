@@ -32,17 +32,15 @@ private slots:
 
 namespace {
 
-const QString kH4AReport =
-    "Spiel/Datum: Spiel 1234 am 12.10.2024 um 18:00 Uhr<br />Endstand 28:25 (14:12)<br />"
-    "Heim: HSG Heim<br />Nr Name Tore 7m Strafe<br />7 Max Muster 5 2/1<br />9 Tim Test 3<br />"
-    "Gast: TV Gast<br />Nr Name Tore 7m Strafe<br />3 Gast Eins 4<br />Handball4all AG";
+const QString kH4AReport = "Spiel/Datum: Spiel 1234 am 12.10.2024 um 18:00 Uhr<br />Endstand 28:25 (14:12)<br />"
+                           "Heim: HSG Heim<br />Nr Name Tore 7m Strafe<br />7 Max Muster 5 2/1<br />9 Tim Test 3<br />"
+                           "Gast: TV Gast<br />Nr Name Tore 7m Strafe<br />3 Gast Eins 4<br />Handball4all AG";
 
-const QString kNuReport =
-    "<html><body>Spielinformation<br />Datum 12.10.2024, 18:00 Uhr<br />"
-    "Spielbeginn 18:00<br />Heimmannschaft HSG Heim Spielort Sporthalle Mitte<br />"
-    "Schiedsrichterbericht<br />Ergebnis 28:25 (14:12)<br />"
-    "Heimmannschaft<br />Nr. Name m.B. 7 Max Muster 5 m.B. 9 Tim Test 3 7-Meter<br />"
-    "Gastmannschaft<br />TV Gast<br />m.B. 3 Gast Eins 4 7-Meter<br /></body></html>";
+const QString kNuReport = "<html><body>Spielinformation<br />Datum 12.10.2024, 18:00 Uhr<br />"
+                          "Spielbeginn 18:00<br />Heimmannschaft HSG Heim Spielort Sporthalle Mitte<br />"
+                          "Schiedsrichterbericht<br />Ergebnis 28:25 (14:12)<br />"
+                          "Heimmannschaft<br />Nr. Name m.B. 7 Max Muster 5 m.B. 9 Tim Test 3 7-Meter<br />"
+                          "Gastmannschaft<br />TV Gast<br />m.B. 3 Gast Eins 4 7-Meter<br /></body></html>";
 
 const QString kSisPlayers =
     R"(<table id="home"><thead><tr><th>Nr</th></tr></thead><tbody><tr><td>7</td><td>Max Muster</td></tr>)"
@@ -60,48 +58,56 @@ void tst_RuleSets::builtInSetOnItsPage_data()
 
     // SIS-Handball
     QTest::newRow("SISrpXMLLigaSaison")
-        << "SISrpXMLLigaSaison" << "LigaSaison"
+        << "SISrpXMLLigaSaison"
+        << "LigaSaison"
         << R"(<html><div class="col-md-5 col-md-offset-1"><h1 class="pull-left">Landesliga Männer</h1>)"
            R"(<ul class="pull-right breadcrumb"><li><a id="Saison" href="#">2024/25</a></li></ul></div></html>)"
         << "Liga: Landesliga Männer\nSaison: 2024/25\n---\n";
     QTest::newRow("SISrpXMLLinkLiveticker")
-        << "SISrpXMLLinkLiveticker" << "Liveticker"
+        << "SISrpXMLLinkLiveticker"
+        << "Liveticker"
         << R"(<h2 id="ligen">Letzte Spiele</h2><table><tbody>)"
            R"(<tr><td><a href="http://liveticker.sis-handball.org/game/show/1001" target="_blank">T</a></td></tr>)"
            R"(<tr><td><a href="http://liveticker.sis-handball.org/game/show/1002" target="_blank">T</a></td></tr>)"
            R"(</tbody></table>)"
         << "LinkLiveticker: 1001\n---\nLinkLiveticker: 1002\n---\n";
     QTest::newRow("SISrpXMLLinkTabelle")
-        << "SISrpXMLLinkTabelle" << "SISLinkTabelle"
+        << "SISrpXMLLinkTabelle"
+        << "SISLinkTabelle"
         << R"(<ul class="nav nav-tabs"><li><a href="http://www.sis-handball.de:80/default.aspx?view=Tabelle&Liga=)"
            R"(0015195055">Tabelle</a></li></ul>)"
         << "LinkTabelle: 0015195055\n---\n";
     QTest::newRow("SISrpXMLLivetickerErgebnis")
-        << "SISrpXMLLivetickerErgebnis" << "LivetickerErgebnis"
+        << "SISrpXMLLivetickerErgebnis"
+        << "LivetickerErgebnis"
         << R"(<table><thead><tr><th>Datum</th></tr></thead><tbody><tr><td>12.10.2024</td>)"
            R"(<td id="minute_of_play">60:00</td><td>14:12</td></tr></tbody></table>)"
            R"(<div id="score" class="x"><h1 class="big">28:25</h1></div>)"
         << "Ergebnis: 28:25\nDatum: 12.10.2024\nHalbzeit: 14:12\n---\n";
     QTest::newRow("SISrpXMLLivetickerGast")
-        << "SISrpXMLLivetickerGast" << "LivetickerGast" << kSisPlayers
-        << "Spieler: <th>Nr</th>\n---\nSpieler: <td>3</td><td>Gast Eins</td>\n---\n";
+        << "SISrpXMLLivetickerGast"
+        << "LivetickerGast" << kSisPlayers << "Spieler: <th>Nr</th>\n---\nSpieler: <td>3</td><td>Gast Eins</td>\n---\n";
     QTest::newRow("SISrpXMLLivetickerHeim")
-        << "SISrpXMLLivetickerHeim" << "LivetickerHome" << kSisPlayers
+        << "SISrpXMLLivetickerHeim"
+        << "LivetickerHome" << kSisPlayers
         << "Spieler: <th>Nr</th>\n---\nSpieler: <td>7</td><td>Max Muster</td>\n---\n"
            "Spieler: <td>9</td><td>Tim Test</td>\n---\n";
     QTest::newRow("SISrpXMLLivetickerTeams")
-        << "SISrpXMLLivetickerTeams" << "SpielTeams"
+        << "SISrpXMLLivetickerTeams"
+        << "SpielTeams"
         << R"(<div class="row" id="teams"><div><h3>HSG Heim</h3></div><div><h3>TV Gast</h3></div></div>)"
         << "Mannschaft: HSG Heim\n---\nMannschaft: TV Gast\n---\n";
     QTest::newRow("SISrpXMLMannschaften")
-        << "SISrpXMLMannschaften" << "SISMannschaften"
+        << "SISrpXMLMannschaften"
+        << "SISMannschaften"
         << R"(<h2 id="ligen">Letzte Spiele</h2><table><tbody><tr>)"
            R"(<td><a href="http://www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=0011">HSG Heim</a></td>)"
            R"(<td><a href="http://www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=0022">TV Gast</a></td>)"
            R"(</tr></tbody></table>)"
         << "Mannschaften: HSG Heim\n---\nMannschaften: TV Gast\n---\n";
     QTest::newRow("SISrpXMLTabelle")
-        << "SISrpXMLTabelle" << "Tabelle"
+        << "SISrpXMLTabelle"
+        << "Tabelle"
         << R"(<h2 id="ligen">Tabelle</h2><table><tbody>)"
            R"(<tr class="odd"><td class="icon"></td><td>1</td><td><a href="http://www.sis-handball.de:80/default.aspx?)"
            R"(view=Mannschaft&Liga=0011">HSG Heim</a></td><td>10</td><td>8/1/1</td><td>17:3</td></tr>)"
@@ -115,33 +121,40 @@ void tst_RuleSets::builtInSetOnItsPage_data()
 
     // Handball4All
     QTest::newRow("H4ArpXMLLigaSaison")
-        << "H4ArpXMLLigaSaison" << "H4ALigaSaison"
+        << "H4ArpXMLLigaSaison"
+        << "H4ALigaSaison"
         << R"(<table border="0" class="GamesMenu" cellspacing="0"><tr><td><h1>Spielbetrieb<br>Oberliga Männer - )"
            R"(2024/2025</h1></td></tr></table>)"
         << "Liga: Oberliga Männer\nSaison: 2024/2025\n---\n";
     QTest::newRow("H4ArpXMLLinkLiveticker")
-        << "H4ArpXMLLinkLiveticker" << "H4ALinkLiveticker"
+        << "H4ArpXMLLinkLiveticker"
+        << "H4ALinkLiveticker"
         << R"(<table><tr><th align="left">Staffel</th><th>Bericht</th></tr>)"
            R"(<tr><td>M-OL</td><td><a href="http://spo.handball4all.de/misc/sboPublicReports.php?sGID=123456")"
            R"( target="_blank">PI</a></td></tr><tr><td>M-OL</td><td>)"
            R"(<a href="http://spo.handball4all.de/misc/sboPublicReports.php?sGID=123457" target="_blank">PI</a>)"
            R"(</td></tr></table>)"
         << "LinkLiveticker: 123456\n---\nLinkLiveticker: 123457\n---\n";
-    QTest::newRow("H4ArpXMLLivetickerErgebnis") << "H4ArpXMLLivetickerErgebnis" << "H4ALivetickerErgebnis" << kH4AReport
-                                                << "Ergebnis: 28:25\nDatum: 12.10.2024\nHalbzeit: 14:12\n---\n";
-    QTest::newRow("H4ArpXMLLivetickerGast") << "H4ArpXMLLivetickerGast" << "H4ALivetickerGast" << kH4AReport
-                                            << "Spieler: 3 Gast Eins 4\n---\n";
-    QTest::newRow("H4ArpXMLLivetickerHeim") << "H4ArpXMLLivetickerHeim" << "H4ALivetickerHeim" << kH4AReport
-                                            << "Spieler: 7 Max Muster 5 2/1\n---\nSpieler: 9 Tim Test 3\n---\n";
-    QTest::newRow("H4ArpXMLLivetickerTeams") << "H4ArpXMLLivetickerTeams" << "H4ALivetickerTeams" << kH4AReport
-                                             << "MannschaftHeim: HSG Heim\nMannschaftGast: TV Gast\n---\n";
+    QTest::newRow("H4ArpXMLLivetickerErgebnis")
+        << "H4ArpXMLLivetickerErgebnis"
+        << "H4ALivetickerErgebnis" << kH4AReport << "Ergebnis: 28:25\nDatum: 12.10.2024\nHalbzeit: 14:12\n---\n";
+    QTest::newRow("H4ArpXMLLivetickerGast") << "H4ArpXMLLivetickerGast"
+                                            << "H4ALivetickerGast" << kH4AReport << "Spieler: 3 Gast Eins 4\n---\n";
+    QTest::newRow("H4ArpXMLLivetickerHeim")
+        << "H4ArpXMLLivetickerHeim"
+        << "H4ALivetickerHeim" << kH4AReport << "Spieler: 7 Max Muster 5 2/1\n---\nSpieler: 9 Tim Test 3\n---\n";
+    QTest::newRow("H4ArpXMLLivetickerTeams")
+        << "H4ArpXMLLivetickerTeams"
+        << "H4ALivetickerTeams" << kH4AReport << "MannschaftHeim: HSG Heim\nMannschaftGast: TV Gast\n---\n";
     QTest::newRow("H4ArpXMLMannschaften")
-        << "H4ArpXMLMannschaften" << "H4AMannschaften"
+        << "H4ArpXMLMannschaften"
+        << "H4AMannschaften"
         << R"(<p>Letzte Aktualisierung: 12.10.2024</p><table><tr><td class="gal">HSG Heim</td>)"
            R"(<td class="gal">TV Gast</td></tr></table>)"
         << "Mannschaften: HSG Heim\n---\nMannschaften: TV Gast\n---\n";
     QTest::newRow("H4ArpXMLTabelle")
-        << "H4ArpXMLTabelle" << "H4ATabelle"
+        << "H4ArpXMLTabelle"
+        << "H4ATabelle"
         << R"(<div><table><tr><th>Platz</th><th>Mannschaft</th></tr>)"
            R"(<tr><td>1.</td><td><a href="?orgGrpID=80&score=1&teamID=11">HSG Heim</a></td><td>10</td><td>17:3</td></tr>)"
            R"(<tr><td>2.</td><td><a href="?orgGrpID=80&score=1&teamID=22">TV Gast</a></td><td>10</td><td>14:6</td></tr>)"
@@ -153,27 +166,33 @@ void tst_RuleSets::builtInSetOnItsPage_data()
 
     // nuLiga
     QTest::newRow("NUrpXMLLigaSaison")
-        << "NUrpXMLLigaSaison" << "nuLigaSaison"
+        << "NUrpXMLLigaSaison"
+        << "nuLigaSaison"
         << R"(<h1>Verband</h1><b>Tabelle</b><table><tr><td><b>2024/25</b></td><td><a href=")"
            R"(/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/groupPage?championship=HNR">Oberliga Männer</a></td></tr>)"
            R"(</table><h2>Spieltermine</h2>)"
         << "Liga: Oberliga Männer\nSaison: 2024/25\n---\n";
     QTest::newRow("NUrpXMLLinkLiveticker")
-        << "NUrpXMLLinkLiveticker" << "nuLinkLiveticker"
+        << "NUrpXMLLinkLiveticker"
+        << "nuLinkLiveticker"
         << R"(<h2>Spieltermine</h2><table><tr><td><a href="/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/nuDokument?)"
            R"(dokument=meetingReportHB&meeting=7001">Bericht</a></td></tr><tr><td><a href="/cgi-bin/WebObjects/)"
            R"(nuLigaDokumentHBDE.woa/wa/nuDokument?dokument=meetingReportHB&meeting=7002">Bericht</a></td></tr></table>)"
         << "LinkLiveticker: 7001\n---\nLinkLiveticker: 7002\n---\n";
-    QTest::newRow("NUrpXMLLivetickerErgebnis") << "NUrpXMLLivetickerErgebnis" << "nuLivetickerErgebnis" << kNuReport
-                                               << "Ergebnis: 28:25\nDatum: 12.10.2024\nHalbzeit: 14:12\n---\n";
-    QTest::newRow("NUrpXMLLivetickerGast") << "NUrpXMLLivetickerGast" << "nuSpielerGast" << kNuReport
-                                           << "SpielerGast: 3 Gast Eins 4\n---\n";
-    QTest::newRow("NUrpXMLLivetickerHeim") << "NUrpXMLLivetickerHeim" << "nuSpielerHeim" << kNuReport
-                                           << "SpielerHeim: 7 Max Muster 5\n---\nSpielerHeim: 9 Tim Test 3\n---\n";
-    QTest::newRow("NUrpXMLLivetickerTeams") << "NUrpXMLLivetickerTeams" << "nuLivetickerTeams" << kNuReport
-                                            << "MannschaftHeim: HSG Heim\nMannschaftGast: TV Gast\n---\n";
+    QTest::newRow("NUrpXMLLivetickerErgebnis")
+        << "NUrpXMLLivetickerErgebnis"
+        << "nuLivetickerErgebnis" << kNuReport << "Ergebnis: 28:25\nDatum: 12.10.2024\nHalbzeit: 14:12\n---\n";
+    QTest::newRow("NUrpXMLLivetickerGast") << "NUrpXMLLivetickerGast"
+                                           << "nuSpielerGast" << kNuReport << "SpielerGast: 3 Gast Eins 4\n---\n";
+    QTest::newRow("NUrpXMLLivetickerHeim")
+        << "NUrpXMLLivetickerHeim"
+        << "nuSpielerHeim" << kNuReport << "SpielerHeim: 7 Max Muster 5\n---\nSpielerHeim: 9 Tim Test 3\n---\n";
+    QTest::newRow("NUrpXMLLivetickerTeams")
+        << "NUrpXMLLivetickerTeams"
+        << "nuLivetickerTeams" << kNuReport << "MannschaftHeim: HSG Heim\nMannschaftGast: TV Gast\n---\n";
     QTest::newRow("NUrpXMLMannschaften")
-        << "NUrpXMLMannschaften" << "nuMannschaften"
+        << "NUrpXMLMannschaften"
+        << "nuMannschaften"
         << R"(<h2>Spieltermine Vorrunde</h2><table><tr><td>Sa.</td><td><a href="/cgi-bin/WebObjects/nuLigaHBDE.woa/)"
            R"(wa/courtInfo?federation=HNR&roster=1"><span>Halle</span></a></td><td>HSG Heim</td><td>TV Gast</td>)"
            R"(<td><span>28:25</span></td></tr><tr><td>So.</td><td><a href="/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/)"
@@ -185,10 +204,11 @@ void tst_RuleSets::builtInSetOnItsPage_data()
         R"(<h2>Tabelle</h2><table><tr><td><a href="/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/groupPage?)"
         R"(championship=HNR+24%2F25&group=123">Oberliga</a><br />3. Platz</td><td>&nbsp;10 14:6 300:250</td></tr>)"
         R"(</table><p>Spielleiter: X</p>)";
-    QTest::newRow("NUrpXMLTabelle") << "NUrpXMLTabelle" << "nuMannschaftTabelle" << nuTable
+    QTest::newRow("NUrpXMLTabelle") << "NUrpXMLTabelle"
+                                    << "nuMannschaftTabelle" << nuTable
                                     << "Platz: 3\nSpieleGUVToreDiffPunkte: 10 14:6 300:250\n---\n";
-    QTest::newRow("NUrpXMLLinkTabelle") << "NUrpXMLLinkTabelle" << "nuLinkTabelle" << nuTable
-                                        << "LinkTabelle: HNR+24%2F25&group=123\n---\n";
+    QTest::newRow("NUrpXMLLinkTabelle") << "NUrpXMLLinkTabelle"
+                                        << "nuLinkTabelle" << nuTable << "LinkTabelle: HNR+24%2F25&group=123\n---\n";
 }
 
 void tst_RuleSets::builtInSetOnItsPage()
@@ -250,8 +270,9 @@ void tst_RuleSets::forPortal_data()
     QTest::addColumn<qint64>("portal");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    const QStringList kinds{"LigaSaison",     "LinkLiveticker",  "LinkTabelle",  "LivetickerErgebnis", "LivetickerGast",
-                            "LivetickerHeim", "LivetickerTeams", "Mannschaften", "Tabelle"};
+    const QStringList kinds{"LigaSaison",         "LinkLiveticker", "LinkTabelle",
+                            "LivetickerErgebnis", "LivetickerGast", "LivetickerHeim",
+                            "LivetickerTeams",    "Mannschaften",   "Tabelle"};
     const QStringList prefixes{"SISrpXML", "H4ArpXML", "NUrpXML"};
     for (qint64 portal = 1; portal <= 3; ++portal)
         for (const QString& kind : kinds) {
@@ -259,11 +280,16 @@ void tst_RuleSets::forPortal_data()
             QTest::addRow("%lld %s", portal, qPrintable(kind))
                 << portal << kind << (none ? QString() : prefixes.at(portal - 1) + kind);
         }
-    QTest::newRow("portal 0") << qint64(0) << "Tabelle" << "";
-    QTest::newRow("portal 4") << qint64(4) << "Tabelle" << "";
-    QTest::newRow("unknown kind") << qint64(1) << "Spielplan" << "";
-    QTest::newRow("kind in other case") << qint64(1) << "tabelle" << "";
-    QTest::newRow("report kind name is not a kind") << qint64(1) << "SpielTeams" << "";
+    QTest::newRow("portal 0") << qint64(0) << "Tabelle"
+                              << "";
+    QTest::newRow("portal 4") << qint64(4) << "Tabelle"
+                              << "";
+    QTest::newRow("unknown kind") << qint64(1) << "Spielplan"
+                                  << "";
+    QTest::newRow("kind in other case") << qint64(1) << "tabelle"
+                                        << "";
+    QTest::newRow("report kind name is not a kind") << qint64(1) << "SpielTeams"
+                                                    << "";
 }
 
 void tst_RuleSets::forPortal()
@@ -314,12 +340,18 @@ void tst_RuleSets::nuligaUrlPref_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("prefix");
     QTest::newRow("association host")
-        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1" << "https://hnr-handball.";
-    QTest::newRow("another association") << "http://bhv-handball.liga.nu/cgi-bin/x" << "http://bhv-handball.";
-    QTest::newRow("blanks and line end around") << "  https://hvw-handball.liga.nu/x\n" << "https://hvw-handball.";
-    QTest::newRow("letter case") << "https://HNR-handball.LIGA.NU/x" << "https://HNR-handball.";
-    QTest::newRow("no nuLiga address") << "https://www.sis-handball.de/x" << "";
-    QTest::newRow("empty") << "" << "";
+        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
+        << "https://hnr-handball.";
+    QTest::newRow("another association") << "http://bhv-handball.liga.nu/cgi-bin/x"
+                                         << "http://bhv-handball.";
+    QTest::newRow("blanks and line end around") << "  https://hvw-handball.liga.nu/x\n"
+                                                << "https://hvw-handball.";
+    QTest::newRow("letter case") << "https://HNR-handball.LIGA.NU/x"
+                                 << "https://HNR-handball.";
+    QTest::newRow("no nuLiga address") << "https://www.sis-handball.de/x"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_RuleSets::nuligaUrlPref()

@@ -2,9 +2,7 @@
 
 #include <QTcpSocket>
 
-StubHttpServer::StubHttpServer(Handler handler, QObject* parent)
-    : QObject(parent)
-    , m_handler(std::move(handler))
+StubHttpServer::StubHttpServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &StubHttpServer::onConnection);
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -36,8 +34,9 @@ void StubHttpServer::route(const QByteArray& path, const Reply& reply)
 QByteArray StubHttpServer::response(int status, const QByteArray& body, const QByteArray& extraHeaders)
 {
     QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Status";
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: text/html\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+           "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 void StubHttpServer::answer(QTcpSocket* socket, int status, const QByteArray& body, const QByteArray& extraHeaders)

@@ -4,7 +4,8 @@
 
 #include <QtGlobal>
 
-TempDataHome::TempDataHome() : m_previous(qgetenv("XDG_DATA_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+TempDataHome::TempDataHome()
+    : m_previous(qgetenv("XDG_DATA_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {
     qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
 }

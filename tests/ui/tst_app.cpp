@@ -145,7 +145,8 @@ void TestApp::aboutAndCrashTexts()
     QVERIFY(about.startsWith("v1.0\n\n"));
     QCOMPARE(about.mid(6).split('\n').size(), 7);
 
-    QCOMPARE(App::crashText({}), QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
+    QCOMPARE(App::crashText({}),
+             QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
     QVERIFY(App::crashText({"a", "b"}).endsWith("Stack: \n\na\nb"));
 }
 

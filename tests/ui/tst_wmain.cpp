@@ -5,8 +5,8 @@
 #include "core/Http.h"
 #include "core/Version.h"
 #include "import/RuleSets.h"
-#include "support/Screenshot.h"
 #include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
@@ -177,12 +177,12 @@ void TestWMain::layout_data()
 {
     QTest::addColumn<QSize>("content");
     QTest::addColumn<QList<QRect>>("expected");
-    const QList<QRect> byDesign{{20, 82, 984, 634}, {82, 20, 76, 20},   {20, 20, 50, 50},
-                                {82, 49, 338, 18},  {799, 48, 205, 22}, {20, 728, 119, 20},
+    const QList<QRect> byDesign{{20, 82, 984, 634}, {82, 20, 76, 20},    {20, 20, 50, 50},
+                                {82, 49, 338, 18},  {799, 48, 205, 22},  {20, 728, 119, 20},
                                 {908, 728, 24, 20}, {151, 727, 748, 22}, {944, 728, 60, 20}};
     QTest::newRow("default 1024 x 768") << QSize(1024, 768) << byDesign;
-    const QList<QRect> smallest{{20, 82, 760, 466}, {82, 20, 76, 20},   {20, 20, 50, 50},
-                                {82, 49, 338, 18},  {575, 48, 205, 22}, {20, 560, 119, 20},
+    const QList<QRect> smallest{{20, 82, 760, 466}, {82, 20, 76, 20},    {20, 20, 50, 50},
+                                {82, 49, 338, 18},  {575, 48, 205, 22},  {20, 560, 119, 20},
                                 {684, 560, 24, 20}, {151, 559, 524, 22}, {720, 560, 60, 20}};
     QTest::newRow("minimum 800 x 600") << QSize(800, 600) << smallest;
 }
@@ -203,8 +203,8 @@ void TestWMain::layout()
         window->resize(content.width(), content.height() + extra);
     QTRY_COMPARE(window->centralWidget()->size(), content);
 
-    const char* names[] = {"lbMannschaften", "lkQX", "Canvas1", "Label1", "tSuche",
-                           "Label2", "PushButton1", "txtURL", "pbNeu"};
+    const char* names[] = {"lbMannschaften", "lkQX",        "Canvas1", "Label1", "tSuche",
+                           "Label2",         "PushButton1", "txtURL",  "pbNeu"};
     // The link label is as wide as its address needs, at least its designed 76.
     const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("www.kaderblick.de") + 4);
     expected[1].setWidth(linkWidth);
@@ -495,7 +495,8 @@ void TestWMain::registration_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("portal");
 
-    const QString sis = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001511504501509501000000000000000004000";
+    const QString sis =
+        "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001511504501509501000000000000000004000";
     const QString h4a = "https://spo.handball4all.de/Spielbetrieb/?orgGrpID=3&score=12345&teamID=67890";
     const QString h4aIndex = "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=3&score=1&teamID=2";
     const QString nu = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1&"
@@ -507,11 +508,16 @@ void TestWMain::registration_data()
     QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << 0;
     QTest::newRow("other page of a portal, online")
         << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001" << true << unknown << "" << 0;
-    QTest::newRow("SIS-Handball, online") << sis << true << "" << "" << 1;
-    QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << "" << "" << 1;
-    QTest::newRow("Handball4All, online") << h4a << true << "" << "" << 2;
-    QTest::newRow("Handball4All index.php, online") << h4aIndex << true << "" << "" << 2;
-    QTest::newRow("nuLiga, online") << nu << true << "" << "" << 3;
+    QTest::newRow("SIS-Handball, online") << sis << true << ""
+                                          << "" << 1;
+    QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << ""
+                                                      << "" << 1;
+    QTest::newRow("Handball4All, online") << h4a << true << ""
+                                          << "" << 2;
+    QTest::newRow("Handball4All index.php, online") << h4aIndex << true << ""
+                                                    << "" << 2;
+    QTest::newRow("nuLiga, online") << nu << true << ""
+                                    << "" << 3;
     QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << 0;
     QTest::newRow("nuLiga, offline") << nu << false << "" << offline << 0;
 }
@@ -581,12 +587,12 @@ void TestWMain::helpButton()
     QCOMPARE(f.dialogs.questions().first().text, QString("So erfasst Du neue Mannschaften"));
     QCOMPARE(f.dialogs.questions().first().buttons, QStringList{"OK"});
     QCOMPARE(f.dialogs.questions().first().explanation.split('\n'),
-             QStringList({"Bitte gib folgende Links ein: ", "[...] durch Parameter Deiner Mannschaft ersetzen", "",
-                          "SIS-Handball: http://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=[...]", "",
-                          "Handball4All: http://spo.handball4all.de/Spielbetrieb/?orgGrpID=[...]&score=[...]&teamID=[...]",
-                          "",
-                          "Nuliga: https://[...].liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable="
-                          "[...]&pageState=[...]&championship=[...]&group=[...]"}));
+             QStringList(
+                 {"Bitte gib folgende Links ein: ", "[...] durch Parameter Deiner Mannschaft ersetzen", "",
+                  "SIS-Handball: http://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=[...]", "",
+                  "Handball4All: http://spo.handball4all.de/Spielbetrieb/?orgGrpID=[...]&score=[...]&teamID=[...]", "",
+                  "Nuliga: https://[...].liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable="
+                  "[...]&pageState=[...]&championship=[...]&group=[...]"}));
     QCOMPARE(f.link.opened, 0);
 }
 
@@ -647,13 +653,12 @@ void TestWMain::versionNotice_data()
     const int normal = int(StubHttpServer::Mode::Normal);
     const QString initial = "28.12.2018";
     QTest::newRow("equal") << 200 << own << normal << 0 << false << initial << QStringList{};
-    QTest::newRow("equal but blanks, further lines")
-        << 200 << "  " + own + " \nNeu: alles\n" << normal << 0 << false << initial << QStringList{};
+    QTest::newRow("equal but blanks, further lines") << 200 << "  " + own + " \nNeu: alles\n"
+                                                     << normal << 0 << false << initial << QStringList{};
     QTest::newRow("different, OK") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal << 0
                                    << true << "15.01.2020, 10:00 Uhr" << QStringList{};
-    QTest::newRow("different, Webseite besuchen")
-        << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
-        << QStringList{"https://www.kaderblick.de/qxk/index.html#bloc-8"};
+    QTest::newRow("different, Webseite besuchen") << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
+                                                  << QStringList{"https://www.kaderblick.de/qxk/index.html#bloc-8"};
     QTest::newRow("error page 404") << 404 << QByteArray("<html>Not Found</html>") << normal << 0 << false << initial
                                     << QStringList{};
     QTest::newRow("error page 500") << 500 << QByteArray("Internal Error") << normal << 0 << false << initial
@@ -691,8 +696,8 @@ void TestWMain::versionNotice()
         QCOMPARE(f.dialogs.questions().size(), 1);
         const RecordingDialogs::Question question = f.dialogs.questions().first();
         QCOMPARE(question.text, QString("Es gibt eine neue Version"));
-        QCOMPARE(question.explanation, QString::fromUtf8(body) +
-                                           "\n\nDu kannst sie hier herunter laden: \n\nhttps://www.kaderblick.de/qxk");
+        QCOMPARE(question.explanation,
+                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://www.kaderblick.de/qxk");
         QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
     } else {
         QVERIFY(f.dialogs.questions().isEmpty());

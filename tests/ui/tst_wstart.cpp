@@ -1,7 +1,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
-#include "support/Screenshot.h"
 #include "support/PortalSim.h"
+#include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/TeamWindowLink.h"

@@ -1,6 +1,6 @@
 #include "core/Database.h"
-#include "support/Screenshot.h"
 #include "support/PortalSim.h"
+#include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamwindow/wStart.h"

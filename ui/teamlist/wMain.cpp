@@ -274,9 +274,8 @@ void wMain::RunOnlinePart()
     if (MyFunctions::IsConnected()) {
         const QString notice = NewVersion();
         if (self && !notice.isEmpty()) {
-            const int answer =
-                Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
-                                  {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
+            const int answer = Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
+                                                 {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
             if (answer == 1)
                 Dialogs::openUrl(VersionCheck::downloadPage());
         }
