@@ -4,7 +4,7 @@
 # Usage: sudo bash tools/run-demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup-debian.sh
+bash tools/setup-debian.sh --demo
 
 cmake -S . -B build/demo -G Ninja -DCMAKE_BUILD_TYPE=Release -DKB_BUILD_TESTS=OFF -DKB_BUILD_BENCH=OFF
 cmake --build build/demo -j "$(nproc)"
@@ -26,5 +26,10 @@ echo "Data folder of this demo: $data"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     build/demo/kaderblick
 else
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/demo/kaderblick
+    # No display: register and analyse the SIS-Handball demo team without a hand on the mouse, and keep a
+    # screenshot of the result.
+    address=$("$sim" --print-demo-addresses | sed -n 's/^SIS-Handball: //p')
+    xvfb-run -a -s "-screen 0 1300x1000x24" bash tools/demo-headless.sh build/demo/kaderblick "$address" "$data/demo.png"
+    echo "No display here: the SIS-Handball demo team was registered and analysed. Look at $data/demo.png"
+    echo "(the requests the program made are in $data/requests.log)."
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kaderblick needs to build, test and run, and only those that are missing, so a
-# machine that has them all needs no network. Run as root.
+# machine that has them all needs no network. Run as root. With --demo also what the demo without a display needs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,11 @@ packages=(
     xvfb xauth
     fonts-dejavu-core fonts-symbola
 )
+
+# The demo without a display drives the window with xdotool and takes its screenshot with ImageMagick.
+if [ "${1:-}" = "--demo" ]; then
+    packages+=(xdotool imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
