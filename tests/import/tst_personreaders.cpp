@@ -182,8 +182,10 @@ void TestPersonReaders::seasonLookup_data()
                                              << "S|Anna B.";
     QTest::newRow("stored record: no lookup") << season << QStringList{"Berg, Anna"} << true << "Anna B."
                                               << "S|Anna B.";
-    QTest::newRow("short name: no lookup") << season << QStringList{", B"} << false << "B."
-                                           << "S|B.";
+    // A two-character name has no first name and initial to look up; without the guard "Al" would be taken for
+    // the first name "Al" with the initial "A" and replaced by "Alt, Al".
+    QTest::newRow("short name: no lookup") << season << QStringList{"Alt, Al"} << false << "Al"
+                                           << "S|Al";
 }
 
 void TestPersonReaders::seasonLookup()
