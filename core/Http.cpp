@@ -110,8 +110,10 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     const bool contentError =
         error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
     const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-    const bool httpError =
-        result.status >= 400 && (contentError || serverError) && error != QNetworkReply::ContentReSendError;
+    // The network layer files 400 and 418 under protocol errors, yet they are answers with a page like any other.
+    const bool protocolStatus = error == QNetworkReply::ProtocolInvalidOperationError;
+    const bool httpError = result.status >= 400 && (contentError || serverError || protocolStatus) &&
+                           error != QNetworkReply::ContentReSendError;
     result.complete = !result.cancelled && (error == QNetworkReply::NoError || httpError);
     if (!result.complete)
         result.error = reply->errorString();

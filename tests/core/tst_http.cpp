@@ -67,8 +67,12 @@ void tst_Http::noCookieSentBack()
 void tst_Http::errorPageBodyIsUsed_data()
 {
     QTest::addColumn<int>("status");
+    QTest::newRow("400") << 400;
+    QTest::newRow("403") << 403;
     QTest::newRow("404") << 404;
+    QTest::newRow("418") << 418;
     QTest::newRow("500") << 500;
+    QTest::newRow("503") << 503;
 }
 
 void tst_Http::errorPageBodyIsUsed()
