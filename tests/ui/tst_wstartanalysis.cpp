@@ -53,6 +53,7 @@ private Q_SLOTS:
     void shorterColumnSet();
     void runErrorInOneMessage();
     void closeDuringRun();
+    void closeDuringHeaderImport();
 };
 
 void TestWStartAnalysis::analysedTeam()
@@ -147,6 +148,31 @@ void TestWStartAnalysis::closeDuringRun()
     QCOMPARE(f.count("tSpiel"), games);
     QCOMPARE(f.count("rSpielerSpiel"), lines);
     QCOMPARE(f.dialogs.messages(), QStringList());
+}
+
+void TestWStartAnalysis::closeDuringHeaderImport()
+{
+    // The header import waits for its pages on the main thread; a close that arrives meanwhile must neither delete
+    // the window under the import nor leave the wait pointer.
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture", "--fault", "/default.aspx?view=Tabelle=delay:3000"});
+    bool tried = false;
+    QTimer::singleShot(500, [&tried] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("wStart") && widget->isVisible()) {
+                widget->close();
+                tried = true;
+            }
+        }
+    });
+    f.open(sim, PortalSim::Sis);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY_WITH_TIMEOUT(!wStart::exists(), 5000);
+    QVERIFY(tried);
+    QVERIFY(!AppCursor::isWait());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QTest::qWait(300);
+    QCOMPARE(f.count("tSpiel"), 0);
 }
 
 QTEST_MAIN(TestWStartAnalysis)

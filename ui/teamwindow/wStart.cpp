@@ -333,7 +333,13 @@ void wStart::Event_Open()
         AppCursor::setStandard();
         return;
     }
-    if (GetHeaders()) {
+    const bool headers = GetHeaders();
+    if (m_closeRequested) {
+        AppCursor::setStandard();
+        close();
+        return;
+    }
+    if (headers) {
         StartAnalyse();
         return;
     }
@@ -532,7 +538,11 @@ bool wStart::GetHeaders()
     m_lbOffizielle->clear();
     m_lblStatistik->clear();
     m_lblStatistik->hide();
+    m_importing = true;
     const bool ok = m_import.GetHeaders();
+    m_importing = false;
+    if (m_closeRequested)
+        return false;
     showHeaders();
     for (const QString& message : m_import.messages())
         Dialogs::message(message);
@@ -561,6 +571,11 @@ void wStart::Event_Close()
 
 void wStart::closeEvent(QCloseEvent* event)
 {
+    if (m_importing) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
     // A run still going on is cancelled: its pending request is aborted and its thread waited for, so it neither
     // writes for a window that is gone nor leaves a half-stored game. The wait pointer of the opening ends too.
     if (isAnalysing()) {

@@ -120,6 +120,10 @@ private:
     QTreeWidget* m_lbErgebnisse = nullptr;
     QLabel* m_lblOffline = nullptr;
     bool m_opened = false;
+    // The header import waits for its pages in a nested event loop; a close that arrives then is held back until the
+    // import has returned, since deleting the window would pull the import out from under itself.
+    bool m_importing = false;
+    bool m_closeRequested = false;
     ListSorter* m_sortOffizielle = nullptr;
     ListSorter* m_sortErgebnisse = nullptr;
 
