@@ -290,8 +290,10 @@ void wMain::RunOnlinePart()
 
 QString wMain::NewVersion()
 {
+    // The fetch waits in a local event loop, in which the window may be closed and deleted.
+    const QPointer<wMain> self(this);
     const VersionCheck::Outcome outcome = VersionCheck::NewVersion();
-    if (!outcome.notice.isEmpty())
+    if (self && !outcome.notice.isEmpty())
         m_VersionAktuell = outcome.firstLine;
     return outcome.notice;
 }
