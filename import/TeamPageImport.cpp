@@ -226,6 +226,12 @@ QString TeamPageImport::msgNoTeamKey()
         "Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft wurde nicht gespeichert.");
 }
 
+QString TeamPageImport::msgNoLeague()
+{
+    return QStringLiteral(
+        "Fehler: Konnte Liga und Saison nicht lesen! Die Mannschaften der Liga wurden nicht gespeichert.");
+}
+
 QString TeamPageImport::msgNoClubChosen()
 {
     return QStringLiteral("Fehler: Kein Verein ausgewählt!");
@@ -304,6 +310,12 @@ bool TeamPageImport::GetHeaders()
         return false;
     if (m_team->lkFull.isEmpty())
         return true;
+    // The league's teams are stored under league and season; a page that did not arrive would store them under
+    // empty ones, where no later registration of the same league finds them.
+    if (!m_ligaSaisonRead) {
+        message(m_reader.ErrorMsg.isEmpty() ? msgNoLeague() : m_reader.ErrorMsg);
+        return false;
+    }
     return storeLeagueTeams();
 }
 
@@ -625,6 +637,7 @@ void TeamPageImport::readLigaSaison(const QString& address)
 {
     MannschaftObj& team = *m_team;
     const QString text = m_reader.GetRawData(QStringLiteral("LigaSaison"), address);
+    m_ligaSaisonRead = !text.isEmpty();
     const Block block(text.section(kSeparator, 0, 0).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));
     setCell1(2, league);

@@ -85,6 +85,7 @@ public:
     static QString msgOffline();      // "Keine Verbindung zum Internet!"
     static QString msgNoTable();      // "Fehler: Konnte die Tabelle nicht lesen!"
     static QString msgNoTeamKey();    // the own row gave no team key
+    static QString msgNoLeague();     // league and season could not be read
     static QString msgNoClubChosen(); // no club chooser, or it chose no row
 
 private:
@@ -97,6 +98,8 @@ private:
     void readStandingsH4a(const QStringList& cells);
     void readStandingsNuliga(const QStringList& cells);
     void readLigaSaison(const QString& address);
+    // Whether the last readLigaSaison got a page at all; without one, league and season are unknown.
+    bool m_ligaSaisonRead = false;
     bool storeLeagueTeams();
     void setHeader1(const QStringList& row);
     void setHeader2(const QStringList& row);

@@ -188,6 +188,7 @@ private Q_SLOTS:
     void insertFails();
     void standingHistoryFails();
     void emptyTeamKeyWritesNothing();
+    void unreadLeagueWritesNothing();
     void storedValues_data();
     void storedValues();
     void teamPageAddress_data();
@@ -553,6 +554,25 @@ void TestTeamPageImport::emptyTeamKeyWritesNothing()
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{TeamPageImport::msgNoTeamKey()});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::unreadLeagueWritesNothing()
+{
+    Fixture f;
+    // League and season do not come through (here: a rule set whose narrowing finds nothing); the league's teams
+    // must not be stored under an empty league and season.
+    QString rules = RuleSets::builtIn("H4ArpXMLLigaSaison");
+    const QString narrowing = "<Item name=\"eingrenzung\" wert=\"";
+    const qsizetype at = rules.indexOf(narrowing);
+    QVERIFY(at >= 0);
+    rules.insert(at + narrowing.size(), "GibtEsNicht{%}");
+    QVERIFY(RuleSets::replace("H4ArpXMLLigaSaison", rules));
+    H4aSite site(h4aPage(kLeague, nordGames()));
+    Run run(*f.db, newTeam(2, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
 }
 
 void TestTeamPageImport::storedValues_data()

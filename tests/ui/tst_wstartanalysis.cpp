@@ -53,6 +53,7 @@ private Q_SLOTS:
     void shorterColumnSet();
     void runErrorInOneMessage();
     void closeDuringRun();
+    void closeDuringHeaderImport_data();
     void closeDuringHeaderImport();
 };
 
@@ -150,12 +151,21 @@ void TestWStartAnalysis::closeDuringRun()
     QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
+void TestWStartAnalysis::closeDuringHeaderImport_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("table page slow") << "delay:3000";
+    // Waiting out the 30 s time-out would keep the window long after the user closed it.
+    QTest::newRow("table page stalls") << "stall";
+}
+
 void TestWStartAnalysis::closeDuringHeaderImport()
 {
-    // The header import waits for its pages on the main thread; a close that arrives meanwhile must neither delete
-    // the window under the import nor leave the wait pointer.
+    // The header import waits for its pages on the main thread; a close that arrives meanwhile aborts the pending
+    // request, and must neither delete the window under the import nor leave the wait pointer nor store anything.
+    QFETCH(QString, fault);
     TeamWindowFixture f;
-    PortalSim sim({"--fixture", "--fault", "/default.aspx?view=Tabelle=delay:3000"});
+    PortalSim sim({"--fixture", "--fault", "/default.aspx?view=Tabelle=" + fault});
     bool tried = false;
     QTimer::singleShot(500, [&tried] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -173,6 +183,7 @@ void TestWStartAnalysis::closeDuringHeaderImport()
     QCOMPARE(f.dialogs.messages(), QStringList());
     QTest::qWait(300);
     QCOMPARE(f.count("tSpiel"), 0);
+    QCOMPARE(f.count("tMannschaft"), 0);
 }
 
 QTEST_MAIN(TestWStartAnalysis)

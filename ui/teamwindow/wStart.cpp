@@ -152,6 +152,7 @@ wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Gl
         return chooseClub(team, rows, guess);
     });
     m_import.setHeadersChanged([this] { showHeaders(); });
+    m_reader.setCancelFlag(m_importCancel);
 }
 
 void wStart::Layout()
@@ -573,6 +574,7 @@ void wStart::closeEvent(QCloseEvent* event)
 {
     if (m_importing) {
         m_closeRequested = true;
+        m_importCancel->store(true);
         event->ignore();
         return;
     }

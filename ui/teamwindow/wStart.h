@@ -124,6 +124,8 @@ private:
     // import has returned, since deleting the window would pull the import out from under itself.
     bool m_importing = false;
     bool m_closeRequested = false;
+    // Set by a close during the header import: the pending page request is aborted and the import ends early.
+    Http::CancelFlag m_importCancel = std::make_shared<std::atomic_bool>(false);
     ListSorter* m_sortOffizielle = nullptr;
     ListSorter* m_sortErgebnisse = nullptr;
 
