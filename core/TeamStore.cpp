@@ -1,8 +1,7 @@
 #include "core/TeamStore.h"
 
+#include "core/CellOrder.h"
 #include "core/Database.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -157,18 +156,7 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
     return result;
 }
 
-double TeamStore::leadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
-
 int TeamStore::compareCells(int column, const QString& a, const QString& b)
 {
-    if (column <= 2)
-        return QString::compare(a, b, Qt::CaseInsensitive);
-    const double x = leadingNumber(a);
-    const double y = leadingNumber(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
+    return CellOrder::compare(a, b, column > 2);
 }

@@ -71,8 +71,6 @@ public:
     // registered team needs any more. All steps in one transaction: a failing step leaves everything as it was.
     DeleteResult deleteTeam(qint64 id);
 
-    // The number a text starts with: leading blanks skipped, sign and decimal point allowed, 0 when there is none.
-    static double leadingNumber(const QString& text);
     // How the list orders two cells of a column: text without regard to letter case in the first three columns,
     // the leading number in the others. Negative, zero or positive.
     static int compareCells(int column, const QString& a, const QString& b);

@@ -1,6 +1,6 @@
 #include "ui/teamwindow/ListSorter.h"
 
-#include "core/TeamStore.h"
+#include "core/CellOrder.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -74,20 +74,11 @@ void ListSorter::sort()
     QList<QTreeWidgetItem*> rows = m_list->invisibleRootItem()->takeChildren();
     // Stable, so rows with equal cells keep their order in both directions.
     std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        const int order = compare(a->text(column), b->text(column), numeric);
+        const int order = CellOrder::compare(a->text(column), b->text(column), numeric);
         return descending ? order > 0 : order < 0;
     });
     m_list->addTopLevelItems(rows);
     QHeaderView* header = m_list->header();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, direction(column));
-}
-
-int ListSorter::compare(const QString& a, const QString& b, bool numeric)
-{
-    if (!numeric)
-        return QString::compare(a, b, Qt::CaseInsensitive);
-    const double x = TeamStore::leadingNumber(a);
-    const double y = TeamStore::leadingNumber(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
 }

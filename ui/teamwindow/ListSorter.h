@@ -33,9 +33,6 @@ public:
     // Sorts the rows again by the sorted column in its direction (nothing while no column was pressed).
     void sort();
 
-    // Negative, 0 or positive: `a` before, with or after `b`.
-    static int compare(const QString& a, const QString& b, bool numeric);
-
 private:
     ListSorter(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst);
 
