@@ -14,8 +14,6 @@ QString PortalSim::executable()
 
 PortalSim::PortalSim(const QStringList& extraArgs)
 {
-    m_hadRedirect = qEnvironmentVariableIsSet("KADERBLICK_REDIRECT");
-    m_previousRedirect = qgetenv("KADERBLICK_REDIRECT");
     if (executable().isEmpty() || !m_dir.isValid())
         return;
 
@@ -40,15 +38,12 @@ PortalSim::PortalSim(const QStringList& extraArgs)
         m_process.waitForReadyRead(20);
     }
     if (m_port > 0)
-        qputenv("KADERBLICK_REDIRECT", redirect().toUtf8());
+        m_redirect.emplace("KADERBLICK_REDIRECT", redirect().toUtf8());
 }
 
 PortalSim::~PortalSim()
 {
-    if (m_hadRedirect)
-        qputenv("KADERBLICK_REDIRECT", m_previousRedirect);
-    else
-        qunsetenv("KADERBLICK_REDIRECT");
+    m_redirect.reset();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include "support/EnvScope.h"
+
 // The loopback stand-in of the portals for one test: starts kaderblick-portal-sim on a free port with its own
 // request log, points KADERBLICK_REDIRECT at it while it lives (restoring the previous value afterwards) and stops
 // it in its destructor. Extra arguments choose faults, the number of games or the seed.
@@ -50,7 +54,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
-    QByteArray m_previousRedirect;
-    bool m_hadRedirect = false;
+    std::optional<EnvScope> m_redirect;
     QString m_output;
 };

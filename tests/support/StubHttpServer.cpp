@@ -108,21 +108,6 @@ void StubHttpServer::serve(QTcpSocket* socket, const QByteArray& method, const R
     }
 }
 
-RedirectScope::RedirectScope(const QByteArray& hostAndPort)
-{
-    m_hadPrevious = qEnvironmentVariableIsSet("KADERBLICK_REDIRECT");
-    m_previous = qgetenv("KADERBLICK_REDIRECT");
-    qputenv("KADERBLICK_REDIRECT", hostAndPort);
-}
-
-RedirectScope::~RedirectScope()
-{
-    if (m_hadPrevious)
-        qputenv("KADERBLICK_REDIRECT", m_previous);
-    else
-        qunsetenv("KADERBLICK_REDIRECT");
-}
-
 namespace {
 
 // A port that was free a moment ago: connecting to it is refused at once.

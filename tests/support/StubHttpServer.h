@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EnvScope.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -72,18 +74,11 @@ private:
 };
 
 // Sends every request of the program to a stand-in while it lives, and restores the previous setting after.
-class RedirectScope
+class RedirectScope : public EnvScope
 {
 public:
-    explicit RedirectScope(const QByteArray& hostAndPort);
+    explicit RedirectScope(const QByteArray& hostAndPort) : EnvScope("KADERBLICK_REDIRECT", hostAndPort) {}
     explicit RedirectScope(const StubHttpServer& server) : RedirectScope(server.hostAndPort()) {}
-    ~RedirectScope();
-    RedirectScope(const RedirectScope&) = delete;
-    RedirectScope& operator=(const RedirectScope&) = delete;
-
-private:
-    QByteArray m_previous;
-    bool m_hadPrevious = false;
 };
 
 // Points every request at a loopback port where nothing listens while it lives: each fails at once, so the program

@@ -2,21 +2,7 @@
 
 #include "core/DataFile.h"
 
-#include <QtGlobal>
-
-TempDataHome::TempDataHome()
-    : m_previous(qgetenv("XDG_DATA_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-{
-    qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-}
-
-TempDataHome::~TempDataHome()
-{
-    if (m_hadPrevious)
-        qputenv("XDG_DATA_HOME", m_previous);
-    else
-        qunsetenv("XDG_DATA_HOME");
-}
+TempDataHome::TempDataHome() : m_dataHome("XDG_DATA_HOME", m_dir.path().toUtf8()) {}
 
 QString TempDataHome::dataFile() const
 {
