@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev
-    libsqlcipher-dev libbenchmark-dev
+    qt6-base-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev libgl-dev
+    libsqlcipher-dev libbenchmark-dev libhunspell-dev hunspell-de-de
     clang libclang-rt-14-dev
     xvfb xauth
     fonts-dejavu-core fonts-symbola
