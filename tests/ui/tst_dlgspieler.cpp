@@ -122,6 +122,7 @@ private Q_SLOTS:
     void rowWithoutRecordShowsNothingNew();
     void takesClicksWhileHeatMapIsOpen();
     void closesWithTheTeamWindow();
+    void closesWhenTheTeamWindowIsDeleted();
 
 private:
     // The analysed fixture season of SIS-Handball with the player window showing row `row` of the player list.
@@ -860,6 +861,19 @@ void TestDlgSpieler::closesWithTheTeamWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!wStart::exists());
     QVERIFY(!dlgSpieler::exists());
+}
+
+void TestDlgSpieler::closesWhenTheTeamWindowIsDeleted()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    QSignalSpy closed(o.w, &dlgSpieler::closed);
+    // Gone without a close event: the player window neither reaches into it nor makes a new team window.
+    delete o.team;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dlgSpieler::exists());
+    QVERIFY(!wStart::exists());
+    QCOMPARE(closed.count(), 0);
 }
 
 QTEST_MAIN(TestDlgSpieler)
