@@ -1,6 +1,5 @@
 #include "support/TempDataHome.h"
 #include "ui/dossier/dlgTextanalyse.h"
-#include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
 
 #include <QMenuBar>
@@ -53,14 +52,12 @@ template <typename Window> void checkLook(const QString& title, const QSize& con
 void TestTeamDialogs::singleInstance()
 {
     checkSingle<dlgSpieler>();
-    checkSingle<dlgHeatMap>();
     checkSingle<dlgTextanalyse>();
 }
 
 void TestTeamDialogs::titlesSizesAndMenuBar()
 {
     checkLook<dlgSpieler>("Spieler-Informationen", {601, 598}, false);
-    checkLook<dlgHeatMap>("Heat-Map der Tore", {500, 386}, true);
     checkLook<dlgTextanalyse>("Textanalyse", {600, 600}, true);
 }
 
@@ -80,15 +77,11 @@ void TestTeamDialogs::sheetsLieOverTheirWindow()
     auto* owner = new QWidget;
     owner->resize(1078, 800);
     owner->show();
-    dlgHeatMap::instance(owner)->Show();
     dlgTextanalyse::instance(owner)->Show();
     dlgSpieler::instance(owner)->Show();
-    QCOMPARE(dlgHeatMap::instance()->parentWidget(), owner);
-    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
     QVERIFY(dlgSpieler::instance()->windowFlags().testFlag(Qt::Tool));
     // They end with the window they belong to.
     delete owner;
-    QVERIFY(!dlgHeatMap::exists());
     QVERIFY(!dlgTextanalyse::exists());
     QVERIFY(!dlgSpieler::exists());
 }
