@@ -437,6 +437,7 @@ void TestHeatMap::playersSheet()
     QCOMPARE(list->topLevelItem(selected)->text(1), QString("Lukas Schäfer"));
     QCOMPARE(ListRows::rowTag(list->topLevelItem(selected)), schaefer->id);
     QVERIFY(dlgSpieler::exists());
+    QCOMPARE(dlgSpieler::existing()->idSpieler(), schaefer->id);
     QVERIFY(dlgHeatMapSpieler::exists());
     // An emptied selection does nothing.
     rows->clearSelection();
