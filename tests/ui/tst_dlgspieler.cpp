@@ -834,7 +834,7 @@ void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
     dlgSpieler* w = o.w;
     o.team->pbHeatMap_Action();
     QVERIFY(dlgHeatMap::exists());
-    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
+    QCOMPARE(dlgHeatMap::current()->windowModality(), Qt::WindowModal);
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // The sheet holds the team window: a click on its player list selects nothing.
