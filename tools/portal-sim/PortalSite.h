@@ -29,6 +29,8 @@ public:
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
+    // The rule-set file the maker's web service publishes instead of the built-in rule sets.
+    void setPublishedRules(const QByteArray& file) { m_rules = file; }
     // Another host that answers as the maker's web service, besides the reserved name the program uses when no
     // service is set (a test of the KADERBLICK_SERVICE setting points it here).
     void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
@@ -63,4 +65,5 @@ private:
     QString m_pagesDir;
     QString m_version;
     QStringList m_serviceHosts;
+    QByteArray m_rules;
 };

@@ -52,6 +52,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
+    const QCommandLineOption rulesOption(QStringLiteral("published-rules"),
+                                         QStringLiteral("Publish FILE as the rule-set file."), QStringLiteral("FILE"));
     const QCommandLineOption serviceOption(
         QStringLiteral("service-host"),
         QStringLiteral("Answer as the maker's web service for HOST too (besides kaderblick.invalid)."),
@@ -59,7 +61,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, serviceOption, demoOption});
+                       faultOption, versionOption, rulesOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -90,6 +92,12 @@ int main(int argc, char* argv[])
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
         site.setPublishedVersion(parser.value(versionOption));
+    if (parser.isSet(rulesOption)) {
+        QFile rules(parser.value(rulesOption));
+        if (!rules.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read ") + parser.value(rulesOption));
+        site.setPublishedRules(rules.readAll());
+    }
     for (const QString& host : parser.values(serviceOption))
         site.addServiceHost(host);
 
