@@ -65,7 +65,9 @@ bool App::Event_Open()
     DBUpdate update(*m_db);
     update.Check();
 
-    wMain::instance()->Show();
+    // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
+    // team window it opens.
+    wMain::open(*m_db)->Show();
     return true;
 }
 
