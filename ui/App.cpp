@@ -10,6 +10,8 @@
 #include "ui/guide/dlgBedienung.h"
 #include "ui/teamlist/wMain.h"
 
+#include <QLockFile>
+
 #include <execinfo.h>
 
 #include <exception>
@@ -44,10 +46,19 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 App::~App()
 {
     Globals::db = nullptr;
+    m_db.reset();
+    m_lock.reset();
 }
 
 bool App::Event_Open()
 {
+    DataFile::LockResult locked = DataFile::lock(DataFile::path());
+    if (!locked.lock) {
+        Dialogs::message(locked.message);
+        return false;
+    }
+    m_lock = std::move(locked.lock);
+
     DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
     if (!opened.db) {
         Dialogs::message(opened.message);
@@ -57,8 +68,11 @@ bool App::Event_Open()
     IsNewDB = opened.created;
     Globals::db = m_db.get();
 
+    // A file whose schema could not be brought up to date would fail at the first thing stored; the update has
+    // told the user why.
     DBUpdate update(*m_db);
-    update.Check();
+    if (!update.Check())
+        return false;
 
     wMain::instance()->Show();
     return true;
