@@ -388,14 +388,16 @@ void TestWMain::binClickNeverOpensAndAsks()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.dialogs.answerQuestion(1); // "Abbrechen"
+    f.dialogs.answerQuestion(-1); // the cancel button
     clickCell(list, 1, 6);
     QCOMPARE(f.dialogs.questions().size(), 1);
     const RecordingDialogs::Question question = f.dialogs.questions().first();
     QCOMPARE(question.text, QString("Mannschaft ' TV Grün' löschen?"));
     QCOMPARE(question.explanation, QString("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht "
                                            "rückgängig gemacht werden!\n\nWirklich löschen?"));
-    QCOMPARE(question.buttons, QStringList({"Löschen", "Abbrechen"}));
+    QCOMPARE(question.buttons, QStringList({"Löschen"}));
+    QCOMPARE(question.defaultButton, 0);
+    QVERIFY(question.cancelButton);
     QCOMPARE(f.link.opened, 0);
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(list->topLevelItemCount(), 3);
