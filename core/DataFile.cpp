@@ -17,10 +17,23 @@ namespace {
 
 // Settings of every connection: wait for the other thread's writes instead of failing at once, and write-ahead
 // logging with normal sync, which keeps every committed row when the program is killed and spares a disk sync per
-// statement.
-void configure(Database& db)
+// statement. The window's reads and the analysis run's writes rely on write-ahead logging not blocking each other,
+// so a connection that cannot have it is refused. Returns the failure text, empty on success.
+QString configure(Database& db)
 {
-    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+    QString mode;
+    {
+        Statement query = db.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!query.isValid() || !query.next())
+            return db.hasError() ? db.lastError() : QStringLiteral("Protokollmodus unbekannt");
+        mode = query.text(0);
+    }
+    // SQLite answers with the mode in force, which stays the old one where write-ahead logging is not possible.
+    if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Protokollmodus WAL nicht möglich (") + mode + u')';
+    if (!db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;")))
+        return db.lastError();
+    return {};
 }
 
 void removeFileSet(const QString& path)
@@ -88,7 +101,10 @@ DataFile::OpenResult createFile(const QString& path)
         result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
         return result;
     }
-    configure(*db);
+    if (const QString error = configure(*db); !error.isEmpty()) {
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error;
+        return result;
+    }
     result.db = std::move(db);
     result.created = true;
     return result;
@@ -140,7 +156,10 @@ OpenResult openOrCreate(const QString& path)
         result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
         return result;
     }
-    configure(*db);
+    if (const QString error = configure(*db); !error.isEmpty()) {
+        result.message = QStringLiteral("Datenbankfehler: ") + error;
+        return result;
+    }
     result.db = std::move(db);
     return result;
 }
@@ -183,7 +202,11 @@ std::unique_ptr<Database> connect(const QString& path, QString* error)
             *error = db->lastError();
         return nullptr;
     }
-    configure(*db);
+    if (const QString failure = configure(*db); !failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
     return db;
 }
 
