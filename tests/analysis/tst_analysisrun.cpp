@@ -258,7 +258,7 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
     {
         // The reports stall: the stored but unlinked first game needs its report for teams and persons, and the run
         // ends there without linking anything.
-        PortalSim sim({"--fixture", "--fault", "www.kaderblick.de/pdfparser=stall"});
+        PortalSim sim({"--fixture", "--fault", "kaderblick.invalid/pdfparser=stall"});
         Http::setTransferTimeoutOverride(300);
         AnalysisRun run;
         const bool ended = AnalysisFixture::runToEnd(run, fixture.snapshot(&sim));

@@ -93,6 +93,8 @@ private:
     void Layout();
     void CreateControls();
     void RunOnlinePart();
+    // The maker's home page in the browser; nothing when no service is set.
+    void openHomePage();
     // The stored team `id`; none after a message that says why.
     MannschaftPtr GetMannschaftObj(qint64 id);
     static qint64 CheckSportsystem(const QString& address);
