@@ -28,6 +28,9 @@ public:
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
+    // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
+    // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
+    void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
 
@@ -51,10 +54,12 @@ private:
     Answer handball4All(const QUrl& url) const;
     Answer nuliga(const QUrl& url) const;
     Answer maker(const QUrl& url) const;
+    Answer inCharset(const QString& host, Answer answer) const;
 
     std::unique_ptr<SimLeague> m_sis;
     std::unique_ptr<SimLeague> m_h4a;
     std::unique_ptr<SimLeague> m_nuliga;
     QString m_pagesDir;
     QString m_version;
+    bool m_windows1252[4] = {false, false, false, false};
 };
