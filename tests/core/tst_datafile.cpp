@@ -5,7 +5,9 @@
 #include "support/TempDataHome.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -43,8 +45,24 @@ private Q_SLOTS:
     void unreadableFileIsLeftUntouched_data();
     void unreadableFileIsLeftUntouched();
     void folderThatCannotBeCreatedLeavesNoFile();
+    void failedSchemaScriptLeavesNoFile();
     void keyIsStable();
 };
+
+void TestDataFile::failedSchemaScriptLeavesNoFile()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    // Folders where the journal files must go: the file opens, but the schema script cannot write.
+    const QString path = DataFile::path();
+    for (const char* suffix : {"-journal", "-wal"})
+        QVERIFY(QDir().mkpath(path + QString::fromLatin1(suffix)));
+    const DataFile::OpenResult opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.db);
+    QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
+    // The half-made file is gone, so the next start creates it anew instead of opening a file without tables.
+    QVERIFY(!QFileInfo::exists(path));
+}
 
 void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
 {
