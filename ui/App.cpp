@@ -10,6 +10,10 @@
 #include "ui/guide/dlgBedienung.h"
 #include "ui/teamlist/wMain.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <execinfo.h>
 
 #include <exception>
@@ -35,6 +39,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kaderblick"));
     setApplicationVersion(Version::ShortVersion());
+    installToolkitTranslation();
     MainMenuBar& bar = MainMenuBar::instance();
     connect(&bar, &MainMenuBar::quitRequested, this, [this] { _DateiQuit_Action(); });
     connect(&bar, &MainMenuBar::guideRequested, this, [this] { _HilfeBedienung_Action(); });
@@ -61,6 +66,22 @@ bool App::Event_Open()
     update.Check();
 
     wMain::instance()->Show();
+    return true;
+}
+
+bool App::installToolkitTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* german = new QTranslator(QCoreApplication::instance());
+    if (!german->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete german;
+        return false;
+    }
+    QCoreApplication::installTranslator(german);
+    translator = german;
     return true;
 }
 

@@ -101,7 +101,7 @@ void TestApp::menuBarOfTeamListWindow()
         titles.append(action->text());
     }
     QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Hilfe"}));
-    QCOMPARE(menuItems(menus[0]), QStringList{"&Quit|Ctrl+Q"});
+    QCOMPARE(menuItems(menus[0]), QStringList{"Beenden|Ctrl+Q"});
     QCOMPARE(menuItems(menus[1]), QStringList({"Widerrufen|Ctrl+Z", "-", "Ausschneiden|Ctrl+X", "Kopieren|Ctrl+C",
                                                "Einfügen|Ctrl+V", "Löschen|", "-", "Alles auswählen|Ctrl+A"}));
     QCOMPARE(menuItems(menus[2]), QStringList({"Bedienung|", "-", "Über...|"}));
@@ -155,7 +155,10 @@ void TestApp::quitWithWindowOpenEndsEventLoop()
     RecordingDialogs dialogs;
     wMain::instance()->Show();
     dlgBedienung::instance()->Show();
-    QTimer::singleShot(0, [] { MainMenuBar::instance().action("DateiQuit")->trigger(); });
+    // "Beenden" by its shortcut in the team list window.
+    wMain::instance()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wMain::instance()));
+    QTimer::singleShot(0, [] { QTest::keyClick(wMain::instance(), Qt::Key_Q, Qt::ControlModifier); });
     QTimer watchdog;
     bool timedOut = false;
     QObject::connect(&watchdog, &QTimer::timeout, [&] {

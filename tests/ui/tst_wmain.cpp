@@ -83,8 +83,8 @@ struct Fixture
         Statement insert = db->prepare("INSERT INTO `tMannschaft` (`Saison`, `Mannschaft`, `Liga`, `SpieleGespielt`, "
                                        "`Punkte`, `Platz`, `lkMannschaft`, `idSportsystem`) VALUES (?,?,?,?,?,?,?,1)");
         insert.bind(1, saison).bind(2, name).bind(3, liga).bind(4, spiele).bind(5, punkte).bind(6, platz).bind(7, link);
-        insert.exec();
-        return db->lastInsertId();
+        // 0 when the row could not be stored, which no test expects as an id.
+        return insert.exec() ? db->lastInsertId() : 0;
     }
 
     void threeTeams()
@@ -388,14 +388,16 @@ void TestWMain::binClickNeverOpensAndAsks()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.dialogs.answerQuestion(1); // "Abbrechen"
+    f.dialogs.answerQuestion(-1); // the cancel button
     clickCell(list, 1, 6);
     QCOMPARE(f.dialogs.questions().size(), 1);
     const RecordingDialogs::Question question = f.dialogs.questions().first();
     QCOMPARE(question.text, QString("Mannschaft ' TV Grün' löschen?"));
     QCOMPARE(question.explanation, QString("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht "
                                            "rückgängig gemacht werden!\n\nWirklich löschen?"));
-    QCOMPARE(question.buttons, QStringList({"Löschen", "Abbrechen"}));
+    QCOMPARE(question.buttons, QStringList({"Löschen"}));
+    QCOMPARE(question.defaultButton, 0);
+    QVERIFY(question.cancelButton);
     QCOMPARE(f.link.opened, 0);
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(list->topLevelItemCount(), 3);
@@ -424,7 +426,8 @@ void TestWMain::deleteThroughBin()
     QCOMPARE(count.integer("n"), 2);
 
     // A failing step is reported and the list stays as it was.
-    f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    QVERIFY(
+        f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
@@ -478,7 +481,7 @@ void TestWMain::vanishedRow()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'");
+    QVERIFY(f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'"));
     clickCell(list, 1, 1);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));

@@ -106,8 +106,8 @@ void TestWStartLists::playerRowShowsPlayerWindow()
 
     clickCell(list, 1, 1);
     QVERIFY(dlgSpieler::exists());
-    QVERIFY(dlgSpieler::instance()->isVisible());
-    dlgSpieler::instance()->close();
+    QVERIFY(dlgSpieler::existing()->isVisible());
+    dlgSpieler::existing()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(ListRows::selectedRow(list), -1);
 
@@ -138,8 +138,8 @@ void TestWStartLists::buttonsShowTheirWindows()
     QVERIFY(window);
     QTest::mouseClick(window->pbHeatMap(), Qt::LeftButton);
     QVERIFY(dlgHeatMap::exists());
-    QCOMPARE(dlgHeatMap::instance()->parentWidget(), window);
-    dlgHeatMap::instance()->close();
+    QCOMPARE(dlgHeatMap::current()->parentWidget(), window);
+    dlgHeatMap::current()->close();
     QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
     QVERIFY(dlgTextanalyse::exists());
     QCOMPARE(dlgTextanalyse::instance()->parentWidget(), window);

@@ -405,7 +405,7 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
         QStringLiteral("Mannschaft ' ") + item->text(1) + QStringLiteral("' löschen?"),
         QStringLiteral("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht rückgängig gemacht "
                        "werden!\n\nWirklich löschen?"),
-        {QStringLiteral("Löschen"), QStringLiteral("Abbrechen")}, 0);
+        {QStringLiteral("Löschen")}, 0, true);
     // The click itself never reaches the list's selection (see listEvent), so the guard is done with whatever the
     // answer; leaving it set would swallow the user's next choice.
     m_ShowMannschaft = true;
