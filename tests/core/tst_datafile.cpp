@@ -53,10 +53,10 @@ void TestDataFile::failedSchemaScriptLeavesNoFile()
 {
     TempDataHome home;
     RecordingDialogs dialogs;
-    // Folders where the journal files must go: the file opens, but the schema script cannot write.
+    // A folder where the write-ahead log's index must go: the file opens and takes the log mode, but the schema
+    // script cannot write.
     const QString path = DataFile::path();
-    for (const char* suffix : {"-journal", "-wal"})
-        QVERIFY(QDir().mkpath(path + QString::fromLatin1(suffix)));
+    QVERIFY(QDir().mkpath(path + "-shm"));
     const DataFile::OpenResult opened = DataFile::openOrCreate(path);
     QVERIFY(!opened.db);
     QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
