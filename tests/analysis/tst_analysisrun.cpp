@@ -195,13 +195,13 @@ void TestAnalysisRun::missingReportDoesNotStopSeason_data()
     QTest::newRow("SIS-Handball report missing (404)") << int(PortalSim::Sis) << "/game/show/2200002=404"
                                                        << "Spiel 2200002: keine Seite";
     QTest::newRow("Handball4All report missing (404)")
-        << int(PortalSim::H4a) << "www.kaderblick.de/pdfparser/parseH4A.php?id=3300002=404"
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
         << "Spiel 3300002: keine Seite";
     QTest::newRow("Handball4All report not convertible")
-        << int(PortalSim::H4a) << "www.kaderblick.de/pdfparser/parseH4A.php?id=3300002=unreadable"
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
         << "Spiel 3300002: nicht lesbar";
     QTest::newRow("conversion service cut off")
-        << int(PortalSim::H4a) << "www.kaderblick.de/pdfparser/parseH4A.php?id=3300002=cut"
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
         << "Spiel 3300002: keine Seite";
 }
 
@@ -258,12 +258,12 @@ void TestAnalysisRun::everyReportFailing_data()
     QTest::newRow("SIS-Handball reports missing") << int(PortalSim::Sis) << "/game/show/=404"
                                                   << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     // The conversion service cannot be reached: the message says there is no page, not that a report was damaged.
-    QTest::newRow("conversion service unreachable") << int(PortalSim::H4a) << "www.kaderblick.de/pdfparser=cut"
+    QTest::newRow("conversion service unreachable") << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser=cut"
                                                     << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     QTest::newRow("reports not convertible")
-        << int(PortalSim::Nuliga) << "www.kaderblick.de/pdfparser=unreadable"
+        << int(PortalSim::Nuliga) << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
-           "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7400001&h="
+           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7400001&h="
            "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
 }
 
@@ -340,7 +340,7 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
     {
         // The reports stall: the stored but unlinked first game needs its report for teams and persons, and the run
         // ends there without linking anything.
-        PortalSim sim({"--fixture", "--fault", "www.kaderblick.de/pdfparser=stall"});
+        PortalSim sim({"--fixture", "--fault", "kaderblick.invalid/pdfparser=stall"});
         Http::setTransferTimeoutOverride(300);
         AnalysisRun run;
         const bool ended = AnalysisFixture::runToEnd(run, fixture.snapshot(&sim));

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -31,6 +32,10 @@ public:
     // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
     // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
     void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
+    // Another host that answers as the maker's web service, besides the reserved name the program uses when no
+    // service is set (a test of the KADERBLICK_SERVICE setting points it here).
+    void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
+    bool isServiceHost(const QString& host) const;
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
 
@@ -62,4 +67,5 @@ private:
     QString m_pagesDir;
     QString m_version;
     bool m_windows1252[4] = {false, false, false, false};
+    QStringList m_serviceHosts;
 };

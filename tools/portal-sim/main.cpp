@@ -57,10 +57,14 @@ int main(int argc, char* argv[])
         QStringLiteral("windows-1252"),
         QStringLiteral("Serve the pages of a portal (sis, h4a, nuliga) in Windows-1252 with its header."),
         QStringLiteral("PORTAL"));
+    const QCommandLineOption serviceOption(
+        QStringLiteral("service-host"),
+        QStringLiteral("Answer as the maker's web service for HOST too (besides kaderblick.invalid)."),
+        QStringLiteral("HOST"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, charsetOption, demoOption});
+                       faultOption, versionOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -101,6 +105,8 @@ int main(int argc, char* argv[])
         else
             return fail(QStringLiteral("bad --windows-1252 (sis, h4a or nuliga): ") + portal);
     }
+    for (const QString& host : parser.values(serviceOption))
+        site.addServiceHost(host);
 
     PortalServer server(site);
     for (const QString& spec : parser.values(faultOption)) {
