@@ -56,14 +56,15 @@ void TestDataFile::failedSchemaScriptLeavesNoFile()
 {
     TempDataHome home;
     RecordingDialogs dialogs;
-    // A folder where the write-ahead log's index must go: the file opens and takes the log mode, but the schema
-    // script cannot write.
+    // A folder where the new file's journal must go: the file opens, but the schema script cannot write.
     const QString path = DataFile::path();
-    QVERIFY(QDir().mkpath(path + "-shm"));
+    const QString temporary = DataFile::temporaryPath(path);
+    QVERIFY(QDir().mkpath(temporary + "-journal"));
     const DataFile::OpenResult opened = DataFile::openOrCreate(path);
     QVERIFY(!opened.db);
     QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
     // The half-made file is gone, so the next start creates it anew instead of opening a file without tables.
+    QVERIFY(!QFileInfo::exists(temporary));
     QVERIFY(!QFileInfo::exists(path));
 }
 
