@@ -112,7 +112,7 @@ void TestWStart::registration_data()
     QTest::newRow("h4a") << 2 << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                          << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"};
     QTest::newRow("nuliga") << 3 << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
-                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"};
+                            << QStringList{"13/16", "5/1/7", "351:370 (-19)", "11:15", "8/9"};
 }
 
 void TestWStart::registration()

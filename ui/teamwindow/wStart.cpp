@@ -407,6 +407,8 @@ void wStart::SpielAufbereitung()
             m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
     }
     m_lbStatistik->show();
+    if (!cells.notice.isEmpty())
+        Dialogs::message(cells.notice);
 }
 
 // ---- lists and buttons --------------------------------------------------------------------------------------------
