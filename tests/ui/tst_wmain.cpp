@@ -83,8 +83,8 @@ struct Fixture
         Statement insert = db->prepare("INSERT INTO `tMannschaft` (`Saison`, `Mannschaft`, `Liga`, `SpieleGespielt`, "
                                        "`Punkte`, `Platz`, `lkMannschaft`, `idSportsystem`) VALUES (?,?,?,?,?,?,?,1)");
         insert.bind(1, saison).bind(2, name).bind(3, liga).bind(4, spiele).bind(5, punkte).bind(6, platz).bind(7, link);
-        insert.exec();
-        return db->lastInsertId();
+        // 0 when the row could not be stored, which no test expects as an id.
+        return insert.exec() ? db->lastInsertId() : 0;
     }
 
     void threeTeams()
@@ -426,7 +426,8 @@ void TestWMain::deleteThroughBin()
     QCOMPARE(count.integer("n"), 2);
 
     // A failing step is reported and the list stays as it was.
-    f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    QVERIFY(
+        f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
@@ -480,7 +481,7 @@ void TestWMain::vanishedRow()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'");
+    QVERIFY(f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'"));
     clickCell(list, 1, 1);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
