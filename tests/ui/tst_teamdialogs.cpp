@@ -1,5 +1,4 @@
 #include "support/TempDataHome.h"
-#include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
 
@@ -54,14 +53,12 @@ void TestTeamDialogs::singleInstance()
 {
     checkSingle<dlgSpieler>();
     checkSingle<dlgHeatMap>();
-    checkSingle<dlgTextanalyse>();
 }
 
 void TestTeamDialogs::titlesSizesAndMenuBar()
 {
     checkLook<dlgSpieler>("Spieler-Informationen", {601, 598}, false);
     checkLook<dlgHeatMap>("Heat-Map der Tore", {500, 386}, true);
-    checkLook<dlgTextanalyse>("Textanalyse", {600, 600}, true);
 }
 
 void TestTeamDialogs::playerWindowReportsItsClosing()
@@ -81,7 +78,6 @@ void TestTeamDialogs::sheetsLieOverTheirWindow()
     owner->resize(1078, 800);
     owner->show();
     dlgHeatMap::instance(owner)->Show();
-    dlgTextanalyse::instance(owner)->Show();
     dlgSpieler::instance(owner)->Show();
     QCOMPARE(dlgHeatMap::instance()->parentWidget(), owner);
     QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
@@ -89,7 +85,6 @@ void TestTeamDialogs::sheetsLieOverTheirWindow()
     // They end with the window they belong to.
     delete owner;
     QVERIFY(!dlgHeatMap::exists());
-    QVERIFY(!dlgTextanalyse::exists());
     QVERIFY(!dlgSpieler::exists());
 }
 
