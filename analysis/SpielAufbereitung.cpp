@@ -49,7 +49,7 @@ QString positions(const QString& flags, const QString& posHaupt)
         if (!text.isEmpty())
             text += QStringLiteral(", ");
         const QString code = QLatin1String(codes[k]);
-        text += code == posHaupt ? u'[' + posHaupt + u']' : code;
+        text += code.compare(posHaupt, Qt::CaseInsensitive) == 0 ? u'[' + code + u']' : code;
     }
     return text;
 }

@@ -35,6 +35,6 @@ namespace ResultText {
 QString rounded(double numerator, double denominator);
 // The most frequent jersey number of a jersey list ("7,7,,7"), the smallest among equally frequent ones; 0 for none.
 qint64 shownJersey(const QString& trikot);
-// "LA, [RA], KR" from the seven position flags and the main position.
+// "LA, [RA], KR" from the seven position flags and the main position (its letter case ignored).
 QString positions(const QString& flags, const QString& posHaupt);
 } // namespace ResultText

@@ -90,6 +90,8 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // Rows changed by every statement since the connection was opened.
+    qint64 totalChanges() const;
     bool hasError() const { return m_error; }
     QString lastError() const { return m_lastError; }
 

@@ -1,6 +1,5 @@
 #include "support/TempDataHome.h"
 #include "ui/heatmap/dlgHeatMap.h"
-#include "ui/player/dlgSpieler.h"
 
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -12,7 +11,6 @@ class TestTeamDialogs : public QObject
 private Q_SLOTS:
     void singleInstance();
     void titlesSizesAndMenuBar();
-    void playerWindowReportsItsClosing();
     void sheetsLieOverTheirWindow();
 
 private:
@@ -51,25 +49,12 @@ template <typename Window> void checkLook(const QString& title, const QSize& con
 
 void TestTeamDialogs::singleInstance()
 {
-    checkSingle<dlgSpieler>();
     checkSingle<dlgHeatMap>();
 }
 
 void TestTeamDialogs::titlesSizesAndMenuBar()
 {
-    checkLook<dlgSpieler>("Spieler-Informationen", {601, 598}, false);
     checkLook<dlgHeatMap>("Heat-Map der Tore", {500, 386}, true);
-}
-
-void TestTeamDialogs::playerWindowReportsItsClosing()
-{
-    dlgSpieler* window = dlgSpieler::instance();
-    window->Show();
-    QSignalSpy closed(window, &dlgSpieler::closed);
-    window->close();
-    QCOMPARE(closed.count(), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!dlgSpieler::exists());
 }
 
 void TestTeamDialogs::sheetsLieOverTheirWindow()
@@ -78,14 +63,11 @@ void TestTeamDialogs::sheetsLieOverTheirWindow()
     owner->resize(1078, 800);
     owner->show();
     dlgHeatMap::instance(owner)->Show();
-    dlgSpieler::instance(owner)->Show();
     QCOMPARE(dlgHeatMap::instance()->parentWidget(), owner);
     QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
-    QVERIFY(dlgSpieler::instance()->windowFlags().testFlag(Qt::Tool));
     // They end with the window they belong to.
     delete owner;
     QVERIFY(!dlgHeatMap::exists());
-    QVERIFY(!dlgSpieler::exists());
 }
 
 QTEST_MAIN(TestTeamDialogs)

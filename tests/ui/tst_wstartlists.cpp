@@ -106,8 +106,8 @@ void TestWStartLists::playerRowShowsPlayerWindow()
 
     clickCell(list, 1, 1);
     QVERIFY(dlgSpieler::exists());
-    QVERIFY(dlgSpieler::instance()->isVisible());
-    dlgSpieler::instance()->close();
+    QVERIFY(dlgSpieler::existing()->isVisible());
+    dlgSpieler::existing()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(ListRows::selectedRow(list), -1);
 

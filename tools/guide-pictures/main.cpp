@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -337,21 +339,16 @@ int main(int argc, char** argv)
     }
     ListRows::setSelectedRow(team->lbErgebnisse(), row);
     waitFor([] { return dlgSpieler::exists(); }, 10000);
-    if (auto* player = team->findChild<dlgSpieler*>()) {
+    if (dlgSpieler* player = dlgSpieler::existing()) {
         settle();
         Marks marks(player);
-        marks.at(1, QStringLiteral("tTrikot"));
-        marks.at(2, QStringLiteral("lbSp"));
-        QWidget* positions = player->findChild<QWidget*>(QStringLiteral("cbPos0"));
-        for (QCheckBox* box : player->findChildren<QCheckBox*>()) {
-            if (!positions && box->text() == QStringLiteral("LA"))
-                positions = box;
-        }
-        marks.at(3, positions, QPoint(-1, -1), QStringLiteral("cbPos"));
-        marks.at(4, QStringLiteral("popHaupt"));
-        marks.at(5, QStringLiteral("cnvFoto"));
-        marks.at(6, QStringLiteral("taBemerkung"));
-        marks.at(7, QStringLiteral("lb"));
+        marks.at(1, player->tTrikot());
+        marks.at(2, player->lbSp());
+        marks.at(3, player->cbPos(0));
+        marks.at(4, player->popHaupt());
+        marks.at(5, player->cnvFoto());
+        marks.at(6, player->taBemerkung());
+        marks.at(7, player->lb());
         write(marks, QStringLiteral("AnalyseSpielerInfos"));
         player->close();
         settle();

@@ -7,6 +7,7 @@
 #include "ui/CloseGlyph.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/SpellHighlighter.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QButtonGroup>
@@ -102,6 +103,7 @@ void dlgTextanalyse::CreateControls()
                               QStringLiteral("Erfasse hier allgemeine Infos zur Mannschaft. Z. B. Auslösehandlungen, "
                                              "Informationen zur Spielweise und zum Umschaltverhalten. Deine Eingaben "
                                              "werden automatisch gespeichert."));
+    SpellHighlighter::attach(m_taMannschaft);
 
     m_taSpieler = textArea(content, QStringLiteral("taSpieler"), {20, 251, 560, 298},
                            QStringLiteral("Die Informationen, die Du zu den einzelnen Spielern eingegeben hast, werden "

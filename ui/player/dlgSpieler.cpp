@@ -1,18 +1,151 @@
 #include "ui/player/dlgSpieler.h"
 
+#include "analysis/PlayerGames.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/MyFunctions.h"
+#include "core/Pictures.h"
+#include "import/ReportLinks.h"
+#include "ui/AnchoredGeometry.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/SpellHighlighter.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/wStart.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
+
 SingleInstance<dlgSpieler> g_instance;
+
+const QString info = QStringLiteral("\u24d8");
+
+// The photo box: draws the picture stretched to the whole box.
+class PhotoCanvas : public QWidget
+{
+public:
+    PhotoCanvas(QWidget* parent, std::function<QImage()> picture, std::function<void()> painted)
+        : QWidget(parent), m_picture(std::move(picture)), m_painted(std::move(painted))
+    {
+        setObjectName(QStringLiteral("cnvFoto"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QImage picture = m_picture();
+        if (!picture.isNull()) {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), picture);
+        }
+        m_painted();
+    }
+
+private:
+    std::function<QImage()> m_picture;
+    std::function<void()> m_painted;
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, bool bold)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    if (bold) {
+        QFont font = l->font();
+        font.setBold(true);
+        l->setFont(font);
+    }
+    QPalette black = l->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(black);
+    return l;
 }
 
-dlgSpieler* dlgSpieler::instance(QWidget* owner)
+// The light grey "ⓘ" inside the right end of a field; clicks go through it to the field.
+QLabel* infoMark(QWidget* parent, const QString& name)
 {
-    return g_instance.get([owner] { return new dlgSpieler(owner); });
+    QLabel* l = label(parent, name, info, false);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette grey = l->palette();
+    grey.setColor(QPalette::WindowText, QColor(0xCC, 0xCC, 0xCC));
+    l->setPalette(grey);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings)
+{
+    auto* t = new QTableWidget(0, int(headings.size()), parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(headings);
+    t->verticalHeader()->hide();
+    t->setShowGrid(true);
+    t->setGridStyle(Qt::SolidLine);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setAttribute(Qt::WA_MacShowFocusRect, false);
+    t->horizontalHeader()->setSectionsMovable(false);
+    t->horizontalHeader()->setSectionsClickable(false);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->setWordWrap(false);
+    return t;
+}
+
+QColor outcomeColour(PlayerGameRow::Outcome outcome, const QColor& own)
+{
+    switch (outcome) {
+    case PlayerGameRow::Outcome::Won:
+        return QColor(0x00, 0x64, 0x00);
+    case PlayerGameRow::Outcome::Lost:
+        return QColor(0xFF, 0x00, 0x00);
+    case PlayerGameRow::Outcome::Drawn:
+        return QColor(0x00, 0x00, 0x00);
+    case PlayerGameRow::Outcome::None:
+        break;
+    }
+    return own;
+}
+
+// The main position chosen in the menu: its code, or an empty text for none and for "- Wählen -".
+QString mainPosition(const QComboBox* menu)
+{
+    return menu->currentIndex() > 0 ? menu->currentText() : QString();
+}
+
+} // namespace
+
+dlgSpieler* dlgSpieler::showFor(wStart& owner, Database& db)
+{
+    dlgSpieler* window = g_instance.get([&owner, &db] { return new dlgSpieler(owner, db); });
+    window->Show();
+    window->ShowSpieler();
+    return window;
+}
+
+dlgSpieler* dlgSpieler::existing()
+{
+    return g_instance.exists() ? g_instance.get([] { return nullptr; }) : nullptr;
 }
 
 bool dlgSpieler::exists()
@@ -20,12 +153,26 @@ bool dlgSpieler::exists()
     return g_instance.exists();
 }
 
-dlgSpieler::dlgSpieler(QWidget* owner)
-    : QMainWindow(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+dlgSpieler::dlgSpieler(wStart& owner, Database& db)
+    // Without a parent: a window-modal sheet of the team window blocks every window whose parent chain reaches the
+    // team window, and the player window must stay usable beside the heat map and the dossier.
+    : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_owner(&owner), m_db(db), m_store(db)
 {
     setObjectName(QStringLiteral("dlgSpieler"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed with the team window; from the moment it goes, nothing here reaches into it any more.
+    connect(&owner, &QObject::destroyed, this, [this] {
+        m_ownerGone = true;
+        close();
+    });
     Layout();
+    CreateControls();
+}
+
+wStart* dlgSpieler::owner() const
+{
+    return m_ownerGone ? nullptr : m_owner;
 }
 
 void dlgSpieler::Layout()
@@ -40,12 +187,204 @@ void dlgSpieler::Layout()
     resize(601, 598 + menuBar()->sizeHint().height());
 }
 
+void dlgSpieler::CreateControls()
+{
+    QWidget* content = centralWidget();
+    m_anchors = new AnchoredGeometry(content, QSize(601, 598));
+    using A = AnchoredGeometry;
+    const int portal = owner() && owner()->team() ? int(owner()->team()->idSportsystem) : 0;
+
+    m_lb = table(content, QStringLiteral("lb"),
+                 {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
+                  QStringLiteral("Tore"), QStringLiteral("7m")});
+    {
+        QHeaderView* header = m_lb->horizontalHeader();
+        const QList<int> widths = {80, 0, 40, 100, 40, 60};
+        for (int column = 0; column < widths.size(); ++column) {
+            if (widths.at(column) == 0) {
+                header->setSectionResizeMode(column, QHeaderView::Stretch);
+            } else {
+                header->setSectionResizeMode(column, QHeaderView::Fixed);
+                header->resizeSection(column, widths.at(column));
+            }
+        }
+        m_lb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_lb->verticalHeader()->setDefaultSectionSize(20);
+        // Each row opens its match report: the pointing hand over the list says so.
+        m_lb->viewport()->setCursor(Qt::PointingHandCursor);
+    }
+    m_anchors->add(m_lb, {21, 327, 559, 260}, A::Left | A::Top | A::Right | A::Bottom);
+
+    m_anchors->add(label(content, QStringLiteral("Label1"), QStringLiteral("Beteiligung und Tore"), true),
+                   {21, 300, 364, 20}, A::Left | A::Top);
+
+    m_lbSp = table(content, QStringLiteral("lbSp"),
+                   {QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
+                    QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),
+                    QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")});
+    // lbSp_Open: the columns follow the portal once, for the window's life.
+    if (portal == 2 || portal == 3) {
+        m_lbSp->setColumnCount(7);
+        m_lbSp->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Strafen")));
+    }
+    m_lbSp->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Heading and row share the 37 pixels of the design.
+    m_lbSp->horizontalHeader()->setFixedHeight(18);
+    m_lbSp->verticalHeader()->setMinimumSectionSize(1);
+    m_lbSp->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lbSp->verticalHeader()->setDefaultSectionSize(17);
+    m_lbSp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lbSp->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lbSp->setFocusPolicy(Qt::NoFocus);
+    m_anchors->add(m_lbSp, {20, 50, 560, 37}, A::Left | A::Top | A::Right);
+
+    m_anchors->add(label(content, QStringLiteral("Label2"), QStringLiteral("Positionen"), true), {20, 94, 143, 20},
+                   A::Left | A::Top);
+
+    const QStringList codes = {QStringLiteral("LA"), QStringLiteral("RL"), QStringLiteral("RM"), QStringLiteral("RR"),
+                               QStringLiteral("RA"), QStringLiteral("KR"), QStringLiteral("Tor")};
+    for (int index = 0; index < 7; ++index) {
+        auto* box = new QCheckBox(codes.at(index), content);
+        box->setObjectName(QStringLiteral("cbPos"));
+        box->setProperty("index", index);
+        m_cbPos.append(box);
+        m_anchors->add(box, {20 + 52 * index, 121, 50, 20}, A::Left | A::Top);
+    }
+
+    m_cbLinkshaender = new QCheckBox(QStringLiteral("Linkshänder"), content);
+    m_cbLinkshaender->setObjectName(QStringLiteral("cbLinkshaender"));
+    m_anchors->add(m_cbLinkshaender, {20, 148, 100, 20}, A::Left | A::Top);
+
+    m_taBemerkung = new QTextEdit(content);
+    m_taBemerkung->setObjectName(QStringLiteral("taBemerkung"));
+    m_taBemerkung->setAcceptRichText(false);
+    m_taBemerkung->setTabChangesFocus(true);
+    m_taBemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_taBemerkung->setToolTip(
+        QStringLiteral("Wenn Bemerkungen angegeben, wird in der Liste beim Spieler ein ⓘ angezeigt."));
+    SpellHighlighter::attach(m_taBemerkung);
+    m_anchors->add(m_taBemerkung, {21, 235, 560, 53}, A::Left | A::Top | A::Right);
+    // Inside the area's top right corner; it belongs to the area.
+    m_anchors->add(infoMark(content, QStringLiteral("Label8")), {554, 236, 19, 20}, A::Top | A::Right);
+
+    m_anchors->add(label(content, QStringLiteral("Label3"),
+                         QStringLiteral("Bemerkungen: Wurfbilder, Kooperationen, Bewegungabläufe, ..."), true),
+                   {21, 208, 560, 20}, A::Left | A::Top);
+
+    auto* segments = new QWidget(content);
+    segments->setObjectName(QStringLiteral("SegmentedControl1"));
+    for (int index = 0; index < 2; ++index) {
+        auto* segment = new QToolButton(segments);
+        segment->setObjectName(index == 0 ? QStringLiteral("segPrevious") : QStringLiteral("segNext"));
+        segment->setText(index == 0 ? QStringLiteral("<") : QStringLiteral(">"));
+        segment->setGeometry(index * 21, 0, 21 + index, 20);
+        segment->setFocusPolicy(Qt::TabFocus);
+        connect(segment, &QToolButton::clicked, this, [this, index] { SegmentedControl1_Action(index); });
+        m_segments.append(segment);
+    }
+    m_anchors->add(segments, {20, 18, 43, 20}, A::Left | A::Top);
+
+    m_popHaupt = new QComboBox(content);
+    m_popHaupt->setObjectName(QStringLiteral("popHaupt"));
+    m_popHaupt->addItem(QStringLiteral("- Wählen -"));
+    m_popHaupt->addItems(codes);
+    m_popHaupt->setCurrentIndex(-1);
+    m_anchors->add(m_popHaupt, {263, 175, 106, 20}, A::Left | A::Top);
+
+    m_anchors->add(
+        label(content, QStringLiteral("Label6"), QStringLiteral("Hauptsächliche Position für Heat-Map"), false),
+        {21, 176, 239, 20}, A::Left | A::Top);
+
+    m_cnvFoto = new PhotoCanvas(
+        content, [this] { return m_img; },
+        [this] {
+            m_pbFoto->setText(m_img.cacheKey() == Pictures::nopic80x100().cacheKey() || m_img.isNull()
+                                  ? QStringLiteral("+")
+                                  : QStringLiteral("-"));
+        });
+    m_anchors->add(m_cnvFoto, {501, 99, 80, 100}, A::Top | A::Right);
+
+    m_pbFoto = new QPushButton(QStringLiteral("+"), content);
+    m_pbFoto->setObjectName(QStringLiteral("pbFoto"));
+    m_pbFoto->setAutoDefault(false);
+    {
+        QFont ten = m_pbFoto->font();
+        ten.setPointSize(10);
+        m_pbFoto->setFont(ten);
+        m_pbFoto->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
+    }
+    m_anchors->add(m_pbFoto, {554, 203, 26, 14}, A::Top | A::Right);
+
+    auto headlineField = [content](const QString& name, const QString& tip) {
+        auto* field = new QLineEdit(content);
+        field->setObjectName(name);
+        QFont font = field->font();
+        font.setBold(true);
+        font.setPointSize(14);
+        field->setFont(font);
+        field->setToolTip(tip);
+        field->setEnabled(false);
+        return field;
+    };
+    m_tTrikot = headlineField(QStringLiteral("tTrikot"),
+                              QStringLiteral("Häufigste Trikotnummer des Spielers. Kann überschrieben werden."));
+    m_anchors->add(m_tTrikot, {87, 18, 30, 24}, A::Left | A::Top);
+    m_txtHeadline = headlineField(
+        QStringLiteral("txtHeadline"),
+        QStringLiteral("Alternativer Name. Z. B. Spitzname oder vollständiger Name, falls abgekürzt eingelesen. Wenn "
+                       "angegeben, wird in der Liste beim Spieler ein ⓘ angezeigt."));
+    m_anchors->add(m_txtHeadline, {124, 18, 456, 24}, A::Left | A::Top | A::Right);
+    m_anchors->add(infoMark(content, QStringLiteral("Label7")), {554, 18, 19, 20}, A::Top | A::Right);
+
+    // Tab order of the design: the remark first, then the list and the rest.
+    setTabOrder(m_taBemerkung, m_lb);
+    QWidget* previous = m_lb;
+    for (QCheckBox* box : std::as_const(m_cbPos)) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, m_cbLinkshaender);
+    setTabOrder(m_cbLinkshaender, m_segments.at(0));
+    setTabOrder(m_segments.at(0), m_segments.at(1));
+    setTabOrder(m_segments.at(1), m_popHaupt);
+    setTabOrder(m_popHaupt, m_pbFoto);
+
+    // Events are bound after the design values are set, so the design raises none of them.
+    connect(m_lb, &QTableWidget::itemSelectionChanged, this, &dlgSpieler::lb_Change);
+    for (int index = 0; index < 7; ++index)
+        connect(m_cbPos.at(index), &QCheckBox::toggled, this, [this, index] { cbPos_Action(index); });
+    connect(m_cbLinkshaender, &QCheckBox::toggled, this, &dlgSpieler::cbLinkshaender_Action);
+    connect(m_taBemerkung, &QTextEdit::textChanged, this, &dlgSpieler::taBemerkung_TextChange);
+    connect(m_popHaupt, &QComboBox::currentIndexChanged, this, &dlgSpieler::popHaupt_Change);
+    connect(m_pbFoto, &QPushButton::clicked, this, &dlgSpieler::pbFoto_Action);
+    connect(m_tTrikot, &QLineEdit::textChanged, this, &dlgSpieler::tTrikot_TextChange);
+    connect(m_txtHeadline, &QLineEdit::textChanged, this, &dlgSpieler::txtHeadline_TextChange);
+    // A click makes the jersey and the name editable; leaving them locks them again.
+    m_tTrikot->installEventFilter(this);
+    m_txtHeadline->installEventFilter(this);
+}
+
+bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tTrikot || watched == m_txtHeadline) {
+        auto* field = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && !field->isEnabled()) {
+            field->setEnabled(true);
+            field->setFocus(Qt::MouseFocusReason);
+        } else if (event->type() == QEvent::FocusOut) {
+            field->setEnabled(false);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void dlgSpieler::Show()
 {
-    if (!isVisible() && parentWidget()) {
+    if (!m_placed && owner()) {
         // Placed over the window that opened it.
-        const QRect owner = parentWidget()->window()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
+        const QRect over = owner()->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+        m_placed = true;
     }
     show();
     raise();
@@ -55,6 +394,383 @@ void dlgSpieler::Show()
 void dlgSpieler::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
+    // A team window that is being destroyed has no list left to hear of it.
+    if (event->isAccepted() && owner())
         Q_EMIT closed();
+}
+
+// ---- showing a player ------------------------------------------------------------------------------------------
+
+QTreeWidgetItem* dlgSpieler::shownRow() const
+{
+    if (!owner())
+        return nullptr;
+    return ListRows::findRowByTag(owner()->lbErgebnisse(), m_idSpieler);
+}
+
+SpielerPtr dlgSpieler::shownRecord() const
+{
+    if (!owner())
+        return {};
+    return owner()->dSpieler().value(QStringLiteral("S|") + m_name);
+}
+
+void dlgSpieler::ShowSpieler()
+{
+    if (!owner())
+        return;
+    const int row = ListRows::selectedRow(owner()->lbErgebnisse());
+    if (row < 0) {
+        // The shown player stays: his id and row keep addressing every further edit.
+        Dialogs::message(QStringLiteral("FEHLER: Bitte zunächst Spieler auswählen!"));
+        return;
+    }
+    loadRow(row);
+}
+
+void dlgSpieler::loadRow(int r)
+{
+    QTreeWidgetItem* row = owner()->lbErgebnisse()->topLevelItem(r);
+    if (!row)
+        return;
+    const QString name = row->text(1);
+    const SpielerPtr person = owner()->dSpieler().value(QStringLiteral("S|") + name);
+    // A row without a season record (the list and the records no longer match): nothing new is shown or stored.
+    if (!person)
+        return;
+
+    m_startup = true;
+    m_idx = r;
+    m_idSpieler = ListRows::rowTag(row);
+    m_name = name;
+
+    m_txtHeadline->setText(person->NameAlternativ.isEmpty() ? name : person->NameAlternativ);
+    m_txtHeadline->setCursorPosition(0);
+    m_tTrikot->setText(row->text(0));
+    m_tTrikot->setAlignment(Qt::AlignCenter);
+
+    m_lbSp->setRowCount(0);
+    const qint64 portal = owner()->team() ? owner()->team()->idSportsystem : 0;
+    const int cells = portal == 1 ? 9 : (portal == 2 || portal == 3) ? 7 : 0;
+    if (cells > 0) {
+        m_lbSp->setRowCount(1);
+        for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {
+            auto* item = new QTableWidgetItem(row->text(5 + k));
+            item->setTextAlignment(Qt::AlignCenter);
+            m_lbSp->setItem(0, k, item);
+        }
+    }
+
+    DBLoadDaten();
+
+    person->Foto = person->GetFoto(m_db);
+    setImg(person->Foto);
+
+    fillGames(*person);
+    m_taBemerkung->setFocus();
+    m_startup = false;
+}
+
+void dlgSpieler::DBLoadDaten()
+{
+    const SpielerStore::Daten daten = m_store.DBLoadDaten(m_idSpieler);
+    if (!daten.error.isEmpty() || !daten.found) {
+        Dialogs::message(!daten.error.isEmpty()
+                             ? QStringLiteral("Datenbankfehler: ") + daten.error + QStringLiteral(" (DBLoadSpieler)")
+                             : QStringLiteral("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"));
+        // Design values rather than the previous player's: the next keystroke would store them for this one.
+        resetDaten();
+        return;
+    }
+    for (int k = 0; k < 7; ++k)
+        m_cbPos.at(k)->setChecked(daten.pos[k]);
+    m_cbLinkshaender->setChecked(daten.Linkshaender);
+    m_taBemerkung->setPlainText(daten.Bemerkung);
+    m_popHaupt->setCurrentIndex(-1);
+    for (int item = 0; item < m_popHaupt->count(); ++item) {
+        if (!daten.posHaupt.isEmpty() && m_popHaupt->itemText(item).compare(daten.posHaupt, Qt::CaseInsensitive) == 0) {
+            m_popHaupt->setCurrentIndex(item);
+            break;
+        }
+    }
+}
+
+void dlgSpieler::resetDaten()
+{
+    for (QCheckBox* box : std::as_const(m_cbPos))
+        box->setChecked(false);
+    m_cbLinkshaender->setChecked(false);
+    m_taBemerkung->clear();
+    m_popHaupt->setCurrentIndex(-1);
+}
+
+void dlgSpieler::setImg(const QImage& picture)
+{
+    m_img = picture;
+    m_pbFoto->setText(m_img.isNull() || m_img.cacheKey() == Pictures::nopic80x100().cacheKey() ? QStringLiteral("+")
+                                                                                               : QStringLiteral("-"));
+    m_cnvFoto->update();
+}
+
+void dlgSpieler::fillGames(const SpielerObj& person)
+{
+    m_lb->clearSelection();
+    m_lb->setRowCount(0);
+    const QList<PlayerGameRow> rows = PlayerGames(owner()->arrSpiele(), person.SpielBeteiligungTore);
+    m_lb->setRowCount(int(rows.size()));
+    const QColor own = m_lb->palette().color(QPalette::Text);
+    for (int r = 0; r < rows.size(); ++r) {
+        const PlayerGameRow& game = rows.at(r);
+        for (int column = 0; column < 6; ++column) {
+            auto* item = new QTableWidgetItem(game.cells.at(column));
+            if (column == 3)
+                item->setForeground(outcomeColour(game.outcome, own));
+            if (column == 0)
+                item->setData(Qt::UserRole, game.lkLiveticker);
+            m_lb->setItem(r, column, item);
+        }
+    }
+}
+
+void dlgSpieler::lb_Change()
+{
+    if (m_startup)
+        return;
+    const QList<QTableWidgetItem*> selected = m_lb->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTableWidgetItem* first = m_lb->item(selected.first()->row(), 0);
+    if (first)
+        ReportLinks::openSpielbericht(first->data(Qt::UserRole).toString());
+}
+
+void dlgSpieler::SegmentedControl1_Action(int index)
+{
+    if (!owner())
+        return;
+    QTreeWidget* list = owner()->lbErgebnisse();
+    const int r = ListRows::selectedRow(list);
+    int next = -1;
+    if (index == 0) {
+        if (r <= 0) {
+            Dialogs::message(QStringLiteral("Du bist am Anfang der Liste."));
+            return;
+        }
+        next = r - 1;
+    } else if (index == 1) {
+        if (r >= list->topLevelItemCount() - 1) {
+            Dialogs::message(QStringLiteral("Du bist am Ende der Liste."));
+            return;
+        }
+        next = r + 1;
+    } else {
+        return;
+    }
+    {
+        // The team window would load the row as well; one load is enough.
+        const QSignalBlocker quiet(list);
+        ListRows::setSelectedRow(list, next);
+    }
+    list->scrollToItem(list->topLevelItem(next));
+    ShowSpieler();
+}
+
+void dlgSpieler::reloadShown()
+{
+    QTreeWidgetItem* row = shownRow();
+    if (row) {
+        loadRow(owner()->lbErgebnisse()->indexOfTopLevelItem(row));
+    } else {
+        const SpielerPtr person = shownRecord();
+        SpielerObj stored;
+        stored.id = m_idSpieler;
+        const QImage photo = stored.GetFoto(m_db);
+        if (person)
+            person->Foto = photo;
+        setImg(photo);
+    }
+    if (owner())
+        owner()->lbErgebnisse()->viewport()->update();
+}
+
+// ---- storing edits ---------------------------------------------------------------------------------------------
+
+void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
+{
+    if (m_startup)
+        return;
+    QString error;
+    if (column == QStringLiteral("Foto")) {
+        if (value == QStringLiteral("1")) {
+            // A picture that cannot be written as PNG is not stored at all, rather than as an empty value.
+            const QByteArray encoded = SpielerStore::encodeFoto(m_img);
+            if (encoded.isEmpty())
+                return;
+            error = m_store.updateFoto(m_idSpieler, encoded);
+        } else {
+            error = m_store.updateFoto(m_idSpieler, {});
+        }
+    } else {
+        error = m_store.DBUpdateData(m_idSpieler, column, value);
+    }
+    if (!error.isEmpty())
+        Dialogs::message(QStringLiteral("Datenbankfehler (DBUpdateData): ") + error);
+}
+
+void dlgSpieler::UpdatePos()
+{
+    if (m_startup)
+        return;
+    QTreeWidgetItem* row = shownRow();
+    const SpielerPtr record = shownRecord();
+    QString flags;
+    for (QCheckBox* box : std::as_const(m_cbPos))
+        flags += box->isChecked() ? u'1' : u'0';
+    const QString main = mainPosition(m_popHaupt);
+    if (record) {
+        for (int k = 0; k < 7; ++k) {
+            if (m_cbPos.at(k)->isChecked() && m_cbPos.at(k)->text().compare(main, Qt::CaseInsensitive) == 0)
+                record->posHaupt = m_cbPos.at(k)->text();
+        }
+        record->Position = flags;
+        record->Bemerkung = m_taBemerkung->toPlainText();
+    }
+    if (row) {
+        row->setText(2, ResultText::positions(flags, main));
+        const bool marked = !m_taBemerkung->toPlainText().isEmpty() || (record && !record->NameAlternativ.isEmpty());
+        row->setText(4, marked ? info : QString());
+    }
+}
+
+void dlgSpieler::dSpielerUpdate(const QString& column, const QString& value)
+{
+    const SpielerPtr record = shownRecord();
+    QTreeWidgetItem* row = shownRow();
+    if (column == QStringLiteral("Trikot")) {
+        if (record)
+            record->Trikot = value;
+    } else if (column == QStringLiteral("Name")) {
+        if (record)
+            record->NameAlternativ = value;
+        if (row)
+            row->setText(4, !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
+    }
+}
+
+void dlgSpieler::cbPos_Action(int index)
+{
+    QCheckBox* box = m_cbPos.at(index);
+    const QString code = box->text();
+    if (box->isChecked()) {
+        int checked = 0;
+        for (QCheckBox* other : std::as_const(m_cbPos))
+            checked += other->isChecked() ? 1 : 0;
+        // The first position of a player becomes his main position.
+        if (checked == 1) {
+            for (int item = 0; item < m_popHaupt->count(); ++item) {
+                if (m_popHaupt->itemText(item).compare(code, Qt::CaseInsensitive) == 0) {
+                    m_popHaupt->setCurrentIndex(item);
+                    break;
+                }
+            }
+        }
+    }
+    if (m_popHaupt->currentIndex() > 0) {
+        bool mainChecked = false;
+        for (QCheckBox* other : std::as_const(m_cbPos)) {
+            if (other->isChecked() && other->text().compare(m_popHaupt->currentText(), Qt::CaseInsensitive) == 0) {
+                mainChecked = true;
+                break;
+            }
+        }
+        // A main position whose box is unchecked is no main position any more.
+        if (!mainChecked)
+            m_popHaupt->setCurrentIndex(0);
+    }
+    DBUpdateData(QStringLiteral("pos") + code, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    UpdatePos();
+}
+
+void dlgSpieler::popHaupt_Change()
+{
+    const int index = m_popHaupt->currentIndex();
+    if (index < 0)
+        return;
+    DBUpdateData(QStringLiteral("posHaupt"), index == 0 ? QString() : m_popHaupt->itemText(index));
+    UpdatePos();
+}
+
+void dlgSpieler::cbLinkshaender_Action()
+{
+    if (m_startup)
+        return;
+    const bool left = m_cbLinkshaender->isChecked();
+    DBUpdateData(QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
+    if (const SpielerPtr record = shownRecord())
+        record->Linkshaender = left;
+    if (QTreeWidgetItem* row = shownRow())
+        row->setText(3, left ? QStringLiteral("X") : QString());
+}
+
+void dlgSpieler::taBemerkung_TextChange()
+{
+    // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
+    DBUpdateData(QStringLiteral("Bemerkung"), m_taBemerkung->toPlainText());
+    UpdatePos();
+}
+
+void dlgSpieler::pbFoto_Action()
+{
+    if (m_startup)
+        return;
+    if (m_pbFoto->text() == QStringLiteral("+")) {
+        const QString path = Dialogs::openFileName(ImageTypes::dialogFilter());
+        if (path.isEmpty())
+            return;
+        const QImage picture(path);
+        if (picture.isNull()) {
+            Dialogs::message(QStringLiteral("Fehler: Kann Bild nicht lesen!"));
+            return;
+        }
+        setImg(MyFunctions::ImgScale(picture, 80, 100));
+        DBUpdateData(QStringLiteral("Foto"), QStringLiteral("1"));
+        UpdatePos();
+    } else {
+        setImg(Pictures::nopic80x100());
+        DBUpdateData(QStringLiteral("Foto"), QStringLiteral("0"));
+    }
+    // The shown player again, by his id: the selection of the team window may have moved on meanwhile.
+    reloadShown();
+}
+
+void dlgSpieler::tTrikot_TextChange()
+{
+    if (m_startup)
+        return;
+    const qint64 number = SpielerStore::jerseyNumber(m_tTrikot->text());
+    const QString error = m_store.updateTrikot(m_idSpieler, number);
+    if (!error.isEmpty()) {
+        Dialogs::message(QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Trikot)"));
+        return;
+    }
+    if (QTreeWidgetItem* row = shownRow())
+        row->setText(0, QString::number(number));
+    dSpielerUpdate(QStringLiteral("Trikot"), QString::number(number));
+}
+
+void dlgSpieler::txtHeadline_TextChange()
+{
+    if (m_startup)
+        return;
+    QString text = m_txtHeadline->text();
+    // One line: a pasted line break would end up inside the name.
+    text.remove(u'\r');
+    text.replace(u'\n', u' ');
+    const QString alt = text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text;
+    const QString error = m_store.updateNameAlternative(m_idSpieler, alt);
+    if (!error.isEmpty()) {
+        Dialogs::message(QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Name)"));
+        return;
+    }
+    dSpielerUpdate(QStringLiteral("Name"), alt);
 }

@@ -1,18 +1,65 @@
 #pragma once
 
+#include "core/SpielerObj.h"
+#include "core/SpielerStore.h"
+
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 
-// The player window "Spieler-Informationen": one player of the team window's player list. A floating window above
-// the team window; one instance at most, reached through instance().
+class AnchoredGeometry;
+class Database;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QTreeWidgetItem;
+class wStart;
+
+// The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
+// his games, and the details the user keeps about him. Every edit is stored at once. A floating tool window without
+// parent, so the team window's sheets (heat map, dossier) never block it; it is placed over the team window and
+// closes with it. One instance at most.
 class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The open window, or a new one owned by `owner` (the team window), which it stays above and dies with.
-    static dlgSpieler* instance(QWidget* owner = nullptr);
+    // Shows the window for the team window `owner` (making it when none is open) and loads the player of the row
+    // selected in the owner's player list.
+    static dlgSpieler* showFor(wStart& owner, Database& db);
+    // The open window, or nullptr.
+    static dlgSpieler* existing();
     static bool exists();
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front; the first time it is placed over the team window.
     void Show();
+
+    // Loads the player of the row selected in the team window's player list.
+    void ShowSpieler();
+    // The navigation: 0 "<", 1 ">".
+    void SegmentedControl1_Action(int index);
+
+    // Controls, named as the window's design names them.
+    QTableWidget* lb() const { return m_lb; }
+    QTableWidget* lbSp() const { return m_lbSp; }
+    QCheckBox* cbPos(int index) const { return m_cbPos.value(index); }
+    QCheckBox* cbLinkshaender() const { return m_cbLinkshaender; }
+    QTextEdit* taBemerkung() const { return m_taBemerkung; }
+    QComboBox* popHaupt() const { return m_popHaupt; }
+    QWidget* cnvFoto() const { return m_cnvFoto; }
+    QPushButton* pbFoto() const { return m_pbFoto; }
+    QLineEdit* tTrikot() const { return m_tTrikot; }
+    QLineEdit* txtHeadline() const { return m_txtHeadline; }
+    QToolButton* segment(int index) const { return m_segments.value(index); }
+
+    // The shown player's tSpieler id and his row in the team window's list at the load; the picture shown.
+    qint64 idSpieler() const { return m_idSpieler; }
+    int idx() const { return m_idx; }
+    QImage img() const { return m_img; }
+    bool isLoading() const { return m_startup; }
 
 Q_SIGNALS:
     // The window is closing; the player list lets go of its selection then, so the same row can be chosen again.
@@ -20,8 +67,62 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit dlgSpieler(QWidget* owner);
+    dlgSpieler(wStart& owner, Database& db);
     void Layout();
+    void CreateControls();
+
+    // The team window, or nullptr once it is gone.
+    wStart* owner() const;
+    // The shown player's row in the team window's list, found by its tag (a heading sort moves the rows).
+    QTreeWidgetItem* shownRow() const;
+    // His season record, or none.
+    SpielerPtr shownRecord() const;
+
+    void loadRow(int row);
+    void DBLoadDaten();
+    void resetDaten();
+    void fillGames(const SpielerObj& person);
+    void setImg(const QImage& picture);
+    void reloadShown();
+
+    void DBUpdateData(const QString& column, const QString& value);
+    void UpdatePos();
+    void dSpielerUpdate(const QString& column, const QString& value);
+
+    void lb_Change();
+    void cbPos_Action(int index);
+    void cbLinkshaender_Action();
+    void taBemerkung_TextChange();
+    void popHaupt_Change();
+    void pbFoto_Action();
+    void tTrikot_TextChange();
+    void txtHeadline_TextChange();
+
+    wStart* m_owner;
+    bool m_ownerGone = false;
+    Database& m_db;
+    SpielerStore m_store;
+
+    qint64 m_idSpieler = 0;
+    bool m_startup = true;
+    int m_idx = 0;
+    QString m_name; // cell 1 of the shown row at the load: the name as read from the portal
+    QImage m_img;
+    bool m_placed = false;
+
+    AnchoredGeometry* m_anchors = nullptr;
+    QTableWidget* m_lb = nullptr;
+    QTableWidget* m_lbSp = nullptr;
+    QList<QCheckBox*> m_cbPos;
+    QCheckBox* m_cbLinkshaender = nullptr;
+    QTextEdit* m_taBemerkung = nullptr;
+    QList<QToolButton*> m_segments;
+    QComboBox* m_popHaupt = nullptr;
+    QWidget* m_cnvFoto = nullptr;
+    QPushButton* m_pbFoto = nullptr;
+    QLineEdit* m_tTrikot = nullptr;
+    QLineEdit* m_txtHeadline = nullptr;
 };

@@ -501,9 +501,10 @@ void wStart::lbErgebnisse_Change()
 {
     if (ListRows::selectedRow(m_lbErgebnisse) < 0)
         return;
-    dlgSpieler* window = dlgSpieler::instance(this);
+    // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
+    // map's list reaches the player window this way.
+    dlgSpieler* window = dlgSpieler::showFor(*this, *Globals::db);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
-    window->Show();
 }
 
 void wStart::playerWindowClosed()
@@ -586,6 +587,10 @@ void wStart::closeEvent(QCloseEvent* event)
         AppCursor::setStandard();
     }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        Event_Close();
+    if (!event->isAccepted())
+        return;
+    // The player window floats on its own, without parent; it closes with the team window it shows.
+    if (dlgSpieler* player = dlgSpieler::existing())
+        player->close();
+    Event_Close();
 }

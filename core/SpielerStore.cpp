@@ -1,0 +1,126 @@
+#include "core/SpielerStore.h"
+
+#include "core/Database.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+const char* const positionColumns[] = {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"};
+
+} // namespace
+
+SpielerStore::SpielerStore(Database& db) : m_db(db) {}
+
+const QStringList& SpielerStore::columns()
+{
+    static const QStringList names = {
+        QStringLiteral("Bemerkung"), QStringLiteral("posHaupt"),    QStringLiteral("posLA"), QStringLiteral("posRL"),
+        QStringLiteral("posRM"),     QStringLiteral("posRR"),       QStringLiteral("posRA"), QStringLiteral("posKR"),
+        QStringLiteral("posTor"),    QStringLiteral("Linkshaender")};
+    return names;
+}
+
+QString SpielerStore::positionColumn(int index)
+{
+    return index >= 0 && index < 7 ? QLatin1String(positionColumns[index]) : QString();
+}
+
+SpielerStore::Daten SpielerStore::DBLoadDaten(qint64 id) const
+{
+    Daten out;
+    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
+    query.bind(1, id);
+    const bool row = query.isValid() && query.next();
+    if (m_db.hasError()) {
+        out.error = m_db.lastError();
+        return out;
+    }
+    if (!row)
+        return out;
+    out.found = true;
+    for (int k = 0; k < 7; ++k)
+        out.pos[k] = query.boolean(positionColumns[k]);
+    out.Linkshaender = query.boolean("Linkshaender");
+    out.Bemerkung = query.text("Bemerkung");
+    out.posHaupt = query.text("posHaupt");
+    return out;
+}
+
+QString SpielerStore::DBUpdateData(qint64 id, const QString& column, const QString& value)
+{
+    const qsizetype known = columns().indexOf(column);
+    if (known < 0)
+        return {};
+    const QString& name = columns().at(known);
+    Statement update =
+        m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `") + name + QStringLiteral("`=? WHERE `id`=?"));
+    if (name == QStringLiteral("Bemerkung") || name == QStringLiteral("posHaupt"))
+        update.bind(1, value);
+    else
+        update.bind(1, value != QStringLiteral("0"));
+    update.bind(2, id);
+    return update.exec() ? QString() : m_db.lastError();
+}
+
+QString SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
+{
+    Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `Foto`=? WHERE `id`=?"));
+    if (encoded.isEmpty())
+        update.bindNull(1);
+    else
+        update.bindBlob(1, encoded);
+    update.bind(2, id);
+    return update.exec() ? QString() : m_db.lastError();
+}
+
+QString SpielerStore::updateTrikot(qint64 id, qint64 number)
+{
+    Statement update = m_db.prepare(QStringLiteral("UPDATE `rSpielerSpiel` SET `Trikot`=? WHERE `idSpieler`= ?"));
+    update.bind(1, number);
+    update.bind(2, id);
+    return update.exec() ? QString() : m_db.lastError();
+}
+
+QString SpielerStore::updateNameAlternative(qint64 id, const QString& name)
+{
+    Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `NameAlternative`=? WHERE `id`= ?"));
+    update.bind(1, name);
+    update.bind(2, id);
+    return update.exec() ? QString() : m_db.lastError();
+}
+
+QByteArray SpielerStore::encodeFoto(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") || png.isEmpty())
+        return {};
+    const QByteArray base64 = png.toBase64();
+    QByteArray lines;
+    lines.reserve(base64.size() + base64.size() / 76 * 2 + 2);
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        if (at > 0)
+            lines += "\r\n";
+        lines += base64.mid(at, 76);
+    }
+    return lines;
+}
+
+qint64 SpielerStore::jerseyNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    const double value = match.captured().trimmed().toDouble();
+    if (!std::isfinite(value) || std::fabs(value) > 9.0e15)
+        return 0;
+    return qint64(std::trunc(value));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class Database;
+
+// The stored details of one player that the player window shows and edits: the row of tSpieler and the jersey
+// numbers of his game lines. Each write is one statement in autocommit; every value is bound. A write returns the
+// database's message on failure and an empty text on success, so the window words the message itself.
+class SpielerStore
+{
+public:
+    // What the player window reads of a tSpieler row.
+    struct Daten
+    {
+        bool found = false;
+        QString error;             // the database's message when the read failed
+        std::array<bool, 7> pos{}; // posLA, posRL, posRM, posRR, posRA, posKR, posTor
+        bool Linkshaender = false;
+        QString Bemerkung;
+        QString posHaupt;
+    };
+
+    explicit SpielerStore(Database& db);
+
+    // The ten columns DBUpdateData writes: Bemerkung, posHaupt, the seven position columns, Linkshaender. A column
+    // name goes into the statement text, so only these are ever accepted.
+    static const QStringList& columns();
+    // "posLA" ... "posTor" by box index 0 to 6.
+    static QString positionColumn(int index);
+
+    Daten DBLoadDaten(qint64 id) const;
+
+    // Bemerkung and posHaupt take the value as text; the other columns take a Boolean, false for "0" and true for
+    // any other text. An unknown column writes nothing.
+    QString DBUpdateData(qint64 id, const QString& column, const QString& value);
+    // Stores the encoded photo (encodeFoto), or NULL for an empty `encoded`.
+    QString updateFoto(qint64 id, const QByteArray& encoded);
+    // The jersey number of every stored game line of the player.
+    QString updateTrikot(qint64 id, qint64 number);
+    QString updateNameAlternative(qint64 id, const QString& name);
+
+    // The stored form of a photo: Base64 of its PNG file in lines of 76 characters; empty when the picture cannot
+    // be written as PNG.
+    static QByteArray encodeFoto(const QImage& picture);
+    // The jersey number at the start of a typed text: "7b" gives 7, "12.9" gives 12, a text that starts with no
+    // number gives 0.
+    static qint64 jerseyNumber(const QString& text);
+
+private:
+    Database& m_db;
+};

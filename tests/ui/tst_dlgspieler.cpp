@@ -1,0 +1,843 @@
+#include "analysis/PlayerGames.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/Pictures.h"
+#include "core/SpielerStore.h"
+#include "support/AnalysisFixture.h"
+#include "support/PortalSim.h"
+#include "support/Screenshot.h"
+#include "support/TeamWindowFixture.h"
+#include "support/TempDataHome.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/player/dlgSpieler.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// A click that goes through the window system, which honours modality; a click sent to the widget would not.
+void clickThroughWindow(QWidget* widget, QPoint at = {})
+{
+    QWidget* window = widget->window();
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+QStringList texts(const QTreeWidgetItem* row)
+{
+    QStringList out;
+    for (int column = 0; column < row->columnCount(); ++column)
+        out.append(row->text(column));
+    return out;
+}
+
+QStringList rowTexts(const QTableWidget* table, int row)
+{
+    QStringList out;
+    for (int column = 0; column < table->columnCount(); ++column)
+        out.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    return out;
+}
+
+QStringList headings(const QTableWidget* table)
+{
+    QStringList out;
+    for (int column = 0; column < table->columnCount(); ++column)
+        out.append(table->horizontalHeaderItem(column)->text());
+    return out;
+}
+
+QString checkedBoxes(dlgSpieler* w)
+{
+    QString flags;
+    for (int k = 0; k < 7; ++k)
+        flags += w->cbPos(k)->isChecked() ? '1' : '0';
+    return flags;
+}
+
+void pressHeading(QTreeWidget* list, int column)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+}
+
+SpielPtr game(const QString& datum, const QString& gegner, const QString& heimAus, const QString& ergebnis,
+              const QString& hz, int outcome, const QString& key)
+{
+    auto g = std::make_shared<SpielObj>();
+    g->Datum = datum;
+    g->Gegner = gegner;
+    g->HeimAus = heimAus;
+    g->Ergebnis = ergebnis;
+    g->ErgebnisHZ = hz;
+    g->SpielGewonnen = outcome == 1;
+    g->SpielVerloren = outcome == -1;
+    g->SpielUnentschieden = outcome == 0;
+    g->lkLiveticker = key;
+    return g;
+}
+
+} // namespace
+
+class TestDlgSpieler : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gamesRows();
+    void gamesRowsByTheEntrysOwnGame_data();
+    void gamesRowsByTheEntrysOwnGame();
+    void storeColumns_data();
+    void storeColumns();
+    void jerseyNumbers_data();
+    void jerseyNumbers();
+
+    void layoutAndPlacement();
+    void loadingAndSteppingStoreNothing();
+    void positionsAndMainPosition_data();
+    void positionsAndMainPosition();
+    void jerseyLeftHandRemarkAndName();
+    void photo();
+    void photoThatCannotBeRead();
+    void gamesListOpensReports_data();
+    void gamesListOpensReports();
+    void editsAfterHeadingSortReachShownPlayerOnly();
+    void failedReadResetsTheControls();
+    void failedWriteIsReported();
+    void rowWithoutRecordShowsNothingNew();
+    void takesClicksWhileHeatMapIsOpen();
+    void closesWithTheTeamWindow();
+
+private:
+    // The analysed fixture season of SIS-Handball with the player window showing row `row` of the player list.
+    struct Open
+    {
+        TeamWindowFixture f;
+        PortalSim sim{{"--fixture"}};
+        wStart* team = nullptr;
+        dlgSpieler* w = nullptr;
+    };
+    static bool open(Open& o, int row = 0, PortalSim::Portal portal = PortalSim::Sis);
+    static QVariant column(Database& db, const QString& column, const QString& name);
+    static qint64 idOf(Database& db, const QString& name);
+};
+
+bool TestDlgSpieler::open(Open& o, int row, PortalSim::Portal portal)
+{
+    o.team = o.f.analysed(o.sim, portal);
+    if (!o.team)
+        return false;
+    ListRows::setSelectedRow(o.team->lbErgebnisse(), row);
+    o.w = dlgSpieler::existing();
+    return o.w != nullptr;
+}
+
+QVariant TestDlgSpieler::column(Database& db, const QString& column, const QString& name)
+{
+    Statement query = db.prepare("SELECT `" + column + "` FROM `tSpieler` WHERE `Name`=? AND `Rolle`='S'");
+    query.bind(1, name);
+    if (!query.next())
+        return QVariant();
+    if (query.isNull(0))
+        return QVariant();
+    return query.text(0);
+}
+
+qint64 TestDlgSpieler::idOf(Database& db, const QString& name)
+{
+    return column(db, "id", name).toLongLong();
+}
+
+// ---- the games list as a pure function ----------------------------------------------------------------------
+
+void TestDlgSpieler::gamesRows()
+{
+    const QList<SpielPtr> games = {
+        game("01.09.2024", "HSG Altdorf", "Heimspiel", "28:25", "13:12", 1, "11"),
+        game("08.09.2024", "SG Bergheim", "Auswärts", "20:22", "10:11", -1, "12"),
+        game("15.09.2024", "TuS Celle", "Heimspiel", "22:22", "11:11", 0, "13"),
+        game("22.09.2024", "HSG Altdorf", "Auswärts", ":", "", 9, "14"),
+    };
+    const QList<PlayerGameRow> rows = PlayerGames(games, "0-3-2/1|2-5-0/0");
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).cells, QStringList({"01.09.2024", "HSG Altdorf", "Heim", "28:25 (13:12)", "3", "2/1"}));
+    QCOMPARE(rows.at(1).cells, QStringList({"08.09.2024", "SG Bergheim", "Aus", "20:22 (10:11)", "", ""}));
+    QCOMPARE(rows.at(2).cells, QStringList({"15.09.2024", "TuS Celle", "Heim", "22:22 (11:11)", "5", "0/0"}));
+    QCOMPARE(rows.at(3).cells, QStringList({"22.09.2024", "HSG Altdorf", "Aus", ": ()", "", ""}));
+    QCOMPARE(rows.at(0).outcome, PlayerGameRow::Outcome::Won);
+    QCOMPARE(rows.at(1).outcome, PlayerGameRow::Outcome::Lost);
+    QCOMPARE(rows.at(2).outcome, PlayerGameRow::Outcome::Drawn);
+    QCOMPARE(rows.at(3).outcome, PlayerGameRow::Outcome::None);
+    QCOMPARE(rows.at(1).lkLiveticker, "12");
+}
+
+void TestDlgSpieler::gamesRowsByTheEntrysOwnGame_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QStringList>("goals"); // cell 4 of rows 0 to 3
+
+    // Games 1 and 2 are played on the same day.
+    QTest::newRow("both games of the day") << "1-4-1/1|2-6-0/0" << QStringList({"", "4", "6", ""});
+    QTest::newRow("only the second game of the day") << "2-6-0/0" << QStringList({"", "", "6", ""});
+    QTest::newRow("only the first game of the day") << "1-4-1/1" << QStringList({"", "4", "", ""});
+    QTest::newRow("entry of a game not in the season") << "7-4-1/1|3-2-0/0" << QStringList({"", "", "", "2"});
+    QTest::newRow("malformed entries") << "x-1-0/0|2|-3|0-5-1/0" << QStringList({"5", "", "", ""});
+    QTest::newRow("empty log") << "" << QStringList({"", "", "", ""});
+}
+
+void TestDlgSpieler::gamesRowsByTheEntrysOwnGame()
+{
+    QFETCH(QString, log);
+    QFETCH(QStringList, goals);
+    const QList<SpielPtr> games = {
+        game("01.09.2024", "A", "Heimspiel", "1:0", "1:0", 1, "1"),
+        game("07.09.2024", "B", "Heimspiel", "1:0", "1:0", 1, "2"),
+        game("07.09.2024", "C", "Auswärts", "1:0", "1:0", 1, "3"),
+        game("14.09.2024", "D", "Heimspiel", "1:0", "1:0", 1, "4"),
+    };
+    const QList<PlayerGameRow> rows = PlayerGames(games, log);
+    QStringList shown;
+    for (const PlayerGameRow& row : rows)
+        shown.append(row.cells.at(4));
+    QCOMPARE(shown, goals);
+}
+
+// ---- the store --------------------------------------------------------------------------------------------------
+
+void TestDlgSpieler::storeColumns_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QVariant>("stored"); // invalid: unchanged (NULL)
+
+    QTest::newRow("remark as text") << "Bemerkung"
+                                    << "Wirft\nlinks" << QVariant("Wirft\nlinks");
+    QTest::newRow("empty remark stays a text") << "Bemerkung"
+                                               << "" << QVariant("");
+    QTest::newRow("main position") << "posHaupt"
+                                   << "RL" << QVariant("RL");
+    QTest::newRow("empty main position") << "posHaupt"
+                                         << "" << QVariant("");
+    QTest::newRow("position 1") << "posLA"
+                                << "1" << QVariant("1");
+    QTest::newRow("position 0") << "posTor"
+                                << "0" << QVariant("0");
+    QTest::newRow("left hand from an empty text") << "Linkshaender"
+                                                  << "" << QVariant("1");
+    QTest::newRow("left hand from true") << "Linkshaender"
+                                         << "true" << QVariant("1");
+    QTest::newRow("position from 2") << "posKR"
+                                     << "2" << QVariant("1");
+}
+
+void TestDlgSpieler::storeColumns()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(QVariant, stored);
+    TempDataHome home;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.isOpen());
+    QVERIFY(fixture.db().exec("INSERT INTO `tSpieler` (`Name`, `Rolle`, `idMannschaft`) VALUES ('Probe', 'S', 1)"));
+    const qint64 id = fixture.db().lastInsertId();
+    SpielerStore store(fixture.db());
+    QCOMPARE(store.DBUpdateData(id, column, value), QString());
+    QCOMPARE(TestDlgSpieler::column(fixture.db(), column, "Probe"), stored);
+}
+
+void TestDlgSpieler::jerseyNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("number") << "10" << qint64(10);
+    QTest::newRow("number and letter") << "7b" << qint64(7);
+    QTest::newRow("letter") << "x" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("decimal cut") << "12.9" << qint64(12);
+    QTest::newRow("leading blank") << " 5" << qint64(5);
+}
+
+void TestDlgSpieler::jerseyNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QCOMPARE(SpielerStore::jerseyNumber(text), number);
+}
+
+// ---- the window -------------------------------------------------------------------------------------------------
+
+void TestDlgSpieler::layoutAndPlacement()
+{
+    Open o;
+    QVERIFY(open(o));
+    dlgSpieler* w = o.w;
+    QCOMPARE(w->windowTitle(), "Spieler-Informationen");
+    QCOMPARE(w->centralWidget()->size(), QSize(601, 598));
+    // A window of its own, not a child of the team window, and placed over it.
+    QCOMPARE(w->parentWidget(), nullptr);
+    QVERIFY(w->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(o.team->frameGeometry().contains(w->frameGeometry().center()));
+    QCOMPARE(headings(w->lb()), QStringList({"Datum", "Gegner", "H/A", "Ergebnis", "Tore", "7m"}));
+    QCOMPARE(headings(w->lbSp()),
+             QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb", "2m", "D/D+B"}));
+    QStringList menu;
+    for (int k = 0; k < w->popHaupt()->count(); ++k)
+        menu.append(w->popHaupt()->itemText(k));
+    QCOMPARE(menu, QStringList({"- Wählen -", "LA", "RL", "RM", "RR", "RA", "KR", "Tor"}));
+    QCOMPARE(w->segment(0)->text(), "<");
+    QCOMPARE(w->segment(1)->text(), ">");
+    QVERIFY(!w->tTrikot()->isEnabled());
+    QVERIFY(!w->txtHeadline()->isEnabled());
+    saveScreenshot(w, "dlgSpieler");
+
+    // Extra width goes to the lists, the remark and the name; extra height to the games list.
+    const QRect lb = w->lb()->geometry();
+    const QRect foto = w->cnvFoto()->geometry();
+    const QRect box = w->cbPos(0)->geometry();
+    w->resize(w->width() + 100, w->height() + 50);
+    QCOMPARE(w->lb()->geometry(), lb.adjusted(0, 0, 100, 50));
+    QCOMPARE(w->cnvFoto()->geometry(), foto.translated(100, 0));
+    QCOMPARE(w->lbSp()->width(), 660);
+    QCOMPARE(w->taBemerkung()->width(), 660);
+    QCOMPARE(w->txtHeadline()->width(), 556);
+    QCOMPARE(w->cbPos(0)->geometry(), box);
+}
+
+void TestDlgSpieler::loadingAndSteppingStoreNothing()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    Database& db = *o.f.db;
+    // The two players differ in every value the window shows.
+    QVERIFY(db.exec("UPDATE `tSpieler` SET `posLA`=1, `posKR`=1, `posHaupt`='kr', `Linkshaender`=1, "
+                    "`Bemerkung`='Schnell.\nWirft links.', `NameAlternative`='Jo' WHERE `Name`='Jonas Müller'"));
+    QVERIFY(db.exec("UPDATE `tSpieler` SET `posRR`=1, `posTor`=1, `posHaupt`='Tor', `Linkshaender`=0, "
+                    "`Bemerkung`='', `NameAlternative`='' WHERE `Name`='Lukas Schäfer'"));
+    o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ = "Jo";
+    ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
+    ListRows::setSelectedRow(o.team->lbErgebnisse(), 0);
+    dlgSpieler* w = o.w;
+    QCOMPARE(dlgSpieler::existing(), w);
+    const qint64 changes = db.totalChanges();
+    const QStringList row0 = texts(o.team->lbErgebnisse()->topLevelItem(0));
+    const QStringList row1 = texts(o.team->lbErgebnisse()->topLevelItem(1));
+
+    auto showsMueller = [&] {
+        QCOMPARE(w->txtHeadline()->text(), "Jo");
+        QCOMPARE(w->tTrikot()->text(), "10");
+        QCOMPARE(rowTexts(w->lbSp(), 0), QStringList({"3", "18", "6", "4", "3", "75%", "1", "0", "0"}));
+        QCOMPARE(checkedBoxes(w), "1000010");
+        QVERIFY(w->cbLinkshaender()->isChecked());
+        QCOMPARE(w->taBemerkung()->toPlainText(), "Schnell.\nWirft links.");
+        QCOMPARE(w->popHaupt()->currentText(), "KR");
+        QCOMPARE(w->lb()->rowCount(), 3);
+        QCOMPARE(rowTexts(w->lb(), 1).mid(4), QStringList({"6", "0/0"}));
+    };
+    auto showsSchaefer = [&] {
+        QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
+        QCOMPARE(w->tTrikot()->text(), "23");
+        QCOMPARE(checkedBoxes(w), "0001001");
+        QVERIFY(!w->cbLinkshaender()->isChecked());
+        QCOMPARE(w->taBemerkung()->toPlainText(), "");
+        QCOMPARE(w->popHaupt()->currentText(), "Tor");
+        QCOMPARE(w->popHaupt()->currentIndex(), 7);
+        // He missed the second game.
+        QCOMPARE(rowTexts(w->lb(), 1).mid(4), QStringList({"", ""}));
+        QCOMPARE(rowTexts(w->lb(), 2).mid(4), QStringList({"4", "0/0"}));
+    };
+    QVERIFY(texts(o.team->lbErgebnisse()->topLevelItem(0)).at(1) == "Jonas Müller");
+    showsMueller();
+    QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
+
+    clickThroughWindow(w->segment(1));
+    showsSchaefer();
+    QCOMPARE(w->idSpieler(), idOf(db, "Lukas Schäfer"));
+    clickThroughWindow(w->segment(1));
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Du bist am Ende der Liste."}));
+    showsSchaefer();
+    clickThroughWindow(w->segment(0));
+    showsMueller();
+    clickThroughWindow(w->segment(0));
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Du bist am Ende der Liste.", "Du bist am Anfang der Liste."}));
+    showsMueller();
+
+    QCOMPARE(db.totalChanges(), changes);
+    QCOMPARE(texts(o.team->lbErgebnisse()->topLevelItem(0)), row0);
+    QCOMPARE(texts(o.team->lbErgebnisse()->topLevelItem(1)), row1);
+
+    // Closed and opened again: the first load stores nothing either.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dlgSpieler::exists());
+    QCOMPARE(ListRows::selectedRow(o.team->lbErgebnisse()), -1);
+    ListRows::setSelectedRow(o.team->lbErgebnisse(), 1);
+    QVERIFY(dlgSpieler::exists());
+    w = dlgSpieler::existing();
+    showsSchaefer();
+    // No selection: ">" loads the first row.
+    {
+        const QSignalBlocker quiet(o.team->lbErgebnisse());
+        ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
+    }
+    clickThroughWindow(w->segment(1));
+    showsMueller();
+    QCOMPARE(db.totalChanges(), changes);
+}
+
+void TestDlgSpieler::positionsAndMainPosition_data()
+{
+    QTest::addColumn<QString>("flags");     // stored positions before
+    QTest::addColumn<QString>("main");      // stored main position before
+    QTest::addColumn<QStringList>("steps"); // "box:CODE" clicks a box, "menu:N" chooses menu item N
+    QTest::addColumn<QString>("storedFlags");
+    QTest::addColumn<QString>("storedMain");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("first position becomes the main one") << "0000000"
+                                                         << "" << QStringList{"box:RM"} << "0010000"
+                                                         << "RM"
+                                                         << "[RM]";
+    QTest::newRow("a further position keeps the main one") << "1000000"
+                                                           << "LA" << QStringList{"box:KR"} << "1000010"
+                                                           << "LA"
+                                                           << "[LA], KR";
+    QTest::newRow("unchecking the main position clears it") << "1000010"
+                                                            << "LA" << QStringList{"box:LA"} << "0000010"
+                                                            << ""
+                                                            << "KR";
+    QTest::newRow("unchecking another position keeps the main one") << "1000010"
+                                                                    << "LA" << QStringList{"box:KR"} << "1000000"
+                                                                    << "LA"
+                                                                    << "[LA]";
+    QTest::newRow("the last one left does not become main") << "1100010"
+                                                            << "LA" << QStringList{"box:LA", "box:KR"} << "0100000"
+                                                            << ""
+                                                            << "RL";
+    QTest::newRow("three positions, main chosen in the menu") << "1000010"
+                                                              << "" << QStringList{"box:RL", "menu:2"} << "1100010"
+                                                              << "RL"
+                                                              << "LA, [RL], KR";
+    QTest::newRow("menu code of an unchecked box") << "1000000"
+                                                   << "LA" << QStringList{"menu:4"} << "1000000"
+                                                   << "RR"
+                                                   << "LA";
+    QTest::newRow("menu - Wählen -") << "1000000"
+                                     << "LA" << QStringList{"menu:0"} << "1000000"
+                                     << ""
+                                     << "LA";
+    QTest::newRow("main position stored in other letter case") << "0100001"
+                                                               << "tor" << QStringList{"box:LA"} << "1100001"
+                                                               << "tor"
+                                                               << "LA, RL, [Tor]";
+}
+
+void TestDlgSpieler::positionsAndMainPosition()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, main);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, storedFlags);
+    QFETCH(QString, storedMain);
+    QFETCH(QString, cell);
+
+    Open o;
+    QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
+    Database& db = *o.f.db;
+    const QStringList columns = {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"};
+    QString set;
+    for (int k = 0; k < 7; ++k)
+        set += "`" + columns.at(k) + "`=" + flags.at(k) + ", ";
+    Statement update = db.prepare("UPDATE `tSpieler` SET " + set + "`posHaupt`=? WHERE `Name`='Jonas Müller'");
+    update.bind(1, main);
+    QVERIFY(update.exec());
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+
+    for (const QString& step : steps) {
+        const QString what = step.section(':', 1);
+        if (step.startsWith("box:")) {
+            const int index = int(QStringList({"LA", "RL", "RM", "RR", "RA", "KR", "Tor"}).indexOf(what));
+            QTest::mouseClick(w->cbPos(index), Qt::LeftButton, {}, QPoint(5, w->cbPos(index)->height() / 2));
+        } else {
+            w->popHaupt()->setCurrentIndex(what.toInt());
+        }
+    }
+
+    QString stored;
+    for (const QString& c : columns)
+        stored += column(db, c, "Jonas Müller").toString();
+    QCOMPARE(stored, storedFlags);
+    QCOMPARE(column(db, "posHaupt", "Jonas Müller").toString(), storedMain);
+    QTreeWidgetItem* row = ListRows::findRowByTag(o.team->lbErgebnisse(), idOf(db, "Jonas Müller"));
+    QCOMPARE(row->text(2), cell);
+    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
+    QCOMPARE(record->Position, storedFlags);
+    // No remark and no alternative name: no marker.
+    QCOMPARE(row->text(4), "");
+    // The other player is untouched.
+    QCOMPARE(column(db, "posHaupt", "Lukas Schäfer").toString(), "");
+}
+
+void TestDlgSpieler::jerseyLeftHandRemarkAndName()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    const qint64 id = idOf(db, "Jonas Müller");
+    QTreeWidgetItem* row = o.team->lbErgebnisse()->topLevelItem(0);
+    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
+
+    // Jersey: a click makes the field editable, every keystroke stores the number in every game of the player.
+    clickThroughWindow(w->tTrikot());
+    QVERIFY(w->tTrikot()->isEnabled());
+    w->tTrikot()->selectAll();
+    QTest::keyClicks(w->tTrikot(), "7b");
+    auto jerseys = [&db](qint64 player) {
+        QStringList out;
+        Statement query = db.prepare("SELECT `Trikot` FROM `rSpielerSpiel` WHERE `idSpieler`=? ORDER BY `id`");
+        query.bind(1, player);
+        while (query.next())
+            out.append(query.text(0));
+        return out;
+    };
+    QCOMPARE(jerseys(id), QStringList({"7", "7", "7"}));
+    QCOMPARE(jerseys(idOf(db, "Lukas Schäfer")), QStringList({"23", "23"}));
+    QCOMPARE(row->text(0), "7");
+    QCOMPARE(record->Trikot, "7");
+    w->taBemerkung()->setFocus();
+    QVERIFY(!w->tTrikot()->isEnabled());
+
+    // Left hand.
+    clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
+    QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "1");
+    QCOMPARE(row->text(3), "X");
+    QVERIFY(record->Linkshaender);
+    clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
+    QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "0");
+    QCOMPARE(row->text(3), "");
+
+    // Remark with a line break: kept in the database and the record, and the marker shows.
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Schnell");
+    QTest::keyClick(w->taBemerkung(), Qt::Key_Return);
+    QTest::keyClicks(w->taBemerkung(), "links");
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell\nlinks");
+    QCOMPARE(record->Bemerkung, "Schnell\nlinks");
+    QCOMPARE(row->text(4), "ⓘ");
+
+    // Alternative name: one line; the name as read, in any case, stores none.
+    clickThroughWindow(w->txtHeadline());
+    QVERIFY(w->txtHeadline()->isEnabled());
+    w->txtHeadline()->selectAll();
+    QTest::keyClicks(w->txtHeadline(), "Jo");
+    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
+    QCOMPARE(record->NameAlternativ, "Jo");
+    w->taBemerkung()->clear();
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
+    QCOMPARE(row->text(4), "ⓘ");
+    w->txtHeadline()->setText("JONAS MÜLLER");
+    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "");
+    QCOMPARE(record->NameAlternativ, "");
+    QCOMPARE(row->text(4), "");
+    w->txtHeadline()->setText("Jonas\nder Werfer");
+    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jonas der Werfer");
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+void TestDlgSpieler::photo()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    QCOMPARE(w->pbFoto()->text(), "+");
+    QCOMPARE(w->img().cacheKey(), Pictures::nopic80x100().cacheKey());
+
+    QTemporaryDir dir;
+    QImage big(1000, 800, QImage::Format_RGB32);
+    big.fill(QColor(200, 30, 30));
+    const QString jpeg = dir.filePath("spieler.jpg");
+    QVERIFY(big.save(jpeg, "JPEG"));
+
+    // Cancel changes nothing.
+    QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
+    QCOMPARE(o.f.dialogs.fileTypes(), QStringList({"Bilder (*.jpg *.jpeg *.png)"}));
+    QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
+    QCOMPARE(w->pbFoto()->text(), "+");
+
+    o.f.dialogs.answerFileDialog(jpeg);
+    QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
+    const QByteArray stored = column(db, "Foto", "Jonas Müller").toString().toLatin1();
+    const QList<QByteArray> lines = stored.split('\n');
+    QVERIFY(lines.size() > 1);
+    for (int k = 0; k < lines.size(); ++k) {
+        const QByteArray line = lines.at(k).trimmed();
+        if (k + 1 < lines.size())
+            QCOMPARE(line.size(), 76);
+        else
+            QVERIFY(line.size() <= 76 && !line.isEmpty());
+    }
+    const QByteArray png = QByteArray::fromBase64(stored);
+    QVERIFY(png.startsWith("\x89PNG"));
+    QCOMPARE(QImage::fromData(png, "PNG").size(), QSize(80, 64));
+    QCOMPARE(w->img().size(), QSize(80, 64));
+    QCOMPARE(w->pbFoto()->text(), "-");
+    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Foto.size(), QSize(80, 64));
+    saveScreenshot(w, "dlgSpieler-foto");
+
+    // Removed: NULL, the placeholder, "+".
+    QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
+    QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
+    QCOMPARE(w->img().cacheKey(), Pictures::nopic80x100().cacheKey());
+    QCOMPARE(w->pbFoto()->text(), "+");
+    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Foto.cacheKey(), Pictures::nopic80x100().cacheKey());
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+void TestDlgSpieler::photoThatCannotBeRead()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("kaputt.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8 kein Bild");
+    broken.close();
+    const qint64 changes = o.f.db->totalChanges();
+    o.f.dialogs.answerFileDialog(broken.fileName());
+    QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Fehler: Kann Bild nicht lesen!"}));
+    QCOMPARE(o.f.db->totalChanges(), changes);
+    QVERIFY(column(*o.f.db, "Foto", "Jonas Müller").isNull());
+    QCOMPARE(w->pbFoto()->text(), "+");
+}
+
+void TestDlgSpieler::gamesListOpensReports_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("statistics");
+    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << "http://liveticker.sis-handball.org/game/show/2200002"
+                                  << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb",
+                                                  "2m", "D/D+B"});
+    QTest::newRow("Handball4All") << int(PortalSim::H4a)
+                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002"
+                                  << QStringList(
+                                         {"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Strafen"});
+    QTest::newRow("nuLiga") << int(PortalSim::Nuliga)
+                            << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
+                               "nuDokument?dokument=meetingReportHB&meeting=7400002"
+                            << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Strafen"});
+}
+
+void TestDlgSpieler::gamesListOpensReports()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, report);
+    QFETCH(QStringList, statistics);
+    Open o;
+    QVERIFY(open(o, 0, PortalSim::Portal(portal)));
+    dlgSpieler* w = o.w;
+    QCOMPARE(headings(w->lbSp()), statistics);
+    QCOMPARE(w->lbSp()->rowCount(), 1);
+    QCOMPARE(rowTexts(w->lbSp(), 0).first(), "3");
+    QCOMPARE(w->lb()->rowCount(), 3);
+    QCOMPARE(w->lb()->item(0, 3)->foreground().color(), QColor(0x00, 0x64, 0x00));
+    QCOMPARE(w->lb()->item(2, 3)->foreground().color(), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(w->lb()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    // A load opens nothing; a click on a row opens its report.
+    QVERIFY(o.f.dialogs.openedUrls().isEmpty());
+    const QRect cell = w->lb()->visualItemRect(w->lb()->item(1, 1));
+    QTest::mouseClick(w->lb()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(o.f.dialogs.openedUrls(), QStringList{report});
+    QTest::mouseClick(w->lb()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(o.f.dialogs.openedUrls().size(), 1);
+}
+
+void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    QTreeWidget* list = o.team->lbErgebnisse();
+    QCOMPARE(list->topLevelItem(0)->text(1), "Jonas Müller");
+    // Jersey descending puts Schäfer (23) first and clears the selection.
+    pressHeading(list, 0);
+    pressHeading(list, 0);
+    QCOMPARE(list->topLevelItem(0)->text(1), "Lukas Schäfer");
+    QCOMPARE(ListRows::selectedRow(list), -1);
+
+    // A load without a selection keeps the shown player.
+    w->ShowSpieler();
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"FEHLER: Bitte zunächst Spieler auswählen!"}));
+    QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
+
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Sprungwurf");
+    w->cbPos(5)->click();
+    clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Sprungwurf");
+    QCOMPARE(column(db, "posKR", "Jonas Müller").toString(), "1");
+    QCOMPARE(column(db, "Bemerkung", "Lukas Schäfer").toString(), "");
+    QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
+    QCOMPARE(texts(list->topLevelItem(1)).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "X", "ⓘ"}));
+    QCOMPARE(texts(list->topLevelItem(0)).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
+    QCOMPARE(o.team->dSpieler().value("S|Lukas Schäfer")->Bemerkung, "");
+    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Bemerkung, "Sprungwurf");
+
+    // A new photo reloads the shown player by his id, not the selected row.
+    QTemporaryDir dir;
+    QImage small(50, 50, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    QVERIFY(small.save(dir.filePath("klein.png")));
+    {
+        const QSignalBlocker quiet(list);
+        ListRows::setSelectedRow(list, 0);
+    }
+    o.f.dialogs.answerFileDialog(dir.filePath("klein.png"));
+    QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
+    QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+    QCOMPARE(QImage::fromData(QByteArray::fromBase64(column(db, "Foto", "Jonas Müller").toByteArray())).size(),
+             QSize(50, 50));
+    QVERIFY(column(db, "Foto", "Lukas Schäfer").isNull());
+
+    // Choosing the other row in the team window shows that player.
+    ListRows::setSelectedRow(list, -1);
+    ListRows::setSelectedRow(list, 0);
+    QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
+}
+
+void TestDlgSpieler::failedReadResetsTheControls()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Schnell");
+    w->cbPos(0)->click();
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
+
+    // Schäfer's row is gone: the controls fall back to their design values instead of Müller's.
+    QVERIFY(db.exec("DELETE FROM `tSpieler` WHERE `Name`='Lukas Schäfer'"));
+    clickThroughWindow(w->segment(1));
+    QVERIFY(o.f.dialogs.messages().contains("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"));
+    QCOMPARE(w->taBemerkung()->toPlainText(), "");
+    QCOMPARE(checkedBoxes(w), "0000000");
+    QCOMPARE(w->popHaupt()->currentIndex(), -1);
+    QVERIFY(!w->cbLinkshaender()->isChecked());
+
+    // The table cannot be read: the same, with the database's message.
+    o.f.dialogs.clear();
+    clickThroughWindow(w->segment(0));
+    QCOMPARE(w->taBemerkung()->toPlainText(), "Schnell");
+    QVERIFY(db.exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
+    clickThroughWindow(w->segment(1));
+    QVERIFY(!o.f.dialogs.messages().isEmpty());
+    QVERIFY(o.f.dialogs.messages().first().startsWith("Datenbankfehler: "));
+    QVERIFY(o.f.dialogs.messages().first().endsWith(" (DBLoadSpieler)"));
+    QCOMPARE(w->taBemerkung()->toPlainText(), "");
+    QCOMPARE(checkedBoxes(w), "0000000");
+    QVERIFY(db.exec("ALTER TABLE `tSpielerWeg` RENAME TO `tSpieler`"));
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
+}
+
+void TestDlgSpieler::failedWriteIsReported()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    QVERIFY(db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    QVERIFY(db.exec("CREATE TRIGGER `nein2` BEFORE UPDATE ON `rSpielerSpiel` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
+                    "END"));
+    w->cbPos(1)->click();
+    QCOMPARE(o.f.dialogs.messages(),
+             QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): gesperrt"}));
+    // The list row follows the box anyway.
+    QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(2), "[RL]");
+    o.f.dialogs.clear();
+    w->tTrikot()->setEnabled(true);
+    w->tTrikot()->setText("5");
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (Trikot)"}));
+    QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(0), "10");
+    o.f.dialogs.clear();
+    w->txtHeadline()->setText("Jo");
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (Name)"}));
+    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ, "");
+    QVERIFY(dlgSpieler::exists());
+}
+
+void TestDlgSpieler::rowWithoutRecordShowsNothingNew()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    auto* stranger =
+        new QTreeWidgetItem(QStringList({"99", "Niemand", "", "", "", "1", "0", "0", "0", "0", "0%", "0", "0", "0"}));
+    ListRows::setRowTag(stranger, 999);
+    o.team->lbErgebnisse()->addTopLevelItem(stranger);
+    const qint64 changes = o.f.db->totalChanges();
+    ListRows::setSelectedRow(o.team->lbErgebnisse(), 2);
+    QCOMPARE(w->idSpieler(), idOf(*o.f.db, "Jonas Müller"));
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+    QCOMPARE(o.f.db->totalChanges(), changes);
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    o.team->pbHeatMap_Action();
+    QVERIFY(dlgHeatMap::exists());
+    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The sheet holds the team window: a click on its player list selects nothing.
+    QTreeWidget* list = o.team->lbErgebnisse();
+    const QRect cell = list->visualItemRect(list->topLevelItem(1));
+    clickThroughWindow(list->viewport(), cell.center());
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+
+    // The player window takes both clicks.
+    clickThroughWindow(w->cbPos(0), QPoint(5, 10));
+    QVERIFY(w->cbPos(0)->isChecked());
+    clickThroughWindow(w->segment(1));
+    QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
+    QCOMPARE(column(*o.f.db, "posLA", "Jonas Müller").toString(), "1");
+    QCOMPARE(column(*o.f.db, "posHaupt", "Jonas Müller").toString(), "LA");
+}
+
+void TestDlgSpieler::closesWithTheTeamWindow()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    QVERIFY(dlgSpieler::exists());
+    o.team->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wStart::exists());
+    QVERIFY(!dlgSpieler::exists());
+}
+
+QTEST_MAIN(TestDlgSpieler)
+#include "tst_dlgspieler.moc"
