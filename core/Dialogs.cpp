@@ -26,10 +26,11 @@ void message(const QString& text)
         h->message(text);
 }
 
-int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton)
+int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
+             bool cancelButton)
 {
     if (auto* h = handler())
-        return h->question(text, explanation, buttons, defaultButton);
+        return h->question(text, explanation, buttons, defaultButton, cancelButton);
     return -1;
 }
 

@@ -13,9 +13,12 @@ public:
 
     // A modal message box with one button. Plain text, never rich text: page and database texts may hold "<".
     virtual void message(const QString& text) = 0;
-    // A modal question; returns the index of the pressed button in `buttons`, or -1 when closed without a choice.
-    virtual int question(const QString& text, const QString& explanation, const QStringList& buttons,
-                         int defaultButton) = 0;
+    // A modal question with the caution icon; message and explanation are plain text. Returns the index of the
+    // pressed button in `buttons`, or -1 for the cancel button. With `cancelButton` the dialog adds a cancel button
+    // with the toolkit's standard caption after `buttons`; Escape and the window's close button then mean cancel.
+    // Without one they answer the default button (a lone "OK", or the neutral choice of a notice).
+    virtual int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
+                         bool cancelButton) = 0;
     // A save dialog; returns the chosen path, or an empty text when the user cancelled.
     virtual QString saveFileName(const QString& proposedName, const QString& fileType) = 0;
     // An open dialog; returns the chosen path, or an empty text when the user cancelled.
@@ -31,7 +34,8 @@ void setHandler(DialogHandler* handler);
 DialogHandler* handler();
 
 void message(const QString& text);
-int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton = 0);
+int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton = 0,
+             bool cancelButton = false);
 QString saveFileName(const QString& proposedName, const QString& fileType);
 QString openFileName(const QString& fileTypes);
 // Opens only http and https addresses; returns False (and opens nothing) for anything else.

@@ -5,18 +5,19 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/Hosts.h"
 #include "core/Version.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
 #include "ui/teamlist/wMain.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <execinfo.h>
 
 #include <exception>
-
-namespace {
-const QString kContactMail = QStringLiteral("kontakt@kaderblick.de");
-}
 
 QStringList currentStack()
 {
@@ -35,6 +36,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Kaderblick"));
     setApplicationVersion(Version::ShortVersion());
+    installToolkitTranslation();
     MainMenuBar& bar = MainMenuBar::instance();
     connect(&bar, &MainMenuBar::quitRequested, this, [this] { _DateiQuit_Action(); });
     connect(&bar, &MainMenuBar::guideRequested, this, [this] { _HilfeBedienung_Action(); });
@@ -64,21 +66,37 @@ bool App::Event_Open()
     return true;
 }
 
+bool App::installToolkitTranslation()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* german = new QTranslator(QCoreApplication::instance());
+    if (!german->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete german;
+        return false;
+    }
+    QCoreApplication::installTranslator(german);
+    translator = german;
+    return true;
+}
+
 QString App::crashText(const QStringList& stack)
 {
-    return QStringLiteral("Ein Fehler ist aufgetreten. Bitte informiere ") + kContactMail +
-           QStringLiteral("\n\nStack: \n\n") + stack.join(u'\n');
+    // No mailbox is named: the program knows none it can answer for.
+    return QStringLiteral("Ein Fehler ist aufgetreten.\n\nStack: \n\n") + stack.join(u'\n');
 }
 
 QString App::aboutText()
 {
-    const QStringList contact = {QStringLiteral("Kaderblick-Team"),
-                                 QStringLiteral("Software für Handballtrainerinnen und -trainer"),
-                                 QStringLiteral("Hallenweg 7"),
-                                 QStringLiteral("12345 Musterstadt"),
-                                 QStringLiteral("https://www.kaderblick.de"),
-                                 kContactMail,
-                                 QStringLiteral("Tel. 01234 567890, Fax 01234 567891")};
+    QStringList contact = {QStringLiteral("Kaderblick-Team"),
+                           QStringLiteral("Software für Handballtrainerinnen und -trainer"),
+                           QStringLiteral("Hallenweg 7"), QStringLiteral("12345 Musterstadt")};
+    // The web address only when a service is set; no e-mail address, as there is none the program can answer for.
+    if (Hosts::makerServiceSet())
+        contact.append(QStringLiteral("https://") + Hosts::makerService());
+    contact.append(QStringLiteral("Tel. 01234 567890, Fax 01234 567891"));
     return Version::ShortVersion() + QStringLiteral("\n\n") + contact.join(u'\n');
 }
 

@@ -30,6 +30,10 @@ public:
 
     bool IsNewDB = false;
 
+    // The program speaks German, and so do the toolkit's own captions (a dialog's cancel button, the file dialogs).
+    // Returns False when the toolkit's German translation is not installed; its English captions stay then.
+    static bool installToolkitTranslation();
+
     static QString crashText(const QStringList& stack);
     static QString aboutText();
 

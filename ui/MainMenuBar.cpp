@@ -21,8 +21,13 @@ MainMenuBar::MainMenuBar()
 {
     setObjectName(QStringLiteral("MainMenuBar"));
     QAction* quit =
-        makeAction(QStringLiteral("DateiQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        makeAction(QStringLiteral("DateiQuit"), QStringLiteral("Beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+#ifdef Q_OS_MACOS
+    // There the item moves to the application menu, which the system names in the user's language.
     quit->setMenuRole(QAction::QuitRole);
+#else
+    quit->setMenuRole(QAction::NoRole);
+#endif
     connect(quit, &QAction::triggered, this, &MainMenuBar::quitRequested);
 
     connect(makeAction(QStringLiteral("EditUndo"), QStringLiteral("Widerrufen"), QKeySequence(Qt::CTRL | Qt::Key_Z)),

@@ -8,8 +8,8 @@ class QtDialogs : public DialogHandler
 {
 public:
     void message(const QString& text) override;
-    int question(const QString& text, const QString& explanation, const QStringList& buttons,
-                 int defaultButton) override;
+    int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
+                 bool cancelButton) override;
     QString saveFileName(const QString& proposedName, const QString& fileType) override;
     QString openFileName(const QString& fileTypes) override;
     void openUrl(const QString& address) override;

@@ -17,10 +17,10 @@ void RecordingDialogs::message(const QString& text)
 }
 
 int RecordingDialogs::question(const QString& text, const QString& explanation, const QStringList& buttons,
-                               int defaultButton)
+                               int defaultButton, bool cancelButton)
 {
     QMutexLocker lock(&m_mutex);
-    m_questions.append({text, explanation, buttons});
+    m_questions.append({text, explanation, buttons, defaultButton, cancelButton});
     return m_buttons.isEmpty() ? defaultButton : m_buttons.dequeue();
 }
 

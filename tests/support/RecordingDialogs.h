@@ -16,19 +16,23 @@ public:
         QString text;
         QString explanation;
         QStringList buttons;
+        int defaultButton = 0;
+        // The dialog adds the toolkit's cancel button after `buttons`.
+        bool cancelButton = false;
     };
 
     RecordingDialogs();
     ~RecordingDialogs() override;
 
     void message(const QString& text) override;
-    int question(const QString& text, const QString& explanation, const QStringList& buttons,
-                 int defaultButton) override;
+    int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
+                 bool cancelButton) override;
     QString saveFileName(const QString& proposedName, const QString& fileType) override;
     QString openFileName(const QString& fileTypes) override;
     void openUrl(const QString& address) override;
 
-    // Scripted answers, used in order; without one a question answers its default button and a file dialog cancels.
+    // Scripted answers, used in order (-1 is the cancel button); without one a question answers its default button
+    // and a file dialog cancels.
     void answerQuestion(int button);
     void answerFileDialog(const QString& path);
 

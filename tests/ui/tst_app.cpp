@@ -51,6 +51,7 @@ private Q_SLOTS:
     void menuBarOfTeamListWindow();
     void editItemsActOnFocusedField();
     void guideIsSingleInstance();
+    void aboutAndCrashTexts_data();
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
 };
@@ -101,7 +102,7 @@ void TestApp::menuBarOfTeamListWindow()
         titles.append(action->text());
     }
     QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Hilfe"}));
-    QCOMPARE(menuItems(menus[0]), QStringList{"&Quit|Ctrl+Q"});
+    QCOMPARE(menuItems(menus[0]), QStringList{"Beenden|Ctrl+Q"});
     QCOMPARE(menuItems(menus[1]), QStringList({"Widerrufen|Ctrl+Z", "-", "Ausschneiden|Ctrl+X", "Kopieren|Ctrl+C",
                                                "Einfügen|Ctrl+V", "Löschen|", "-", "Alles auswählen|Ctrl+A"}));
     QCOMPARE(menuItems(menus[2]), QStringList({"Bedienung|", "-", "Über...|"}));
@@ -136,17 +137,30 @@ void TestApp::guideIsSingleInstance()
     QCOMPARE(dlgBedienung::instance(), first);
 }
 
+void TestApp::aboutAndCrashTexts_data()
+{
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
+    QTest::addColumn<QString>("about");
+    // No mailbox anywhere, and a web address only when the service is set.
+    QTest::newRow("no service") << QByteArray()
+                                << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                   "Hallenweg 7\n12345 Musterstadt\nTel. 01234 567890, Fax 01234 567891";
+    QTest::newRow("service set") << QByteArray("https://dienst.example.net")
+                                 << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                    "Hallenweg 7\n12345 Musterstadt\nhttps://dienst.example.net\n"
+                                    "Tel. 01234 567890, Fax 01234 567891";
+}
+
 void TestApp::aboutAndCrashTexts()
 {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, about);
+    EnvScope setting("KADERBLICK_SERVICE", service);
     RecordingDialogs dialogs;
     QVERIFY(app()->_HilfeAbout_Action());
-    QCOMPARE(dialogs.messages().size(), 1);
-    const QString about = dialogs.messages().first();
-    QVERIFY(about.startsWith("v1.0\n\n"));
-    QCOMPARE(about.mid(6).split('\n').size(), 7);
+    QCOMPARE(dialogs.messages(), QStringList{about});
 
-    QCOMPARE(App::crashText({}),
-             QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
+    QCOMPARE(App::crashText({}), QString("Ein Fehler ist aufgetreten.\n\nStack: \n\n"));
     QVERIFY(App::crashText({"a", "b"}).endsWith("Stack: \n\na\nb"));
 }
 
@@ -155,7 +169,10 @@ void TestApp::quitWithWindowOpenEndsEventLoop()
     RecordingDialogs dialogs;
     wMain::instance()->Show();
     dlgBedienung::instance()->Show();
-    QTimer::singleShot(0, [] { MainMenuBar::instance().action("DateiQuit")->trigger(); });
+    // "Beenden" by its shortcut in the team list window.
+    wMain::instance()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wMain::instance()));
+    QTimer::singleShot(0, [] { QTest::keyClick(wMain::instance(), Qt::Key_Q, Qt::ControlModifier); });
     QTimer watchdog;
     bool timedOut = false;
     QObject::connect(&watchdog, &QTimer::timeout, [&] {

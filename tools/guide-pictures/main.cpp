@@ -42,15 +42,16 @@ void say(const QString& text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-// No dialog may wait for a user here: messages are printed, questions take their default, file dialogs cancel.
+// No dialog may wait for a user here: messages are printed, questions are cancelled or take their default, file
+// dialogs cancel.
 class PrintingDialogs : public DialogHandler
 {
 public:
     void message(const QString& text) override { say(QStringLiteral("Meldung: ") + text); }
-    int question(const QString& text, const QString&, const QStringList&, int defaultButton) override
+    int question(const QString& text, const QString&, const QStringList&, int defaultButton, bool cancelButton) override
     {
         say(QStringLiteral("Frage: ") + text);
-        return defaultButton;
+        return cancelButton ? -1 : defaultButton;
     }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&) override { return {}; }
@@ -362,7 +363,9 @@ int main(int argc, char** argv)
     if (auto* heatMap = team->findChild<dlgHeatMap*>()) {
         settle();
         Marks marks(heatMap);
-        marks.at(1, QStringLiteral("popSpiele"));
+        // Beside the popup, so its choice stays readable.
+        if (auto* games = heatMap->findChild<QWidget*>(QStringLiteral("popSpiele")))
+            marks.at(1, games, QPoint(games->width() + 22, games->height() / 2));
         // The 7-metre line, a circle, and the click that lists a position's scorers, on the court.
         marks.at(2, QStringLiteral("cnvHeatMap"), QPoint(180, 15));
         marks.at(3, QStringLiteral("cnvHeatMap"), QPoint(222, 232));
