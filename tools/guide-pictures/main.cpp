@@ -6,7 +6,6 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -267,11 +266,9 @@ int main(int argc, char** argv)
     }
     Database& db = *opened.db;
     DBUpdate(db).Check();
-    Globals::db = &db;
-    wStart::registerLink();
 
     // Register the demo team the way a user does, and wait for its run.
-    wMain* list = wMain::instance();
+    wMain* list = wMain::open(db);
     bool onlineDone = false;
     QObject::connect(list, &wMain::onlinePartFinished, [&] { onlineDone = true; });
     list->Show();
@@ -395,7 +392,6 @@ int main(int argc, char** argv)
 
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Globals::db = nullptr;
     Dialogs::setHandler(nullptr);
     return failures == 0 ? 0 : 1;
 }
