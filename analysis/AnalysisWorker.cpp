@@ -39,14 +39,12 @@ AnalysisWorker::AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress
       m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team)
 {
     m_pages.setCancelFlag(m_cancel);
+    // The rule texts come from the snapshot only: the rule-set store belongs to the main thread.
     m_reader = std::make_unique<ReportReader>(
-        m_pages, m_db, m_team,
+        m_pages, m_db, m_team, m_snapshot.reportRules,
         [this](const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex) {
             CheckSpieler(person, cells, game, gameIndex, false);
         });
-    for (ReportKind kind :
-         {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        m_reader->setRules(kind, m_snapshot.reportRules[size_t(kind)]);
 }
 
 AnalysisWorker::~AnalysisWorker() = default;

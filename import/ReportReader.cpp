@@ -62,13 +62,23 @@ bool isPlayerJersey(const QString& jersey)
 
 } // namespace
 
-ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
-    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink))
+ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, Rules rules, PersonSink sink)
+    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink)), m_rules(std::move(rules))
 {
-    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+}
+
+ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
+    : ReportReader(pages, db, team, rulesInForce(team ? team->idSportsystem : 0), std::move(sink))
+{
+}
+
+ReportReader::Rules ReportReader::rulesInForce(qint64 idSportsystem)
+{
+    Rules rules;
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        m_rules[index(kind)] = RuleSets::forPortal(portal, ruleSetKind(kind));
+        rules[index(kind)] = RuleSets::forPortal(idSportsystem, ruleSetKind(kind));
+    return rules;
 }
 
 QString ReportReader::rules(ReportKind kind) const

@@ -34,11 +34,18 @@ public:
     using PersonSink =
         std::function<void(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex)>;
 
+    using Rules = std::array<QString, 4>; // the report rule sets, indexed by ReportKind
+
     // `pages`: fetches and applies rule sets; its ErrorMsg is the run's error text. `db`: the worker's own
     // connection, for the season lookup of SIS-Handball names. `team`: the open team's snapshot (Saison,
-    // idMeineMannschaft, idSportsystem). The four report rule sets of the team's portal are taken now, so a
-    // replacement of the rule sets during the run does not reach it.
+    // idMeineMannschaft, idSportsystem). `rules`: the report rule sets of the team's portal, taken by the caller
+    // (the analysis run from its snapshot), so a replacement of the rule sets during the run does not reach it.
+    ReportReader(PageReader& pages, Database& db, MannschaftPtr team, Rules rules, PersonSink sink);
+    // The same with the rule sets in force now (rulesInForce); on the main thread only.
     ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink);
+
+    // The report rule sets of `idSportsystem` in the rule-set store now. The store belongs to the main thread.
+    static Rules rulesInForce(qint64 idSportsystem);
 
     bool isFinished = false;
     qint64 anzSpieler = 0;

@@ -6,6 +6,7 @@
 #include "core/Http.h"
 #include "import/PageReader.h"
 #include "import/ReportCutter.h"
+#include "import/RuleSets.h"
 #include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
@@ -57,6 +58,7 @@ private slots:
     void gameTransactionRefused_data();
     void gameTransactionRefused();
     void keyOfAnotherPortalIsAnotherGame();
+    void rulesReplacedDuringRunDoNotReachIt();
     void h4aPlaceholderAndRenumberedPlayers();
     void cancelDuringRun();
 };
@@ -519,6 +521,26 @@ void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().arrSpiele.at(0)->Ergebnis, QString("30:25"));
     QCOMPARE(fixture.count("tSpiel"), 4);
+}
+
+void TestAnalysisRun::rulesReplacedDuringRunDoNotReachIt()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    PortalSim sim({"--fixture"});
+    const AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+    // A rule-set download replaces the store after the run took its snapshot: the run reads its reports with the
+    // rule sets of its start.
+    for (const char* kind : {"LivetickerTeams", "LivetickerErgebnis", "LivetickerHeim", "LivetickerGast"})
+        QVERIFY(RuleSets::replace(RuleSets::nameForPortal(1, QLatin1String(kind)), "<kaputt"));
+    AnalysisRun run;
+    const bool ended = AnalysisFixture::runToEnd(run, snapshot);
+    RuleSets::resetToBuiltIn();
+    QVERIFY(ended);
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().arrSpiele.size(), 3);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
 
 void TestAnalysisRun::cancelDuringRun()

@@ -1,12 +1,10 @@
 // The road a coach takes, through the real windows against the loopback stand-in: paste a team address into the
 // team list window, press "Los!", wait for the analysis, close the team window, and find the team listed.
-#include "core/Globals.h"
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -56,7 +54,6 @@ void TestJourney::registerAnalyseAndList()
     PortalSim sim(simArgs);
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     RuleSets::resetToBuiltIn();
-    wStart::registerLink();
 
     auto* app = static_cast<App*>(QCoreApplication::instance());
     QVERIFY(app->Event_Open());
@@ -72,7 +69,8 @@ void TestJourney::registerAnalyseAndList()
     QTRY_VERIFY_WITH_TIMEOUT(wStart::exists(), 10000);
     wStart* team = wStart::instance();
     QTRY_VERIFY_WITH_TIMEOUT(team->windowTitle().startsWith("Kaderblick: "), 60000);
-    const QString name = Globals::oMannschaft->MeineMannschaft;
+    QVERIFY(team->team());
+    const QString name = team->team()->MeineMannschaft;
     QCOMPARE(name, teamName);
     QCOMPARE(team->windowTitle(), "Kaderblick: " + name);
     auto* players = team->findChild<QTreeWidget*>("lbErgebnisse");
@@ -98,7 +96,6 @@ void TestJourney::registerAnalyseAndList()
 
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TeamWindowLink::setCurrent(nullptr);
 }
 
 int main(int argc, char** argv)
