@@ -112,6 +112,8 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
     } else if (mode == QStringLiteral("huge")) {
         f.mode = FaultMode::Huge;
         f.arg = arg.toInt(&ok);
+    } else if (mode == QStringLiteral("unreadable")) {
+        f.mode = FaultMode::Unreadable;
     } else {
         *error = QStringLiteral("unknown fault mode: ") + modeText;
         return false;
@@ -187,6 +189,13 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
                 answer.body.lastIndexOf("</body>") >= 0 ? answer.body.lastIndexOf("</body>") : answer.body.size();
             answer.body.insert(end, "<!--" + QByteArray(target - answer.body.size() - 7, 'x') + "-->");
         }
+    } else if (fault.mode == FaultMode::Unreadable) {
+        // What the maker's converter answers for a report it cannot convert: a page, but no report.
+        answer = PortalSite::Answer();
+        answer.status = 200;
+        answer.body =
+            QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+                              "<body><p>Der Spielbericht konnte nicht umgewandelt werden.</p></body></html>\n");
     }
     const bool bodyWanted = method != "HEAD";
     const QByteArray body = bodyWanted ? answer.body : QByteArray();

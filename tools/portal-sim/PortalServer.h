@@ -22,6 +22,7 @@ public:
         NotFound,
         Empty,
         Cut,
+        Unreadable,
         Huge
     };
 

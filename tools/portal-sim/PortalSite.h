@@ -31,6 +31,9 @@ public:
     void setPublishedVersion(const QString& version) { m_version = version; }
     // The rule-set file the maker's web service publishes instead of the built-in rule sets.
     void setPublishedRules(const QByteArray& file) { m_rules = file; }
+    // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
+    // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
+    void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
     // Another host that answers as the maker's web service, besides the reserved name the program uses when no
     // service is set (a test of the KADERBLICK_SERVICE setting points it here).
     void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
@@ -58,12 +61,14 @@ private:
     Answer handball4All(const QUrl& url) const;
     Answer nuliga(const QUrl& url) const;
     Answer maker(const QUrl& url) const;
+    Answer inCharset(const QString& host, Answer answer) const;
 
     std::unique_ptr<SimLeague> m_sis;
     std::unique_ptr<SimLeague> m_h4a;
     std::unique_ptr<SimLeague> m_nuliga;
     QString m_pagesDir;
     QString m_version;
+    bool m_windows1252[4] = {false, false, false, false};
     QStringList m_serviceHosts;
     QByteArray m_rules;
 };

@@ -47,13 +47,18 @@ int main(int argc, char* argv[])
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Serve saved pages from DIR."),
                                          QStringLiteral("DIR"));
     const QCommandLineOption faultOption(
-        QStringLiteral("fault"), QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut"),
+        QStringLiteral("fault"),
+        QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut|unreadable"),
         QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
     const QCommandLineOption rulesOption(QStringLiteral("published-rules"),
                                          QStringLiteral("Publish FILE as the rule-set file."), QStringLiteral("FILE"));
+    const QCommandLineOption charsetOption(
+        QStringLiteral("windows-1252"),
+        QStringLiteral("Serve the pages of a portal (sis, h4a, nuliga) in Windows-1252 with its header."),
+        QStringLiteral("PORTAL"));
     const QCommandLineOption serviceOption(
         QStringLiteral("service-host"),
         QStringLiteral("Answer as the maker's web service for HOST too (besides kaderblick.invalid)."),
@@ -61,7 +66,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, rulesOption, serviceOption, demoOption});
+                       faultOption, versionOption, rulesOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -97,6 +102,16 @@ int main(int argc, char* argv[])
         if (!rules.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read ") + parser.value(rulesOption));
         site.setPublishedRules(rules.readAll());
+    }
+    for (const QString& portal : parser.values(charsetOption)) {
+        if (portal == QStringLiteral("sis"))
+            site.setWindows1252(SimLeague::Sis);
+        else if (portal == QStringLiteral("h4a"))
+            site.setWindows1252(SimLeague::H4a);
+        else if (portal == QStringLiteral("nuliga"))
+            site.setWindows1252(SimLeague::Nuliga);
+        else
+            return fail(QStringLiteral("bad --windows-1252 (sis, h4a or nuliga): ") + portal);
     }
     for (const QString& host : parser.values(serviceOption))
         site.addServiceHost(host);
