@@ -39,14 +39,12 @@ AnalysisWorker::AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress
       m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team)
 {
     m_pages.setCancelFlag(m_cancel);
+    // The rule texts come from the snapshot only: the rule-set store belongs to the main thread.
     m_reader = std::make_unique<ReportReader>(
-        m_pages, m_db, m_team,
+        m_pages, m_db, m_team, m_snapshot.reportRules,
         [this](const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex) {
             CheckSpieler(person, cells, game, gameIndex, false);
         });
-    for (ReportKind kind :
-         {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        m_reader->setRules(kind, m_snapshot.reportRules[size_t(kind)]);
 }
 
 AnalysisWorker::~AnalysisWorker() = default;
@@ -89,6 +87,7 @@ void AnalysisWorker::Spielanalyse()
     m_reader->isFinished = false;
     m_results = AnalysisResults();
     m_pages.ErrorMsg.clear();
+    m_firstUnreadError.clear();
 
     const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
     QStringList keys;
@@ -110,7 +109,27 @@ void AnalysisWorker::Spielanalyse()
         m_progress.SpielNr = i + 1;
         analyseGame(keys.at(i));
     }
+    // When no game could be counted because no report could be read, the run failed as a whole: it ends with the
+    // first report's error text instead of empty statistics.
+    if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_pages.ErrorMsg.isEmpty() &&
+        !cancelled())
+        m_pages.ErrorMsg = m_firstUnreadError;
     m_progress.isFinished = true;
+}
+
+bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const QString& earlier)
+{
+    if (!m_reader->isFinished || cancelled())
+        return false;
+    // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
+    // so the next run tries it again, and the run goes on with the next game.
+    m_reader->isFinished = false;
+    if (m_firstUnreadError.isEmpty())
+        m_firstUnreadError = m_pages.ErrorMsg;
+    m_results.unreadReports.append(QStringLiteral("Spiel ") + key + QStringLiteral(": ") +
+                                   (page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
+    m_pages.ErrorMsg = earlier;
+    return true;
 }
 
 void AnalysisWorker::analyseGame(const QString& key)
@@ -137,10 +156,12 @@ void AnalysisWorker::analyseGame(const QString& key)
         return page;
     };
 
+    // The run's error text before this game's report; a report that cannot be read leaves it as it was.
+    const QString earlier = m_pages.ErrorMsg;
     bool linked = false;
     if (game->id < 1) {
         const QStringList lines = m_reader->ParsePage(ReportKind::SpielErgebnis, report(), address);
-        if (stop())
+        if (reportUnread(key, page, earlier) || stop())
             return;
         const auto line = [&lines](qsizetype i) { return i < lines.size() ? lines.at(i) : QString(); };
         game->Datum = line(1).remove(QStringLiteral("Datum: "));
@@ -160,7 +181,7 @@ void AnalysisWorker::analyseGame(const QString& key)
 
     if (!linked) {
         const QStringList teams = m_reader->ParsePage(ReportKind::SpielTeams, report(), address);
-        if (stop())
+        if (reportUnread(key, page, earlier) || stop())
             return;
         if (teams.size() >= 2) {
             game->MannschaftHeim = teams.at(0);
@@ -180,11 +201,11 @@ void AnalysisWorker::analyseGame(const QString& key)
     if (!linked) {
         // Whether reading the persons failed: then the game is stored without its link, so the next run reads its
         // persons again instead of taking the game as complete.
-        QString earlier = std::exchange(m_pages.ErrorMsg, QString());
+        QString before = std::exchange(m_pages.ErrorMsg, QString());
         entries = m_reader->ParsePage(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, report(), address);
         personsUnread = !m_pages.ErrorMsg.isEmpty();
         if (!personsUnread)
-            m_pages.ErrorMsg = std::move(earlier);
+            m_pages.ErrorMsg = std::move(before);
     } else {
         records = DBLoadSpieler(game->id);
     }

@@ -62,6 +62,10 @@ public:
 
 private:
     void analyseGame(const QString& key);
+    // After a report's teams or result were read: when they could not be, the game is noted as unread with the
+    // reason, the run's error text goes back to `earlier`, and true is returned (the game is dropped, the run goes
+    // on). A cancel is no unread report.
+    bool reportUnread(const QString& key, const QString& page, const QString& earlier);
     void fail(const QString& text);
     // Takes over the report reader's finish flag; true when the run must stop (finished or cancelled).
     bool stop();
@@ -75,4 +79,5 @@ private:
     PageReader m_pages;
     std::unique_ptr<ReportReader> m_reader;
     AnalysisResults m_results;
+    QString m_firstUnreadError; // the error text of the first report that could not be read
 };

@@ -75,7 +75,9 @@ bool App::Event_Open()
     if (!update.Check())
         return false;
 
-    wMain::instance()->Show();
+    // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
+    // team window it opens.
+    wMain::open(*m_db)->Show();
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include "support/TempDataHome.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -44,11 +46,28 @@ private Q_SLOTS:
     void unreadableFileIsLeftUntouched();
     void folderThatCannotBeCreatedLeavesNoFile();
     void folderThatCannotBeCreatedTakesNoLock();
+    void failedSchemaScriptLeavesNoFile();
     void emptyFileCountsAsNotCreated();
     void fileWithoutSchemaIsLeftAlone();
     void unfinishedCreationIsMadeAgain();
     void keyIsStable();
 };
+
+void TestDataFile::failedSchemaScriptLeavesNoFile()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    // A folder where the new file's journal must go: the file opens, but the schema script cannot write.
+    const QString path = DataFile::path();
+    const QString temporary = DataFile::temporaryPath(path);
+    QVERIFY(QDir().mkpath(temporary + "-journal"));
+    const DataFile::OpenResult opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.db);
+    QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
+    // The half-made file is gone, so the next start creates it anew instead of opening a file without tables.
+    QVERIFY(!QFileInfo::exists(temporary));
+    QVERIFY(!QFileInfo::exists(path));
+}
 
 void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
 {

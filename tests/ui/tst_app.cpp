@@ -39,6 +39,14 @@ void closeTopWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A data file for the team list in the tests that do not start the program; the windows close before it goes.
+struct ListData
+{
+    TempDataHome home;
+    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    ~ListData() { closeTopWindows(); }
+};
+
 } // namespace
 
 class TestApp : public QObject
@@ -143,7 +151,9 @@ void TestApp::secondStartOnSameDataEndsUntouched()
 
 void TestApp::menuBarOfTeamListWindow()
 {
-    QMainWindow* window = wMain::instance();
+    ListData data;
+    QVERIFY(data.db);
+    QMainWindow* window = wMain::open(*data.db);
     QList<QMenu*> menus;
     QStringList titles;
     for (QAction* action : window->menuBar()->actions()) {
@@ -160,7 +170,9 @@ void TestApp::menuBarOfTeamListWindow()
 
 void TestApp::editItemsActOnFocusedField()
 {
-    wMain* window = wMain::instance();
+    ListData data;
+    QVERIFY(data.db);
+    wMain* window = wMain::open(*data.db);
     window->Show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* field = new QLineEdit(window->centralWidget());
@@ -216,7 +228,9 @@ void TestApp::aboutAndCrashTexts()
 void TestApp::quitWithWindowOpenEndsEventLoop()
 {
     RecordingDialogs dialogs;
-    wMain::instance()->Show();
+    ListData data;
+    QVERIFY(data.db);
+    wMain::open(*data.db)->Show();
     dlgBedienung::instance()->Show();
     // "Beenden" by its shortcut in the team list window.
     wMain::instance()->activateWindow();
