@@ -496,7 +496,7 @@ void wStart::pbHeatMap_Action()
 
 void wStart::pbTextAnalyse_Action()
 {
-    dlgTextanalyse::instance(this)->Show();
+    dlgTextanalyse::instance(this, m_team, m_db)->Show();
 }
 
 QList<QImage> wStart::photosOf(qint64 id) const
