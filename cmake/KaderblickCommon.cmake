@@ -19,6 +19,8 @@ pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 # every executable.
 add_library(kb_build INTERFACE)
 target_compile_options(kb_build INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# A database result marked [[nodiscard]] that is dropped hides a failure: that stops the build in every setting.
+target_compile_options(kb_build INTERFACE -Werror=unused-result)
 if(KB_WERROR)
     target_compile_options(kb_build INTERFACE -Werror)
 endif()
