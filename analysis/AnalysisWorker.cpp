@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
+#include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/TextValue.h"
 
@@ -134,8 +135,8 @@ bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const
 
 void AnalysisWorker::analyseGame(const QString& key)
 {
-    const qint64 portal = m_team->idSportsystem;
-    const QString address = GameKeys::reportAddress(portal, key, m_snapshot.nuligaUrlPref);
+    const Portal portal = m_team->portal();
+    const QString address = PortalAddress::reportRequest(portal, key, m_snapshot.nuligaUrlPref);
     // The index the game gets in arrSpiele; a game that is skipped takes none.
     const qint64 gameIndex = m_results.arrSpiele.size();
 
@@ -247,11 +248,11 @@ void AnalysisWorker::analyseGame(const QString& key)
         }
     } else {
         for (const QString& entry : std::as_const(entries)) {
-            if (portal == 2) {
+            if (portal == Portal::H4a) {
                 const QStringList tokens = entry.split(u' ');
                 if (const SpielerPtr person = m_reader->GetSpielerDataH4A(tokens))
                     CheckSpieler(person, tokens, game, gameIndex, false);
-            } else if (portal == 3) {
+            } else if (portal == Portal::Nuliga) {
                 m_reader->GetSpielerDataNuliga(entry.split(u'\n'), game, gameIndex);
             } else {
                 const QStringList cells = entry.split(u'\n');

@@ -16,8 +16,6 @@
 
 namespace {
 
-using Portal = PortalSim::Portal;
-
 struct Fixture
 {
     TempDataHome home;
@@ -386,9 +384,9 @@ void TestTeamPageImport::ownTeam()
     QFETCH(QStringList, alle);
 
     QStringList names = list;
-    if (portal == 2)
+    if (Portal(portal) == Portal::H4a)
         names = TeamPageImport::h4aMannschaften(list);
-    else if (portal == 3)
+    else if (Portal(portal) == Portal::Nuliga)
         names = TeamPageImport::nuLigaMannschaften(list);
     const TeamPageImport::OwnTeam result = TeamPageImport::ownTeamOf(names);
     QCOMPARE(result.name, own);
@@ -425,7 +423,7 @@ void TestTeamPageImport::games()
     QFETCH(int, total);
     QFETCH(bool, finished);
 
-    const TeamPageImport::Games result = TeamPageImport::gamesOf(portal, games, scheduled);
+    const TeamPageImport::Games result = TeamPageImport::gamesOf(Portal(portal), games, scheduled);
     QCOMPARE(result.played, played);
     QCOMPARE(result.total, total);
     QCOMPARE(result.finished, finished);

@@ -312,7 +312,7 @@ void wMain::GetXML()
         Dialogs::message(message);
 }
 
-qint64 wMain::CheckSportsystem(const QString& address)
+Portal wMain::CheckSportsystem(const QString& address)
 {
     return ::CheckSportsystem(address);
 }
@@ -618,8 +618,8 @@ void wMain::pbNeu_Action()
 {
     if (deferToOpenTeamWindow())
         return;
-    const qint64 portal = CheckSportsystem(m_txtURL->text());
-    if (portal <= 0) {
+    const Portal portal = CheckSportsystem(m_txtURL->text());
+    if (portal == Portal::None) {
         Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
         return;
     }
@@ -629,7 +629,7 @@ void wMain::pbNeu_Action()
         return;
     }
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkFull = m_txtURL->text();
     openTeamWindow(std::move(team));
 }
