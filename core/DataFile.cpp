@@ -189,8 +189,12 @@ LockResult lock(const QString& path)
     if (lockFile->error() == QLockFile::LockFailedError)
         result.message =
             QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.");
-    else
+    else if (QFileInfo::exists(path))
         result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
+    else
+        // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
+                         QStringLiteral(" lässt sich nicht anlegen.");
     return result;
 }
 

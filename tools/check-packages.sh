@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Proves the package list of tools/setup-debian.sh complete for a configured build: every Debian package that owns a
-# file the build found or used (the CMake package files, the programs and libraries in the CMake cache and the link
-# lines, every system header the compiler read, the libraries the built programs load) must be in the list or be
+# file the build used (the CMake package files the configure step read, the programs it runs, the libraries of the
+# link lines, every system header the compiler read, the libraries the built programs load) must be in the list or be
 # pulled in by a package in it (its dependencies, recursively, as installed here). Fails and names the packages and
 # one file of each when it is not so, and names any such file that no package owns.
 # Usage: bash tools/check-packages.sh <build folder>...
@@ -15,14 +15,13 @@ system_paths() { grep -ohE '/(usr|lib|lib64|bin|sbin|opt)/[A-Za-z0-9._+@/-]*' "$
 
 for build in "$@"; do
     [ -f "$build/CMakeCache.txt" ] || { echo "check-packages: $build is not a configured build" >&2; exit 2; }
-    # The programs of the cache (compiler, linker, ninja, pkg-config ...). A library that CMake found but nothing
-    # links (FindOpenGL's GLU, say) is not used; the libraries that are come from the link lines below.
-    grep -v '^//' "$build/CMakeCache.txt" | system_paths - | grep -vE '\.(so(\.[0-9.]*)?|a)$' >>"$work/paths" || true
-    # The files of every CMake package the configure step loaded.
-    sed -n 's/^[A-Za-z0-9_]*_DIR:PATH=\(\/.*\)$/\1/p' "$build/CMakeCache.txt" | while read -r dir; do
-        [ -d "$dir" ] && find "$dir" -maxdepth 1 -name '*.cmake' >>"$work/paths"
-    done
-    system_paths "$build"/*.ninja >>"$work/paths"
+    # The programs the build runs. CMake finds more (llvm-ar beside clang, GLU beside OpenGL) than the build uses;
+    # only what the build files name counts.
+    grep -E '^(CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM|CMAKE_COMMAND|CMAKE_CTEST_COMMAND|PKG_CONFIG_EXECUTABLE):' \
+        "$build/CMakeCache.txt" | system_paths - >>"$work/paths"
+    # The build files name the compiler and archiver of every rule, every library of the link lines and every CMake
+    # file the configure step read (the package files included).
+    system_paths "$build"/*.ninja "$build"/CMakeFiles/rules.ninja >>"$work/paths"
     find "$build" -name AutogenInfo.json -exec grep -ohE '"/(usr|lib)/[^"]*"' {} + | tr -d '"' >>"$work/paths" || true
     # Every header the compiler read, from ninja's record of the dependencies.
     if [ -f "$build/build.ninja" ]; then

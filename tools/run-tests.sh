@@ -2,8 +2,9 @@
 # Installs what is missing, checks the formatting, builds everything and runs every test through CTest:
 #   1. a normal build with warnings as errors and all tests,
 #   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer running the tests again,
-#   3. the fuzz targets (clang, libFuzzer) for a fixed time each,
-#   4. the proof that tools/setup-debian.sh names every Debian package these builds use.
+#   3. a build with ThreadSanitizer running the analysis and window tests, where the worker thread meets the windows,
+#   4. the fuzz targets (clang, libFuzzer) for a fixed time each,
+#   5. the proof that tools/setup-debian.sh names every Debian package these builds use.
 # Usage: bash tools/run-tests.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,16 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-builds=(build/test build/asan)
+# Only the analysis and window tests are built and run under ThreadSanitizer. QProcess forks from a process with
+# threads, which the sanitizer allows only when told to; without address randomisation its memory layout fits
+# every kernel.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_TSAN=ON -DKB_BUILD_BENCH=OFF
+mapfile -t tsan_tests < <(ctest --test-dir build/tsan -N -L '^(analysis|ui)$' | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
+    setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
+
+builds=(build/test build/asan build/tsan)
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     builds+=(build/fuzz)
     CC=clang CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void unreadableFileIsLeftUntouched_data();
     void unreadableFileIsLeftUntouched();
     void folderThatCannotBeCreatedLeavesNoFile();
+    void folderThatCannotBeCreatedTakesNoLock();
     void failedSchemaScriptLeavesNoFile();
     void emptyFileCountsAsNotCreated();
     void fileWithoutSchemaIsLeftAlone();
@@ -198,6 +199,19 @@ void TestDataFile::folderThatCannotBeCreatedLeavesNoFile()
              qPrintable(opened.message));
     QVERIFY(opened.message.size() > QStringLiteral("Datenbank konnte nicht angelegt werden: ").size());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestDataFile::folderThatCannotBeCreatedTakesNoLock()
+{
+    TempDataHome home;
+    const QString blocker = home.path() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    DataFile::LockResult locked = DataFile::lock(blocker + QStringLiteral("/data/QX-Kaderblick.db"));
+    QVERIFY(!locked.lock);
+    QCOMPARE(locked.message, QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + blocker +
+                                 QStringLiteral("/data/QX-Kaderblick.db.lock lässt sich nicht anlegen."));
 }
 
 void TestDataFile::emptyFileCountsAsNotCreated()
