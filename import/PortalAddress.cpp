@@ -59,8 +59,10 @@ QString reportRequest(Portal portal, const QString& key, const QString& nuligaPr
         return QStringLiteral("https://") + Hosts::makerService() + QStringLiteral("/pdfparser/parseH4A.php?id=") +
                encoded + QStringLiteral("&h=") + digest(key);
     case Portal::Nuliga:
+        // The prefix is text the user typed: encoded, so that no "&", "#" or blank in it can add to the query.
         return QStringLiteral("https://") + Hosts::makerService() + QStringLiteral("/pdfparser/parseNuliga.php?url=") +
-               nuligaPref + QStringLiteral("&id=") + encoded + QStringLiteral("&h=") + digest(key);
+               QString::fromLatin1(QUrl::toPercentEncoding(nuligaPref)) + QStringLiteral("&id=") + encoded +
+               QStringLiteral("&h=") + digest(key);
     case Portal::None:
         break;
     }
