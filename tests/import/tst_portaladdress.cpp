@@ -59,7 +59,7 @@ void TestPortalAddress::addresses_data()
     QTest::newRow("nuLiga")
         << Portal::Nuliga << "KEY"
         << "TEAMPAGE"
-        << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=21%2001&h=" +
+        << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=21%2001&h=" +
                PortalAddress::digest("21 01")
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
            "nuDokument?dokument=meetingReportHB&meeting=21 01";
