@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "support/ChartBars.h"
 #include "support/PortalSim.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/dossier/dlgTextanalyse.h"
@@ -59,9 +60,11 @@ void TestWStartLists::chartShowsTheRun()
     QCOMPARE(chart->labels(), labels);
     window->grab().save(QDir(f.home.path()).filePath("wstart.png"));
 
+    // The first bar as it shows in the window's pixels.
     const SpielPtr first = window->arrSpiele().first();
-    const QRectF bar =
-        WinLossChart::barRect(chart->plotArea(), int(window->arrSpiele().size()), 0, WinLossChart::resultOf(*first));
+    const QRectF bar = ChartBars::barOf(chart->grab().toImage(), chart->width(), chart->height() - 20,
+                                        int(window->arrSpiele().size()), 0);
+    QVERIFY(bar.height() > 10);
     QTest::mouseMove(chart->viewport(), bar.center().toPoint());
     QCOMPARE(chart->chart()->toolTip(), WinLossChart::toolTipText(*first));
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, bar.center().toPoint());
