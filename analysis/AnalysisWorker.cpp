@@ -4,6 +4,7 @@
 #include "analysis/GameOutcome.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
+#include "core/Transaction.h"
 #include "import/RuleParser.h"
 #include "import/TextValue.h"
 
@@ -13,35 +14,22 @@ namespace {
 
 const QString kHeimspiel = QStringLiteral("Heimspiel");
 
-// The rows of one game go to the disk together: a game is stored whole or not at all, also when the program is
-// killed in the middle of it, and the whole game costs one commit. Without commit() the rows are taken back.
-class GameTransaction
-{
-public:
-    explicit GameTransaction(Database& db) : m_db(db) { m_open = m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    ~GameTransaction()
-    {
-        if (m_open)
-            m_db.exec(QStringLiteral("ROLLBACK"));
-    }
-    GameTransaction(const GameTransaction&) = delete;
-    GameTransaction& operator=(const GameTransaction&) = delete;
-
-    void commit()
-    {
-        if (m_open && !m_db.exec(QStringLiteral("COMMIT")))
-            m_db.exec(QStringLiteral("ROLLBACK"));
-        m_open = false;
-    }
-
-private:
-    Database& m_db;
-    bool m_open = false;
-};
-
 QString dbError(Database& db)
 {
     return db.lastError();
+}
+
+// A copy of the results whose season records are copies too: merging a game's persons changes the records in place,
+// and a game that is taken back must leave them as they were.
+AnalysisResults keptResults(const AnalysisResults& results)
+{
+    AnalysisResults copy = results;
+    copy.dSpieler.clear();
+    const QList<SpielerPtr>& persons = results.dSpieler.values();
+    for (qsizetype i = 0; i < persons.size(); ++i)
+        copy.dSpieler.insert(results.dSpieler.keys().at(i),
+                             persons.at(i) ? std::make_shared<SpielerObj>(*persons.at(i)) : SpielerPtr());
+    return copy;
 }
 
 } // namespace
@@ -209,15 +197,23 @@ void AnalysisWorker::analyseGame(const QString& key)
     game->DiffErgebnis = result.d;
 
     // Nothing of this game is written before here, and from here on it is stored whole: a cancel that came while
-    // the report was read drops the game, one that comes now waits for its end.
+    // the report was read drops the game, one that comes now waits for its end. The rows of one game go to the disk
+    // together, also when the program is killed in the middle of it, and the whole game costs one commit.
     if (cancelled())
         return;
-    GameTransaction transaction(m_db);
+    Transaction transaction(m_db);
+    if (!transaction.isActive()) {
+        // Without the transaction the game's rows would go to the disk one by one, in autocommit.
+        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        return;
+    }
     if (game->id == 0) {
         game = DBSaveSpiel(game);
         if (stop())
             return; // the transaction rolls back: nothing of the game stays
     }
+    // What the results hold before this game: a game that is not stored is not shown either.
+    const AnalysisResults before = keptResults(m_results);
 
     m_results.arrResult.append(double(result.r));
     m_results.arrDiff.append(double(result.d));
@@ -251,9 +247,17 @@ void AnalysisWorker::analyseGame(const QString& key)
     if (!linked && !personsUnread)
         DBUpdateSpiel(game);
     // A database failure while the game was stored ends the run after this game; what the game had stored is
-    // taken back, so no game stays linked with part of its persons and the next run reads it anew.
-    if (!m_progress.isFinished)
-        transaction.commit();
+    // taken back, so no game stays linked with part of its persons and the next run reads it anew. Neither then
+    // nor when the COMMIT fails is the game counted: the lists and statistics show only what is stored.
+    if (m_progress.isFinished) {
+        m_results = before;
+        return;
+    }
+    if (!transaction.commit()) {
+        m_results = before;
+        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        return;
+    }
     m_results.arrSpiele.append(game);
 }
 

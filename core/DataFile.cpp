@@ -14,10 +14,23 @@ namespace {
 
 // Settings of every connection: wait for the other thread's writes instead of failing at once, and write-ahead
 // logging with normal sync, which keeps every committed row when the program is killed and spares a disk sync per
-// statement.
-void configure(Database& db)
+// statement. The window's reads and the analysis run's writes rely on write-ahead logging not blocking each other,
+// so a connection that cannot have it is refused. Returns the failure text, empty on success.
+QString configure(Database& db)
 {
-    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+    QString mode;
+    {
+        Statement query = db.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!query.isValid() || !query.next())
+            return db.hasError() ? db.lastError() : QStringLiteral("Protokollmodus unbekannt");
+        mode = query.text(0);
+    }
+    // SQLite answers with the mode in force, which stays the old one where write-ahead logging is not possible.
+    if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Protokollmodus WAL nicht möglich (") + mode + u')';
+    if (!db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;")))
+        return db.lastError();
+    return {};
 }
 
 void removeFileSet(const QString& path)
@@ -69,7 +82,10 @@ OpenResult openOrCreate(const QString& path)
             result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
             return result;
         }
-        configure(*db);
+        if (const QString error = configure(*db); !error.isEmpty()) {
+            result.message = QStringLiteral("Datenbankfehler: ") + error;
+            return result;
+        }
     } else {
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!db->open(path, applicationKey(), Database::OpenMode::Create)) {
@@ -79,7 +95,12 @@ OpenResult openOrCreate(const QString& path)
         }
         // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction: the
         // file is complete or not there, and it costs one disk sync instead of one per table.
-        configure(*db);
+        if (const QString error = configure(*db); !error.isEmpty()) {
+            result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error;
+            db->close();
+            removeFileSet(path);
+            return result;
+        }
         if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
             result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
             db->close();
@@ -100,7 +121,11 @@ std::unique_ptr<Database> connect(const QString& path, QString* error)
             *error = db->lastError();
         return nullptr;
     }
-    configure(*db);
+    if (const QString failure = configure(*db); !failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
     return db;
 }
 

@@ -1,5 +1,7 @@
 #include "core/Http.h"
 
+#include "core/Hosts.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -28,6 +30,20 @@ public:
 QByteArray redirectTarget()
 {
     return qgetenv("KADERBLICK_REDIRECT").trimmed();
+}
+
+// A reserved name (the maker's service when no KADERBLICK_SERVICE is set) resolves nowhere; asking for it would
+// only send a name query out of the machine. Under the redirect the stand-in answers for it like for any host.
+bool refused(const QUrl& url)
+{
+    return redirectTarget().isEmpty() && Hosts::isReserved(url.host());
+}
+
+Http::Result refusedResult()
+{
+    Http::Result result;
+    result.error = QStringLiteral("reserved host name, nothing sent");
+    return result;
 }
 
 QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
@@ -160,6 +176,8 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
     QUrl current = url;
     for (int hop = 0;; ++hop) {
+        if (refused(current))
+            return refusedResult();
         QUrl next;
         result = fetchOnce(current, transferTimeoutMs, cancel, next);
         if (!result.complete || next.isEmpty() || hop >= kMaxRedirects)
@@ -175,6 +193,8 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
 bool head(const QUrl& url, int timeoutMs)
 {
     // Any answer with a status counts: the test asks whether the network answers, not what it says.
+    if (refused(url))
+        return false;
     std::unique_ptr<QNetworkAccessManager> manager(newManager());
     std::unique_ptr<QNetworkReply> reply(manager->head(makeRequest(url, timeoutMs)));
     QEventLoop loop;

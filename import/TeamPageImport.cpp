@@ -677,15 +677,16 @@ bool TeamPageImport::storeLeagueTeams()
             Statement insert = m_db.prepare(
                 QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
                                "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?)"));
+            bool stored = false;
             if (insert.isValid()) {
                 insert.bind(1, team.Liga)
                     .bind(2, name)
                     .bind(3, team.Saison)
                     .bind(4, own ? team.lkMannschaft : QString())
                     .bind(5, team.idSportsystem);
-                insert.exec();
+                stored = insert.exec();
             }
-            if (m_db.hasError()) {
+            if (!stored) {
                 message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
                 return false;
             }
@@ -705,18 +706,16 @@ bool TeamPageImport::storeLeagueTeams()
 void TeamPageImport::DBUpdateMannschaft()
 {
     const MannschaftObj& team = *m_team;
-    auto failed = [this](int step) {
-        if (!m_db.hasError())
-            return false;
+    auto fail = [this](int step) {
         message(QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateMannschaft: ") +
                 QString::number(step) + u')');
-        return true;
     };
 
     {
         Statement update = m_db.prepare(
             QStringLiteral("UPDATE `tMannschaft` SET `Platz`=?, `Punkte`=?, `SaisonIsFinished`=?, `SpieleGespielt`=?, "
                            "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=? WHERE `id`=?"));
+        bool updated = false;
         if (update.isValid()) {
             update.bind(1, team.Platz)
                 .bind(2, team.Punkte)
@@ -727,10 +726,12 @@ void TeamPageImport::DBUpdateMannschaft()
                 .bind(7, team.ToreDiff)
                 .bind(8, team.lkMannschaft)
                 .bind(9, team.idMeineMannschaft);
-            update.exec();
+            updated = update.exec();
         }
-        if (failed(1))
+        if (!updated) {
+            fail(1);
             return;
+        }
     }
     {
         Statement test =
@@ -740,12 +741,17 @@ void TeamPageImport::DBUpdateMannschaft()
             test.bind(1, team.idMeineMannschaft).bind(2, team.Spieltag);
             recorded = test.next();
         }
-        if (failed(2) || recorded)
+        if (m_db.hasError()) {
+            fail(2);
+            return;
+        }
+        if (recorded)
             return;
     }
     Statement insert = m_db.prepare(
         QStringLiteral("INSERT INTO `rMannschaftSpieltag` (`id`, `idMannschaft`, `Platz`, `Punkte`, `SpieleGespielt`, "
                        "`Spieltag`, `Tore`, `ToreDiff`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"));
+    bool stored = false;
     if (insert.isValid()) {
         insert.bind(1, team.idMeineMannschaft)
             .bind(2, team.Platz)
@@ -754,7 +760,8 @@ void TeamPageImport::DBUpdateMannschaft()
             .bind(5, team.Spieltag)
             .bind(6, team.Tore)
             .bind(7, team.ToreDiff);
-        insert.exec();
+        stored = insert.exec();
     }
-    failed(3);
+    if (!stored)
+        fail(3);
 }

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/Hosts.h"
 #include "core/Version.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
@@ -17,10 +18,6 @@
 #include <execinfo.h>
 
 #include <exception>
-
-namespace {
-const QString kContactMail = QStringLiteral("kontakt@kaderblick.de");
-}
 
 QStringList currentStack()
 {
@@ -87,19 +84,19 @@ bool App::installToolkitTranslation()
 
 QString App::crashText(const QStringList& stack)
 {
-    return QStringLiteral("Ein Fehler ist aufgetreten. Bitte informiere ") + kContactMail +
-           QStringLiteral("\n\nStack: \n\n") + stack.join(u'\n');
+    // No mailbox is named: the program knows none it can answer for.
+    return QStringLiteral("Ein Fehler ist aufgetreten.\n\nStack: \n\n") + stack.join(u'\n');
 }
 
 QString App::aboutText()
 {
-    const QStringList contact = {QStringLiteral("Kaderblick-Team"),
-                                 QStringLiteral("Software für Handballtrainerinnen und -trainer"),
-                                 QStringLiteral("Hallenweg 7"),
-                                 QStringLiteral("12345 Musterstadt"),
-                                 QStringLiteral("https://www.kaderblick.de"),
-                                 kContactMail,
-                                 QStringLiteral("Tel. 01234 567890, Fax 01234 567891")};
+    QStringList contact = {QStringLiteral("Kaderblick-Team"),
+                           QStringLiteral("Software für Handballtrainerinnen und -trainer"),
+                           QStringLiteral("Hallenweg 7"), QStringLiteral("12345 Musterstadt")};
+    // The web address only when a service is set; no e-mail address, as there is none the program can answer for.
+    if (Hosts::makerServiceSet())
+        contact.append(QStringLiteral("https://") + Hosts::makerService());
+    contact.append(QStringLiteral("Tel. 01234 567890, Fax 01234 567891"));
     return Version::ShortVersion() + QStringLiteral("\n\n") + contact.join(u'\n');
 }
 

@@ -1,11 +1,15 @@
 #include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisWorker.h"
 #include "analysis/SpielAufbereitung.h"
+#include "core/DataFile.h"
 #include "core/Http.h"
 #include "import/ReportCutter.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
+
+#include <sqlcipher/sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -43,6 +47,8 @@ private slots:
     void databaseFailures_data();
     void databaseFailures();
     void storedGamesListingFailure();
+    void gameTransactionRefused_data();
+    void gameTransactionRefused();
     void keyOfAnotherPortalIsAnotherGame();
     void cancelDuringRun();
 };
@@ -250,7 +256,7 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
     {
         // The reports stall: the stored but unlinked first game needs its report for teams and persons, and the run
         // ends there without linking anything.
-        PortalSim sim({"--fixture", "--fault", "www.kaderblick.de/pdfparser=stall"});
+        PortalSim sim({"--fixture", "--fault", "kaderblick.invalid/pdfparser=stall"});
         Http::setTransferTimeoutOverride(300);
         AnalysisRun run;
         const bool ended = AnalysisFixture::runToEnd(run, fixture.snapshot(&sim));
@@ -285,11 +291,12 @@ void TestAnalysisRun::databaseFailures_data()
                                  << 1;
     QTest::newRow("store game") << trigger.arg("tSpiel") << "Datenbankfehler: kaputt (DBSaveSpiel)" << 0 << 0;
     // A failure while a game's persons or link are stored lets that game run to its end, ends the run, and takes
-    // back what the game had stored, so no game stays linked with part of its persons.
-    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 1 << 0;
+    // back what the game had stored, so no game stays linked with part of its persons; a game taken back is not
+    // shown either.
+    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 0 << 0;
     QTest::newRow("store game line") << trigger.arg("rSpielerSpiel") << "Datenbankfehler: kaputt (DBSaveSpieler: 3)"
-                                     << 1 << 0;
-    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 1
+                                     << 0 << 0;
+    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 0
                                 << 0;
 }
 
@@ -317,6 +324,8 @@ void TestAnalysisRun::databaseFailures()
     QCOMPARE(run.results().ErrorMsg, error);
     QCOMPARE(run.results().arrSpiele.size(), games);
     QCOMPARE(run.results().arrResult.size(), games);
+    if (games == 0)
+        QCOMPARE(run.results().dSpieler.size(), 0);
     if (stored >= 0)
         QCOMPARE(fixture.count("tSpiel"), stored);
     QCOMPARE(dialogs.messages(), QStringList());
@@ -336,6 +345,80 @@ void TestAnalysisRun::storedGamesListingFailure()
     // The run's error text, not a successful run with no games.
     QCOMPARE(run.results().ErrorMsg, QString("Datenbankfehler (DBLoadSpielAlle): no such table: rSpielMannschaft"));
     QVERIFY(!SpielAufbereitung(run.results(), 1).showStatistik);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+namespace {
+
+// A commit hook that refuses every commit, as a full disk or a lost lock would.
+int vetoCommit(void*)
+{
+    return 1;
+}
+
+} // namespace
+
+void TestAnalysisRun::gameTransactionRefused_data()
+{
+    QTest::addColumn<bool>("lockedByOther"); // another connection holds the write lock: BEGIN IMMEDIATE fails
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("commit vetoed") << false << "Datenbankfehler: constraint failed";
+    QTest::newRow("begin refused") << true << "Datenbankfehler: database is locked";
+}
+
+void TestAnalysisRun::gameTransactionRefused()
+{
+    QFETCH(bool, lockedByOther);
+    QFETCH(QString, error);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.isOpen());
+    PortalSim sim({"--fixture"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+
+    // The worker on this thread with its own connection, so the refusal reaches exactly the run's connection.
+    QString openError;
+    std::unique_ptr<Database> db = DataFile::connect(DataFile::path(), &openError);
+    QVERIFY2(db, qPrintable(openError));
+    if (lockedByOther) {
+        QVERIFY(fixture.db().exec("BEGIN IMMEDIATE"));
+        sqlite3_busy_timeout(db->handle(), 50);
+    } else {
+        sqlite3_commit_hook(db->handle(), &vetoCommit, nullptr);
+    }
+    AnalysisWorker::Progress progress;
+    AnalysisResults results;
+    {
+        AnalysisWorker worker(fixture.snapshot(&sim), *db, progress);
+        worker.thAnalyse_Run();
+        results = worker.takeResults();
+    }
+    if (lockedByOther)
+        QVERIFY(fixture.db().exec("ROLLBACK"));
+    else
+        sqlite3_commit_hook(db->handle(), nullptr, nullptr);
+
+    // The run ends at the first game with the database's message, and shows nothing it did not store.
+    QCOMPARE(results.ErrorMsg, error);
+    QVERIFY(progress.isFinished);
+    QCOMPARE(results.arrSpiele.size(), 0);
+    QCOMPARE(results.arrResult.size(), 0);
+    QCOMPARE(results.arrDiff.size(), 0);
+    QCOMPARE(results.arrSpielAnzSpieler.size(), 0);
+    QCOMPARE(results.dSpieler.size(), 0);
+    const ResultCells cells = SpielAufbereitung(results, 1);
+    QCOMPARE(cells.lbErgebnisse.size(), 0);
+    QCOMPARE(cells.lbOffizielle.size(), 0);
+    QVERIFY(!cells.showStatistik);
+    QCOMPARE(fixture.count("tSpiel"), 0);
+    QCOMPARE(fixture.count("tSpieler"), 0);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 0);
+    QCOMPARE(fixture.count("rSpielMannschaft"), 0);
+    for (const PortalSim::Request& r : sim.requestLog())
+        QVERIFY2(!r.pathAndQuery.contains("2200002"), qPrintable(r.pathAndQuery));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

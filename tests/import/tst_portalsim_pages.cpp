@@ -214,7 +214,7 @@ private slots:
         const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10 && keys.size() < 18);
-        const QString report = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + keys.first() +
+        const QString report = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + keys.first() +
                                QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
             reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(table.value(6).toInt() + table.value(8).toInt() + table.value(10).toInt(), keys.size());
 
         const QString report =
-            QStringLiteral("https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+            QStringLiteral("https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
             keys.first() + QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
             reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
@@ -371,11 +371,11 @@ private slots:
             if (portal == 1)
                 address = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + key;
             else if (portal == 2)
-                address = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + key +
+                address = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + key +
                           QStringLiteral("&h=") + digest(key);
             else
                 address = QStringLiteral(
-                              "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+                              "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
                           key + QStringLiteral("&h=") + digest(key);
             const QString page = reader.FetchReport(address);
             const QStringList result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
@@ -422,7 +422,7 @@ private slots:
         PortalSim sim;
         QVERIFY(sim.isRunning());
         const Http::Result file =
-            Http::get(QUrl(QStringLiteral("https://www.kaderblick.de/_downloads/QX-Kaderblick/rpXML_v26.txt")));
+            Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/_downloads/QX-Kaderblick/rpXML_v26.txt")));
         QCOMPARE(file.status, 200);
         QString text = QString::fromUtf8(file.body);
         text.remove(u'\n');

@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(ReportKind)
 
 namespace {
 
-const QString address = "https://www.kaderblick.de/pdfparser/parseH4A.php?id=77&h=ab";
+const QString address = "https://kaderblick.invalid/pdfparser/parseH4A.php?id=77&h=ab";
 
 QString fixture(const QString& name)
 {

@@ -298,7 +298,8 @@ void TestTeamPageImport::registerAgainInsertsNothing()
     const QString address = sim.demoAddress(Portal::H4a);
     Run first(*f.db, newTeam(2, address));
     QVERIFY(first.import.GetHeaders());
-    f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" + QString::number(first.team->idMeineMannschaft));
+    QVERIFY(f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" +
+                       QString::number(first.team->idMeineMannschaft)));
 
     Run again(*f.db, newTeam(2, address));
     QVERIFY(again.import.GetHeaders());

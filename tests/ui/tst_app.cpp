@@ -51,6 +51,7 @@ private Q_SLOTS:
     void menuBarOfTeamListWindow();
     void editItemsActOnFocusedField();
     void guideIsSingleInstance();
+    void aboutAndCrashTexts_data();
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
 };
@@ -136,17 +137,30 @@ void TestApp::guideIsSingleInstance()
     QCOMPARE(dlgBedienung::instance(), first);
 }
 
+void TestApp::aboutAndCrashTexts_data()
+{
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
+    QTest::addColumn<QString>("about");
+    // No mailbox anywhere, and a web address only when the service is set.
+    QTest::newRow("no service") << QByteArray()
+                                << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                   "Hallenweg 7\n12345 Musterstadt\nTel. 01234 567890, Fax 01234 567891";
+    QTest::newRow("service set") << QByteArray("https://dienst.example.net")
+                                 << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                    "Hallenweg 7\n12345 Musterstadt\nhttps://dienst.example.net\n"
+                                    "Tel. 01234 567890, Fax 01234 567891";
+}
+
 void TestApp::aboutAndCrashTexts()
 {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, about);
+    EnvScope setting("KADERBLICK_SERVICE", service);
     RecordingDialogs dialogs;
     QVERIFY(app()->_HilfeAbout_Action());
-    QCOMPARE(dialogs.messages().size(), 1);
-    const QString about = dialogs.messages().first();
-    QVERIFY(about.startsWith("v1.0\n\n"));
-    QCOMPARE(about.mid(6).split('\n').size(), 7);
+    QCOMPARE(dialogs.messages(), QStringList{about});
 
-    QCOMPARE(App::crashText({}),
-             QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
+    QCOMPARE(App::crashText({}), QString("Ein Fehler ist aufgetreten.\n\nStack: \n\n"));
     QVERIFY(App::crashText({"a", "b"}).endsWith("Stack: \n\na\nb"));
 }
 

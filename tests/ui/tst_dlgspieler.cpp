@@ -103,6 +103,7 @@ private Q_SLOTS:
     void gamesRowsByTheEntrysOwnGame();
     void storeColumns_data();
     void storeColumns();
+    void storeTakesOnlyItsColumns();
     void jerseyNumbers_data();
     void jerseyNumbers();
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void rowWithoutRecordShowsNothingNew();
     void takesClicksWhileHeatMapIsOpen();
     void closesWithTheTeamWindow();
+    void closesWhenTheTeamWindowIsDeleted();
 
 private:
     // The analysed fixture season of SIS-Handball with the player window showing row `row` of the player list.
@@ -257,6 +259,28 @@ void TestDlgSpieler::storeColumns()
     SpielerStore store(fixture.db());
     QCOMPARE(store.DBUpdateData(id, column, value), QString());
     QCOMPARE(TestDlgSpieler::column(fixture.db(), column, "Probe"), stored);
+}
+
+void TestDlgSpieler::storeTakesOnlyItsColumns()
+{
+    TempDataHome home;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.isOpen());
+    QVERIFY(fixture.db().exec("INSERT INTO `tSpieler` (`Name`, `Rolle`, `idMannschaft`) VALUES ('Probe', 'S', 1)"));
+    const qint64 id = fixture.db().lastInsertId();
+    SpielerStore store(fixture.db());
+    const qint64 changes = fixture.db().totalChanges();
+    // A name outside the ten columns never reaches the statement text.
+    QCOMPARE(store.DBUpdateData(id, "Name", "Anders"), QString());
+    QCOMPARE(store.DBUpdateData(id, "Bemerkung`='x', `Name", "Anders"), QString());
+    QCOMPARE(store.DBUpdateData(id, "Foto", "1"), QString());
+    QCOMPARE(fixture.db().totalChanges(), changes);
+    QCOMPARE(column(fixture.db(), "Name", "Probe").toString(), "Probe");
+    // A value with quotes is bound, not spliced in.
+    QCOMPARE(store.DBUpdateData(id, "Bemerkung", "Er sagt: 'links'; --"), QString());
+    QCOMPARE(column(fixture.db(), "Bemerkung", "Probe").toString(), "Er sagt: 'links'; --");
+    // No picture, no stored form: the window then stores nothing rather than an empty value.
+    QCOMPARE(SpielerStore::encodeFoto(QImage()), QByteArray());
 }
 
 void TestDlgSpieler::jerseyNumbers_data()
@@ -810,7 +834,7 @@ void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
     dlgSpieler* w = o.w;
     o.team->pbHeatMap_Action();
     QVERIFY(dlgHeatMap::exists());
-    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
+    QCOMPARE(dlgHeatMap::current()->windowModality(), Qt::WindowModal);
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // The sheet holds the team window: a click on its player list selects nothing.
@@ -837,6 +861,19 @@ void TestDlgSpieler::closesWithTheTeamWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!wStart::exists());
     QVERIFY(!dlgSpieler::exists());
+}
+
+void TestDlgSpieler::closesWhenTheTeamWindowIsDeleted()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    QSignalSpy closed(o.w, &dlgSpieler::closed);
+    // Gone without a close event: the player window neither reaches into it nor makes a new team window.
+    delete o.team;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dlgSpieler::exists());
+    QVERIFY(!wStart::exists());
+    QCOMPARE(closed.count(), 0);
 }
 
 QTEST_MAIN(TestDlgSpieler)

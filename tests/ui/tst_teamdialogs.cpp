@@ -1,6 +1,5 @@
 #include "support/TempDataHome.h"
 #include "ui/dossier/dlgTextanalyse.h"
-#include "ui/heatmap/dlgHeatMap.h"
 
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -50,13 +49,11 @@ template <typename Window> void checkLook(const QString& title, const QSize& con
 
 void TestTeamDialogs::singleInstance()
 {
-    checkSingle<dlgHeatMap>();
     checkSingle<dlgTextanalyse>();
 }
 
 void TestTeamDialogs::titlesSizesAndMenuBar()
 {
-    checkLook<dlgHeatMap>("Heat-Map der Tore", {500, 386}, true);
     checkLook<dlgTextanalyse>("Textanalyse", {600, 600}, true);
 }
 
@@ -65,13 +62,9 @@ void TestTeamDialogs::sheetsLieOverTheirWindow()
     auto* owner = new QWidget;
     owner->resize(1078, 800);
     owner->show();
-    dlgHeatMap::instance(owner)->Show();
     dlgTextanalyse::instance(owner)->Show();
-    QCOMPARE(dlgHeatMap::instance()->parentWidget(), owner);
-    QCOMPARE(dlgHeatMap::instance()->windowModality(), Qt::WindowModal);
     // They end with the window they belong to.
     delete owner;
-    QVERIFY(!dlgHeatMap::exists());
     QVERIFY(!dlgTextanalyse::exists());
 }
 

@@ -83,8 +83,8 @@ struct Fixture
         Statement insert = db->prepare("INSERT INTO `tMannschaft` (`Saison`, `Mannschaft`, `Liga`, `SpieleGespielt`, "
                                        "`Punkte`, `Platz`, `lkMannschaft`, `idSportsystem`) VALUES (?,?,?,?,?,?,?,1)");
         insert.bind(1, saison).bind(2, name).bind(3, liga).bind(4, spiele).bind(5, punkte).bind(6, platz).bind(7, link);
-        insert.exec();
-        return db->lastInsertId();
+        // 0 when the row could not be stored, which no test expects as an id.
+        return insert.exec() ? db->lastInsertId() : 0;
     }
 
     void threeTeams()
@@ -165,6 +165,7 @@ private Q_SLOTS:
     void helpButton();
     void returnKeyDoesNotRegister();
     void losWhileTeamWindowOpen();
+    void logoAndLinkOpenHomePage_data();
     void logoAndLinkOpenHomePage();
     void versionNotice_data();
     void versionNotice();
@@ -206,7 +207,7 @@ void TestWMain::layout()
     const char* names[] = {"lbMannschaften", "lkQX",        "Canvas1", "Label1", "tSuche",
                            "Label2",         "PushButton1", "txtURL",  "pbNeu"};
     // The link label is as wide as its address needs, at least its designed 76.
-    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("www.kaderblick.de") + 4);
+    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("kaderblick.invalid") + 4);
     expected[1].setWidth(linkWidth);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(geometryOf(window, names[i]), expected[i]);
@@ -246,11 +247,6 @@ void TestWMain::textsAndColumns()
     QCOMPARE(window->pbNeu()->text(), QString("Los!"));
     QVERIFY(!window->pbNeu()->isDefault() && !window->pbNeu()->autoDefault());
     QCOMPARE(window->findChild<QPushButton*>("PushButton1")->text(), QString("?"));
-    QCOMPARE(window->lkQX()->text(), QString("www.kaderblick.de"));
-    QVERIFY(window->lkQX()->font().underline());
-    QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(window->lkQX()->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(window->Canvas1()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(window->versionAktuell(), QString("28.12.2018"));
 }
 
@@ -426,7 +422,8 @@ void TestWMain::deleteThroughBin()
     QCOMPARE(count.integer("n"), 2);
 
     // A failing step is reported and the list stays as it was.
-    f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    QVERIFY(
+        f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
@@ -480,7 +477,7 @@ void TestWMain::vanishedRow()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'");
+    QVERIFY(f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'"));
     clickCell(list, 1, 1);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
@@ -630,15 +627,39 @@ void TestWMain::losWhileTeamWindowOpen()
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
 }
 
+void TestWMain::logoAndLinkOpenHomePage_data()
+{
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("service set") << QByteArray("https://dienst.example.net:8443") << "dienst.example.net:8443" << true
+                                 << QStringList{"https://dienst.example.net:8443", "https://dienst.example.net:8443"};
+    // The reserved name belongs to no one: shown as plain text, and neither label nor logo opens anything.
+    QTest::newRow("no service") << QByteArray() << "kaderblick.invalid" << false << QStringList{};
+}
+
 void TestWMain::logoAndLinkOpenHomePage()
 {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, text);
+    QFETCH(bool, link);
+    QFETCH(QStringList, opened);
+    EnvScope setting("KADERBLICK_SERVICE", service);
     Fixture f;
     OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
+    QCOMPARE(window->lkQX()->text(), text);
+    QCOMPARE(window->lkQX()->font().underline(), link);
+    QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText) == QColor(0, 0, 255), link);
+    const Qt::CursorShape cursor = link ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    QCOMPARE(window->lkQX()->cursor().shape(), cursor);
+    QCOMPARE(window->Canvas1()->cursor().shape(), cursor);
     QTest::mouseClick(window->lkQX(), Qt::LeftButton);
     QTest::mouseClick(window->Canvas1(), Qt::LeftButton);
-    QCOMPARE(f.dialogs.openedUrls(), QStringList({"https://www.kaderblick.de", "https://www.kaderblick.de"}));
+    QCOMPARE(f.dialogs.openedUrls(), opened);
+    saveScreenshot(window, link ? QStringLiteral("wMain-service-link") : QStringLiteral("wMain-no-service"));
 }
 
 void TestWMain::versionNotice_data()
@@ -660,7 +681,7 @@ void TestWMain::versionNotice_data()
     QTest::newRow("different, OK") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal << 0
                                    << true << "15.01.2020, 10:00 Uhr" << QStringList{};
     QTest::newRow("different, Webseite besuchen") << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
-                                                  << QStringList{"https://www.kaderblick.de/qxk/index.html#bloc-8"};
+                                                  << QStringList{"https://kaderblick.invalid/qxk/index.html#bloc-8"};
     QTest::newRow("error page 404") << 404 << QByteArray("<html>Not Found</html>") << normal << 0 << false << initial
                                     << QStringList{};
     QTest::newRow("error page 500") << 500 << QByteArray("Internal Error") << normal << 0 << false << initial
@@ -699,7 +720,7 @@ void TestWMain::versionNotice()
         const RecordingDialogs::Question question = f.dialogs.questions().first();
         QCOMPARE(question.text, QString("Es gibt eine neue Version"));
         QCOMPARE(question.explanation,
-                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://www.kaderblick.de/qxk");
+                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://kaderblick.invalid/qxk");
         QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
     } else {
         QVERIFY(f.dialogs.questions().isEmpty());

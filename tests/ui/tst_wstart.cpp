@@ -176,7 +176,7 @@ void TestWStart::singleInstanceAndClose()
     // A team registered meanwhile shows in the team list once the team window closes.
     Statement insert = f.db->prepare("INSERT INTO tMannschaft (Saison, Mannschaft, Liga, lkMannschaft, idSportsystem) "
                                      "VALUES ('2024/25', 'TV Nord', 'Oberliga', '1', 1)");
-    insert.exec();
+    QVERIFY(insert.exec());
     QVERIFY(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!wStart::exists());

@@ -141,8 +141,8 @@ void TestWStartLists::buttonsShowTheirWindows()
     QVERIFY(window);
     QTest::mouseClick(window->pbHeatMap(), Qt::LeftButton);
     QVERIFY(dlgHeatMap::exists());
-    QCOMPARE(dlgHeatMap::instance()->parentWidget(), window);
-    dlgHeatMap::instance()->close();
+    QCOMPARE(dlgHeatMap::current()->parentWidget(), window);
+    dlgHeatMap::current()->close();
     QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
     QVERIFY(dlgTextanalyse::exists());
     QCOMPARE(dlgTextanalyse::instance()->parentWidget(), window);

@@ -105,12 +105,17 @@ QByteArray PortalSite::digest(const QString& id)
     return QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
 }
 
+bool PortalSite::isServiceHost(const QString& host) const
+{
+    return host == Hosts::reservedMakerService() || m_serviceHosts.contains(host);
+}
+
 PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url) const
 {
     if (!m_pagesDir.isEmpty()) {
         Answer a = fromFolder(host, url);
         // The maker's web service and the online test keep answering, so the program starts as usual.
-        if (a.status == 200 || (host != Hosts::makerService() && host != Hosts::onlineTest()))
+        if (a.status == 200 || (!isServiceHost(host) && host != Hosts::onlineTest()))
             return a;
     }
     return generated(method, host, url);
@@ -144,7 +149,7 @@ PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString
         return handball4All(url);
     if (host.endsWith(u'.' + Hosts::nuLigaDomain()))
         return nuliga(url);
-    if (host == Hosts::makerService())
+    if (isServiceHost(host))
         return maker(url);
     return notFound();
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -28,6 +29,10 @@ public:
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
+    // Another host that answers as the maker's web service, besides the reserved name the program uses when no
+    // service is set (a test of the KADERBLICK_SERVICE setting points it here).
+    void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
+    bool isServiceHost(const QString& host) const;
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
 
@@ -57,4 +62,5 @@ private:
     std::unique_ptr<SimLeague> m_nuliga;
     QString m_pagesDir;
     QString m_version;
+    QStringList m_serviceHosts;
 };

@@ -52,10 +52,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
+    const QCommandLineOption serviceOption(
+        QStringLiteral("service-host"),
+        QStringLiteral("Answer as the maker's web service for HOST too (besides kaderblick.invalid)."),
+        QStringLiteral("HOST"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, demoOption});
+                       faultOption, versionOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -86,6 +90,8 @@ int main(int argc, char* argv[])
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
         site.setPublishedVersion(parser.value(versionOption));
+    for (const QString& host : parser.values(serviceOption))
+        site.addServiceHost(host);
 
     PortalServer server(site);
     for (const QString& spec : parser.values(faultOption)) {

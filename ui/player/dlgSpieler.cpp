@@ -323,6 +323,10 @@ void dlgSpieler::CreateControls()
         font.setPointSize(14);
         field->setFont(font);
         field->setToolTip(tip);
+        // Locked until clicked, but the player's name and number stay as readable as any heading.
+        QPalette readable = field->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+        field->setPalette(readable);
         field->setEnabled(false);
         return field;
     };

@@ -64,7 +64,7 @@ public:
     }
 };
 
-// The logo: drawn by the window's paint handler, opens the maker's home page when clicked.
+// The logo: drawn by the window's paint handler, opens the maker's home page when clicked (when there is one).
 class LogoCanvas : public QWidget
 {
 public:
@@ -72,7 +72,8 @@ public:
     {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TranslucentBackground);
-        setCursor(Qt::PointingHandCursor);
+        if (Hosts::makerServiceSet())
+            setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -182,11 +183,14 @@ void wMain::CreateControls()
 
     m_lkQX = new QLabel(maker(), content);
     m_lkQX->setObjectName(QStringLiteral("lkQX"));
-    QFont linkFont = m_lkQX->font();
-    linkFont.setUnderline(true);
-    m_lkQX->setFont(linkFont);
     m_lkQX->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_lkQX->setCursor(Qt::PointingHandCursor);
+    // Without a service setting the name is the reserved one, which no one holds: plain text, nothing to open.
+    if (Hosts::makerServiceSet()) {
+        QFont linkFont = m_lkQX->font();
+        linkFont.setUnderline(true);
+        m_lkQX->setFont(linkFont);
+        m_lkQX->setCursor(Qt::PointingHandCursor);
+    }
     // Designed 76 wide for a narrower system font; the address must stay readable whole.
     m_anchors->add(m_lkQX, {82, 20, linkWidth(m_lkQX), 20}, A::Left | A::Top);
 
@@ -533,6 +537,8 @@ bool wMain::listEvent(QObject* watched, QEvent* event)
 
 void wMain::lkQX_Open()
 {
+    if (!Hosts::makerServiceSet())
+        return;
     QPalette palette = m_lkQX->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_lkQX->setPalette(palette);
@@ -540,8 +546,14 @@ void wMain::lkQX_Open()
 
 bool wMain::lkQX_MouseDown()
 {
-    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    openHomePage();
     return false;
+}
+
+void wMain::openHomePage()
+{
+    if (Hosts::makerServiceSet())
+        Dialogs::openUrl(QStringLiteral("https://") + maker());
 }
 
 void wMain::Canvas1_Paint(QPainter& g, const QSize& size)
@@ -553,7 +565,7 @@ void wMain::Canvas1_Paint(QPainter& g, const QSize& size)
 
 bool wMain::Canvas1_MouseDown()
 {
-    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    openHomePage();
     return false;
 }
 

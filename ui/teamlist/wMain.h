@@ -76,6 +76,8 @@ private:
     void Layout();
     void CreateControls();
     void RunOnlinePart();
+    // The maker's home page in the browser; nothing when no service is set.
+    void openHomePage();
     bool GetMannschaftObj(qint64 id);
     static qint64 CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.

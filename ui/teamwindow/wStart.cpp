@@ -535,7 +535,7 @@ void wStart::playerWindowClosed()
 
 void wStart::pbHeatMap_Action()
 {
-    dlgHeatMap::instance(this)->Show();
+    dlgHeatMap::instance(*this, *Globals::db)->Show();
 }
 
 void wStart::pbTextAnalyse_Action()

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "analysis/HeatMapTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Database;
+
+// The figures of the heat map: per main position the team's average field goals per game, with the 7-metre averages
+// (the position map), or per player of one main position (the players map), for a selection of games. The heat-map
+// window owns one and shows what it computes; the window's selection (the chosen item and the typed count or list)
+// and the team window's games come in as arguments, the messages go out as texts, so it runs without a window.
+class HeatMapData
+{
+public:
+    // The items of the game selection, as the window's popup menu shows them.
+    static const QString kAlleSpiele;
+    static const QString kDieLetzten;
+    static const QString kDieErsten;
+    static const QString kAuswahl;
+    // The key of the players without a main position, and the 7-metre keys of the position map.
+    static const QString kUnbekannt;
+    static const QString kM7Gesamt;
+    static const QString kM7Verwandelt;
+
+    struct Selection
+    {
+        QString item;            // one of the four items
+        QString text;            // the typed count or list of game numbers
+        QList<qint64> arrSpiele; // the stored ids of the team window's games, in the order of its game list
+    };
+
+    // One row of a goal statement.
+    struct GoalRow
+    {
+        QString posHaupt;
+        qint64 anzTore = 0;
+        QString Name;
+        qint64 id = 0;
+    };
+
+    HeatMapData(Database& db, qint64 idMannschaft);
+
+    // A count or list choice whose field is still empty has nothing to compute; the map stays as it was.
+    static bool waitsForText(const Selection& selection);
+
+    // The position map (empty code) or the players map of a position (its code, or "Unbekannt"), with `pos` set to
+    // the code. None when the selection waits for its text. The messages to show are in messages() afterwards.
+    std::optional<HeatMapTable> GetPosTore(const QString& code, const Selection& selection);
+
+    // The builders of the three kinds of selection. GetToreSpieleAlle gives none when its goal statement fails.
+    std::optional<HeatMapTable> GetToreSpieleAlle(const QString& code, const Selection& selection);
+    HeatMapTable GetToreSpieleEingrenzung(const QString& code, const Selection& selection);
+    HeatMapTable GetToreSpieleAuswahl(const QString& code, const Selection& selection);
+    // Goal rows to a map: summed per position (empty code) or per player of the code, then averaged over `games`.
+    static HeatMapTable GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games);
+
+    // The games a count choice takes: the first or last n of the team window's list, each once.
+    static QList<qint64> countedGames(const Selection& selection);
+    // An average per game, rounded to the nearest whole number (halves away from zero).
+    static qint64 average(double sum, qint64 games);
+
+    // The messages of the last computation, in the order they arose.
+    const QStringList& messages() const { return m_messages; }
+
+private:
+    // Goal statement, GetFeldTore and, for the position map, the 7-metre statement over `games`; `builder` names the
+    // caller in the messages. None when the goal statement failed.
+    std::optional<HeatMapTable> compute(const QString& code, const QList<qint64>& games, const QString& builder,
+                                        bool byGoals);
+
+    Database& m_db;
+    qint64 m_idMannschaft;
+    QStringList m_messages;
+};

@@ -1,0 +1,231 @@
+#include "ui/heatmap/dlgHeatMapSpieler.h"
+
+#include "core/MyFunctions.h"
+#include "core/Pictures.h"
+#include "ui/MainMenuBar.h"
+#include "ui/SingleInstance.h"
+#include "ui/heatmap/HeatMapCanvas.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+SingleInstance<dlgHeatMapSpieler> g_instance;
+
+constexpr int kRowHeight = 50;
+
+// Draws a row from what the sheet says it shows: the photo in column 0, the two text lines in column 1.
+class RowPainter : public QStyledItemDelegate
+{
+public:
+    RowPainter(const dlgHeatMapSpieler& sheet, QObject* parent) : QStyledItemDelegate(parent), m_sheet(sheet) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect cell = option.rect;
+        painter->save();
+        painter->setClipRect(cell);
+        if (index.column() == 0) {
+            const QImage photo = m_sheet.Foto(index.row());
+            if (!photo.isNull())
+                painter->drawImage(QRect(cell.left(), cell.top(), 40, 50), MyFunctions::ImgScale(photo, 40, 50));
+        } else {
+            const QStringList lines = m_sheet.Zeilen(index.row());
+            painter->setFont(option.font);
+            painter->setPen(option.palette.color(QPalette::Text));
+            if (lines.size() == 2) {
+                painter->drawText(QPoint(cell.left() + 5, cell.top() + 20), lines.at(0));
+                painter->drawText(QPoint(cell.left() + 5, cell.top() + 40), lines.at(1));
+            }
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+    }
+
+private:
+    const dlgHeatMapSpieler& m_sheet;
+};
+
+QString personKey(const QString& name)
+{
+    return QStringLiteral("S|") + name;
+}
+
+} // namespace
+
+dlgHeatMapSpieler* dlgHeatMapSpieler::instance(dlgHeatMap& owner)
+{
+    return g_instance.get([&owner] { return new dlgHeatMapSpieler(owner); },
+                          [](dlgHeatMapSpieler* sheet) { sheet->Event_Open(); });
+}
+
+bool dlgHeatMapSpieler::exists()
+{
+    return g_instance.exists();
+}
+
+dlgHeatMapSpieler::dlgHeatMapSpieler(dlgHeatMap& owner)
+    : QMainWindow(&owner, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_owner(owner)
+{
+    setObjectName(QStringLiteral("dlgHeatMapSpieler"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    Layout();
+    CreateControls();
+}
+
+void dlgHeatMapSpieler::Layout()
+{
+    setWindowTitle(QStringLiteral("Spieler an Position"));
+    MainMenuBar::instance().attach(this);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(300, 240);
+    setCentralWidget(content);
+    setFixedSize(300, 240 + menuBar()->sizeHint().height());
+}
+
+void dlgHeatMapSpieler::CreateControls()
+{
+    QWidget* content = centralWidget();
+
+    m_lbSpieler = new QTreeWidget(content);
+    m_lbSpieler->setObjectName(QStringLiteral("lbSpieler"));
+    m_lbSpieler->setGeometry(0, 40, 300, 200);
+    m_lbSpieler->setColumnCount(2);
+    m_lbSpieler->setHeaderHidden(true);
+    m_lbSpieler->setRootIsDecorated(false);
+    m_lbSpieler->setItemsExpandable(false);
+    m_lbSpieler->setUniformRowHeights(true);
+    m_lbSpieler->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lbSpieler->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lbSpieler->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lbSpieler->setFrameShape(QFrame::NoFrame);
+    m_lbSpieler->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lbSpieler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lbSpieler->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_lbSpieler->header()->setStretchLastSection(true);
+    m_lbSpieler->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_lbSpieler->header()->resizeSection(0, 40);
+    m_lbSpieler->setItemDelegate(new RowPainter(*this, m_lbSpieler));
+
+    m_lblHeadline = new QLabel(QStringLiteral("Spieler an Position"), content);
+    m_lblHeadline->setObjectName(QStringLiteral("lblHeadline"));
+    m_lblHeadline->setTextFormat(Qt::PlainText);
+    m_lblHeadline->setGeometry(7, 8, 232, 20);
+    QFont bold = m_lblHeadline->font();
+    bold.setBold(true);
+    m_lblHeadline->setFont(bold);
+    QPalette black = m_lblHeadline->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    m_lblHeadline->setPalette(black);
+    m_lblHeadline->setAutoFillBackground(true);
+
+    m_Canvas1 = new HeatMapCanvas(QStringLiteral("Canvas1"), content);
+    m_Canvas1->setGeometry(268, 0, 32, 32);
+
+    connect(m_lbSpieler, &QTreeWidget::itemSelectionChanged, this, &dlgHeatMapSpieler::lbSpieler_Change);
+    m_Canvas1->setPaint([](QPainter& g) { g.drawImage(QPoint(8, 8), Pictures::Close_16x16()); });
+    m_Canvas1->setMouseDown([this](int, int) {
+        close();
+        return false;
+    });
+}
+
+void dlgHeatMapSpieler::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void dlgHeatMapSpieler::Event_Open()
+{
+    setDSpieler(m_owner.tSpieler() ? m_owner.tSpieler() : std::make_shared<HeatMapTable>());
+}
+
+void dlgHeatMapSpieler::setDSpieler(std::shared_ptr<HeatMapTable> players)
+{
+    m_mdSpieler = std::move(players);
+    ShowSpieler();
+}
+
+void dlgHeatMapSpieler::ShowSpieler()
+{
+    if (!m_mdSpieler)
+        return;
+    if (!m_mdSpieler->pos.isEmpty()) {
+        m_lblHeadline->setText(QStringLiteral("Spieler an Position ") + m_mdSpieler->pos);
+        m_mdSpieler->pos.clear();
+    }
+    // Every row knows its player's id from the start, so a row chosen by keyboard before it was ever drawn still
+    // finds its player.
+    const SpielerDict& persons = m_owner.owner().dSpieler();
+    for (qsizetype i = m_lbSpieler->topLevelItemCount(); i < m_mdSpieler->size(); ++i) {
+        auto* row = new QTreeWidgetItem(QStringList{QString(), QString()});
+        const SpielerPtr player = persons.value(personKey(m_mdSpieler->keys().at(i)));
+        if (player)
+            ListRows::setRowTag(row, player->id);
+        m_lbSpieler->addTopLevelItem(row);
+    }
+}
+
+QImage dlgHeatMapSpieler::Foto(int row) const
+{
+    if (!m_mdSpieler || row < 0 || row >= m_mdSpieler->size())
+        return QImage();
+    const SpielerPtr player = m_owner.owner().dSpieler().value(personKey(m_mdSpieler->keys().at(row)));
+    if (!player)
+        return QImage();
+    // A player without a photo, also one whose picture was not read, shows the placeholder.
+    return player->Foto.isNull() ? Pictures::nopic80x100() : player->Foto;
+}
+
+QStringList dlgHeatMapSpieler::Zeilen(int row) const
+{
+    if (!m_mdSpieler || row < 0 || row >= m_mdSpieler->size())
+        return {};
+    const QString name = m_mdSpieler->keys().at(row);
+    const SpielerPtr player = m_owner.owner().dSpieler().value(personKey(name));
+    if (!player)
+        return {};
+    // The jersey as the team window's list shows it now, so an edit in the player window shows here too.
+    QString jersey;
+    if (const QTreeWidgetItem* listed = ListRows::findRowByTag(m_owner.owner().lbErgebnisse(), player->id))
+        jersey = listed->text(0);
+    return {QStringLiteral("[") + jersey + QStringLiteral("] ") + name,
+            QStringLiteral("Ø ") + QString::number(m_mdSpieler->valueAt(row)) + QStringLiteral(" Tore")};
+}
+
+qint64 dlgHeatMapSpieler::rowTag(int row) const
+{
+    return ListRows::rowTag(m_lbSpieler->topLevelItem(row));
+}
+
+void dlgHeatMapSpieler::lbSpieler_Change()
+{
+    const int selected = ListRows::selectedRow(m_lbSpieler);
+    if (selected < 0)
+        return;
+    const qint64 id = rowTag(selected);
+    // The team window is the heat map's owner; selecting the row there shows the player window, which is no child
+    // of these sheets and so takes input while they are open.
+    QTreeWidget* players = m_owner.owner().lbErgebnisse();
+    QTreeWidgetItem* row = ListRows::findRowByTag(players, id);
+    if (row)
+        ListRows::setSelectedRow(players, players->indexOfTopLevelItem(row));
+}
