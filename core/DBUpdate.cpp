@@ -10,7 +10,12 @@ DBUpdate::DBUpdate(Database& db, QStringList entries) : m_db(db), m_entries(std:
 
 QStringList DBUpdate::defaultEntries()
 {
-    return {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;")};
+    return {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"),
+            // The lookups the analysis makes for every game and every person in it; without them each one reads
+            // its whole table, and registering one more team gets slower with every team stored.
+            QStringLiteral("CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, `idSpieler`);"
+                           "CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, `idSportsystem`);"
+                           "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);")};
 }
 
 void DBUpdate::Initialize()

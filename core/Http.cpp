@@ -121,6 +121,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isOpen())
         result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
     const QNetworkReply::NetworkError error = reply->error();
     // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
     const bool contentError =
@@ -180,12 +181,19 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
             return refusedResult();
         QUrl next;
         result = fetchOnce(current, transferTimeoutMs, cancel, next);
-        if (!result.complete || next.isEmpty() || hop >= kMaxRedirects)
+        if (!result.complete || next.isEmpty())
             return result;
         next = current.resolved(next);
         const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (lessSafe || (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")))
+        const bool otherScheme = next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https");
+        // A redirect not taken leaves no page: the 3xx answer's body is a notice of the move, not the page asked
+        // for, and reading it as the page would report an empty result instead of a missing page.
+        if (hop >= kMaxRedirects || lessSafe || otherScheme) {
+            result.complete = false;
+            result.error = hop >= kMaxRedirects ? QStringLiteral("too many redirects")
+                                                : QStringLiteral("redirect to a less safe address refused");
             return result;
+        }
         current = next;
     }
 }

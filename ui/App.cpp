@@ -13,6 +13,7 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QTranslator>
 
 #include <execinfo.h>
@@ -46,10 +47,19 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 App::~App()
 {
     Globals::db = nullptr;
+    m_db.reset();
+    m_lock.reset();
 }
 
 bool App::Event_Open()
 {
+    DataFile::LockResult locked = DataFile::lock(DataFile::path());
+    if (!locked.lock) {
+        Dialogs::message(locked.message);
+        return false;
+    }
+    m_lock = std::move(locked.lock);
+
     DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
     if (!opened.db) {
         Dialogs::message(opened.message);
@@ -59,10 +69,15 @@ bool App::Event_Open()
     IsNewDB = opened.created;
     Globals::db = m_db.get();
 
+    // A file whose schema could not be brought up to date would fail at the first thing stored; the update has
+    // told the user why.
     DBUpdate update(*m_db);
-    update.Check();
+    if (!update.Check())
+        return false;
 
-    wMain::instance()->Show();
+    // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
+    // team window it opens.
+    wMain::open(*m_db)->Show();
     return true;
 }
 

@@ -303,7 +303,9 @@ private slots:
         raw.remove(u'\n');
         QStringList rows = raw.split(QStringLiteral("---"));
         rows.removeLast();
-        QCOMPARE(rows.size(), 18);
+        // Nine teams, an odd number: 16 games and two byes in 18 rounds. The game-list rule matches rows by their
+        // hall link, so the bye row that carries one comes along and the one without does not.
+        QCOMPARE(rows.size(), 17);
         QStringList schedule;
         for (QString row : rows) {
             row.remove(u'\t');
@@ -314,8 +316,24 @@ private slots:
             schedule.append(cells.at(2).section(QStringLiteral("&nbsp;"), 0, 0).trimmed());
         }
         const QString own = mostFrequent(schedule);
-        QCOMPARE(schedule.count(own), 18);
+        QCOMPARE(schedule.count(own), 17);
+        QCOMPARE(schedule.count(QStringLiteral("spielfrei")), 1);
         QVERIFY(hasUmlaut(schedule));
+
+        // The page itself: two bye rows in the real form, "spielfrei" in the opponent cell, no number, no score,
+        // no report; one with a hall link, one without.
+        const Http::Result page = Http::get(QUrl(teamPage));
+        QCOMPARE(page.status, 200);
+        QStringList byeRows;
+        for (const QString& row : QString::fromUtf8(page.body).split(QStringLiteral("<tr>"))) {
+            if (row.contains(QStringLiteral(">spielfrei")))
+                byeRows.append(row);
+        }
+        QCOMPARE(byeRows.size(), 2);
+        QCOMPARE(byeRows.at(0).contains(QStringLiteral("courtInfo")), true);
+        QCOMPARE(byeRows.at(1).contains(QStringLiteral("courtInfo")), false);
+        for (const QString& row : std::as_const(byeRows))
+            QVERIFY(!row.contains(QStringLiteral("meetingReportHB")));
 
         const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).split(u'\n');
         QVERIFY(ligaSaison.value(0).startsWith(QStringLiteral("Liga: Männer")));

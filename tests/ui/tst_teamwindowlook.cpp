@@ -7,7 +7,6 @@
 #include "support/Screenshot.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -86,7 +85,6 @@ void TestTeamWindowLook::init()
     m_sim = std::make_unique<PortalSim>(QStringList{"--fixture"});
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->output()));
     RuleSets::resetToBuiltIn();
-    wStart::registerLink();
     QVERIFY(static_cast<App*>(QCoreApplication::instance())->Event_Open());
 }
 
@@ -94,7 +92,6 @@ void TestTeamWindowLook::cleanup()
 {
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TeamWindowLink::setCurrent(nullptr);
     m_sim.reset();
     m_dialogs.reset();
     m_home.reset();

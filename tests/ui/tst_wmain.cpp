@@ -1,7 +1,6 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
-#include "core/Globals.h"
 #include "core/Http.h"
 #include "core/Version.h"
 #include "import/RuleSets.h"
@@ -29,7 +28,7 @@ namespace {
 const QByteArray kVersionPath = "/_downloads/QX-Kaderblick/vQXK.txt";
 const QByteArray kRulesPath = "/_downloads/QX-Kaderblick/rpXML_v26.txt";
 
-// Stands in for the team window: records what the team list asks of it.
+// Stands in for the team window: records what the team list asks of it. Handed to the list by openWindow.
 class FakeTeamWindow : public TeamWindowLink
 {
 public:
@@ -40,17 +39,14 @@ public:
     bool waitCursorAtOpen = false;
     MannschaftPtr teamAtOpen;
 
-    FakeTeamWindow() { TeamWindowLink::setCurrent(this); }
-    ~FakeTeamWindow() override { TeamWindowLink::setCurrent(nullptr); }
-
     bool isOpen() const override { return open_; }
     qint64 openTeamId() const override { return id; }
     void bringToFront() override { ++broughtToFront; }
-    void open() override
+    void open(MannschaftPtr team) override
     {
         ++opened;
         waitCursorAtOpen = AppCursor::isWait();
-        teamAtOpen = Globals::oMannschaft;
+        teamAtOpen = std::move(team);
     }
 };
 
@@ -65,15 +61,11 @@ struct Fixture
     {
         db = DataFile::openOrCreate(DataFile::path()).db;
         DBUpdate(*db).Check();
-        Globals::db = db.get();
-        Globals::oMannschaft.reset();
     }
     ~Fixture()
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Globals::db = nullptr;
-        Globals::oMannschaft.reset();
         AppCursor::setStandard();
     }
 
@@ -97,7 +89,8 @@ struct Fixture
     // Opens the team list window and waits until its online part has ended.
     wMain* openWindow()
     {
-        wMain* window = wMain::instance();
+        wMain* window = wMain::open(*db);
+        window->setTeamWindowLink(&link);
         QSignalSpy finished(window, &wMain::onlinePartFinished);
         window->Show();
         if (!QTest::qWaitForWindowExposed(window))
@@ -402,14 +395,6 @@ void TestWMain::rowOpensTeam()
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
     QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong());
     QCOMPARE(f.link.teamAtOpen->lkFull, QString());
-
-    // Without a team window to end the wait, the pointer does not stay the wait cursor.
-    AppCursor::setStandard();
-    TeamWindowLink::setCurrent(nullptr);
-    clickCell(list, 0, 0);
-    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString("SG Süd"));
-    QVERIFY(!AppCursor::isWait());
-    TeamWindowLink::setCurrent(&f.link);
 }
 
 void TestWMain::binClickNeverOpensAndAsks()
@@ -493,14 +478,11 @@ void TestWMain::rowWhileTeamWindowOpen()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    auto shown = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = shown;
     f.link.open_ = true;
     f.link.id = 999;
     clickCell(list, 0, 1);
     QCOMPARE(f.link.broughtToFront, 1);
     QCOMPARE(f.link.opened, 0);
-    QCOMPARE(Globals::oMannschaft, shown);
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(!AppCursor::isWait());
 }
@@ -519,7 +501,7 @@ void TestWMain::vanishedRow()
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
     QCOMPARE(f.link.opened, 0);
     QVERIFY(!AppCursor::isWait());
-    QVERIFY(!Globals::oMannschaft);
+    QVERIFY(!f.link.teamAtOpen);
 }
 
 void TestWMain::registration_data()
@@ -580,9 +562,6 @@ void TestWMain::registration()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
-    auto previous = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = previous;
-
     window->txtURL()->setText(address);
     QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
 
@@ -598,17 +577,15 @@ void TestWMain::registration()
     QCOMPARE(window->txtURL()->text(), address);
     QVERIFY(!AppCursor::isWait());
     if (portal == 0) {
-        QCOMPARE(Globals::oMannschaft, previous);
         QCOMPARE(f.link.opened, 0);
         return;
     }
     QCOMPARE(f.link.opened, 1);
-    QVERIFY(Globals::oMannschaft != previous);
-    QCOMPARE(f.link.teamAtOpen, Globals::oMannschaft);
-    QCOMPARE(Globals::oMannschaft->idSportsystem, portal);
-    QCOMPARE(Globals::oMannschaft->lkFull, address);
-    QCOMPARE(Globals::oMannschaft->idMeineMannschaft, 0);
-    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString());
+    QVERIFY(f.link.teamAtOpen);
+    QCOMPARE(f.link.teamAtOpen->idSportsystem, portal);
+    QCOMPARE(f.link.teamAtOpen->lkFull, address);
+    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, 0);
+    QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString());
 }
 
 void TestWMain::helpButton()
@@ -650,15 +627,12 @@ void TestWMain::losWhileTeamWindowOpen()
     OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
-    auto shown = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = shown;
     f.link.open_ = true;
     AppCursor::setWait();
     window->txtURL()->setText("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1");
     QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
     QCOMPARE(f.link.broughtToFront, 1);
     QCOMPARE(f.link.opened, 0);
-    QCOMPARE(Globals::oMannschaft, shown);
     QVERIFY(!AppCursor::isWait());
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
 }
@@ -775,7 +749,7 @@ void TestWMain::offlineStartAsksNothingMore()
     StubHttpServer server;
     RedirectScope redirect(server);
     server.route("/", {200, {}, StubHttpServer::Mode::Stall});
-    wMain* window = wMain::instance();
+    wMain* window = wMain::open(*f.db);
     QSignalSpy finished(window, &wMain::onlinePartFinished);
     window->Show();
     // The start does not wait for the network: the window is up before the online test has answered.

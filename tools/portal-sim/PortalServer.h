@@ -21,7 +21,8 @@ public:
         Stall,
         NotFound,
         Empty,
-        Cut
+        Cut,
+        Unreadable
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,

@@ -1,7 +1,6 @@
 #include "ui/teamlist/wMain.h"
 
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
@@ -112,9 +111,14 @@ QLineEdit* textField(QWidget* parent, const QString& name, const QString& cue)
 
 } // namespace
 
+wMain* wMain::open(Database& db)
+{
+    return g_instance.get([&db] { return new wMain(db); });
+}
+
 wMain* wMain::instance()
 {
-    return g_instance.get([] { return new wMain; });
+    return g_instance.current();
 }
 
 bool wMain::exists()
@@ -127,7 +131,7 @@ QString wMain::maker()
     return Hosts::makerService();
 }
 
-wMain::wMain()
+wMain::wMain(Database& db) : m_db(db), m_teamWindow(TeamWindowLink::teamWindow(*this, db)), m_link(m_teamWindow.get())
 {
     setObjectName(QStringLiteral("wMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -318,6 +322,25 @@ qint64 wMain::CheckSportsystem(const QString& address)
     return ::CheckSportsystem(address);
 }
 
+wMain::~wMain() = default;
+
+void wMain::setTeamWindowLink(TeamWindowLink* link)
+{
+    m_link = link ? link : m_teamWindow.get();
+}
+
+void wMain::openTeamWindow(MannschaftPtr team)
+{
+    m_link->open(std::move(team));
+}
+
+void wMain::teamWindowClosed()
+{
+    ShowMannschaften();
+    if (!isVisible())
+        Show();
+}
+
 // ---- the list ----------------------------------------------------------------------------------------------------
 
 void wMain::lbMannschaften_Open()
@@ -328,9 +351,7 @@ void wMain::lbMannschaften_Open()
 void wMain::ShowMannschaften()
 {
     m_txtURL->clear();
-    if (!Globals::db)
-        return;
-    const TeamStore::ListResult result = TeamStore(*Globals::db).list(m_tSuche->text());
+    const TeamStore::ListResult result = TeamStore(m_db).list(m_tSuche->text());
     if (!result.ok) {
         Dialogs::message(result.message);
         return;
@@ -408,8 +429,7 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
     if (!item)
         return false;
     const qint64 id = item->data(0, Qt::UserRole).toLongLong();
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link && link->isOpen() && link->openTeamId() == id) {
+    if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return false;
     }
@@ -429,12 +449,11 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
 
 void wMain::DeleteMannschaft(qint64 id)
 {
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link && link->isOpen() && link->openTeamId() == id) {
+    if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return;
     }
-    const TeamStore::DeleteResult result = TeamStore(*Globals::db).deleteTeam(id);
+    const TeamStore::DeleteResult result = TeamStore(m_db).deleteTeam(id);
     if (result.status == TeamStore::DeleteStatus::Failed) {
         Dialogs::message(result.message);
         return;
@@ -444,8 +463,7 @@ void wMain::DeleteMannschaft(qint64 id)
 
 bool wMain::deferToOpenTeamWindow()
 {
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (!link || !link->isOpen())
+    if (!m_link->isOpen())
         return false;
     // The open window's run would otherwise store another team's persons and links under its own.
     AppCursor::setStandard();
@@ -453,7 +471,7 @@ bool wMain::deferToOpenTeamWindow()
         const QSignalBlocker blocker(m_lbMannschaften);
         m_lbMannschaften->clearSelection();
     }
-    link->bringToFront();
+    m_link->bringToFront();
     return true;
 }
 
@@ -470,35 +488,31 @@ void wMain::lbMannschaften_Change()
     if (deferToOpenTeamWindow())
         return;
     AppCursor::setWait();
-    if (!GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong())) {
+    MannschaftPtr team = GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong());
+    if (!team) {
         AppCursor::setStandard();
         return;
     }
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link)
-        link->open();
-    else
-        AppCursor::setStandard(); // no team window to end the wait
+    openTeamWindow(std::move(team));
 }
 
-bool wMain::GetMannschaftObj(qint64 id)
+MannschaftPtr wMain::GetMannschaftObj(qint64 id)
 {
-    const TeamStore::LoadResult result = TeamStore(*Globals::db).load(id);
+    const TeamStore::LoadResult result = TeamStore(m_db).load(id);
     switch (result.status) {
     case TeamStore::LoadStatus::Loaded:
-        Globals::oMannschaft = result.team;
-        return true;
+        return result.team;
     case TeamStore::LoadStatus::Missing:
         AppCursor::setStandard();
         Dialogs::message(result.message);
         ShowMannschaften();
-        return false;
+        return nullptr;
     case TeamStore::LoadStatus::Failed:
         AppCursor::setStandard();
         Dialogs::message(result.message);
-        return false;
+        return nullptr;
     }
-    return false;
+    return nullptr;
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event)
@@ -626,7 +640,5 @@ void wMain::pbNeu_Action()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = portal;
     team->lkFull = m_txtURL->text();
-    Globals::oMannschaft = team;
-    if (TeamWindowLink* link = TeamWindowLink::current())
-        link->open();
+    openTeamWindow(std::move(team));
 }

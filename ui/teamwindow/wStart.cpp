@@ -2,10 +2,8 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/SpielAufbereitung.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
@@ -14,8 +12,6 @@
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamlist/TeamWindowLink.h"
-#include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
@@ -40,40 +36,6 @@
 namespace {
 
 SingleInstance<wStart> g_instance;
-
-// The record the window is made for; a window never runs without one.
-MannschaftPtr openTeam()
-{
-    if (!Globals::oMannschaft)
-        Globals::oMannschaft = std::make_shared<MannschaftObj>();
-    return Globals::oMannschaft;
-}
-
-class Link : public TeamWindowLink
-{
-public:
-    bool isOpen() const override { return wStart::exists(); }
-    qint64 openTeamId() const override
-    {
-        return wStart::exists() && wStart::instance()->team() ? wStart::instance()->team()->idMeineMannschaft : 0;
-    }
-    void bringToFront() override
-    {
-        if (!wStart::exists())
-            return;
-        wStart* window = wStart::instance();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
-    void open() override
-    {
-        if (wStart::exists())
-            bringToFront();
-        else
-            wStart::instance();
-    }
-};
 
 // The common design of the list boxes: a heading row, one selectable row at most, no resizing or dragging of
 // columns or rows, no focus ring, no horizontal scroll bar.
@@ -132,13 +94,30 @@ void setRow(QTreeWidget* list, const QStringList& cells)
 
 } // namespace
 
+wStart* wStart::make(MannschaftPtr team, Database& db, const QWidget* over)
+{
+    // A window never runs without a record.
+    if (!team)
+        team = std::make_shared<MannschaftObj>();
+    return g_instance.get([&] { return new wStart(std::move(team), db, over); });
+}
+
+wStart* wStart::open(MannschaftPtr team, Database& db, const QWidget* over)
+{
+    wStart* window = make(std::move(team), db, over);
+    window->Show();
+    return window;
+}
+
 wStart* wStart::instance()
 {
-    return g_instance.get([] { return new wStart; },
-                          [](wStart* window) {
-                              window->show();
-                              window->Event_Open();
-                          });
+    return g_instance.current();
+}
+
+void wStart::Show()
+{
+    show();
+    Event_Open();
 }
 
 bool wStart::exists()
@@ -146,17 +125,12 @@ bool wStart::exists()
     return g_instance.exists();
 }
 
-void wStart::registerLink()
-{
-    static Link link;
-    TeamWindowLink::setCurrent(&link);
-}
-
-wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Globals::db, m_team)
+wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
+    : m_team(std::move(team)), m_db(db), m_reader(*m_team), m_import(m_reader, m_db, m_team)
 {
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
+    Layout(over);
     CreateControls();
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
         return chooseClub(team, rows, guess);
@@ -165,7 +139,7 @@ wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Gl
     m_reader.setCancelFlag(m_importCancel);
 }
 
-void wStart::Layout()
+void wStart::Layout(const QWidget* over)
 {
     setWindowTitle(QStringLiteral("Kaderblick"));
     MainMenuBar::instance().attach(this);
@@ -177,16 +151,15 @@ void wStart::Layout()
     resize(1078, 800 + menuBar()->sizeHint().height());
     // Centred over the team list, the window in front when the team window opens, but never past the edges of
     // the screen's free area: with the team list in a corner its menu bar would be off the screen.
-    if (wMain::exists()) {
-        wMain* list = wMain::instance();
-        const QRect over = list->frameGeometry();
-        QPoint topLeft = over.center() - QPoint(width() / 2, height() / 2);
-        if (const QScreen* screen = list->screen()) {
+    if (over) {
+        const QRect frame = over->frameGeometry();
+        QPoint topLeft = frame.center() - QPoint(width() / 2, height() / 2);
+        if (const QScreen* screen = over->screen()) {
             const QRect free = screen->availableGeometry();
-            // The frame is not known before the window is shown; the list's frame is a fair measure of it.
-            const QSize frame = size() + (over.size() - list->geometry().size());
-            topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - frame.width())));
-            topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - frame.height())));
+            // This window's frame is not known before it is shown; the other window's frame is a fair measure.
+            const QSize framed = size() + (frame.size() - over->geometry().size());
+            topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - framed.width())));
+            topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - framed.height())));
         }
         move(topLeft);
     }
@@ -302,6 +275,8 @@ void wStart::CreateControls()
     m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
 
     m_cnvSpiele = new WinLossChart(m_rect);
+    // A click on a bar opens the report on this team's portal.
+    m_cnvSpiele->setTeam(m_team);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
     m_lbErgebnisse =
@@ -390,7 +365,7 @@ void wStart::StartAnalyse()
     m_rect->hide();
     m_analysis = AnalysisResults();
 
-    const QString dataFile = Globals::db ? Globals::db->path() : DataFile::path();
+    const QString dataFile = m_db.path();
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
     // The header import has just asked; the run follows its answer, so both halves agree on where the games come
     // from.
@@ -453,6 +428,8 @@ void wStart::SpielAufbereitung()
             m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
     }
     m_lbStatistik->show();
+    if (!cells.notice.isEmpty())
+        Dialogs::message(cells.notice);
 }
 
 // ---- lists and buttons --------------------------------------------------------------------------------------------
@@ -483,7 +460,7 @@ void wStart::installListBehaviour()
 bool wStart::lbHeader1_CellClick(int row, int column)
 {
     if (row >= 0 && column == 0)
-        ReportLinks::openMannschaftsseite();
+        ReportLinks::openMannschaftsseite(*m_team);
     return false;
 }
 
@@ -523,7 +500,7 @@ void wStart::lbErgebnisse_Change()
         return;
     // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
     // map's list reaches the player window this way.
-    dlgSpieler* window = dlgSpieler::showFor(*this, *Globals::db);
+    dlgSpieler* window = dlgSpieler::showFor(*this, m_db);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
 }
 
@@ -535,12 +512,12 @@ void wStart::playerWindowClosed()
 
 void wStart::pbHeatMap_Action()
 {
-    dlgHeatMap::instance(*this, *Globals::db)->Show();
+    dlgHeatMap::instance(*this, m_db)->Show();
 }
 
 void wStart::pbTextAnalyse_Action()
 {
-    dlgTextanalyse::instance(this)->Show();
+    dlgTextanalyse::instance(this, m_team, m_db)->Show();
 }
 
 QList<QImage> wStart::photosOf(qint64 id) const
@@ -585,10 +562,7 @@ qint64 wStart::chooseClub(const QString& team, const QStringList& rows, const QS
 
 void wStart::Event_Close()
 {
-    wMain* list = wMain::instance();
-    list->ShowMannschaften();
-    if (!list->isVisible())
-        list->Show();
+    emit closed();
 }
 
 void wStart::closeEvent(QCloseEvent* event)
