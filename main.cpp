@@ -1,6 +1,5 @@
 #include "ui/App.h"
 #include "ui/QtDialogs.h"
-#include "ui/teamwindow/wStart.h"
 
 #include <exception>
 
@@ -9,7 +8,6 @@ int main(int argc, char** argv)
     App app(argc, argv);
     QtDialogs dialogs;
     Dialogs::setHandler(&dialogs);
-    wStart::registerLink();
     int status = 3;
     try {
         status = app.Event_Open() ? app.exec() : 1;

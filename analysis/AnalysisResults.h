@@ -15,5 +15,8 @@ struct AnalysisResults
     QList<double> arrDiff;            // per game: own goals minus the opponent's
     QList<qint64> arrSpielAnzSpieler; // players per game, for games with at least one player
     QString ErrorMsg;                 // empty: the run succeeded
-    bool cancelled = false;           // the run was cancelled; its results are incomplete
+    // The games whose report could not be read, one line each ("Spiel 3300002: keine Seite"), in game order. They
+    // are neither stored nor linked, so the next run reads them again; the run went on without them.
+    QStringList unreadReports;
+    bool cancelled = false; // the run was cancelled; its results are incomplete
 };

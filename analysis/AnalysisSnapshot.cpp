@@ -1,6 +1,6 @@
 #include "analysis/AnalysisSnapshot.h"
 
-#include "import/ReportCutter.h"
+#include "import/ReportReader.h"
 #include "import/RuleSets.h"
 #include "import/rpNuliga.h"
 
@@ -15,10 +15,6 @@ AnalysisSnapshot AnalysisSnapshot::take(const MannschaftObj& team, const QString
     // in lkMannschaft, a team registered just now in lkFull.
     s.nuligaUrlPref = rpNuliga::nuligaUrlPref(linkMannschaftsseite);
     s.rulesLinkLiveticker = RuleSets::forPortal(team.idSportsystem, QStringLiteral("LinkLiveticker"));
-    const auto rules = [&](const char* kind) { return RuleSets::forPortal(team.idSportsystem, QLatin1String(kind)); };
-    s.reportRules[size_t(ReportKind::SpielTeams)] = rules("LivetickerTeams");
-    s.reportRules[size_t(ReportKind::SpielErgebnis)] = rules("LivetickerErgebnis");
-    s.reportRules[size_t(ReportKind::SpielerHeim)] = rules("LivetickerHeim");
-    s.reportRules[size_t(ReportKind::SpielerGast)] = rules("LivetickerGast");
+    s.reportRules = ReportReader::rulesInForce(team.idSportsystem);
     return s;
 }

@@ -2,10 +2,11 @@
 
 #include "analysis/GameKeys.h"
 #include "analysis/GameOutcome.h"
+#include "analysis/SeasonMerge.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
+#include "core/Transaction.h"
 #include "import/RuleParser.h"
-#include "import/TextValue.h"
 
 #include <utility>
 
@@ -13,52 +14,27 @@ namespace {
 
 const QString kHeimspiel = QStringLiteral("Heimspiel");
 
-// The rows of one game go to the disk together: a game is stored whole or not at all, also when the program is
-// killed in the middle of it, and the whole game costs one commit. Without commit() the rows are taken back.
-class GameTransaction
+// A copy of the results whose season records are copies too, so a game that is taken back leaves them as they were.
+AnalysisResults keptResults(const AnalysisResults& results)
 {
-public:
-    explicit GameTransaction(Database& db) : m_db(db) { m_open = m_db.exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    ~GameTransaction()
-    {
-        if (m_open)
-            m_db.exec(QStringLiteral("ROLLBACK"));
-    }
-    GameTransaction(const GameTransaction&) = delete;
-    GameTransaction& operator=(const GameTransaction&) = delete;
-
-    void commit()
-    {
-        if (m_open && !m_db.exec(QStringLiteral("COMMIT")))
-            m_db.exec(QStringLiteral("ROLLBACK"));
-        m_open = false;
-    }
-
-private:
-    Database& m_db;
-    bool m_open = false;
-};
-
-QString dbError(Database& db)
-{
-    return db.lastError();
+    AnalysisResults copy = results;
+    copy.dSpieler = SeasonMerge::copied(results.dSpieler);
+    return copy;
 }
 
 } // namespace
 
 AnalysisWorker::AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress& progress, Http::CancelFlag cancel)
     : m_snapshot(std::move(snapshot)), m_team(std::make_shared<MannschaftObj>(m_snapshot.team)), m_db(db),
-      m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team)
+      m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team), m_store(db, *m_team)
 {
     m_pages.setCancelFlag(m_cancel);
+    // The rule texts come from the snapshot only: the rule-set store belongs to the main thread.
     m_reader = std::make_unique<ReportReader>(
-        m_pages, m_db, m_team,
+        m_pages, m_db, m_team, m_snapshot.reportRules,
         [this](const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex) {
             CheckSpieler(person, cells, game, gameIndex, false);
         });
-    for (ReportKind kind :
-         {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        m_reader->setRules(kind, m_snapshot.reportRules[size_t(kind)]);
 }
 
 AnalysisWorker::~AnalysisWorker() = default;
@@ -66,7 +42,7 @@ AnalysisWorker::~AnalysisWorker() = default;
 AnalysisResults AnalysisWorker::takeResults()
 {
     AnalysisResults out = std::move(m_results);
-    out.ErrorMsg = m_pages.ErrorMsg;
+    out.ErrorMsg = m_error;
     out.cancelled = cancelled();
     m_results = AnalysisResults();
     return out;
@@ -79,8 +55,24 @@ bool AnalysisWorker::cancelled() const
 
 void AnalysisWorker::fail(const QString& text)
 {
-    m_pages.ErrorMsg = text;
+    m_error = text;
     m_progress.isFinished = true;
+}
+
+bool AnalysisWorker::failed(const QString& error)
+{
+    if (error.isEmpty())
+        return false;
+    fail(error);
+    return true;
+}
+
+void AnalysisWorker::takeReaderError()
+{
+    // The page reader keeps the text of its last failure; every step of the reader starts with an empty one here,
+    // so a text there is this step's failure, and it becomes the run's.
+    if (!m_pages.ErrorMsg.isEmpty())
+        m_error = std::exchange(m_pages.ErrorMsg, QString());
 }
 
 bool AnalysisWorker::stop()
@@ -101,6 +93,8 @@ void AnalysisWorker::Spielanalyse()
     m_reader->isFinished = false;
     m_results = AnalysisResults();
     m_pages.ErrorMsg.clear();
+    m_error.clear();
+    m_firstUnreadError.clear();
 
     const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
     QStringList keys;
@@ -108,9 +102,13 @@ void AnalysisWorker::Spielanalyse()
         if (online) {
             const QString raw =
                 RuleParser::trimmed(m_pages.rpParse(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite));
+            takeReaderError();
             keys = GameKeys::fromRawData(raw);
         } else {
-            keys = DBLoadSpielAlle();
+            GameStore::Result<QStringList> stored = m_store.DBLoadSpielAlle();
+            // The run's error text, so the end of the run shows it instead of a successful run without games.
+            failed(stored.error);
+            keys = std::move(stored.value);
         }
     }
     if (!keys.isEmpty())
@@ -122,7 +120,26 @@ void AnalysisWorker::Spielanalyse()
         m_progress.SpielNr = i + 1;
         analyseGame(keys.at(i));
     }
+    // When no game could be counted because no report could be read, the run failed as a whole: it ends with the
+    // first report's error text instead of empty statistics.
+    if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_error.isEmpty() && !cancelled())
+        m_error = m_firstUnreadError;
     m_progress.isFinished = true;
+}
+
+bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const QString& earlier)
+{
+    if (!m_reader->isFinished || cancelled())
+        return false;
+    // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
+    // so the next run tries it again, and the run goes on with the next game.
+    m_reader->isFinished = false;
+    if (m_firstUnreadError.isEmpty())
+        m_firstUnreadError = m_error;
+    m_results.unreadReports.append(QStringLiteral("Spiel ") + key + QStringLiteral(": ") +
+                                   (page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
+    m_error = earlier;
+    return true;
 }
 
 void AnalysisWorker::analyseGame(const QString& key)
@@ -134,7 +151,7 @@ void AnalysisWorker::analyseGame(const QString& key)
 
     auto game = std::make_shared<SpielObj>();
     game->lkLiveticker = key;
-    game = DBLoadSpiel(game);
+    failed(m_store.DBLoadSpiel(*game));
     if (stop())
         return;
 
@@ -144,22 +161,28 @@ void AnalysisWorker::analyseGame(const QString& key)
     const auto report = [&]() -> const QString& {
         if (!fetched) {
             page = m_reader->FetchReport(address);
+            takeReaderError();
             fetched = true;
         }
         return page;
     };
 
+    // The run's error text before this game's report; a report that cannot be read leaves it as it was.
+    const QString earlier = m_error;
     bool linked = false;
     if (game->id < 1) {
         const QStringList lines = m_reader->ParsePage(ReportKind::SpielErgebnis, report(), address);
-        if (stop())
+        takeReaderError();
+        if (reportUnread(key, page, earlier) || stop())
             return;
         const auto line = [&lines](qsizetype i) { return i < lines.size() ? lines.at(i) : QString(); };
         game->Datum = line(1).remove(QStringLiteral("Datum: "));
         game->ErgebnisHZ = line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ');
         game->Ergebnis = line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' ');
     } else {
-        linked = DBLoadSpielMannschaft(game->id);
+        const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game->id);
+        failed(link.error);
+        linked = link.value;
         if (stop())
             return;
     }
@@ -172,7 +195,8 @@ void AnalysisWorker::analyseGame(const QString& key)
 
     if (!linked) {
         const QStringList teams = m_reader->ParsePage(ReportKind::SpielTeams, report(), address);
-        if (stop())
+        takeReaderError();
+        if (reportUnread(key, page, earlier) || stop())
             return;
         if (teams.size() >= 2) {
             game->MannschaftHeim = teams.at(0);
@@ -192,13 +216,17 @@ void AnalysisWorker::analyseGame(const QString& key)
     if (!linked) {
         // Whether reading the persons failed: then the game is stored without its link, so the next run reads its
         // persons again instead of taking the game as complete.
-        QString earlier = std::exchange(m_pages.ErrorMsg, QString());
-        entries = m_reader->ParsePage(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, report(), address);
-        personsUnread = !m_pages.ErrorMsg.isEmpty();
+        const QString& page = report();
+        QString before = std::exchange(m_error, QString());
+        entries = m_reader->ParsePage(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, page, address);
+        takeReaderError();
+        personsUnread = !m_error.isEmpty();
         if (!personsUnread)
-            m_pages.ErrorMsg = std::move(earlier);
+            m_error = std::move(before);
     } else {
-        records = DBLoadSpieler(game->id);
+        GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game->id);
+        failed(stored.error);
+        records = std::move(stored.value);
     }
     if (stop())
         return;
@@ -209,15 +237,23 @@ void AnalysisWorker::analyseGame(const QString& key)
     game->DiffErgebnis = result.d;
 
     // Nothing of this game is written before here, and from here on it is stored whole: a cancel that came while
-    // the report was read drops the game, one that comes now waits for its end.
+    // the report was read drops the game, one that comes now waits for its end. The rows of one game go to the disk
+    // together, also when the program is killed in the middle of it, and the whole game costs one commit.
     if (cancelled())
         return;
-    GameTransaction transaction(m_db);
+    Transaction transaction(m_db);
+    if (!transaction.isActive()) {
+        // Without the transaction the game's rows would go to the disk one by one, in autocommit.
+        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        return;
+    }
     if (game->id == 0) {
-        game = DBSaveSpiel(game);
+        failed(m_store.DBSaveSpiel(*game));
         if (stop())
             return; // the transaction rolls back: nothing of the game stays
     }
+    // What the results hold before this game: a game that is not stored is not shown either.
+    const AnalysisResults before = keptResults(m_results);
 
     m_results.arrResult.append(double(result.r));
     m_results.arrDiff.append(double(result.d));
@@ -225,7 +261,9 @@ void AnalysisWorker::analyseGame(const QString& key)
     m_reader->anzSpieler = 0;
     if (linked) {
         for (const SpielerDatensatz& record : std::as_const(records)) {
-            if (const SpielerPtr person = m_reader->GetSpielerDataSIS(record))
+            const SpielerPtr person = m_reader->GetSpielerDataSIS(record);
+            takeReaderError();
+            if (person)
                 CheckSpieler(person, record.cells(), game, gameIndex, true);
         }
     } else {
@@ -238,7 +276,9 @@ void AnalysisWorker::analyseGame(const QString& key)
                 m_reader->GetSpielerDataNuliga(entry.split(u'\n'), game, gameIndex);
             } else {
                 const QStringList cells = entry.split(u'\n');
-                if (const SpielerPtr person = m_reader->GetSpielerDataSIS(cells, false))
+                const SpielerPtr person = m_reader->GetSpielerDataSIS(cells, false);
+                takeReaderError();
+                if (person)
                     CheckSpieler(person, cells, game, gameIndex, false);
             }
         }
@@ -249,11 +289,19 @@ void AnalysisWorker::analyseGame(const QString& key)
         game->AnzSpieler = players;
     }
     if (!linked && !personsUnread)
-        DBUpdateSpiel(game);
+        failed(m_store.DBUpdateSpiel(*game));
     // A database failure while the game was stored ends the run after this game; what the game had stored is
-    // taken back, so no game stays linked with part of its persons and the next run reads it anew.
-    if (!m_progress.isFinished)
-        transaction.commit();
+    // taken back, so no game stays linked with part of its persons and the next run reads it anew. Neither then
+    // nor when the COMMIT fails is the game counted: the lists and statistics show only what is stored.
+    if (m_progress.isFinished) {
+        m_results = before;
+        return;
+    }
+    if (!transaction.commit()) {
+        m_results = before;
+        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        return;
+    }
     m_results.arrSpiele.append(game);
 }
 
@@ -267,227 +315,6 @@ void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& c
     // A person read from a report has no tSpieler row yet (id 0), so there is no photo to look up.
     if (person->id > 0)
         person->Foto = person->GetFoto(m_db);
-    DBSaveSpieler(person, game ? game->id : 0);
-
-    const QString entry = QString::number(gameIndex) + u'-' + QString::number(person->Tore) + u'-' +
-                          QString::number(person->m7Gesamt) + u'/' + QString::number(person->m7Verwandelt);
-    SpielerPtr season = m_results.dSpieler.value(person->Name);
-    if (!season) {
-        person->AnzSpiele = 1;
-        person->SpielBeteiligungTore = entry;
-        m_results.dSpieler.insert(person->Name, person);
-        return;
-    }
-    season->AnzSpiele += 1;
-    season->Disqualifikation += person->Disqualifikation;
-    season->m7Gesamt += person->m7Gesamt;
-    season->m7Verwandelt += person->m7Verwandelt;
-    season->Tore += person->Tore;
-    season->Verwarnung += person->Verwarnung;
-    season->ZweiMinuten += person->ZweiMinuten;
-    if (!season->SpielBeteiligungTore.isEmpty())
-        season->SpielBeteiligungTore += u'|';
-    season->SpielBeteiligungTore += entry;
-    season->Trikot = season->Trikot + u',' + person->Trikot;
-}
-
-QList<SpielerDatensatz> AnalysisWorker::DBLoadSpieler(qint64 idSpiel)
-{
-    Statement query = m_db.prepare(QStringLiteral(
-        "SELECT   `tSpieler`.*, `rSpielerSpiel`.`idSpiel`, `rSpielerSpiel`.`Disqualifikation`, "
-        "`rSpielerSpiel`.`m7Gesamt`, `rSpielerSpiel`.`m7Verwandelt`, `rSpielerSpiel`.`Tore`, `rSpielerSpiel`.`Trikot`, "
-        "`rSpielerSpiel`.`Verwarnung`, `rSpielerSpiel`.`ZweiMinuten` FROM `tSpieler` INNER JOIN `rSpielerSpiel`  ON "
-        "`tSpieler`.`id` = `rSpielerSpiel`.`idSpieler` WHERE `rSpielerSpiel`.`idSpiel` = ? AND "
-        "`tSpieler`.`idMannschaft` = ?"));
-    query.bind(1, idSpiel).bind(2, m_team->idMeineMannschaft);
-    QList<SpielerDatensatz> records;
-    while (query.next()) {
-        SpielerDatensatz r;
-        r.id = query.text("id");
-        r.Trikot = query.text("Trikot");
-        r.Name = query.text("Name");
-        r.NameAlternative = query.text("NameAlternative");
-        r.Tore = query.text("Tore");
-        r.m7 = query.text("m7Gesamt") + u'/' + query.text("m7Verwandelt");
-        r.Verwarnung = query.text("Verwarnung");
-        r.ZweiMinuten = query.text("ZweiMinuten");
-        r.Disqualifikation = query.text("Disqualifikation");
-        QString flags = QStringLiteral("0000000");
-        static const char* const columns[] = {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"};
-        for (qint64 k = 0; k < 7; ++k) {
-            if (query.boolean(columns[k]))
-                flags = MyFunctions::SetCBState(true, k + 1, flags);
-        }
-        r.Position = flags;
-        r.Linkshaender = query.boolean("Linkshaender") ? QStringLiteral("1") : QStringLiteral("0");
-        r.Bemerkung = query.text("Bemerkung");
-        r.posHaupt = query.text("posHaupt");
-        records.append(r);
-    }
-    if (m_db.hasError()) {
-        fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBLoadSpieler)"));
-        return {};
-    }
-    return records;
-}
-
-SpielerPtr AnalysisWorker::DBSaveSpieler(const SpielerPtr& person, qint64 idSpiel)
-{
-    const QString name = person->Name.mid(2);
-    const QString role = person->Name.left(1);
-
-    // A stored line keeps its own person: were duplicate rows of one name ever made, taking the season record's id
-    // instead would add a second line for this game to that row on every later run.
-    if (person->id == 0) {
-        if (const SpielerPtr season = m_results.dSpieler.value(person->Name))
-            person->id = season->id;
-    }
-    if (person->id == 0) {
-        Statement insert = m_db.prepare(QStringLiteral("INSERT INTO `tSpieler` (`id`, `idMannschaft`, `Name`, `Rolle`, "
-                                                       "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
-        insert.bind(1, m_team->idMeineMannschaft).bind(2, name).bind(3, role).bind(4, m_team->idSportsystem);
-        if (!insert.exec()) {
-            fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBSaveSpieler: 1)"));
-            return person;
-        }
-        person->id = m_db.lastInsertId();
-    }
-    // A person without a row (its row could not be made earlier in this run) gets no lines: they would belong to
-    // nobody.
-    if (person->id == 0)
-        return person;
-
-    {
-        Statement query =
-            m_db.prepare(QStringLiteral("SELECT * FROM `rSpielerSpiel` WHERE `idSpieler`=? AND `idSpiel`=?"));
-        query.bind(1, person->id).bind(2, idSpiel);
-        const bool exists = query.next();
-        if (m_db.hasError()) {
-            fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBSaveSpieler: 2)"));
-            return person;
-        }
-        if (exists)
-            return person;
-    }
-
-    Statement insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO rSpielerSpiel (`id`, `idSpieler`, `idSpiel`, `Disqualifikation`, `m7Gesamt`, `m7Verwandelt`, "
-        "`Rolle`, `Tore`, `Trikot`, `Verwarnung`, `ZweiMinuten`, `idMannschaft`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?)"));
-    insert.bind(1, person->id)
-        .bind(2, idSpiel)
-        .bind(3, person->Disqualifikation)
-        .bind(4, person->m7Gesamt)
-        .bind(5, QString::number(person->m7Verwandelt))
-        .bind(6, role)
-        .bind(7, person->Tore)
-        .bind(8, TextValue::valueOf(person->Trikot.trimmed()))
-        .bind(9, person->Verwarnung)
-        .bind(10, person->ZweiMinuten)
-        .bind(11, m_team->idMeineMannschaft);
-    if (!insert.exec())
-        fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBSaveSpieler: 3)"));
-    return person;
-}
-
-SpielPtr AnalysisWorker::DBLoadSpiel(const SpielPtr& game)
-{
-    // A key names a game of its portal only: the same number on another portal is another game.
-    Statement query = m_db.prepare(QStringLiteral(
-        "SELECT * FROM `tSpiel` WHERE (`tSpiel`.`lkLiveticker` = ?) AND (`tSpiel`.`idSportsystem` = ?)"));
-    query.bind(1, game->lkLiveticker).bind(2, m_team->idSportsystem);
-    const bool found = query.next();
-    if (m_db.hasError()) {
-        fail(QStringLiteral("Datenbankfehler (DBGetSpieldaten): ") + dbError(m_db));
-        return game;
-    }
-    if (!found)
-        return game;
-    game->id = query.integer("id");
-    game->Datum = MyFunctions::TransformDate(query.text("Datum"));
-    game->Ergebnis = query.text("Ergebnis");
-    game->ErgebnisHZ = query.text("ErgebnisHZ");
-    game->MannschaftHeim = query.text("Heimmannschaft");
-    game->MannschaftGast = query.text("Gastmannschaft");
-    return game;
-}
-
-SpielPtr AnalysisWorker::DBSaveSpiel(const SpielPtr& game)
-{
-    Statement insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO tSpiel (`id`, `Heimmannschaft`, `Gastmannschaft`, `Datum`, `Ergebnis`, `ErgebnisHZ`, "
-        "`lkLiveticker`, `Liga`, `Saison`, `idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    insert.bind(1, game->MannschaftHeim)
-        .bind(2, game->MannschaftGast)
-        .bind(3, MyFunctions::TransformDate(game->Datum))
-        .bind(4, game->Ergebnis)
-        .bind(5, game->ErgebnisHZ)
-        .bind(6, game->lkLiveticker)
-        .bind(7, m_team->Liga)
-        .bind(8, m_team->Saison)
-        .bind(9, m_team->idSportsystem);
-    if (!insert.exec()) {
-        fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBSaveSpiel)"));
-        return game;
-    }
-    game->id = m_db.lastInsertId();
-    return game;
-}
-
-void AnalysisWorker::DBUpdateSpiel(const SpielPtr& game)
-{
-    {
-        Statement query =
-            m_db.prepare(QStringLiteral("SELECT * FROM `rSpielMannschaft` WHERE `idSpiel`=? AND `idMannschaft`=?"));
-        query.bind(1, game->id).bind(2, m_team->idMeineMannschaft);
-        const bool exists = query.next();
-        if (m_db.hasError()) {
-            fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBUpdateSpiel: 1)"));
-            return;
-        }
-        if (exists)
-            return;
-    }
-    const qint64 heimAus = game->HeimAus == kHeimspiel ? 0 : 1;
-    Statement insert = m_db.prepare(QStringLiteral("INSERT INTO `rSpielMannschaft` (`id`, `idMannschaft`, `idSpiel`, "
-                                                   "`anzSpieler`, `HeimAus`) VALUES (NULL, ?, ?, ?, ?)"));
-    insert.bind(1, m_team->idMeineMannschaft).bind(2, game->id).bind(3, game->AnzSpieler).bind(4, heimAus);
-    if (!insert.exec())
-        fail(QStringLiteral("Datenbankfehler: ") + dbError(m_db) + QStringLiteral(" (DBUpdateSpiel: 2)"));
-}
-
-bool AnalysisWorker::DBLoadSpielMannschaft(qint64 idSpiel)
-{
-    Statement query = m_db.prepare(QStringLiteral(
-        "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel` FROM `rSpielMannschaft` WHERE ( "
-        "`rSpielMannschaft`.`idMannschaft` = ? ) AND ( `rSpielMannschaft`.`idSpiel` = ? )"));
-    query.bind(1, m_team->idMeineMannschaft).bind(2, idSpiel);
-    const bool found = query.next();
-    if (m_db.hasError()) {
-        fail(QStringLiteral("Datenbankfehler (DBLoadSpielMannschaft): ") + dbError(m_db));
-        return false;
-    }
-    return found;
-}
-
-QStringList AnalysisWorker::DBLoadSpielAlle()
-{
-    Statement query = m_db.prepare(QStringLiteral(
-        "SELECT   `tSpiel`.`lkLiveticker`, `rSpielMannschaft`.`idMannschaft`, `tSpiel`.`id` FROM     `tSpiel` INNER "
-        "JOIN `rSpielMannschaft`  ON `tSpiel`.`id` = `rSpielMannschaft`.`idSpiel`  WHERE    ( "
-        "`rSpielMannschaft`.`idMannschaft` = ? ) ORDER BY `tSpiel`.`id`"));
-    query.bind(1, m_team->idMeineMannschaft);
-    QStringList keys;
-    while (query.next()) {
-        // A key stored twice is still one game: it is analysed and counted once.
-        const QString key = query.text("lkLiveticker");
-        if (!keys.contains(key))
-            keys.append(key);
-    }
-    if (m_db.hasError()) {
-        // The run's error text, so the end of the run shows it instead of a successful run without games.
-        fail(QStringLiteral("Datenbankfehler (DBLoadSpielAlle): ") + dbError(m_db));
-        return {};
-    }
-    return keys;
+    failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler));
+    SeasonMerge::add(m_results.dSpieler, person, gameIndex);
 }

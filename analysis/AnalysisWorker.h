@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisSnapshot.h"
+#include "analysis/GameStore.h"
 #include "core/Http.h"
 #include "core/SpielObj.h"
 #include "core/SpielerObj.h"
@@ -18,9 +19,9 @@
 
 class Database;
 
-// The game loop of one analysis run and its database steps. It runs on the worker thread with the worker's own
-// connection and a snapshot of the team; it writes only its own state and the database, never a widget. Tests drive
-// it directly on their own thread.
+// The game loop of one analysis run; its database steps are the GameStore's, the season figures SeasonMerge's. It runs
+// on the worker thread with the worker's own connection and a snapshot of the team; it writes only its own state and
+// the database, never a widget. Tests drive it directly on their own thread.
 class AnalysisWorker
 {
 public:
@@ -46,23 +47,23 @@ public:
     void CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex,
                       bool isStoredRecord);
 
-    QList<SpielerDatensatz> DBLoadSpieler(qint64 idSpiel);
-    SpielerPtr DBSaveSpieler(const SpielerPtr& person, qint64 idSpiel);
-    SpielPtr DBLoadSpiel(const SpielPtr& game);
-    SpielPtr DBSaveSpiel(const SpielPtr& game);
-    void DBUpdateSpiel(const SpielPtr& game);
-    bool DBLoadSpielMannschaft(qint64 idSpiel);
-    QStringList DBLoadSpielAlle();
-
     // The run's error text: the last failure's, empty after a clean run.
-    QString ErrorMsg() const { return m_pages.ErrorMsg; }
+    QString ErrorMsg() const { return m_error; }
     bool isFinished() const { return m_progress.isFinished.load(); }
     const AnalysisResults& results() const { return m_results; }
     AnalysisResults takeResults();
 
 private:
     void analyseGame(const QString& key);
+    // After a report's teams or result were read: when they could not be, the game is noted as unread with the
+    // reason, the run's error text goes back to `earlier`, and true is returned (the game is dropped, the run goes
+    // on). A cancel is no unread report.
+    bool reportUnread(const QString& key, const QString& page, const QString& earlier);
     void fail(const QString& text);
+    // fail(error) for a step's error text; false when the step succeeded (empty text).
+    bool failed(const QString& error);
+    // Moves a failure text the page or report reader wrote into the run's error text.
+    void takeReaderError();
     // Takes over the report reader's finish flag; true when the run must stop (finished or cancelled).
     bool stop();
     bool cancelled() const;
@@ -72,7 +73,10 @@ private:
     Database& m_db;
     Progress& m_progress;
     Http::CancelFlag m_cancel;
-    PageReader m_pages;
+    PageReader m_pages; // its ErrorMsg is emptied after every step; the run's text is m_error
+    GameStore m_store;
     std::unique_ptr<ReportReader> m_reader;
     AnalysisResults m_results;
+    QString m_error;            // the run's error text: the last failure's
+    QString m_firstUnreadError; // the error text of the first report that could not be read
 };

@@ -119,8 +119,17 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, qint64 idSportsyst
         out.lbErgebnisse.append(row);
     }
 
+    if (!results.unreadReports.isEmpty()) {
+        out.notice = QStringLiteral("Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen "
+                                    "in der Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n") +
+                     results.unreadReports.join(u'\n');
+    }
     if (!results.ErrorMsg.isEmpty()) {
+        // One message box: the error, and what else the run could not read.
         out.errorText = results.ErrorMsg;
+        if (!out.notice.isEmpty() && !results.arrSpiele.isEmpty())
+            out.errorText += QStringLiteral("\n\n") + out.notice;
+        out.notice.clear();
         return out;
     }
 

@@ -23,6 +23,9 @@ struct ResultCells
     QString lblStatistik;
     bool showStatistik = false; // the run succeeded: label and table are filled and shown
     QString errorText;          // the run's error text, shown in one message box instead of the statistics
+    // After a run that went on past reports it could not read: one message naming those games, shown after the
+    // statistics. Empty when every report was read.
+    QString notice;
 };
 
 // Officials list, player list and home/away statistics from the run's season records and games, for the portal of

@@ -74,14 +74,23 @@ struct DataHome
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
     qint64 teamId = 0;
+    QByteArray error; // why the folder is not ready; empty when it is
 
     DataHome()
     {
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
-        db->exec(QStringLiteral("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
-                                "`idSportsystem`) VALUES ('2024/25', 'Liga', 'x', 'x', 1)"));
+        DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+        db = std::move(opened.db);
+        if (!db) {
+            error = opened.message.toUtf8();
+            return;
+        }
+        if (!DBUpdate(*db).Check() ||
+            !db->exec(QStringLiteral("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
+                                     "`idSportsystem`) VALUES ('2024/25', 'Liga', 'x', 'x', 1)"))) {
+            error = db->lastError().toUtf8();
+            return;
+        }
         teamId = db->lastInsertId();
     }
 };
@@ -131,6 +140,10 @@ void BM_OnlineRun(benchmark::State& state)
         Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
                  QStringLiteral("*=delay:%1").arg(kDelayMs)});
         DataHome home;
+        if (!home.error.isEmpty()) {
+            state.SkipWithError(home.error.constData());
+            break;
+        }
         AnalysisRun run;
         const double ms = runOnce(run, snapshot(home, true));
         const int requests = sim.requests();
@@ -152,6 +165,10 @@ BENCHMARK(BM_OnlineRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillis
 void BM_OfflineReopen(benchmark::State& state)
 {
     DataHome home;
+    if (!home.error.isEmpty()) {
+        state.SkipWithError(home.error.constData());
+        return;
+    }
     {
         Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam)});
         AnalysisRun run;
@@ -179,14 +196,20 @@ void BM_AutocommitRow(benchmark::State& state)
     static const char* const names[] = {"WAL, synchronous=NORMAL", "WAL, synchronous=FULL", "DELETE, synchronous=FULL"};
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-XXXXXX"));
     Database db;
-    db.open(dir.filePath(QStringLiteral("t.db")), DataFile::applicationKey(), Database::OpenMode::Create);
-    db.exec(QString::fromLatin1(modes[state.range(0)]));
-    db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b TEXT)"));
+    if (!db.open(dir.filePath(QStringLiteral("t.db")), DataFile::applicationKey(), Database::OpenMode::Create) ||
+        !db.exec(QString::fromLatin1(modes[state.range(0)])) ||
+        !db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b TEXT)"))) {
+        state.SkipWithError(db.lastError().toUtf8().constData());
+        return;
+    }
     qint64 i = 0;
     for (auto _ : state) {
         Statement insert = db.prepare(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));
         insert.bind(1, ++i).bind(2, QStringLiteral("Zeile"));
-        insert.exec();
+        if (!insert.exec()) {
+            state.SkipWithError(db.lastError().toUtf8().constData());
+            break;
+        }
     }
     state.SetLabel(names[state.range(0)]);
 }

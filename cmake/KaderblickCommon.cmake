@@ -9,6 +9,7 @@ option(KB_BUILD_TESTS "Build the Qt Test executables" ON)
 option(KB_BUILD_BENCH "Build the benchmarks" ON)
 option(KB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KB_TSAN "Build with ThreadSanitizer" OFF)
+option(KB_WERROR "Treat compiler warnings as errors" OFF)
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Xml Widgets Charts Test HttpServer)
 find_package(PkgConfig REQUIRED)
@@ -18,6 +19,11 @@ pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 # every executable.
 add_library(kb_build INTERFACE)
 target_compile_options(kb_build INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# A database result marked [[nodiscard]] that is dropped hides a failure: that stops the build in every setting.
+target_compile_options(kb_build INTERFACE -Werror=unused-result)
+if(KB_WERROR)
+    target_compile_options(kb_build INTERFACE -Werror)
+endif()
 target_compile_definitions(kb_build INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_DISABLE_DEPRECATED_UP_TO=0x060400)

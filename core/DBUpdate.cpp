@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Transaction.h"
 
 DBUpdate::DBUpdate(Database& db) : DBUpdate(db, defaultEntries()) {}
 
@@ -9,7 +10,12 @@ DBUpdate::DBUpdate(Database& db, QStringList entries) : m_db(db), m_entries(std:
 
 QStringList DBUpdate::defaultEntries()
 {
-    return {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;")};
+    return {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"),
+            // The lookups the analysis makes for every game and every person in it; without them each one reads
+            // its whole table, and registering one more team gets slower with every team stored.
+            QStringLiteral("CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, `idSpieler`);"
+                           "CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, `idSportsystem`);"
+                           "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);")};
 }
 
 void DBUpdate::Initialize()
@@ -40,26 +46,28 @@ bool DBUpdate::Check()
         return true;
 
     while (version < arrDBUpdate.size()) {
-        if (!m_db.exec(QStringLiteral("BEGIN TRANSACTION")))
-            return fail();
-        bool ok = true;
+        // One entry and its version number go in together, or neither does.
+        Transaction transaction(m_db, Transaction::Mode::Deferred);
+        if (!transaction.isActive()) {
+            Dialogs::message(QStringLiteral("Datenbankfehler: ") + transaction.error());
+            return false;
+        }
+        QString error;
         for (const QString& piece : arrDBUpdate.at(int(version)).split(u';')) {
             const QString statement = piece.trimmed();
-            if (statement.isEmpty())
-                continue;
-            if (!m_db.exec(statement)) {
-                ok = false;
+            if (!statement.isEmpty() && !m_db.exec(statement)) {
+                error = m_db.lastError();
                 break;
             }
         }
-        if (ok)
-            ok = m_db.exec(QStringLiteral("PRAGMA user_version=") + QString::number(version + 1));
-        if (ok)
-            ok = m_db.exec(QStringLiteral("COMMIT"));
-        if (!ok) {
-            const QString message = m_db.lastError();
-            m_db.exec(QStringLiteral("ROLLBACK"));
-            Dialogs::message(QStringLiteral("Datenbankfehler: ") + message);
+        if (error.isEmpty() && !m_db.exec(QStringLiteral("PRAGMA user_version=") + QString::number(version + 1)))
+            error = m_db.lastError();
+        if (error.isEmpty() && !transaction.commit())
+            error = transaction.error();
+        if (!error.isEmpty()) {
+            // Taken back before the message, so the file is not held locked while the message waits for the user.
+            transaction.rollback();
+            Dialogs::message(QStringLiteral("Datenbankfehler: ") + error);
             return false;
         }
         ++version;

@@ -10,14 +10,30 @@
 
 #include <array>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Settings of every connection: wait for the other thread's writes instead of failing at once, and write-ahead
 // logging with normal sync, which keeps every committed row when the program is killed and spares a disk sync per
-// statement.
-void configure(Database& db)
+// statement. The window's reads and the analysis run's writes rely on write-ahead logging not blocking each other,
+// so a connection that cannot have it is refused. Returns the failure text, empty on success.
+QString configure(Database& db)
 {
-    db.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"));
+    QString mode;
+    {
+        Statement query = db.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (!query.isValid() || !query.next())
+            return db.hasError() ? db.lastError() : QStringLiteral("Protokollmodus unbekannt");
+        mode = query.text(0);
+    }
+    // SQLite answers with the mode in force, which stays the old one where write-ahead logging is not possible.
+    if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Protokollmodus WAL nicht möglich (") + mode + u')';
+    if (!db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;")))
+        return db.lastError();
+    return {};
 }
 
 void removeFileSet(const QString& path)
@@ -25,6 +41,73 @@ void removeFileSet(const QString& path)
     for (const QString& suffix :
          {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
+}
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : -1;
+}
+
+// What a first start of an older program leaves when it is killed before its first write: a file of 0 bytes with
+// no write-ahead log that could still hold the schema. There is nothing in it to keep.
+bool isEmptyLeftover(const QString& path)
+{
+    return fileSize(path) == 0 && fileSize(path + QStringLiteral("-wal")) <= 0;
+}
+
+// Makes the rename of a new file last through a power cut as well, not only through a killed process.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+DataFile::OpenResult createFile(const QString& path)
+{
+    DataFile::OpenResult result;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString temporary = DataFile::temporaryPath(path);
+    QDir().mkpath(folder);
+    // A file of this name is a creation that was killed before it was finished.
+    removeFileSet(temporary);
+
+    auto db = std::make_unique<Database>();
+    if (!db->open(temporary, DataFile::applicationKey(), Database::OpenMode::Create)) {
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + db->lastError();
+        removeFileSet(temporary);
+        return result;
+    }
+    // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction in the
+    // rollback journal: once it is committed the whole schema is in the one file that is renamed below.
+    if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
+        result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
+        db->close();
+        removeFileSet(temporary);
+        return result;
+    }
+    db->close();
+    if (!QFile::rename(temporary, path)) {
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + QFile(path).errorString();
+        removeFileSet(temporary);
+        return result;
+    }
+    syncFolder(folder);
+
+    if (!db->open(path, DataFile::applicationKey(), Database::OpenMode::ExistingOnly)) {
+        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
+        return result;
+    }
+    if (const QString error = configure(*db); !error.isEmpty()) {
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error;
+        return result;
+    }
+    result.db = std::move(db);
+    result.created = true;
+    return result;
 }
 
 } // namespace
@@ -62,33 +145,56 @@ QByteArray applicationKey()
 
 OpenResult openOrCreate(const QString& path)
 {
+    if (isEmptyLeftover(path))
+        removeFileSet(path);
+    if (!QFileInfo::exists(path))
+        return createFile(path);
+
     OpenResult result;
     auto db = std::make_unique<Database>();
-    if (QFileInfo::exists(path)) {
-        if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
-            result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
-            return result;
-        }
-        configure(*db);
-    } else {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!db->open(path, applicationKey(), Database::OpenMode::Create)) {
-            result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + db->lastError();
-            removeFileSet(path);
-            return result;
-        }
-        // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction: the
-        // file is complete or not there, and it costs one disk sync instead of one per table.
-        configure(*db);
-        if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
-            result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
-            db->close();
-            removeFileSet(path);
-            return result;
-        }
-        result.created = true;
+    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
+        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
+        return result;
+    }
+    if (const QString error = configure(*db); !error.isEmpty()) {
+        result.message = QStringLiteral("Datenbankfehler: ") + error;
+        return result;
     }
     result.db = std::move(db);
+    return result;
+}
+
+QString temporaryPath(const QString& path)
+{
+    return path + QStringLiteral(".new");
+}
+
+QString lockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+LockResult lock(const QString& path)
+{
+    LockResult result;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lockFile = std::make_unique<QLockFile>(lockPath(path));
+    // Never stale by age, however long the program runs: only the lock of a process that no longer runs is taken
+    // over.
+    lockFile->setStaleLockTime(0);
+    if (lockFile->tryLock(0)) {
+        result.lock = std::move(lockFile);
+        return result;
+    }
+    if (lockFile->error() == QLockFile::LockFailedError)
+        result.message =
+            QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.");
+    else if (QFileInfo::exists(path))
+        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
+    else
+        // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
+        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
+                         QStringLiteral(" lässt sich nicht anlegen.");
     return result;
 }
 
@@ -100,7 +206,11 @@ std::unique_ptr<Database> connect(const QString& path, QString* error)
             *error = db->lastError();
         return nullptr;
     }
-    configure(*db);
+    if (const QString failure = configure(*db); !failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
     return db;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
 
 #include <memory>
@@ -26,9 +27,26 @@ struct OpenResult
     QString message;              // the user's message on failure
 };
 
-// Opens the file at `path`, or creates it (keyed before the first write) and runs the schema script. On a creation
-// failure the half-made file is removed; an existing file that does not open is left untouched.
+// Opens the file at `path`, or creates it and runs the schema script. A new file is made under a temporary name
+// (keyed before its first write) and takes its own name only once the schema is committed, so a start that is
+// killed or fails leaves no file or a whole one. A 0-byte file holds nothing and counts as not yet created; any
+// other existing file that does not open is left untouched.
 OpenResult openOrCreate(const QString& path);
+
+// Where a new file is made before it takes its name.
+QString temporaryPath(const QString& path);
+
+struct LockResult
+{
+    std::unique_ptr<QLockFile> lock; // set on success; held until it is destroyed
+    QString message;                 // the user's message on failure
+};
+
+// Takes the lock beside the file at `path` ("<file>.lock"), which keeps a second program off the same data for as
+// long as the first one runs. The lock of a program that ended without removing it (killed, crashed) is taken
+// over. Makes the data folder when it is missing.
+LockResult lock(const QString& path);
+QString lockPath(const QString& path);
 
 // A further connection to an existing file, for the analysis worker.
 std::unique_ptr<Database> connect(const QString& path, QString* error = nullptr);

@@ -26,15 +26,17 @@ public:
     Statement& bind(int position, qint64 value);
     Statement& bind(int position, int value) { return bind(position, qint64(value)); }
     Statement& bind(int position, bool value) { return bind(position, qint64(value ? 1 : 0)); }
+    // A string literal would otherwise pick the bool overload and store 1; texts are bound as QString.
+    Statement& bind(int position, const char* text) = delete;
     Statement& bind(int position, double value);
     Statement& bind(int position, const QString& text);
     Statement& bindBlob(int position, const QByteArray& bytes);
     Statement& bindNull(int position);
 
     // Steps once. True when a row is available; false at the end or on an error (see Database::hasError).
-    bool next();
+    [[nodiscard]] bool next();
     // Steps until the statement is done. False on an error.
-    bool exec();
+    [[nodiscard]] bool exec();
 
     bool isNull(const char* column) const;
     QString text(const char* column) const;
@@ -79,14 +81,14 @@ public:
     // Opens the file and gives it the raw 256-bit key before anything is read or written. With ExistingOnly the
     // file is read once, because SQLCipher notices a wrong key only at the first read. An empty key opens a plain,
     // unencrypted file (only tests make such files).
-    bool open(const QString& path, const QByteArray& rawKey, OpenMode mode);
+    [[nodiscard]] bool open(const QString& path, const QByteArray& rawKey, OpenMode mode);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
     Statement prepare(const QString& sql);
     // Runs a script of one or more statements separated by ";".
-    bool exec(const QString& script);
+    [[nodiscard]] bool exec(const QString& script);
 
     qint64 lastInsertId() const;
     int changes() const;

@@ -7,6 +7,21 @@
 // without changing any of these addresses (see core/Http.h).
 namespace Hosts {
 
+// The maker's web service (version file, published rule sets, report converters) is whatever the setting
+// KADERBLICK_SERVICE names, "https://host" or "https://host:port". Without it, or with a value that is not such an
+// address, it is the reserved name below: no one can hold a name under ".invalid" (RFC 6761), so no stranger
+// receives our users' game keys or publishes rule sets for them, and the fetch helper sends nothing there.
+inline QString reservedMakerService()
+{
+    return QStringLiteral("kaderblick.invalid");
+}
+// The service's host with its port when the setting names one ("host" or "host:port").
+QString makerService();
+// True when KADERBLICK_SERVICE names a usable address; only then is there a maker's web site to show or open.
+bool makerServiceSet();
+// Names under the reserved top-level domain ".invalid" never resolve; no request is sent for them.
+bool isReserved(const QString& host);
+
 inline QString sisHandball()
 {
     return QStringLiteral("www.sis-handball.de");
@@ -28,11 +43,6 @@ inline QString handball4All()
 inline QString nuLigaDomain()
 {
     return QStringLiteral("liga.nu");
-}
-// The maker's web service: version file, published rule sets and the report converters.
-inline QString makerService()
-{
-    return QStringLiteral("www.kaderblick.de");
 }
 // The well-known server asked by the online test.
 inline QString onlineTest()

@@ -1,5 +1,7 @@
 #include "core/Http.h"
 
+#include "core/Hosts.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -28,6 +30,20 @@ public:
 QByteArray redirectTarget()
 {
     return qgetenv("KADERBLICK_REDIRECT").trimmed();
+}
+
+// A reserved name (the maker's service when no KADERBLICK_SERVICE is set) resolves nowhere; asking for it would
+// only send a name query out of the machine. Under the redirect the stand-in answers for it like for any host.
+bool refused(const QUrl& url)
+{
+    return redirectTarget().isEmpty() && Hosts::isReserved(url.host());
+}
+
+Http::Result refusedResult()
+{
+    Http::Result result;
+    result.error = QStringLiteral("reserved host name, nothing sent");
+    return result;
 }
 
 QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
@@ -105,6 +121,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isOpen())
         result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
     const QNetworkReply::NetworkError error = reply->error();
     // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
     const bool contentError =
@@ -160,14 +177,23 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
     QUrl current = url;
     for (int hop = 0;; ++hop) {
+        if (refused(current))
+            return refusedResult();
         QUrl next;
         result = fetchOnce(current, transferTimeoutMs, cancel, next);
-        if (!result.complete || next.isEmpty() || hop >= kMaxRedirects)
+        if (!result.complete || next.isEmpty())
             return result;
         next = current.resolved(next);
         const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (lessSafe || (next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https")))
+        const bool otherScheme = next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https");
+        // A redirect not taken leaves no page: the 3xx answer's body is a notice of the move, not the page asked
+        // for, and reading it as the page would report an empty result instead of a missing page.
+        if (hop >= kMaxRedirects || lessSafe || otherScheme) {
+            result.complete = false;
+            result.error = hop >= kMaxRedirects ? QStringLiteral("too many redirects")
+                                                : QStringLiteral("redirect to a less safe address refused");
             return result;
+        }
         current = next;
     }
 }
@@ -175,6 +201,8 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
 bool head(const QUrl& url, int timeoutMs)
 {
     // Any answer with a status counts: the test asks whether the network answers, not what it says.
+    if (refused(url))
+        return false;
     std::unique_ptr<QNetworkAccessManager> manager(newManager());
     std::unique_ptr<QNetworkReply> reply(manager->head(makeRequest(url, timeoutMs)));
     QEventLoop loop;

@@ -26,11 +26,12 @@ QByteArray userAgent();
 
 struct Result
 {
-    int status = 0;        // HTTP status, 0 when no answer came
-    QByteArray body;       // the body as received, also for 404 or 500 answers
-    bool complete = false; // the whole body arrived (no time-out, no broken connection, not cancelled)
+    int status = 0;         // HTTP status, 0 when no answer came
+    QByteArray body;        // the body as received, also for 404 or 500 answers
+    QByteArray contentType; // the Content-Type header as received, empty when none (it may name the charset)
+    bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
-    QString error; // the network layer's message when not complete
+    QString error; // the network layer's message when not complete, or why a redirect was not followed
 };
 
 // A flag another thread may set to abort the request that is waiting.

@@ -2,6 +2,7 @@
 
 #include "core/CellOrder.h"
 #include "core/Database.h"
+#include "core/Transaction.h"
 
 namespace {
 
@@ -90,14 +91,14 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
     auto fail = [&](int step) {
         result.status = DeleteStatus::Failed;
         result.message = stepFailure(step, m_db.lastError());
-        m_db.exec(QStringLiteral("ROLLBACK"));
-        return result;
+        return result; // the transaction takes back every step done so far
     };
 
     // One transaction for all steps: a half-done delete would leave a listed team without its persons or a
     // league's teams without their registered team.
-    if (!m_db.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        result.message = stepFailure(1, m_db.lastError());
+    Transaction transaction(m_db);
+    if (!transaction.isActive()) {
+        result.message = stepFailure(1, transaction.error());
         return result;
     }
 
@@ -112,7 +113,6 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
         if (m_db.hasError())
             return fail(1);
         if (!found) {
-            m_db.exec(QStringLiteral("ROLLBACK"));
             result.status = DeleteStatus::Missing;
             return result;
         }
@@ -150,8 +150,11 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
     }
     if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='tMannschaft';")))
         return fail(9);
-    if (!m_db.exec(QStringLiteral("COMMIT")))
-        return fail(9);
+    if (!transaction.commit()) {
+        result.status = DeleteStatus::Failed;
+        result.message = stepFailure(9, transaction.error());
+        return result;
+    }
     result.status = DeleteStatus::Deleted;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "import/PageReader.h"
 
+#include "import/PageCharset.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
@@ -27,6 +28,7 @@ bool PageReader::readRules(const QString& rules, RuleTable& table)
 
 QString PageReader::fetchPage(const QString& rules, const QString& address)
 {
+    m_lastStatus = 0;
     RuleTable table;
     if (!readRules(rules, table))
         return {};
@@ -42,8 +44,9 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
     const Http::Result result = target.isEmpty() || !url.isValid() || url.host().isEmpty()
                                     ? Http::Result()
                                     : Http::get(url, Http::kDefaultTimeoutMs, m_cancel);
+    m_lastStatus = result.status;
     // A body cut short counts as no page: half a page would silently give fewer games.
-    const QString page = result.complete ? QString::fromUtf8(result.body) : QString();
+    const QString page = result.complete ? PageCharset::decode(result.body, result.contentType) : QString();
     if (page.isEmpty()) {
         ErrorMsg = errorNoPage();
         return {};

@@ -29,7 +29,8 @@ public:
     QString GetRawData(const QString& kind, const QString& address);
 
     // The two halves of rpParse, so one fetched page can serve several rule sets.
-    // The page text, or empty text after a failure (bad rule set, no page).
+    // The page text, or empty text after a failure (bad rule set, no page). The body's bytes are decoded by their
+    // charset (see PageCharset).
     QString fetchPage(const QString& rules, const QString& address);
     // The RawData of the rule set over page, or empty text after a failure.
     QString applyRules(const QString& rules, const QString& page);
@@ -37,6 +38,8 @@ public:
     // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
     qint64 idSportsystem() const { return m_idSportsystem; }
+    // The HTTP status of the last fetchPage's answer; 0 when no answer came.
+    int lastStatus() const { return m_lastStatus; }
 
     static QString errorNoPage();
 
@@ -45,4 +48,5 @@ private:
 
     qint64 m_idSportsystem = 0;
     Http::CancelFlag m_cancel;
+    int m_lastStatus = 0;
 };

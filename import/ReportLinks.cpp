@@ -1,7 +1,6 @@
 #include "import/ReportLinks.h"
 
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "core/Hosts.h"
 #include "import/rpNuliga.h"
 
@@ -14,15 +13,14 @@ QString ownTeamAddress(const MannschaftObj& team)
     return team.lkMannschaft.isEmpty() ? team.lkFull : team.lkMannschaft;
 }
 
-bool knownPortal()
+bool knownPortal(const MannschaftObj& team)
 {
-    const MannschaftPtr team = Globals::oMannschaft;
-    return team && team->idSportsystem >= 1 && team->idSportsystem <= 3;
+    return team.idSportsystem >= 1 && team.idSportsystem <= 3;
 }
 
-bool open(const QString& address, const QString& unknownPortal)
+bool open(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
 {
-    if (!knownPortal()) {
+    if (!knownPortal(team)) {
         Dialogs::message(unknownPortal);
         return false;
     }
@@ -79,30 +77,24 @@ QString ReportLinks::LinkMannschaftsseite(qint64 idSportsystem, const QString& l
     }
 }
 
-QString ReportLinks::LinkSpielbericht(const QString& lkLiveticker)
+QString ReportLinks::LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
 {
-    const MannschaftPtr team = Globals::oMannschaft;
-    if (!team)
-        return {};
-    return LinkSpielbericht(team->idSportsystem, lkLiveticker, ownTeamAddress(*team));
+    return LinkSpielbericht(team.idSportsystem, lkLiveticker, ownTeamAddress(team));
 }
 
-QString ReportLinks::LinkMannschaftsseite()
+QString ReportLinks::LinkMannschaftsseite(const MannschaftObj& team)
 {
-    const MannschaftPtr team = Globals::oMannschaft;
-    if (!team)
-        return {};
-    return LinkMannschaftsseite(team->idSportsystem, team->lkMannschaft);
+    return LinkMannschaftsseite(team.idSportsystem, team.lkMannschaft);
 }
 
-bool ReportLinks::openSpielbericht(const QString& lkLiveticker)
+bool ReportLinks::openSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
 {
-    return open(LinkSpielbericht(lkLiveticker), unknownPortalReport());
+    return open(team, LinkSpielbericht(team, lkLiveticker), unknownPortalReport());
 }
 
-bool ReportLinks::openMannschaftsseite()
+bool ReportLinks::openMannschaftsseite(const MannschaftObj& team)
 {
-    return open(LinkMannschaftsseite(), unknownPortalTeamPage());
+    return open(team, LinkMannschaftsseite(team), unknownPortalTeamPage());
 }
 
 QString ReportLinks::unknownPortalReport()

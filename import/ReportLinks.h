@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MannschaftObj.h"
+
 #include <QString>
 
 // The web addresses the team window and the player window open in the browser: a game's match report and the team's
@@ -15,14 +17,14 @@ public:
     // The team's page from the stored team-page key `lkMannschaft`; empty for an unknown portal.
     static QString LinkMannschaftsseite(qint64 idSportsystem, const QString& lkMannschaft);
 
-    // The same for the team that is open (Globals::oMannschaft); empty when no team is open.
-    static QString LinkSpielbericht(const QString& lkLiveticker);
-    static QString LinkMannschaftsseite();
+    // The same for `team`, the team whose window asks (its portal and its own address).
+    static QString LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
+    static QString LinkMannschaftsseite(const MannschaftObj& team);
 
-    // Open the address for the open team in the browser. An unknown portal shows its "Hoppla" message and opens
-    // nothing; so does an address the browser seam refuses. Return True when the address was handed on.
-    static bool openSpielbericht(const QString& lkLiveticker);
-    static bool openMannschaftsseite();
+    // Open the address for `team` in the browser. An unknown portal shows its "Hoppla" message and opens nothing;
+    // so does an address the browser seam refuses. Return True when the address was handed on.
+    static bool openSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
+    static bool openMannschaftsseite(const MannschaftObj& team);
 
     static QString unknownPortalReport();
     static QString unknownPortalTeamPage();

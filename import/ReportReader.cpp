@@ -3,10 +3,12 @@
 #include "core/Database.h"
 #include "import/Nuliga.h"
 #include "import/PageReader.h"
+#include "import/PersonNames.h"
 #include "import/RuleSets.h"
 #include "import/TextValue.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -60,13 +62,23 @@ bool isPlayerJersey(const QString& jersey)
 
 } // namespace
 
-ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
-    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink))
+ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, Rules rules, PersonSink sink)
+    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink)), m_rules(std::move(rules))
 {
-    const qint64 portal = m_team ? m_team->idSportsystem : 0;
+}
+
+ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
+    : ReportReader(pages, db, team, rulesInForce(team ? team->idSportsystem : 0), std::move(sink))
+{
+}
+
+ReportReader::Rules ReportReader::rulesInForce(qint64 idSportsystem)
+{
+    Rules rules;
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        m_rules[index(kind)] = RuleSets::forPortal(portal, ruleSetKind(kind));
+        rules[index(kind)] = RuleSets::forPortal(idSportsystem, ruleSetKind(kind));
+    return rules;
 }
 
 QString ReportReader::rules(ReportKind kind) const
@@ -84,8 +96,7 @@ QStringList ReportReader::Parse(ReportKind kind, const QString& address)
     const qint64 portal = m_team ? m_team->idSportsystem : 0;
     if (portal < 1 || portal > 3)
         return {};
-    const auto [raw, wrote] = runNoting(m_pages, [&] { return m_pages.rpParse(rules(kind), address); });
-    return cutAndRecord(kind, raw, address, wrote);
+    return ParsePage(kind, fetch(rules(kind), address), address);
 }
 
 QString ReportReader::FetchReport(const QString& address)
@@ -93,7 +104,19 @@ QString ReportReader::FetchReport(const QString& address)
     const qint64 portal = m_team ? m_team->idSportsystem : 0;
     if (portal < 1 || portal > 3)
         return {};
-    return m_pages.fetchPage(rules(ReportKind::SpielTeams), address);
+    return fetch(rules(ReportKind::SpielTeams), address);
+}
+
+QString ReportReader::fetch(const QString& rules, const QString& address)
+{
+    const QString page = m_pages.fetchPage(rules, address);
+    // An error status is no report: a 404 or the converter's refusal would otherwise be read as a report that
+    // cannot be parsed, and the message would blame the report instead of its absence.
+    if (!page.isEmpty() && m_pages.lastStatus() >= 400) {
+        m_pages.ErrorMsg = PageReader::errorNoPage();
+        return {};
+    }
+    return page;
 }
 
 QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address)
@@ -101,9 +124,14 @@ QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const 
     const qint64 portal = m_team ? m_team->idSportsystem : 0;
     if (portal < 1 || portal > 3)
         return {};
-    // An empty page is a failed fetch, which has written its own text already.
-    if (page.isEmpty())
-        return cutAndRecord(kind, QString(), address, true);
+    // An empty page is a failed fetch, which has written its own text already; that text names the cause (no
+    // page), so no parse failure replaces it.
+    if (page.isEmpty()) {
+        ReportCut cut = ReportCutter::cut(portal, kind, QString(), address, true);
+        if (cut.finish)
+            isFinished = true;
+        return std::move(cut.elements);
+    }
     const auto [raw, wrote] = runNoting(m_pages, [&] { return m_pages.applyRules(rules(kind), page); });
     return cutAndRecord(kind, raw, address, wrote);
 }
@@ -183,13 +211,28 @@ SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStor
     return person;
 }
 
-SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& tokens)
+SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
 {
+    // A number change stands after the name ("Tobias Emmerich (24->13)"): it is no part of the name, and the new
+    // number is the jersey of this game. Without taking it out the player would become a second person from the
+    // game of the change on.
+    static const QRegularExpression renumbering(QStringLiteral(R"(\s*\(\s*(\d+)\s*-\s*(?:>|&gt;)\s*(\d+)\s*\))"));
+    QString newJersey;
+    QStringList tokens = lineTokens;
+    if (tokens.size() > 2) {
+        QString rest = tokens.mid(2).join(u' ');
+        const QRegularExpressionMatch note = renumbering.match(rest);
+        if (note.hasMatch()) {
+            newJersey = note.captured(2);
+            rest.remove(note.capturedStart(), note.capturedLength());
+            tokens = tokens.mid(0, 2) + rest.split(u' ');
+        }
+    }
     const auto token = [&tokens](qsizetype i) { return i < tokens.size() ? tokens.at(i).trimmed() : QString(); };
 
     auto person = std::make_shared<SpielerObj>();
     person->id = valueOf(token(0));
-    person->Trikot = token(1);
+    person->Trikot = newJersey.isEmpty() ? token(1) : newJersey;
     const bool player = isPlayerJersey(person->Trikot);
     person->Rolle = player ? playerRole : officialRole;
     if (player)
@@ -206,7 +249,7 @@ SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& tokens)
         }
         words.append(word);
     }
-    const QString name = words.join(u' ');
+    const QString name = PersonNames::withPlaceholderJersey(words.join(u' '), person->Trikot);
     if (!name.trimmed().isEmpty())
         person->Name = (player ? playerPrefix : officialPrefix) + name;
     if (figures < 0)

@@ -34,17 +34,25 @@ public:
     using PersonSink =
         std::function<void(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex)>;
 
+    using Rules = std::array<QString, 4>; // the report rule sets, indexed by ReportKind
+
     // `pages`: fetches and applies rule sets; its ErrorMsg is the run's error text. `db`: the worker's own
     // connection, for the season lookup of SIS-Handball names. `team`: the open team's snapshot (Saison,
-    // idMeineMannschaft, idSportsystem). The four report rule sets of the team's portal are taken now, so a
-    // replacement of the rule sets during the run does not reach it.
+    // idMeineMannschaft, idSportsystem). `rules`: the report rule sets of the team's portal, taken by the caller
+    // (the analysis run from its snapshot), so a replacement of the rule sets during the run does not reach it.
+    ReportReader(PageReader& pages, Database& db, MannschaftPtr team, Rules rules, PersonSink sink);
+    // The same with the rule sets in force now (rulesInForce); on the main thread only.
     ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink);
+
+    // The report rule sets of `idSportsystem` in the rule-set store now. The store belongs to the main thread.
+    static Rules rulesInForce(qint64 idSportsystem);
 
     bool isFinished = false;
     qint64 anzSpieler = 0;
 
     // Fetches the report at `address` and reads `kind` from it. Teams and result set `isFinished` and the error
-    // text when they cannot be read; the persons never do (a report without persons gives an empty list).
+    // text when they cannot be read; the persons never do (a report without persons gives an empty list). An answer
+    // with an error status (404, the converter's refusal) counts as no page.
     QStringList Parse(ReportKind kind, const QString& address);
 
     // The same in two steps, so one fetched report serves all four kinds: FetchReport gets the page (empty after a
@@ -58,7 +66,9 @@ public:
     SpielerPtr GetSpielerDataSIS(const QStringList& cells, bool isStoredRecord);
     SpielerPtr GetSpielerDataSIS(const SpielerDatensatz& record);
 
-    // One person from a Handball4All report line cut at every blank (token 0 the "0" put in front of the line).
+    // One person from a Handball4All report line cut at every blank (token 0 the "0" put in front of the line). A
+    // number change after the name ("(24->13)") is taken out of the name and its new number is the jersey; a
+    // placeholder name ("N.N. N.N.") gets the jersey, so each placeholder of a game is a person of its own.
     SpielerPtr GetSpielerDataH4A(const QStringList& tokens);
 
     // The persons of a nuLiga report side; only the first text is read. Each collected person goes to the sink
@@ -70,6 +80,7 @@ public:
     void setRules(ReportKind kind, const QString& rules);
 
 private:
+    QString fetch(const QString& rules, const QString& address);
     QStringList cutAndRecord(ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
 
     PageReader& m_pages;

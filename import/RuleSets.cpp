@@ -40,14 +40,16 @@ const QList<RuleSetDefinition>& definitions()
         const QString sisTicker = QStringLiteral("http://") + liveticker + QStringLiteral("/game/show/4711");
         const QString h4aTeamPage = QStringLiteral("https://") + Hosts::handball4All() +
                                     QStringLiteral("/Spielbetrieb/index.php?orgGrpID=80&score=102366&teamID=480338");
+        // Sample addresses only, built once: the reserved name keeps the built-in texts the same whatever the
+        // service setting, and a fetch of a sample sends nothing out without it.
         const QString h4aReport =
-            QStringLiteral("https://") + Hosts::makerService() +
+            QStringLiteral("https://") + Hosts::reservedMakerService() +
             QStringLiteral("/pdfparser/parseH4A.php?id=1234567&h=0123456789abcdef0123456789abcdef01234567");
         const QString nuTeamPage =
             QStringLiteral("https://hnr-handball.") + Hosts::nuLigaDomain() +
             QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1234567&pageState=vorrunde&"
                            "championship=HNR+24%2F25&group=123456");
-        const QString nuReport = QStringLiteral("https://") + Hosts::makerService() +
+        const QString nuReport = QStringLiteral("https://") + Hosts::reservedMakerService() +
                                  QStringLiteral("/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7654321&"
                                                 "h=0123456789abcdef0123456789abcdef01234567");
         const QString eingrenzung = QStringLiteral("eingrenzung");

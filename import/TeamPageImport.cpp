@@ -187,10 +187,10 @@ QStringList distinctNames(const QStringList& sorted)
     return result;
 }
 
-// Half of a number of games as the nuLiga place count writes it: whole, or with one decimal digit.
-QString halfCount(qint64 games)
+// What nuLiga writes in the opponent cell of a round without a game.
+QString byeName()
 {
-    return games % 2 == 0 ? QString::number(games / 2) : QString::number(games / 2) + QStringLiteral(".5");
+    return QStringLiteral("spielfrei");
 }
 
 } // namespace
@@ -364,6 +364,8 @@ bool TeamPageImport::readGameList()
         return false;
     }
     SpielGesamtOffiziell = names.size() / 2;
+    // The league's teams as the game list names them, the own team included: the count behind the nuLiga place.
+    m_teamCount = ownTeamOf(names).alle.size();
 
     if (!team.lkFull.isEmpty()) {
         OwnTeam own = ownTeamOf(names);
@@ -404,8 +406,9 @@ QStringList TeamPageImport::h4aMannschaften(const QStringList& names)
 {
     const QString first = names.size() >= 2 ? names.first() : QString();
     QStringList result;
+    // Compared without regard to letter case, like every other name of the game list.
     for (const QString& name : names) {
-        if (name != first)
+        if (first.isEmpty() ? !name.isEmpty() : !sameText(name, first))
             result.append(name);
     }
     return result;
@@ -421,9 +424,13 @@ QStringList TeamPageImport::nuLigaMannschaften(const QStringList& blocks)
         block.remove(u'"');
         const QStringList fields = block.split(marker);
         const QString home = at(fields, 1).section(QStringLiteral("</td>"), 0, 0).trimmed();
+        const QString guest = at(fields, 2).section(QStringLiteral("&nbsp;"), 0, 0).trimmed();
+        // A bye row of a league with an odd number of teams ("spielfrei" in the opponent cell) is no game, and
+        // "spielfrei" no team.
+        if (sameText(home, byeName()) || sameText(guest, byeName()))
+            continue;
         if (!home.isEmpty())
             result.append(home);
-        const QString guest = at(fields, 2).section(QStringLiteral("&nbsp;"), 0, 0).trimmed();
         if (!guest.isEmpty())
             result.append(guest);
     }
@@ -452,7 +459,9 @@ bool TeamPageImport::readTable()
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
     if (portal == 3) {
         const Block block(table.section(kSeparator, 0, 0).trimmed(), names);
-        const QString place = block.value(QStringLiteral("Platz")) + u'/' + halfCount(SpielGesamtOffiziell);
+        // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
+        // games would be one short in a double round robin and wrong in a single one).
+        const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_teamCount);
         setHeader2({QString(), QString(), QString(), QString(), place});
         team.Platz = place;
         team.lkMannschaft = LinkMannschaftsseite;
@@ -677,15 +686,16 @@ bool TeamPageImport::storeLeagueTeams()
             Statement insert = m_db.prepare(
                 QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
                                "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?)"));
+            bool stored = false;
             if (insert.isValid()) {
                 insert.bind(1, team.Liga)
                     .bind(2, name)
                     .bind(3, team.Saison)
                     .bind(4, own ? team.lkMannschaft : QString())
                     .bind(5, team.idSportsystem);
-                insert.exec();
+                stored = insert.exec();
             }
-            if (m_db.hasError()) {
+            if (!stored) {
                 message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
                 return false;
             }
@@ -705,18 +715,16 @@ bool TeamPageImport::storeLeagueTeams()
 void TeamPageImport::DBUpdateMannschaft()
 {
     const MannschaftObj& team = *m_team;
-    auto failed = [this](int step) {
-        if (!m_db.hasError())
-            return false;
+    auto fail = [this](int step) {
         message(QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateMannschaft: ") +
                 QString::number(step) + u')');
-        return true;
     };
 
     {
         Statement update = m_db.prepare(
             QStringLiteral("UPDATE `tMannschaft` SET `Platz`=?, `Punkte`=?, `SaisonIsFinished`=?, `SpieleGespielt`=?, "
                            "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=? WHERE `id`=?"));
+        bool updated = false;
         if (update.isValid()) {
             update.bind(1, team.Platz)
                 .bind(2, team.Punkte)
@@ -727,10 +735,12 @@ void TeamPageImport::DBUpdateMannschaft()
                 .bind(7, team.ToreDiff)
                 .bind(8, team.lkMannschaft)
                 .bind(9, team.idMeineMannschaft);
-            update.exec();
+            updated = update.exec();
         }
-        if (failed(1))
+        if (!updated) {
+            fail(1);
             return;
+        }
     }
     {
         Statement test =
@@ -740,12 +750,17 @@ void TeamPageImport::DBUpdateMannschaft()
             test.bind(1, team.idMeineMannschaft).bind(2, team.Spieltag);
             recorded = test.next();
         }
-        if (failed(2) || recorded)
+        if (m_db.hasError()) {
+            fail(2);
+            return;
+        }
+        if (recorded)
             return;
     }
     Statement insert = m_db.prepare(
         QStringLiteral("INSERT INTO `rMannschaftSpieltag` (`id`, `idMannschaft`, `Platz`, `Punkte`, `SpieleGespielt`, "
                        "`Spieltag`, `Tore`, `ToreDiff`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"));
+    bool stored = false;
     if (insert.isValid()) {
         insert.bind(1, team.idMeineMannschaft)
             .bind(2, team.Platz)
@@ -754,7 +769,8 @@ void TeamPageImport::DBUpdateMannschaft()
             .bind(5, team.Spieltag)
             .bind(6, team.Tore)
             .bind(7, team.ToreDiff);
-        insert.exec();
+        stored = insert.exec();
     }
-    failed(3);
+    if (!stored)
+        fail(3);
 }

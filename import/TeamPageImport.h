@@ -48,7 +48,8 @@ public:
 
     // The Handball4All cleaning of the game list: every entry equal to the first one (the league code) goes.
     static QStringList h4aMannschaften(const QStringList& names);
-    // The nuLiga team names of game-row fragments: home and guest of each, where present.
+    // The nuLiga team names of game-row fragments: home and guest of each, where present; a bye row ("spielfrei")
+    // gives none.
     static QStringList nuLigaMannschaften(const QStringList& blocks);
     // The own team of a registration and the distinct names of the game list (both without regard to letter
     // case): the most frequent name, of equally frequent ones the first in sorted order.
@@ -117,4 +118,5 @@ private:
     QStringList m_header2;
     bool m_offline = false;
     QStringList m_messages;
+    qsizetype m_teamCount = 0; // distinct teams of the game list
 };

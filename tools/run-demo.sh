@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kaderblick and starts it against the loopback stand-in of the league portals,
 # with a throwaway data folder, so a team can be registered and analysed without internet.
-# Usage: sudo bash tools/run-demo.sh
+# Usage: bash tools/run-demo.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup-debian.sh --demo

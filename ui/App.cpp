@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/Hosts.h"
 #include "core/Version.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
@@ -12,15 +13,12 @@
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QTranslator>
 
 #include <execinfo.h>
 
 #include <exception>
-
-namespace {
-const QString kContactMail = QStringLiteral("kontakt@kaderblick.de");
-}
 
 QStringList currentStack()
 {
@@ -49,10 +47,19 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
 App::~App()
 {
     Globals::db = nullptr;
+    m_db.reset();
+    m_lock.reset();
 }
 
 bool App::Event_Open()
 {
+    DataFile::LockResult locked = DataFile::lock(DataFile::path());
+    if (!locked.lock) {
+        Dialogs::message(locked.message);
+        return false;
+    }
+    m_lock = std::move(locked.lock);
+
     DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
     if (!opened.db) {
         Dialogs::message(opened.message);
@@ -62,10 +69,15 @@ bool App::Event_Open()
     IsNewDB = opened.created;
     Globals::db = m_db.get();
 
+    // A file whose schema could not be brought up to date would fail at the first thing stored; the update has
+    // told the user why.
     DBUpdate update(*m_db);
-    update.Check();
+    if (!update.Check())
+        return false;
 
-    wMain::instance()->Show();
+    // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
+    // team window it opens.
+    wMain::open(*m_db)->Show();
     return true;
 }
 
@@ -87,19 +99,19 @@ bool App::installToolkitTranslation()
 
 QString App::crashText(const QStringList& stack)
 {
-    return QStringLiteral("Ein Fehler ist aufgetreten. Bitte informiere ") + kContactMail +
-           QStringLiteral("\n\nStack: \n\n") + stack.join(u'\n');
+    // No mailbox is named: the program knows none it can answer for.
+    return QStringLiteral("Ein Fehler ist aufgetreten.\n\nStack: \n\n") + stack.join(u'\n');
 }
 
 QString App::aboutText()
 {
-    const QStringList contact = {QStringLiteral("Kaderblick-Team"),
-                                 QStringLiteral("Software für Handballtrainerinnen und -trainer"),
-                                 QStringLiteral("Hallenweg 7"),
-                                 QStringLiteral("12345 Musterstadt"),
-                                 QStringLiteral("https://www.kaderblick.de"),
-                                 kContactMail,
-                                 QStringLiteral("Tel. 01234 567890, Fax 01234 567891")};
+    QStringList contact = {QStringLiteral("Kaderblick-Team"),
+                           QStringLiteral("Software für Handballtrainerinnen und -trainer"),
+                           QStringLiteral("Hallenweg 7"), QStringLiteral("12345 Musterstadt")};
+    // The web address only when a service is set; no e-mail address, as there is none the program can answer for.
+    if (Hosts::makerServiceSet())
+        contact.append(QStringLiteral("https://") + Hosts::makerService());
+    contact.append(QStringLiteral("Tel. 01234 567890, Fax 01234 567891"));
     return Version::ShortVersion() + QStringLiteral("\n\n") + contact.join(u'\n');
 }
 

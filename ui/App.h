@@ -6,6 +6,7 @@
 #include <memory>
 
 class Database;
+class QLockFile;
 
 // The application object: start-up with the data file, the three menu commands of the program's own, and the
 // handler of last resort for exceptions that reach the event loop.
@@ -16,8 +17,9 @@ public:
     App(int& argc, char** argv);
     ~App() override;
 
-    // Opens or creates the data file, brings its schema up to date and shows the team list window. Returns False
-    // when the program must end (the user has been told why); the exit status is then non-zero.
+    // Takes the data folder's lock, opens or creates the data file, brings its schema up to date and shows the team
+    // list window. Returns False when the program must end (the user has been told why); the exit status is then
+    // non-zero. A second program on the same data ends here without touching the file.
     bool Event_Open();
 
     // Shows the crash message for an exception and ends the program.
@@ -38,6 +40,8 @@ public:
     static QString aboutText();
 
 private:
+    // Held for the program's lifetime; released after the connection is closed.
+    std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Database> m_db;
 };
 

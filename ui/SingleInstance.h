@@ -28,6 +28,8 @@ public:
     }
 
     bool exists() const { return !m_instance.isNull(); }
+    // The instance while it exists, else nullptr; never makes one.
+    T* current() const { return m_instance.data(); }
 
 private:
     QPointer<T> m_instance;

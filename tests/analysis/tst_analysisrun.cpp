@@ -1,13 +1,22 @@
 #include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisWorker.h"
 #include "analysis/SpielAufbereitung.h"
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
 #include "core/Http.h"
+#include "import/PageReader.h"
 #include "import/ReportCutter.h"
+#include "import/RuleSets.h"
+#include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,13 +46,20 @@ private slots:
     void seasonCells_data();
     void seasonCells();
     void storedRemarkWithLineBreak();
-    void unparseableReportEndsRun();
+    void missingReportDoesNotStopSeason_data();
+    void missingReportDoesNotStopSeason();
+    void everyReportFailing_data();
+    void everyReportFailing();
     void unreadablePersonsLeaveGameUnlinked();
     void timedOutReportKeepsGameUnlinked();
     void databaseFailures_data();
     void databaseFailures();
     void storedGamesListingFailure();
+    void gameTransactionRefused_data();
+    void gameTransactionRefused();
     void keyOfAnotherPortalIsAnotherGame();
+    void rulesReplacedDuringRunDoNotReachIt();
+    void h4aPlaceholderAndRenumberedPlayers();
     void cancelDuringRun();
 };
 
@@ -172,33 +188,109 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
     QCOMPARE(cells.lbErgebnisse.at(1).cells.mid(2, 3), (QStringList{"", "", ""}));
 }
 
-void TestAnalysisRun::unparseableReportEndsRun()
+void TestAnalysisRun::missingReportDoesNotStopSeason_data()
 {
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("unread");
+
+    QTest::newRow("SIS-Handball report missing (404)") << int(PortalSim::Sis) << "/game/show/2200002=404"
+                                                       << "Spiel 2200002: keine Seite";
+    QTest::newRow("Handball4All report missing (404)")
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
+        << "Spiel 3300002: keine Seite";
+    QTest::newRow("Handball4All report not convertible")
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
+        << "Spiel 3300002: nicht lesbar";
+    QTest::newRow("conversion service cut off")
+        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
+        << "Spiel 3300002: keine Seite";
+}
+
+void TestAnalysisRun::missingReportDoesNotStopSeason()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, fault);
+    QFETCH(QString, unread);
+
     TempDataHome home;
     RecordingDialogs dialogs;
-    AnalysisFixture fixture(PortalSim::Sis);
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
+    AnalysisFixture fixture{PortalSim::Portal(portal)};
+    {
+        PortalSim sim({"--fixture", "--fault", fault});
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+        const AnalysisResults& results = run.results();
+        // The run went on past the second game: the first and the third are counted, stored and linked.
+        QCOMPARE(results.ErrorMsg, QString());
+        QCOMPARE(results.unreadReports, QStringList{unread});
+        QCOMPARE(results.arrSpiele.size(), 2);
+        QCOMPARE(results.arrResult, (QList<double>{1, -1}));
+        QCOMPARE(results.arrDiff, (QList<double>{5, -2}));
+        QCOMPARE(fixture.count("tSpiel"), 2);
+        QCOMPARE(fixture.count("rSpielMannschaft"), 2);
+
+        // The statistics stand, and one message after them names the game and why.
+        const ResultCells cells = SpielAufbereitung(results, portal);
+        QVERIFY(cells.showStatistik);
+        QCOMPARE(cells.errorText, QString());
+        QCOMPARE(cells.notice, "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in "
+                               "der Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n" +
+                                   unread);
+    }
+    // The next run reads the missing game, and only its report.
+    PortalSim sim({"--fixture"});
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().unreadReports, QStringList());
+    QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
+    QCOMPARE(fixture.count("tSpiel"), 3);
+    QCOMPARE(fixture.count("rSpielMannschaft"), 3);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 8);
+    QCOMPARE(sim.requestLog().size(), 1 + 1);
+}
+
+void TestAnalysisRun::everyReportFailing_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("SIS-Handball reports missing") << int(PortalSim::Sis) << "/game/show/=404"
+                                                  << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    // The conversion service cannot be reached: the message says there is no page, not that a report was damaged.
+    QTest::newRow("conversion service unreachable") << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser=cut"
+                                                    << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QTest::newRow("reports not convertible")
+        << int(PortalSim::Nuliga) << "kaderblick.invalid/pdfparser=unreadable"
+        << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
+           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7400001&h="
+           "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
+}
+
+void TestAnalysisRun::everyReportFailing()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{PortalSim::Portal(portal)};
+    PortalSim sim({"--fixture", "--fault", fault});
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     const AnalysisResults& results = run.results();
-    QCOMPARE(
-        results.ErrorMsg,
-        QString("Hoppla: Fehler beim Parsen des Ergebnisses bei http://liveticker.sis-handball.org/game/show/2200002"));
-    QCOMPARE(results.arrSpiele.size(), 1);
-    QCOMPARE(results.arrResult.size(), 1);
-    QCOMPARE(results.arrDiff.size(), 1);
-    QCOMPARE(fixture.count("tSpiel"), 1);
-    QCOMPARE(fixture.count("rSpielMannschaft"), 1);
-    // The third game was never asked for.
-    for (const PortalSim::Request& r : sim.requestLog())
-        QVERIFY(!r.pathAndQuery.contains("2200003"));
-
-    // The lists show what was merged; the error text replaces the statistics.
-    const ResultCells cells = SpielAufbereitung(results, 1);
-    QCOMPARE(cells.errorText, results.ErrorMsg);
+    // Every game was tried, none could be counted: the run ends with the first report's error as one message.
+    QCOMPARE(results.ErrorMsg, error);
+    QCOMPARE(results.unreadReports.size(), 3);
+    QCOMPARE(results.arrSpiele.size(), 0);
+    QCOMPARE(fixture.count("tSpiel"), 0);
+    const ResultCells cells = SpielAufbereitung(results, portal);
     QVERIFY(!cells.showStatistik);
-    QCOMPARE(cells.lbErgebnisse.size(), 2);
-    QCOMPARE(cells.lbOffizielle.size(), 1);
+    QCOMPARE(cells.errorText, error);
+    QCOMPARE(cells.notice, QString());
 }
 
 void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
@@ -250,7 +342,7 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
     {
         // The reports stall: the stored but unlinked first game needs its report for teams and persons, and the run
         // ends there without linking anything.
-        PortalSim sim({"--fixture", "--fault", "www.kaderblick.de/pdfparser=stall"});
+        PortalSim sim({"--fixture", "--fault", "kaderblick.invalid/pdfparser=stall"});
         Http::setTransferTimeoutOverride(300);
         AnalysisRun run;
         const bool ended = AnalysisFixture::runToEnd(run, fixture.snapshot(&sim));
@@ -285,11 +377,12 @@ void TestAnalysisRun::databaseFailures_data()
                                  << 1;
     QTest::newRow("store game") << trigger.arg("tSpiel") << "Datenbankfehler: kaputt (DBSaveSpiel)" << 0 << 0;
     // A failure while a game's persons or link are stored lets that game run to its end, ends the run, and takes
-    // back what the game had stored, so no game stays linked with part of its persons.
-    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 1 << 0;
+    // back what the game had stored, so no game stays linked with part of its persons; a game taken back is not
+    // shown either.
+    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 0 << 0;
     QTest::newRow("store game line") << trigger.arg("rSpielerSpiel") << "Datenbankfehler: kaputt (DBSaveSpieler: 3)"
-                                     << 1 << 0;
-    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 1
+                                     << 0 << 0;
+    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 0
                                 << 0;
 }
 
@@ -317,6 +410,8 @@ void TestAnalysisRun::databaseFailures()
     QCOMPARE(run.results().ErrorMsg, error);
     QCOMPARE(run.results().arrSpiele.size(), games);
     QCOMPARE(run.results().arrResult.size(), games);
+    if (games == 0)
+        QCOMPARE(run.results().dSpieler.size(), 0);
     if (stored >= 0)
         QCOMPARE(fixture.count("tSpiel"), stored);
     QCOMPARE(dialogs.messages(), QStringList());
@@ -339,6 +434,80 @@ void TestAnalysisRun::storedGamesListingFailure()
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
+namespace {
+
+// A commit hook that refuses every commit, as a full disk or a lost lock would.
+int vetoCommit(void*)
+{
+    return 1;
+}
+
+} // namespace
+
+void TestAnalysisRun::gameTransactionRefused_data()
+{
+    QTest::addColumn<bool>("lockedByOther"); // another connection holds the write lock: BEGIN IMMEDIATE fails
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("commit vetoed") << false << "Datenbankfehler: constraint failed";
+    QTest::newRow("begin refused") << true << "Datenbankfehler: database is locked";
+}
+
+void TestAnalysisRun::gameTransactionRefused()
+{
+    QFETCH(bool, lockedByOther);
+    QFETCH(QString, error);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.isOpen());
+    PortalSim sim({"--fixture"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+
+    // The worker on this thread with its own connection, so the refusal reaches exactly the run's connection.
+    QString openError;
+    std::unique_ptr<Database> db = DataFile::connect(DataFile::path(), &openError);
+    QVERIFY2(db, qPrintable(openError));
+    if (lockedByOther) {
+        QVERIFY(fixture.db().exec("BEGIN IMMEDIATE"));
+        sqlite3_busy_timeout(db->handle(), 50);
+    } else {
+        sqlite3_commit_hook(db->handle(), &vetoCommit, nullptr);
+    }
+    AnalysisWorker::Progress progress;
+    AnalysisResults results;
+    {
+        AnalysisWorker worker(fixture.snapshot(&sim), *db, progress);
+        worker.thAnalyse_Run();
+        results = worker.takeResults();
+    }
+    if (lockedByOther)
+        QVERIFY(fixture.db().exec("ROLLBACK"));
+    else
+        sqlite3_commit_hook(db->handle(), nullptr, nullptr);
+
+    // The run ends at the first game with the database's message, and shows nothing it did not store.
+    QCOMPARE(results.ErrorMsg, error);
+    QVERIFY(progress.isFinished);
+    QCOMPARE(results.arrSpiele.size(), 0);
+    QCOMPARE(results.arrResult.size(), 0);
+    QCOMPARE(results.arrDiff.size(), 0);
+    QCOMPARE(results.arrSpielAnzSpieler.size(), 0);
+    QCOMPARE(results.dSpieler.size(), 0);
+    const ResultCells cells = SpielAufbereitung(results, 1);
+    QCOMPARE(cells.lbErgebnisse.size(), 0);
+    QCOMPARE(cells.lbOffizielle.size(), 0);
+    QVERIFY(!cells.showStatistik);
+    QCOMPARE(fixture.count("tSpiel"), 0);
+    QCOMPARE(fixture.count("tSpieler"), 0);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 0);
+    QCOMPARE(fixture.count("rSpielMannschaft"), 0);
+    for (const PortalSim::Request& r : sim.requestLog())
+        QVERIFY2(!r.pathAndQuery.contains("2200002"), qPrintable(r.pathAndQuery));
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
 void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
 {
     TempDataHome home;
@@ -352,6 +521,26 @@ void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().arrSpiele.at(0)->Ergebnis, QString("30:25"));
     QCOMPARE(fixture.count("tSpiel"), 4);
+}
+
+void TestAnalysisRun::rulesReplacedDuringRunDoNotReachIt()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    PortalSim sim({"--fixture"});
+    const AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+    // A rule-set download replaces the store after the run took its snapshot: the run reads its reports with the
+    // rule sets of its start.
+    for (const char* kind : {"LivetickerTeams", "LivetickerErgebnis", "LivetickerHeim", "LivetickerGast"})
+        QVERIFY(RuleSets::replace(RuleSets::nameForPortal(1, QLatin1String(kind)), "<kaputt"));
+    AnalysisRun run;
+    const bool ended = AnalysisFixture::runToEnd(run, snapshot);
+    RuleSets::resetToBuiltIn();
+    QVERIFY(ended);
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().arrSpiele.size(), 3);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
 
 void TestAnalysisRun::cancelDuringRun()
@@ -391,6 +580,73 @@ void TestAnalysisRun::cancelDuringRun()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&quick)));
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(fixture.count("tSpiel"), 3);
+}
+
+void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    PortalSim sim;
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    QVERIFY(db);
+    DBUpdate(*db).Check();
+
+    // The stand-in's Handball4All team registered as the team window does it.
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = PortalSim::H4a;
+    team->lkFull = sim.demoAddress(PortalSim::H4a);
+    PageReader reader(*team);
+    TeamPageImport import(reader, *db, team);
+    import.LinkMannschaftsseite = team->lkFull;
+    QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
+    snapshot.isConnected = [] { return true; };
+
+    AnalysisRun first;
+    QVERIFY(AnalysisFixture::runToEnd(first, snapshot));
+    QCOMPARE(first.results().ErrorMsg, QString());
+    const SpielerDict& persons = first.results().dSpieler;
+
+    // Its reports list three players without a published name, "N.N. N.N.", each with his own jersey: one person
+    // per jersey, never one for all of them.
+    QStringList placeholders;
+    for (const QString& key : persons.keys()) {
+        QVERIFY2(!key.contains("->"), qPrintable(key));
+        if (key.startsWith("S|N.N. N.N."))
+            placeholders.append(key);
+    }
+    QCOMPARE(placeholders.size(), 3);
+    for (const QString& key : std::as_const(placeholders))
+        QVERIFY2(QRegularExpression("^S\\|N\\.N\\. N\\.N\\. \\(Nr\\. \\d+\\)$").match(key).hasMatch(), qPrintable(key));
+
+    // "Emmerich, Tobias (24->13)" from the third round on: one person, whose jersey is the new number there.
+    const SpielerPtr changer = persons.value("S|Emmerich, Tobias");
+    QVERIFY(changer);
+    const QStringList jerseys = changer->Trikot.split(',');
+    QVERIFY2(jerseys.contains("24") && jerseys.contains("13"), qPrintable(changer->Trikot));
+    QCOMPARE(jerseys.size(), changer->AnzSpiele);
+    QCOMPARE(jerseys.mid(0, 2), (QStringList{"24", "24"}));
+    QCOMPARE(jerseys.mid(2), QStringList(jerseys.size() - 2, "13"));
+
+    // Every merged line is stored: the lines in the database are the games of all persons together.
+    qint64 lines = 0;
+    for (const SpielerPtr& p : persons.values())
+        lines += p->AnzSpiele;
+    Statement stored = db->prepare("SELECT COUNT(*) FROM `rSpielerSpiel`");
+    QVERIFY(stored.next());
+    QCOMPARE(stored.integer(0), lines);
+
+    // Opened again offline: the same persons with the same figures.
+    const ResultCells shown = SpielAufbereitung(first.results(), PortalSim::H4a);
+    snapshot.isConnected = [] { return false; };
+    AnalysisRun again;
+    QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
+    QCOMPARE(again.results().ErrorMsg, QString());
+    const ResultCells reopened = SpielAufbereitung(again.results(), PortalSim::H4a);
+    QCOMPARE(playerCells(reopened), playerCells(shown));
+    QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
+    QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisRun)

@@ -156,15 +156,15 @@ void TestGameOutcome::reportAddress_data()
     QTest::newRow("SIS-Handball") << qint64(1) << "2200001"
                                   << "http://liveticker.sis-handball.org/game/show/2200001";
     QTest::newRow("Handball4All") << qint64(2) << "3300001"
-                                  << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=3300001&h=" + h;
+                                  << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=3300001&h=" + h;
     QTest::newRow("nuLiga") << qint64(3) << "7400001"
-                            << "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id="
+                            << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id="
                                "7400001&h=" +
                                    GameKeys::digest("7400001");
     // The key is encoded in the address, the digest is taken over the key itself.
     QTest::newRow("key with & and blank")
         << qint64(2) << "33 0&h=1"
-        << "https://www.kaderblick.de/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
+        << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
     QTest::newRow("unknown portal") << qint64(0) << "1"
                                     << "";
 }

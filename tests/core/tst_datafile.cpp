@@ -5,7 +5,9 @@
 #include "support/TempDataHome.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -43,8 +45,29 @@ private Q_SLOTS:
     void unreadableFileIsLeftUntouched_data();
     void unreadableFileIsLeftUntouched();
     void folderThatCannotBeCreatedLeavesNoFile();
+    void folderThatCannotBeCreatedTakesNoLock();
+    void failedSchemaScriptLeavesNoFile();
+    void emptyFileCountsAsNotCreated();
+    void fileWithoutSchemaIsLeftAlone();
+    void unfinishedCreationIsMadeAgain();
     void keyIsStable();
 };
+
+void TestDataFile::failedSchemaScriptLeavesNoFile()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    // A folder where the new file's journal must go: the file opens, but the schema script cannot write.
+    const QString path = DataFile::path();
+    const QString temporary = DataFile::temporaryPath(path);
+    QVERIFY(QDir().mkpath(temporary + "-journal"));
+    const DataFile::OpenResult opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.db);
+    QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
+    // The half-made file is gone, so the next start creates it anew instead of opening a file without tables.
+    QVERIFY(!QFileInfo::exists(temporary));
+    QVERIFY(!QFileInfo::exists(path));
+}
 
 void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
 {
@@ -56,7 +79,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
     QCOMPARE(userVersion(*opened.db), 0);
     QVERIFY(DBUpdate(*opened.db).Check());
-    QCOMPARE(userVersion(*opened.db), 1);
+    QCOMPARE(userVersion(*opened.db), 2);
     QVERIFY(dialogs.messages().isEmpty());
 
     QCOMPARE(columns(*opened.db, QStringLiteral("tMannschaft")),
@@ -176,6 +199,75 @@ void TestDataFile::folderThatCannotBeCreatedLeavesNoFile()
              qPrintable(opened.message));
     QVERIFY(opened.message.size() > QStringLiteral("Datenbank konnte nicht angelegt werden: ").size());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestDataFile::folderThatCannotBeCreatedTakesNoLock()
+{
+    TempDataHome home;
+    const QString blocker = home.path() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    DataFile::LockResult locked = DataFile::lock(blocker + QStringLiteral("/data/QX-Kaderblick.db"));
+    QVERIFY(!locked.lock);
+    QCOMPARE(locked.message, QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + blocker +
+                                 QStringLiteral("/data/QX-Kaderblick.db.lock lässt sich nicht anlegen."));
+}
+
+void TestDataFile::emptyFileCountsAsNotCreated()
+{
+    // What a first start of an older program left when it was killed before its first write.
+    TempDataHome home;
+    QDir().mkpath(home.path());
+    QFile empty(DataFile::path());
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.db, qPrintable(opened.message));
+    QVERIFY(opened.created);
+    QVERIFY(DBUpdate(*opened.db).Check());
+    Statement insert = opened.db->prepare("INSERT INTO `tSpieler` (`Name`) VALUES ('Müller, Anna')");
+    QVERIFY(insert.exec());
+}
+
+void TestDataFile::fileWithoutSchemaIsLeftAlone()
+{
+    // A whole file under the program's key that holds none of the program's tables is not made anew: only an empty
+    // file counts as not yet created.
+    TempDataHome home;
+    QDir().mkpath(home.path());
+    {
+        Database other;
+        QVERIFY(other.open(DataFile::path(), DataFile::applicationKey(), Database::OpenMode::Create));
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES (1);")));
+    }
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.db, qPrintable(opened.message));
+    QVERIFY(!opened.created);
+    Statement query = opened.db->prepare("SELECT x FROM t");
+    QVERIFY(query.next());
+    QCOMPARE(query.integer(0), 1);
+    QVERIFY(!opened.db->prepare("SELECT * FROM `tSpieler`").isValid());
+}
+
+void TestDataFile::unfinishedCreationIsMadeAgain()
+{
+    // A creation killed before it was finished leaves only its temporary file, with a journal beside it.
+    TempDataHome home;
+    QDir().mkpath(home.path());
+    const QString temporary = DataFile::temporaryPath(DataFile::path());
+    QVERIFY(temporary != DataFile::path());
+    for (const QString& name : {temporary, temporary + "-journal"}) {
+        QFile leftover(name);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.write(QByteArray(1000, 'x'));
+    }
+    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.db, qPrintable(opened.message));
+    QVERIFY(opened.created);
+    QCOMPARE(userVersion(*opened.db), 0);
+    QVERIFY(!QFile::exists(temporary));
+    QVERIFY(!QFile::exists(temporary + "-journal"));
 }
 
 void TestDataFile::keyIsStable()

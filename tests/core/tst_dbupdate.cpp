@@ -37,7 +37,10 @@ class TestDBUpdate : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void newFileGoesFromZeroToOne();
+    void newFileGoesToCurrentVersion();
+    void indexesAreTheOnlyChangeFromOneToTwo();
+    void perGameLookupsUseIndexes_data();
+    void perGameLookupsUseIndexes();
     void currentFileExecutesNothing();
     void failingEntryRollsBackWholly();
     void columnAlreadyThereFailsEveryStart();
@@ -64,16 +67,79 @@ void TestDBUpdate::cleanup()
     m_home.reset();
 }
 
-void TestDBUpdate::newFileGoesFromZeroToOne()
+void TestDBUpdate::newFileGoesToCurrentVersion()
 {
     RecordingDialogs dialogs;
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(DBUpdate(*m_db).Check());
-    QCOMPARE(userVersion(*m_db), 1);
+    QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(dialogs.messages().isEmpty());
     QVERIFY(noTransactionOpen(*m_db));
+}
+
+void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
+{
+    RecordingDialogs dialogs;
+    // A file the previous program brought to version 1, with a game stored in it.
+    QVERIFY(DBUpdate(*m_db, {"ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"}).Check());
+    QVERIFY(m_db->exec("INSERT INTO `tSpiel` (`lkLiveticker`, `idSportsystem`) VALUES ('2131001', 1)"));
+    auto schema = [this] {
+        QStringList entries;
+        Statement query = m_db->prepare("SELECT `type`, `name`, `sql` FROM `sqlite_master` ORDER BY `name`");
+        while (query.next())
+            entries.append(query.text("type") + u' ' + query.text("name") + u' ' + query.text("sql"));
+        return entries;
+    };
+    const QStringList before = schema();
+
+    QVERIFY(DBUpdate(*m_db).Check());
+    QCOMPARE(userVersion(*m_db), 2);
+    QStringList added = schema();
+    for (const QString& entry : before)
+        QVERIFY2(added.removeOne(entry), qPrintable(entry));
+    QCOMPARE(added,
+             QStringList({"index ixSpielLiveticker CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, "
+                          "`idSportsystem`)",
+                          "index ixSpielMannschaftSpiel CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` "
+                          "(`idSpiel`, `idMannschaft`)",
+                          "index ixSpielerSpielSpiel CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, "
+                          "`idSpieler`)"}));
+    Statement game = m_db->prepare("SELECT `id` FROM `tSpiel` WHERE `lkLiveticker` = '2131001'");
+    QVERIFY(game.next());
+    QVERIFY(dialogs.messages().isEmpty());
+}
+
+void TestDBUpdate::perGameLookupsUseIndexes_data()
+{
+    // The lookups the analysis makes for every game or every person of a game, as it writes them.
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("person's line of a game") << "SELECT * FROM `rSpielerSpiel` WHERE `idSpieler`=? AND `idSpiel`=?";
+    QTest::newRow("game by key") << "SELECT * FROM `tSpiel` WHERE (`tSpiel`.`lkLiveticker` = ?) AND "
+                                    "(`tSpiel`.`idSportsystem` = ?)";
+    QTest::newRow("team's link to a game") << "SELECT * FROM `rSpielMannschaft` WHERE `idSpiel`=? AND `idMannschaft`=?";
+    QTest::newRow("team's link to a game, read back")
+        << "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel` FROM `rSpielMannschaft` WHERE ( "
+           "`rSpielMannschaft`.`idMannschaft` = ? ) AND ( `rSpielMannschaft`.`idSpiel` = ? )";
+    QTest::newRow("persons of a game")
+        << "SELECT `tSpieler`.*, `rSpielerSpiel`.`idSpiel`, `rSpielerSpiel`.`Tore` FROM `tSpieler` INNER JOIN "
+           "`rSpielerSpiel` ON `tSpieler`.`id` = `rSpielerSpiel`.`idSpieler` WHERE `rSpielerSpiel`.`idSpiel` = ? AND "
+           "`tSpieler`.`idMannschaft` = ?";
+}
+
+void TestDBUpdate::perGameLookupsUseIndexes()
+{
+    QFETCH(QString, sql);
+    QVERIFY(DBUpdate(*m_db).Check());
+    Statement plan = m_db->prepare("EXPLAIN QUERY PLAN " + sql);
+    QVERIFY2(plan.isValid(), qPrintable(m_db->lastError()));
+    QStringList steps;
+    while (plan.next())
+        steps.append(plan.text("detail"));
+    QVERIFY(!steps.isEmpty());
+    for (const QString& step : steps)
+        QVERIFY2(!step.startsWith("SCAN"), qPrintable(steps.join(" / ")));
 }
 
 void TestDBUpdate::currentFileExecutesNothing()
@@ -81,8 +147,8 @@ void TestDBUpdate::currentFileExecutesNothing()
     RecordingDialogs dialogs;
     QVERIFY(DBUpdate(*m_db).Check());
     // A second start: an entry that would fail if it ran again proves nothing runs.
-    QVERIFY(DBUpdate(*m_db, {"THIS IS NOT SQL"}).Check());
-    QCOMPARE(userVersion(*m_db), 1);
+    QVERIFY(DBUpdate(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL"}).Check());
+    QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(dialogs.messages().isEmpty());
 }
 
@@ -121,7 +187,7 @@ void TestDBUpdate::columnAlreadyThereFailsEveryStart()
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("newer program's file") << 2;
+    QTest::newRow("newer program's file") << 3;
     QTest::newRow("negative version") << -1;
 }
 

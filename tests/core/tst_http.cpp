@@ -196,7 +196,8 @@ void tst_Http::neverFollowsFromTlsToPlain()
     const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(result.status, 301);
-    QCOMPARE(result.body, "bleibt");
+    // The move's notice is no page: the fetch counts as failed.
+    QVERIFY(!result.complete);
 }
 
 void tst_Http::headAndOnlineTest()

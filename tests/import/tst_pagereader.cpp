@@ -75,11 +75,16 @@ void tst_PageReader::applyRulesFailures_data()
                                              << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
     QTest::newRow("narrowing finds only blanks") << rules("<main>{%}<b>", {{"B", "<b>{%}</b>"}}) << "<main> \n<b>"
                                                  << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
-    QTest::newRow("malformed narrowing") << rules("{*}", {{"B", "<b>{%}</b>"}}) << kPage
-                                         << RuleParser::errorNoCapture();
-    QTest::newRow("narrowing with two captures") << rules("{%}<b>{%}") << kPage << RuleParser::errorSeveralCaptures();
-    QTest::newRow("malformed second item") << rules("", {{"B", "<b>{%}</b>"}, {"I", "<i>{%}{%}"}}) << kPage
-                                           << "FEHLER: Item 1, Regel Nr. 2: " + RuleParser::errorSeveralCaptures();
+    QTest::newRow("malformed narrowing")
+        << rules("{*}", {{"B", "<b>{%}</b>"}}) << kPage
+        << "FEHLER: Es muss genau ein Platzhalter {%} für den zu extrahierenden Text angegeben werden!";
+    QTest::newRow("narrowing with two captures")
+        << rules("{%}<b>{%}") << kPage
+        << "FEHLER: Mehrere {%}: Es ist nur ein zu extrahierender Text pro Item erlaubt!";
+    QTest::newRow("malformed second item")
+        << rules("", {{"B", "<b>{%}</b>"}, {"I", "<i>{%}{%}"}}) << kPage
+        << QString("FEHLER: Item 1, Regel Nr. 2: FEHLER: Mehrere {%}: Es ist nur ein zu extrahierender Text pro "
+                   "Item erlaubt!");
     QTest::newRow("page value with FEHLER: in round 2")
         << rules("", {{"B", "<b>{%}</b>"}}) << "<b>a</b><b>x FEHLER: y</b>"
         << "FEHLER: Item 2, Regel Nr. 1: x FEHLER: y";
@@ -142,6 +147,11 @@ void tst_PageReader::roundsUpToTheCap()
     QCOMPARE(raw.count("---\n"), 999);
     QVERIFY(raw.startsWith("B: 0\n---\nB: 1\n"));
     QVERIFY(raw.endsWith("B: 998\n---\n"));
+
+    // 1000 rows need a 1001st round to end: past the cap, the rule set is reported as one that never ends.
+    page += "<b>999</b>";
+    QCOMPARE(reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page), QString());
+    QCOMPARE(reader.ErrorMsg, "FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
 }
 
 void tst_PageReader::successLeavesErrorMsg()
@@ -224,14 +234,22 @@ void tst_PageReader::rpParseFailedFetches_data()
     QTest::newRow("body cut short") << "cut";
     QTest::newRow("connection refused") << "refused";
     QTest::newRow("address without host") << "nohost";
+    // A redirect that is not followed leaves no page: its body is a notice of the move, not the page.
+    QTest::newRow("redirect from TLS to plain HTTP") << "less safe";
+    QTest::newRow("more than five redirects") << "endless";
 }
 
 void tst_PageReader::rpParseFailedFetches()
 {
     QFETCH(QString, mode);
-    StubHttpServer server([mode](const StubHttpServer::Request&, QTcpSocket* socket) {
+    StubHttpServer server([mode](const StubHttpServer::Request& request, QTcpSocket* socket) {
         if (mode == "empty") {
             StubHttpServer::answer(socket, 200, "");
+        } else if (mode == "less safe") {
+            StubHttpServer::answer(socket, 301, "<b>verschoben</b>", "Location: http://www.sis-handball.de/y\r\n");
+        } else if (mode == "endless") {
+            StubHttpServer::answer(socket, 302, "<b>weiter</b>",
+                                   "Location: https://www.sis-handball.de" + request.target + "x\r\n");
         } else {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n<b>halb</b>");
             socket->disconnectFromHost();
@@ -246,9 +264,10 @@ void tst_PageReader::rpParseFailedFetches()
     }
     RedirectScope redirect(target);
     PageReader reader(1);
-    const QString address = mode == "nohost" ? QString("liga.nu/cgi-bin/x") : QString("http://www.sis-handball.de/x");
+    const QString address = mode == "nohost"                           ? QString("liga.nu/cgi-bin/x")
+                            : mode == "less safe" || mode == "endless" ? QString("https://www.sis-handball.de/x")
+                                                                       : QString("http://www.sis-handball.de/x");
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), QString());
-    QCOMPARE(reader.ErrorMsg, PageReader::errorNoPage());
     QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
 }
 
@@ -267,7 +286,7 @@ void tst_PageReader::rpParseCancelled()
     canceller->start();
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"), QString());
     canceller->wait();
-    QCOMPARE(reader.ErrorMsg, PageReader::errorNoPage());
+    QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
 }
 
 void tst_PageReader::rpParseBadRulesFetchNothing()

@@ -133,7 +133,7 @@ private slots:
         const QByteArray digest = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
         PortalSim sim;
         QVERIFY(sim.isRunning());
-        const Http::Result result = Http::get(QUrl(QStringLiteral("https://www.kaderblick.de") + path +
+        const Http::Result result = Http::get(QUrl(QStringLiteral("https://kaderblick.invalid") + path +
                                                    QString::fromLatin1(rightDigest ? digest : digest.left(39) + "0")));
         QCOMPARE(result.status, status);
         QVERIFY(!result.body.isEmpty());
@@ -145,7 +145,7 @@ private slots:
         PortalSim sim({QStringLiteral("--published-version"), QStringLiteral("2.0 Test")});
         QVERIFY(sim.isRunning());
         const Http::Result version =
-            Http::get(QUrl(QStringLiteral("https://www.kaderblick.de/_downloads/QX-Kaderblick/vQXK.txt")));
+            Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/_downloads/QX-Kaderblick/vQXK.txt")));
         QCOMPARE(version.body.split('\n').value(0), QByteArray("2.0 Test"));
         QVERIFY(Http::head(QUrl(QStringLiteral("https://www.example.com/")), 1000));
     }

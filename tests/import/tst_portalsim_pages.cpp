@@ -214,7 +214,7 @@ private slots:
         const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10 && keys.size() < 18);
-        const QString report = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + keys.first() +
+        const QString report = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + keys.first() +
                                QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
             reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
@@ -269,7 +269,9 @@ private slots:
         raw.remove(u'\n');
         QStringList rows = raw.split(QStringLiteral("---"));
         rows.removeLast();
-        QCOMPARE(rows.size(), 18);
+        // Nine teams, an odd number: 16 games and two byes in 18 rounds. The game-list rule matches rows by their
+        // hall link, so the bye row that carries one comes along and the one without does not.
+        QCOMPARE(rows.size(), 17);
         QStringList schedule;
         for (QString row : rows) {
             row.remove(u'\t');
@@ -280,8 +282,24 @@ private slots:
             schedule.append(cells.at(2).section(QStringLiteral("&nbsp;"), 0, 0).trimmed());
         }
         const QString own = mostFrequent(schedule);
-        QCOMPARE(schedule.count(own), 18);
+        QCOMPARE(schedule.count(own), 17);
+        QCOMPARE(schedule.count(QStringLiteral("spielfrei")), 1);
         QVERIFY(hasUmlaut(schedule));
+
+        // The page itself: two bye rows in the real form, "spielfrei" in the opponent cell, no number, no score,
+        // no report; one with a hall link, one without.
+        const Http::Result page = Http::get(QUrl(teamPage));
+        QCOMPARE(page.status, 200);
+        QStringList byeRows;
+        for (const QString& row : QString::fromUtf8(page.body).split(QStringLiteral("<tr>"))) {
+            if (row.contains(QStringLiteral(">spielfrei")))
+                byeRows.append(row);
+        }
+        QCOMPARE(byeRows.size(), 2);
+        QCOMPARE(byeRows.at(0).contains(QStringLiteral("courtInfo")), true);
+        QCOMPARE(byeRows.at(1).contains(QStringLiteral("courtInfo")), false);
+        for (const QString& row : std::as_const(byeRows))
+            QVERIFY(!row.contains(QStringLiteral("meetingReportHB")));
 
         const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).split(u'\n');
         QVERIFY(ligaSaison.value(0).startsWith(QStringLiteral("Liga: Männer")));
@@ -300,7 +318,7 @@ private slots:
         QCOMPARE(table.value(6).toInt() + table.value(8).toInt() + table.value(10).toInt(), keys.size());
 
         const QString report =
-            QStringLiteral("https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+            QStringLiteral("https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
             keys.first() + QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
             reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
@@ -371,11 +389,11 @@ private slots:
             if (portal == 1)
                 address = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + key;
             else if (portal == 2)
-                address = QStringLiteral("https://www.kaderblick.de/pdfparser/parseH4A.php?id=") + key +
+                address = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + key +
                           QStringLiteral("&h=") + digest(key);
             else
                 address = QStringLiteral(
-                              "https://www.kaderblick.de/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
+                              "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
                           key + QStringLiteral("&h=") + digest(key);
             const QString page = reader.FetchReport(address);
             const QStringList result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
@@ -422,7 +440,7 @@ private slots:
         PortalSim sim;
         QVERIFY(sim.isRunning());
         const Http::Result file =
-            Http::get(QUrl(QStringLiteral("https://www.kaderblick.de/_downloads/QX-Kaderblick/rpXML_v26.txt")));
+            Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/_downloads/QX-Kaderblick/rpXML_v26.txt")));
         QCOMPARE(file.status, 200);
         QString text = QString::fromUtf8(file.body);
         text.remove(u'\n');

@@ -5,7 +5,7 @@
 Q_DECLARE_METATYPE(ReportKind)
 
 namespace {
-const QString address = "https://www.kaderblick.de/pdfparser/parseH4A.php?id=77&h=ab";
+const QString address = "https://kaderblick.invalid/pdfparser/parseH4A.php?id=77&h=ab";
 }
 
 // Cutting a report's rule-engine result per portal and kind: what the analysis gets, when the run is over and

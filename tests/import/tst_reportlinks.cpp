@@ -1,4 +1,3 @@
-#include "core/Globals.h"
 #include "import/ReportLinks.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -9,7 +8,6 @@ class TestReportLinks : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup();
     void reportByPortal_data();
     void reportByPortal();
     void teamPageByPortal_data();
@@ -28,22 +26,16 @@ namespace {
 const QString kNuTeam = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/"
                         "teamPortrait?teamtable=1857613&pageState=vorrunde&championship=HNR+18/19&group=237913";
 
-MannschaftPtr openTeam(qint64 portal, const QString& lkMannschaft, const QString& lkFull = {})
+MannschaftObj teamOf(qint64 portal, const QString& lkMannschaft, const QString& lkFull = {})
 {
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
-    team->lkMannschaft = lkMannschaft;
-    team->lkFull = lkFull;
-    Globals::oMannschaft = team;
+    MannschaftObj team;
+    team.idSportsystem = portal;
+    team.lkMannschaft = lkMannschaft;
+    team.lkFull = lkFull;
     return team;
 }
 
 } // namespace
-
-void TestReportLinks::cleanup()
-{
-    Globals::oMannschaft.reset();
-}
 
 void TestReportLinks::reportByPortal_data()
 {
@@ -69,10 +61,10 @@ void TestReportLinks::reportByPortal()
     QFETCH(QString, key);
     QFETCH(QString, expected);
     RecordingDialogs dialogs;
-    openTeam(portal, lkMannschaft);
+    const MannschaftObj team = teamOf(portal, lkMannschaft);
 
-    QCOMPARE(ReportLinks::LinkSpielbericht(key), expected);
-    QVERIFY(ReportLinks::openSpielbericht(key));
+    QCOMPARE(ReportLinks::LinkSpielbericht(team, key), expected);
+    QVERIFY(ReportLinks::openSpielbericht(team, key));
     QCOMPARE(dialogs.openedUrls(), QStringList{expected});
     QVERIFY(dialogs.messages().isEmpty());
 }
@@ -95,10 +87,10 @@ void TestReportLinks::teamPageByPortal()
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, expected);
     RecordingDialogs dialogs;
-    openTeam(portal, lkMannschaft);
+    const MannschaftObj team = teamOf(portal, lkMannschaft);
 
-    QCOMPARE(ReportLinks::LinkMannschaftsseite(), expected);
-    QVERIFY(ReportLinks::openMannschaftsseite());
+    QCOMPARE(ReportLinks::LinkMannschaftsseite(team), expected);
+    QVERIFY(ReportLinks::openMannschaftsseite(team));
     QCOMPARE(dialogs.openedUrls(), QStringList{expected});
     QVERIFY(dialogs.messages().isEmpty());
 }
@@ -108,13 +100,14 @@ void TestReportLinks::nuLigaPrefixIsTheOpenTeamsOwn()
     const QString report = "/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                            "nuDokument?dokument=meetingReportHB&meeting=1";
     // A team of another association opened before leaves nothing behind.
-    openTeam(3, "https://bhv-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1");
-    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "https://bhv-handball.liga.nu" + report);
-    openTeam(3, kNuTeam);
-    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "https://hnr-handball.liga.nu" + report);
+    const MannschaftObj bhv =
+        teamOf(3, "https://bhv-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1");
+    QCOMPARE(ReportLinks::LinkSpielbericht(bhv, "1"), "https://bhv-handball.liga.nu" + report);
+    QCOMPARE(ReportLinks::LinkSpielbericht(teamOf(3, kNuTeam), "1"), "https://hnr-handball.liga.nu" + report);
     // Registered just now, before the import stored its key: the typed address.
-    openTeam(3, {}, "http://hvw-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=2");
-    QCOMPARE(ReportLinks::LinkSpielbericht("1"), "http://hvw-handball.liga.nu" + report);
+    const MannschaftObj typed =
+        teamOf(3, {}, "http://hvw-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=2");
+    QCOMPARE(ReportLinks::LinkSpielbericht(typed, "1"), "http://hvw-handball.liga.nu" + report);
 }
 
 void TestReportLinks::unknownPortal_data()
@@ -129,11 +122,11 @@ void TestReportLinks::unknownPortal()
 {
     QFETCH(qint64, portal);
     RecordingDialogs dialogs;
-    openTeam(portal, "4711");
+    const MannschaftObj team = teamOf(portal, "4711");
 
-    QVERIFY(ReportLinks::LinkSpielbericht("1").isEmpty());
-    QVERIFY(!ReportLinks::openSpielbericht("1"));
-    QVERIFY(!ReportLinks::openMannschaftsseite());
+    QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
+    QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
+    QVERIFY(!ReportLinks::openMannschaftsseite(team));
     QCOMPARE(dialogs.messages(),
              QStringList({"Hoppla: Das Sportsystem kenne ich nicht!", "Hoppla: Das Sprtsystem kenne ich nicht!"}));
     QVERIFY(dialogs.openedUrls().isEmpty());
@@ -142,10 +135,10 @@ void TestReportLinks::unknownPortal()
 void TestReportLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
 {
     RecordingDialogs dialogs;
-    openTeam(3, "file:///etc/passwd");
-    QVERIFY(ReportLinks::LinkSpielbericht("1").isEmpty());
-    QVERIFY(!ReportLinks::openSpielbericht("1"));
-    QVERIFY(!ReportLinks::openMannschaftsseite());
+    const MannschaftObj team = teamOf(3, "file:///etc/passwd");
+    QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
+    QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
+    QVERIFY(!ReportLinks::openMannschaftsseite(team));
     QVERIFY(dialogs.openedUrls().isEmpty());
     QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!",
                                               "Hoppla: Diese Adresse kann ich nicht öffnen: file:///etc/passwd"}));

@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(ReportKind)
 
 namespace {
 
-const QString address = "https://www.kaderblick.de/pdfparser/parseH4A.php?id=77&h=ab";
+const QString address = "https://kaderblick.invalid/pdfparser/parseH4A.php?id=77&h=ab";
 
 QString fixture(const QString& name)
 {
@@ -145,9 +145,8 @@ void TestReportParse::fetchFailure_data()
 
     const QString noPage = "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     QTest::newRow("teams keep the fetch text") << ReportKind::SpielTeams << QStringList{} << true << noPage;
-    QTest::newRow("result names the address")
-        << ReportKind::SpielErgebnis << QStringList{""} << true
-        << "Hoppla: Fehler beim Parsen des Ergebnisses bei http://liveticker.sis-handball.org/game/show/4711";
+    // No page is no parse failure: the message says the page could not be loaded.
+    QTest::newRow("result keeps the fetch text") << ReportKind::SpielErgebnis << QStringList{""} << true << noPage;
     QTest::newRow("persons: none, run goes on") << ReportKind::SpielerHeim << QStringList{} << false << noPage;
 }
 

@@ -53,8 +53,8 @@ void tst_RuleParser::getItem_data()
     QTest::newRow("whole text: {*}{%}") << "{*}{%}" << spaced << qint64(1) << spaced;
     QTest::newRow("whole text: {%}{*}") << "{%}{*}" << spaced << qint64(2) << spaced;
 
-    const QString error1 = RuleParser::errorSeveralCaptures();
-    const QString error2 = RuleParser::errorNoCapture();
+    const QString error1 = "FEHLER: Mehrere {%}: Es ist nur ein zu extrahierender Text pro Item erlaubt!";
+    const QString error2 = "FEHLER: Es muss genau ein Platzhalter {%} für den zu extrahierenden Text angegeben werden!";
     QTest::newRow("two captures") << "a{%}b{%}c" << kRows << qint64(1) << error1;
     QTest::newRow("two captures only") << "{%}{%}" << kRows << qint64(1) << error1;
     QTest::newRow("two captures with skip") << "<tr>{*}{%}x{*}{%}" << kRows << qint64(1) << error1;

@@ -226,9 +226,10 @@ void TestTeamPageImport::registration_data()
                            "&championship=HNR2425&group=301234";
     QTest::newRow("nuLiga") << int(Portal::Nuliga)
                             << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
-                            // The place count is half the game list's games, not the number of table rows.
-                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"}
-                            << "https://hnr-handball.liga.nu" + nuPath << 10
+                            // Nine teams, an odd number: 16 games and two bye rows ("spielfrei"), which are no
+                            // game and no team. The place count is the game list's teams.
+                            << QStringList{"13/16", "5/1/7", "351:370 (-19)", "11:15", "8/9"}
+                            << "https://hnr-handball.liga.nu" + nuPath << 9
                             << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath,
                                            "GET hnr-handball.liga.nu" + nuPath, "GET hnr-handball.liga.nu" + nuPath};
 }
@@ -252,7 +253,8 @@ void TestTeamPageImport::registration()
     QCOMPARE(run.import.header2(), header2);
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(run.team->lkMannschaft, key);
-    QCOMPARE(run.team->Spieltag, 15);
+    const int matchday = header2[0].section('/', 0, 0).toInt();
+    QCOMPARE(run.team->Spieltag, matchday);
     QVERIFY(!run.team->SaisonIsFinished);
     QVERIFY(!run.import.offline());
 
@@ -264,6 +266,7 @@ void TestTeamPageImport::registration()
     alle.sort();
     QCOMPARE(stored, alle);
     QCOMPARE(run.team->Alle.size(), teams);
+    QVERIFY(!stored.contains("spielfrei", Qt::CaseInsensitive));
     QCOMPARE(f.column("SELECT Mannschaft" + where + " AND lkMannschaft<>''", "Mannschaft"), QStringList{header1[0]});
     QCOMPARE(f.column("SELECT Liga" + where + " GROUP BY Liga, Saison", "Liga"), QStringList{header1[2]});
     QCOMPARE(f.column("SELECT Saison" + where + " GROUP BY Liga, Saison", "Saison"), QStringList{header1[1]});
@@ -281,7 +284,7 @@ void TestTeamPageImport::registration()
     Statement history = f.db->prepare("SELECT * FROM rMannschaftSpieltag");
     QVERIFY(history.next());
     QCOMPARE(history.integer("idMannschaft"), run.team->idMeineMannschaft);
-    QCOMPARE(history.integer("Spieltag"), 15);
+    QCOMPARE(history.integer("Spieltag"), matchday);
     QCOMPARE(history.text("Platz"), header2[4]);
     QCOMPARE(history.text("Tore"), run.team->Tore);
     QCOMPARE(history.integer("ToreDiff"), run.team->ToreDiff);
@@ -298,7 +301,8 @@ void TestTeamPageImport::registerAgainInsertsNothing()
     const QString address = sim.demoAddress(Portal::H4a);
     Run first(*f.db, newTeam(2, address));
     QVERIFY(first.import.GetHeaders());
-    f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" + QString::number(first.team->idMeineMannschaft));
+    QVERIFY(f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" +
+                       QString::number(first.team->idMeineMannschaft)));
 
     Run again(*f.db, newTeam(2, address));
     QVERIFY(again.import.GetHeaders());
@@ -353,14 +357,20 @@ void TestTeamPageImport::ownTeam_data()
         << 1 << QStringList{"", "Nord", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("H4A league code dropped")
         << 2 << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"} << "Nord" << QStringList{"Nord", "Ost", "Sued"};
-    QTest::newRow("H4A code in other case stays")
-        << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"bl", "Nord"};
+    QTest::newRow("H4A code in other case dropped too")
+        << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"Nord"};
     QTest::newRow("nuLiga cells") << 3
                                   << QStringList{"<td>1</td><td nowrap=\"nowrap\"> Nord </td><td nowrap=\"nowrap\">"
                                                  "Ost&nbsp;</td>",
                                                  "x<td nowrap=nowrap>\tSued\n</td><td nowrap=nowrap>Nord&nbsp;</td>",
                                                  "no cell marker at all"}
                                   << "Nord" << QStringList{"Nord", "Ost", "Sued"};
+    QTest::newRow("nuLiga bye rows are no game")
+        << 3
+        << QStringList{"<td nowrap=nowrap>Nord</td><td nowrap=nowrap>Ost&nbsp;</td>",
+                       "<td nowrap=nowrap>Nord</td><td nowrap=nowrap>spielfrei&nbsp;</td>",
+                       "<td nowrap=nowrap>Spielfrei</td><td nowrap=nowrap>Nord&nbsp;</td>"}
+        << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("nuLiga one cell only")
         << 3
         << QStringList{"<td nowrap=\"nowrap\">Nord</td>", "<td nowrap=nowrap></td><td nowrap=nowrap>Ost&nbsp;",
@@ -466,15 +476,15 @@ void TestTeamPageImport::failures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("header1");
 
-    QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false) << TeamPageImport::msgNoGameList()
-                                  << QStringList();
+    const QString noTeams = "Fehler: Kann Mannschaften nicht erkennen. \n\nHast Du die Mannschaftsseite angegeben?";
+    QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false)
+                                  << "FEHLER: Konnte Mannschaften nicht ermitteln!" << QStringList();
     QTest::newRow("one name only") << h4aPage(kLeague, {}, true, true)
                                           .replace("<table>\n</table>",
                                                    "<table><tr><td class=\"gal\">BL</td></tr></table>")
-                                   << TeamPageImport::msgNoTeams() << QStringList();
-    QTest::newRow("only the league code")
-        << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << TeamPageImport::msgNoTeams() << QStringList();
-    QTest::newRow("table without rows") << h4aPage({}, nordGames()) << TeamPageImport::msgNoTable()
+                                   << noTeams << QStringList();
+    QTest::newRow("only the league code") << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << noTeams << QStringList();
+    QTest::newRow("table without rows") << h4aPage({}, nordGames()) << "Fehler: Konnte die Tabelle nicht lesen!"
                                         << QStringList{"TV Nord", "", ""};
     QTest::newRow("no table at all") << h4aPage({}, nordGames(), false, true).replace("Platz", "")
                                      << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"
@@ -487,7 +497,6 @@ void TestTeamPageImport::failures()
     QFETCH(QString, message);
     QFETCH(QStringList, header1);
 
-    QVERIFY(TeamPageImport::msgNoTeams().endsWith(" \n\nHast Du die Mannschaftsseite angegeben?"));
     Fixture f;
     H4aSite site(page);
     QVERIFY(site.sim->isRunning());
@@ -552,7 +561,9 @@ void TestTeamPageImport::emptyTeamKeyWritesNothing()
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(2, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{TeamPageImport::msgNoTeamKey()});
+    QCOMPARE(run.import.messages(),
+             QStringList{"Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft "
+                         "wurde nicht gespeichert."});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
 }
 

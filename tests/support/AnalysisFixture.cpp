@@ -11,13 +11,20 @@ AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
     m_db = std::move(opened.db);
     if (!m_db)
         return;
-    // The schema as the program has it after start-up.
-    DBUpdate(*m_db).Check();
+    // The schema as the program has it after start-up, and the team. Without them the fixture is not open: every
+    // test checks isOpen() or fails on the missing rows.
+    if (!DBUpdate(*m_db).Check()) {
+        m_db.reset();
+        return;
+    }
     Statement insert = m_db->prepare(
         "INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, `idSportsystem`) VALUES "
         "('2024/25', 'Testliga', 'TSV Musterstadt', 'key', ?)");
     insert.bind(1, qint64(portal));
-    insert.exec();
+    if (!insert.exec()) {
+        m_db.reset();
+        return;
+    }
     m_teamId = m_db->lastInsertId();
 }
 

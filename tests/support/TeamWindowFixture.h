@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/MannschaftObj.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -9,8 +10,8 @@
 
 class wStart;
 
-// A fresh data file and the team window wired to the team list, as the program starts them; closes every window and
-// clears the shared state after the test. Links the widgets: for tests of tests/ui only.
+// A fresh data file, and the team window opened on it for a team of the stand-in the way the team list opens it;
+// closes every window after the test. Links the widgets: for tests of tests/ui only.
 struct TeamWindowFixture
 {
     TempDataHome home;
@@ -30,5 +31,5 @@ struct TeamWindowFixture
     wStart* analysed(const PortalSim& sim, PortalSim::Portal portal);
 
 private:
-    static void chooseTeam(const PortalSim& sim, PortalSim::Portal portal);
+    static MannschaftPtr chooseTeam(const PortalSim& sim, PortalSim::Portal portal);
 };

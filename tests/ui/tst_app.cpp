@@ -39,6 +39,14 @@ void closeTopWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A data file for the team list in the tests that do not start the program; the windows close before it goes.
+struct ListData
+{
+    TempDataHome home;
+    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    ~ListData() { closeTopWindows(); }
+};
+
 } // namespace
 
 class TestApp : public QObject
@@ -48,9 +56,12 @@ private Q_SLOTS:
     void cleanup();
     void firstStartShowsTeamListWindow();
     void unreadableFileStopsStartup();
+    void failedSchemaUpdateStopsStartup();
+    void secondStartOnSameDataEndsUntouched();
     void menuBarOfTeamListWindow();
     void editItemsActOnFocusedField();
     void guideIsSingleInstance();
+    void aboutAndCrashTexts_data();
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
 };
@@ -71,8 +82,11 @@ void TestApp::firstStartShowsTeamListWindow()
     QVERIFY(Globals::db);
     Statement version = Globals::db->prepare("PRAGMA user_version");
     QVERIFY(version.next());
-    QCOMPARE(version.integer("user_version"), 1);
+    QCOMPARE(version.integer("user_version"), 2);
     QVERIFY(wMain::exists());
+    // The data is this program's while it runs.
+    DataFile::LockResult other = DataFile::lock(DataFile::path());
+    QVERIFY(!other.lock);
     QVERIFY(QTest::qWaitForWindowExposed(wMain::instance()));
     QCOMPARE(wMain::instance()->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
 }
@@ -91,9 +105,55 @@ void TestApp::unreadableFileStopsStartup()
     QVERIFY(!wMain::exists());
 }
 
+void TestApp::failedSchemaUpdateStopsStartup()
+{
+    // A file under the program's key without the program's tables: the schema update cannot add its column.
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    QDir().mkpath(home.path());
+    {
+        Database other;
+        QVERIFY(other.open(DataFile::path(), DataFile::applicationKey(), Database::OpenMode::Create));
+        QVERIFY(other.exec("CREATE TABLE t(x);"));
+    }
+    QVERIFY(!app()->Event_Open());
+    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: no such table: tSpieler"});
+    QVERIFY(!wMain::exists());
+}
+
+void TestApp::secondStartOnSameDataEndsUntouched()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    {
+        DataFile::OpenResult made = DataFile::openOrCreate(DataFile::path());
+        QVERIFY(made.db);
+    }
+    const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
+    QFile file(DataFile::path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytesBefore = file.readAll();
+    const QDateTime modifiedBefore = QFileInfo(file).lastModified();
+    file.close();
+
+    // The first program holds the data.
+    DataFile::LockResult first = DataFile::lock(DataFile::path());
+    QVERIFY(first.lock);
+    QVERIFY(!app()->Event_Open());
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden."});
+    QVERIFY(!wMain::exists());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytesBefore);
+    QCOMPARE(QFileInfo(file).lastModified(), modifiedBefore);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), filesBefore + QStringList{"QX-Kaderblick.db.lock"});
+}
+
 void TestApp::menuBarOfTeamListWindow()
 {
-    QMainWindow* window = wMain::instance();
+    ListData data;
+    QVERIFY(data.db);
+    QMainWindow* window = wMain::open(*data.db);
     QList<QMenu*> menus;
     QStringList titles;
     for (QAction* action : window->menuBar()->actions()) {
@@ -110,7 +170,9 @@ void TestApp::menuBarOfTeamListWindow()
 
 void TestApp::editItemsActOnFocusedField()
 {
-    wMain* window = wMain::instance();
+    ListData data;
+    QVERIFY(data.db);
+    wMain* window = wMain::open(*data.db);
     window->Show();
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto* field = new QLineEdit(window->centralWidget());
@@ -136,24 +198,39 @@ void TestApp::guideIsSingleInstance()
     QCOMPARE(dlgBedienung::instance(), first);
 }
 
+void TestApp::aboutAndCrashTexts_data()
+{
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
+    QTest::addColumn<QString>("about");
+    // No mailbox anywhere, and a web address only when the service is set.
+    QTest::newRow("no service") << QByteArray()
+                                << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                   "Hallenweg 7\n12345 Musterstadt\nTel. 01234 567890, Fax 01234 567891";
+    QTest::newRow("service set") << QByteArray("https://dienst.example.net")
+                                 << "v1.0\n\nKaderblick-Team\nSoftware für Handballtrainerinnen und -trainer\n"
+                                    "Hallenweg 7\n12345 Musterstadt\nhttps://dienst.example.net\n"
+                                    "Tel. 01234 567890, Fax 01234 567891";
+}
+
 void TestApp::aboutAndCrashTexts()
 {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, about);
+    EnvScope setting("KADERBLICK_SERVICE", service);
     RecordingDialogs dialogs;
     QVERIFY(app()->_HilfeAbout_Action());
-    QCOMPARE(dialogs.messages().size(), 1);
-    const QString about = dialogs.messages().first();
-    QVERIFY(about.startsWith("v1.0\n\n"));
-    QCOMPARE(about.mid(6).split('\n').size(), 7);
+    QCOMPARE(dialogs.messages(), QStringList{about});
 
-    QCOMPARE(App::crashText({}),
-             QString("Ein Fehler ist aufgetreten. Bitte informiere kontakt@kaderblick.de\n\nStack: \n\n"));
+    QCOMPARE(App::crashText({}), QString("Ein Fehler ist aufgetreten.\n\nStack: \n\n"));
     QVERIFY(App::crashText({"a", "b"}).endsWith("Stack: \n\na\nb"));
 }
 
 void TestApp::quitWithWindowOpenEndsEventLoop()
 {
     RecordingDialogs dialogs;
-    wMain::instance()->Show();
+    ListData data;
+    QVERIFY(data.db);
+    wMain::open(*data.db)->Show();
     dlgBedienung::instance()->Show();
     // "Beenden" by its shortcut in the team list window.
     wMain::instance()->activateWindow();

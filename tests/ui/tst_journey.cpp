@@ -1,12 +1,10 @@
 // The road a coach takes, through the real windows against the loopback stand-in: paste a team address into the
 // team list window, press "Los!", wait for the analysis, close the team window, and find the team listed.
-#include "core/Globals.h"
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -26,20 +24,36 @@ private Q_SLOTS:
 void TestJourney::registerAnalyseAndList_data()
 {
     QTest::addColumn<int>("portal");
-    QTest::newRow("SIS-Handball") << int(PortalSim::Sis);
-    QTest::newRow("Handball4All") << int(PortalSim::H4a);
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga);
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QString>("teamName");
+    QTest::addColumn<QStringList>("namesakes"); // two players of the team whose names differ only in an umlaut
+
+    const QStringList sisPair = {"Moritz Möller", "Moritz Müller"};
+    const QStringList pair = {"Möller, Moritz", "Müller, Moritz"};
+    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << QStringList() << "SG Neuötting" << sisPair;
+    QTest::newRow("Handball4All") << int(PortalSim::H4a) << QStringList() << "DJK Schönau" << pair;
+    QTest::newRow("nuLiga") << int(PortalSim::Nuliga) << QStringList() << "SG Usedom" << pair;
+    // Pages in Windows-1252 with the charset in the header: read as UTF-8, every umlaut would become U+FFFD and the
+    // two namesakes one person.
+    QTest::newRow("SIS-Handball in Windows-1252")
+        << int(PortalSim::Sis) << QStringList{"--windows-1252", "sis"} << "SG Neuötting" << sisPair;
+    QTest::newRow("Handball4All team page in Windows-1252")
+        << int(PortalSim::H4a) << QStringList{"--windows-1252", "h4a"} << "DJK Schönau" << pair;
+    QTest::newRow("nuLiga team page in Windows-1252")
+        << int(PortalSim::Nuliga) << QStringList{"--windows-1252", "nuliga"} << "SG Usedom" << pair;
 }
 
 void TestJourney::registerAnalyseAndList()
 {
     QFETCH(int, portal);
+    QFETCH(QStringList, simArgs);
+    QFETCH(QString, teamName);
+    QFETCH(QStringList, namesakes);
     TempDataHome home;
     RecordingDialogs dialogs;
-    PortalSim sim;
+    PortalSim sim(simArgs);
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     RuleSets::resetToBuiltIn();
-    wStart::registerLink();
 
     auto* app = static_cast<App*>(QCoreApplication::instance());
     QVERIFY(app->Event_Open());
@@ -55,12 +69,20 @@ void TestJourney::registerAnalyseAndList()
     QTRY_VERIFY_WITH_TIMEOUT(wStart::exists(), 10000);
     wStart* team = wStart::instance();
     QTRY_VERIFY_WITH_TIMEOUT(team->windowTitle().startsWith("Kaderblick: "), 60000);
-    const QString name = Globals::oMannschaft->MeineMannschaft;
-    QVERIFY(!name.isEmpty());
+    QVERIFY(team->team());
+    const QString name = team->team()->MeineMannschaft;
+    QCOMPARE(name, teamName);
     QCOMPARE(team->windowTitle(), "Kaderblick: " + name);
     auto* players = team->findChild<QTreeWidget*>("lbErgebnisse");
     QVERIFY(players);
     QVERIFY(players->topLevelItemCount() > 5);
+    QStringList found;
+    for (int row = 0; row < players->topLevelItemCount(); ++row) {
+        if (namesakes.contains(players->topLevelItem(row)->text(1)))
+            found.append(players->topLevelItem(row)->text(1));
+    }
+    found.sort();
+    QCOMPARE(found, namesakes);
     QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('\n')));
     QVERIFY(QApplication::overrideCursor() == nullptr || QApplication::overrideCursor()->shape() != Qt::WaitCursor);
 
@@ -74,7 +96,6 @@ void TestJourney::registerAnalyseAndList()
 
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TeamWindowLink::setCurrent(nullptr);
 }
 
 int main(int argc, char** argv)

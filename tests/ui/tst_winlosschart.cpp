@@ -1,4 +1,3 @@
-#include "core/Globals.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 #include "ui/teamwindow/WinLossChart.h"
@@ -15,8 +14,6 @@ class TestWinLossChart : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
     void barsFromGrab();
     void repeatedDifferencesKeepTheirLabels();
     void hitsAndMisses();
@@ -93,18 +90,6 @@ int dark(const QImage& image, const QRect& area)
 }
 
 } // namespace
-
-void TestWinLossChart::init()
-{
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1;
-    Globals::oMannschaft = team;
-}
-
-void TestWinLossChart::cleanup()
-{
-    Globals::oMannschaft.reset();
-}
 
 void TestWinLossChart::barsFromGrab()
 {
@@ -246,11 +231,13 @@ void TestWinLossChart::clickOpensReport()
     QFETCH(qint64, portal);
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, expected);
-    Globals::oMannschaft->idSportsystem = portal;
-    Globals::oMannschaft->lkMannschaft = lkMannschaft;
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = portal;
+    team->lkMannschaft = lkMannschaft;
     RecordingDialogs dialogs;
     Shown shown({game(3, "A", "Heimspiel", "1:0", "K1"), game(-2, "B", "Heimspiel", "1:0", "K2"),
                  game(1, "C", "Heimspiel", "1:0", "K3")});
+    shown.chart.setTeam(team);
 
     QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {}, shown.bar(1).center().toPoint());
     if (expected.isEmpty()) {

@@ -1,7 +1,6 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
-#include "core/Globals.h"
 #include "core/Http.h"
 #include "core/Version.h"
 #include "import/RuleSets.h"
@@ -29,7 +28,7 @@ namespace {
 const QByteArray kVersionPath = "/_downloads/QX-Kaderblick/vQXK.txt";
 const QByteArray kRulesPath = "/_downloads/QX-Kaderblick/rpXML_v26.txt";
 
-// Stands in for the team window: records what the team list asks of it.
+// Stands in for the team window: records what the team list asks of it. Handed to the list by openWindow.
 class FakeTeamWindow : public TeamWindowLink
 {
 public:
@@ -40,17 +39,14 @@ public:
     bool waitCursorAtOpen = false;
     MannschaftPtr teamAtOpen;
 
-    FakeTeamWindow() { TeamWindowLink::setCurrent(this); }
-    ~FakeTeamWindow() override { TeamWindowLink::setCurrent(nullptr); }
-
     bool isOpen() const override { return open_; }
     qint64 openTeamId() const override { return id; }
     void bringToFront() override { ++broughtToFront; }
-    void open() override
+    void open(MannschaftPtr team) override
     {
         ++opened;
         waitCursorAtOpen = AppCursor::isWait();
-        teamAtOpen = Globals::oMannschaft;
+        teamAtOpen = std::move(team);
     }
 };
 
@@ -65,15 +61,11 @@ struct Fixture
     {
         db = DataFile::openOrCreate(DataFile::path()).db;
         DBUpdate(*db).Check();
-        Globals::db = db.get();
-        Globals::oMannschaft.reset();
     }
     ~Fixture()
     {
         QApplication::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Globals::db = nullptr;
-        Globals::oMannschaft.reset();
         AppCursor::setStandard();
     }
 
@@ -83,8 +75,8 @@ struct Fixture
         Statement insert = db->prepare("INSERT INTO `tMannschaft` (`Saison`, `Mannschaft`, `Liga`, `SpieleGespielt`, "
                                        "`Punkte`, `Platz`, `lkMannschaft`, `idSportsystem`) VALUES (?,?,?,?,?,?,?,1)");
         insert.bind(1, saison).bind(2, name).bind(3, liga).bind(4, spiele).bind(5, punkte).bind(6, platz).bind(7, link);
-        insert.exec();
-        return db->lastInsertId();
+        // 0 when the row could not be stored, which no test expects as an id.
+        return insert.exec() ? db->lastInsertId() : 0;
     }
 
     void threeTeams()
@@ -97,7 +89,8 @@ struct Fixture
     // Opens the team list window and waits until its online part has ended.
     wMain* openWindow()
     {
-        wMain* window = wMain::instance();
+        wMain* window = wMain::open(*db);
+        window->setTeamWindowLink(&link);
         QSignalSpy finished(window, &wMain::onlinePartFinished);
         window->Show();
         if (!QTest::qWaitForWindowExposed(window))
@@ -165,6 +158,7 @@ private Q_SLOTS:
     void helpButton();
     void returnKeyDoesNotRegister();
     void losWhileTeamWindowOpen();
+    void logoAndLinkOpenHomePage_data();
     void logoAndLinkOpenHomePage();
     void versionNotice_data();
     void versionNotice();
@@ -206,7 +200,7 @@ void TestWMain::layout()
     const char* names[] = {"lbMannschaften", "lkQX",        "Canvas1", "Label1", "tSuche",
                            "Label2",         "PushButton1", "txtURL",  "pbNeu"};
     // The link label is as wide as its address needs, at least its designed 76.
-    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("www.kaderblick.de") + 4);
+    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("kaderblick.invalid") + 4);
     expected[1].setWidth(linkWidth);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(geometryOf(window, names[i]), expected[i]);
@@ -246,11 +240,6 @@ void TestWMain::textsAndColumns()
     QCOMPARE(window->pbNeu()->text(), QString("Los!"));
     QVERIFY(!window->pbNeu()->isDefault() && !window->pbNeu()->autoDefault());
     QCOMPARE(window->findChild<QPushButton*>("PushButton1")->text(), QString("?"));
-    QCOMPARE(window->lkQX()->text(), QString("www.kaderblick.de"));
-    QVERIFY(window->lkQX()->font().underline());
-    QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(window->lkQX()->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(window->Canvas1()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(window->versionAktuell(), QString("28.12.2018"));
 }
 
@@ -370,14 +359,6 @@ void TestWMain::rowOpensTeam()
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
     QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong());
     QCOMPARE(f.link.teamAtOpen->lkFull, QString());
-
-    // Without a team window to end the wait, the pointer does not stay the wait cursor.
-    AppCursor::setStandard();
-    TeamWindowLink::setCurrent(nullptr);
-    clickCell(list, 0, 0);
-    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString("SG Süd"));
-    QVERIFY(!AppCursor::isWait());
-    TeamWindowLink::setCurrent(&f.link);
 }
 
 void TestWMain::binClickNeverOpensAndAsks()
@@ -426,7 +407,8 @@ void TestWMain::deleteThroughBin()
     QCOMPARE(count.integer("n"), 2);
 
     // A failing step is reported and the list stays as it was.
-    f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    QVERIFY(
+        f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
@@ -460,14 +442,11 @@ void TestWMain::rowWhileTeamWindowOpen()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    auto shown = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = shown;
     f.link.open_ = true;
     f.link.id = 999;
     clickCell(list, 0, 1);
     QCOMPARE(f.link.broughtToFront, 1);
     QCOMPARE(f.link.opened, 0);
-    QCOMPARE(Globals::oMannschaft, shown);
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(!AppCursor::isWait());
 }
@@ -480,13 +459,13 @@ void TestWMain::vanishedRow()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'");
+    QVERIFY(f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'"));
     clickCell(list, 1, 1);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
     QCOMPARE(f.link.opened, 0);
     QVERIFY(!AppCursor::isWait());
-    QVERIFY(!Globals::oMannschaft);
+    QVERIFY(!f.link.teamAtOpen);
 }
 
 void TestWMain::registration_data()
@@ -547,9 +526,6 @@ void TestWMain::registration()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
-    auto previous = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = previous;
-
     window->txtURL()->setText(address);
     QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
 
@@ -565,17 +541,15 @@ void TestWMain::registration()
     QCOMPARE(window->txtURL()->text(), address);
     QVERIFY(!AppCursor::isWait());
     if (portal == 0) {
-        QCOMPARE(Globals::oMannschaft, previous);
         QCOMPARE(f.link.opened, 0);
         return;
     }
     QCOMPARE(f.link.opened, 1);
-    QVERIFY(Globals::oMannschaft != previous);
-    QCOMPARE(f.link.teamAtOpen, Globals::oMannschaft);
-    QCOMPARE(Globals::oMannschaft->idSportsystem, portal);
-    QCOMPARE(Globals::oMannschaft->lkFull, address);
-    QCOMPARE(Globals::oMannschaft->idMeineMannschaft, 0);
-    QCOMPARE(Globals::oMannschaft->MeineMannschaft, QString());
+    QVERIFY(f.link.teamAtOpen);
+    QCOMPARE(f.link.teamAtOpen->idSportsystem, portal);
+    QCOMPARE(f.link.teamAtOpen->lkFull, address);
+    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, 0);
+    QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString());
 }
 
 void TestWMain::helpButton()
@@ -617,28 +591,49 @@ void TestWMain::losWhileTeamWindowOpen()
     OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
-    auto shown = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = shown;
     f.link.open_ = true;
     AppCursor::setWait();
     window->txtURL()->setText("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1");
     QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
     QCOMPARE(f.link.broughtToFront, 1);
     QCOMPARE(f.link.opened, 0);
-    QCOMPARE(Globals::oMannschaft, shown);
     QVERIFY(!AppCursor::isWait());
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
 }
 
+void TestWMain::logoAndLinkOpenHomePage_data()
+{
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("service set") << QByteArray("https://dienst.example.net:8443") << "dienst.example.net:8443" << true
+                                 << QStringList{"https://dienst.example.net:8443", "https://dienst.example.net:8443"};
+    // The reserved name belongs to no one: shown as plain text, and neither label nor logo opens anything.
+    QTest::newRow("no service") << QByteArray() << "kaderblick.invalid" << false << QStringList{};
+}
+
 void TestWMain::logoAndLinkOpenHomePage()
 {
+    QFETCH(QByteArray, service);
+    QFETCH(QString, text);
+    QFETCH(bool, link);
+    QFETCH(QStringList, opened);
+    EnvScope setting("KADERBLICK_SERVICE", service);
     Fixture f;
     OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
+    QCOMPARE(window->lkQX()->text(), text);
+    QCOMPARE(window->lkQX()->font().underline(), link);
+    QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText) == QColor(0, 0, 255), link);
+    const Qt::CursorShape cursor = link ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    QCOMPARE(window->lkQX()->cursor().shape(), cursor);
+    QCOMPARE(window->Canvas1()->cursor().shape(), cursor);
     QTest::mouseClick(window->lkQX(), Qt::LeftButton);
     QTest::mouseClick(window->Canvas1(), Qt::LeftButton);
-    QCOMPARE(f.dialogs.openedUrls(), QStringList({"https://www.kaderblick.de", "https://www.kaderblick.de"}));
+    QCOMPARE(f.dialogs.openedUrls(), opened);
+    saveScreenshot(window, link ? QStringLiteral("wMain-service-link") : QStringLiteral("wMain-no-service"));
 }
 
 void TestWMain::versionNotice_data()
@@ -660,7 +655,7 @@ void TestWMain::versionNotice_data()
     QTest::newRow("different, OK") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal << 0
                                    << true << "15.01.2020, 10:00 Uhr" << QStringList{};
     QTest::newRow("different, Webseite besuchen") << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
-                                                  << QStringList{"https://www.kaderblick.de/qxk/index.html#bloc-8"};
+                                                  << QStringList{"https://kaderblick.invalid/qxk/index.html#bloc-8"};
     QTest::newRow("error page 404") << 404 << QByteArray("<html>Not Found</html>") << normal << 0 << false << initial
                                     << QStringList{};
     QTest::newRow("error page 500") << 500 << QByteArray("Internal Error") << normal << 0 << false << initial
@@ -699,7 +694,7 @@ void TestWMain::versionNotice()
         const RecordingDialogs::Question question = f.dialogs.questions().first();
         QCOMPARE(question.text, QString("Es gibt eine neue Version"));
         QCOMPARE(question.explanation,
-                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://www.kaderblick.de/qxk");
+                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://kaderblick.invalid/qxk");
         QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
     } else {
         QVERIFY(f.dialogs.questions().isEmpty());
@@ -718,7 +713,7 @@ void TestWMain::offlineStartAsksNothingMore()
     StubHttpServer server;
     RedirectScope redirect(server);
     server.route("/", {200, {}, StubHttpServer::Mode::Stall});
-    wMain* window = wMain::instance();
+    wMain* window = wMain::open(*f.db);
     QSignalSpy finished(window, &wMain::onlinePartFinished);
     window->Show();
     // The start does not wait for the network: the window is up before the online test has answered.

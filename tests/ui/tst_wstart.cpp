@@ -1,10 +1,8 @@
 #include "core/Database.h"
-#include "core/Globals.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
-#include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 #include "ui/teamwindow/wStart.h"
@@ -50,6 +48,7 @@ private Q_SLOTS:
     void registration();
     void unknownPortal();
     void singleInstanceAndClose();
+    void closedTeamListComesBack();
     void chooserPreselectsLastMatch();
     void chooserNeedsSelection();
     void chooserCannotBeEscaped();
@@ -60,8 +59,7 @@ void TestWStart::layout()
     TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 0;
-    Globals::oMannschaft = team;
-    wStart* window = wStart::instance();
+    wStart* window = wStart::open(team, *f.db);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWidget* content = window->centralWidget();
     QCOMPARE(content->size(), QSize(1078, 800));
@@ -114,7 +112,7 @@ void TestWStart::registration_data()
     QTest::newRow("h4a") << 2 << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                          << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"};
     QTest::newRow("nuliga") << 3 << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
-                            << QStringList{"15/18", "9/0/6", "418:377 (41)", "18:12", "4/9"};
+                            << QStringList{"13/16", "5/1/7", "351:370 (-19)", "11:15", "8/9"};
 }
 
 void TestWStart::registration()
@@ -129,20 +127,19 @@ void TestWStart::registration()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = portal;
     team->lkFull = sim.demoAddress(PortalSim::Portal(portal));
-    Globals::oMannschaft = team;
 
-    // Opened the way the team list opens it.
-    TeamWindowLink::current()->open();
-    QVERIFY(wStart::exists());
+    // Opened by the team list, on its connection.
+    wMain::open(*f.db)->openTeamWindow(team);
     wStart* window = wStart::instance();
+    QVERIFY(window);
+    QCOMPARE(window->team(), team);
+    QCOMPARE(&window->db(), f.db.get());
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(row(window->lbHeader1()), header1);
     QCOMPARE(row(window->lbHeader2()), header2);
     QVERIFY(!window->findChild<QLabel*>("lblOffline")->isVisible());
     QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
-    QVERIFY(TeamWindowLink::anyOpen());
-    QCOMPARE(TeamWindowLink::current()->openTeamId(), team->idMeineMannschaft);
     QVERIFY(team->idMeineMannschaft > 0);
 
     const QStringList names = {"", "sis", "h4a", "nuliga"};
@@ -155,9 +152,8 @@ void TestWStart::unknownPortal()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 0;
     team->lkMannschaft = "4711";
-    Globals::oMannschaft = team;
     AppCursor::setWait();
-    wStart* window = wStart::instance();
+    wStart* window = wStart::open(team, *f.db);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
     QCOMPARE(window->lbHeader1()->topLevelItemCount(), 0);
     QCOMPARE(window->lbHeader2()->topLevelItemCount(), 0);
@@ -168,20 +164,46 @@ void TestWStart::singleInstanceAndClose()
 {
     TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
-    Globals::oMannschaft = team;
+    wMain* list = wMain::open(*f.db);
+    list->openTeamWindow(team);
     wStart* window = wStart::instance();
-    QCOMPARE(wStart::instance(), window);
+    QVERIFY(window);
+    // One team window: asked again, for another team, the list gets the open one.
+    QCOMPARE(wStart::make(std::make_shared<MannschaftObj>(), *f.db), window);
+    QCOMPARE(window->team(), team);
     QCOMPARE(f.dialogs.messages().size(), 1);
 
     // A team registered meanwhile shows in the team list once the team window closes.
     Statement insert = f.db->prepare("INSERT INTO tMannschaft (Saison, Mannschaft, Liga, lkMannschaft, idSportsystem) "
                                      "VALUES ('2024/25', 'TV Nord', 'Oberliga', '1', 1)");
-    insert.exec();
+    QVERIFY(insert.exec());
     QVERIFY(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!wStart::exists());
-    QVERIFY(wMain::exists());
-    QCOMPARE(wMain::instance()->lbMannschaften()->topLevelItemCount(), 1);
+    QCOMPARE(wMain::instance(), list);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->lbMannschaften()->topLevelItemCount(), 1);
+}
+
+void TestWStart::closedTeamListComesBack()
+{
+    TeamWindowFixture f;
+    wMain::open(*f.db)->openTeamWindow(std::make_shared<MannschaftObj>());
+    wStart* window = wStart::instance();
+    QVERIFY(window);
+    // The team list is closed while the team window stays.
+    QVERIFY(wMain::instance()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wMain::exists());
+
+    // Closing the team window brings the team list back on the same data file, since the program lives in it.
+    QVERIFY(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wStart::exists());
+    wMain* list = wMain::instance();
+    QVERIFY(list);
+    QVERIFY(list->isVisible());
+    QCOMPARE(&list->db(), f.db.get());
 }
 
 void TestWStart::chooserPreselectsLastMatch()

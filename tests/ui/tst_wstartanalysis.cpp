@@ -52,6 +52,7 @@ private Q_SLOTS:
     void analysedTeam();
     void shorterColumnSet();
     void runErrorInOneMessage();
+    void missingReportNamedAfterStatistics();
     void closeDuringRun();
     void closeDuringHeaderImport_data();
     void closeDuringHeaderImport();
@@ -110,15 +111,29 @@ void TestWStartAnalysis::shorterColumnSet()
 void TestWStartAnalysis::runErrorInOneMessage()
 {
     TeamWindowFixture f;
+    PortalSim sim({"--fixture", "--fault", "/game/show/=404"});
+    wStart* window = f.open(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?"});
+    QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 0);
+    QVERIFY(!window->lbStatistik()->isVisible());
+    QVERIFY(!window->lblStatistik()->isVisible());
+}
+
+void TestWStartAnalysis::missingReportNamedAfterStatistics()
+{
+    TeamWindowFixture f;
     PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
-    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Fehler beim Parsen des Ergebnisses bei "
-                                               "http://liveticker.sis-handball.org/game/show/2200002"});
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{"Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
+                         "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\nSpiel 2200002: keine Seite"});
     QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 2);
-    QVERIFY(!window->lbStatistik()->isVisible());
-    QVERIFY(!window->lblStatistik()->isVisible());
+    QVERIFY(window->lbStatistik()->isVisible());
+    QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
 }
 
 void TestWStartAnalysis::closeDuringRun()

@@ -142,7 +142,7 @@ void TestWStartLists::buttonsShowTheirWindows()
     dlgHeatMap::current()->close();
     QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
     QVERIFY(dlgTextanalyse::exists());
-    QCOMPARE(dlgTextanalyse::instance()->parentWidget(), window);
+    QVERIFY(window->findChild<dlgTextanalyse*>());
 }
 
 void TestWStartLists::shorterColumnSetsFromTheStart()

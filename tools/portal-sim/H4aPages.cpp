@@ -64,12 +64,16 @@ QByteArray teamPage(const SimLeague& league, int team)
 
 namespace {
 
-QString personLines(const SimLeague::Team& team, const QList<SimLeague::Line>& lines)
+QString personLines(const SimLeague::Team& team, const QList<SimLeague::Line>& lines, int round)
 {
     QString text;
     for (const SimLeague::Line& line : lines) {
         const SimLeague::Person& p = team.squad.at(line.person);
-        QString row = p.jersey + u' ' + p.name;
+        const QString jersey = p.jerseyIn(round);
+        QString row = jersey + u' ' + p.name;
+        // A number change stands after the name, old and new number.
+        if (jersey != p.jersey)
+            row += QStringLiteral(" (") + p.jersey + QStringLiteral("->") + jersey + u')';
         if (line.goals > 0)
             row += u' ' + QString::number(line.goals);
         if (line.m7Taken > 0)
@@ -81,14 +85,14 @@ QString personLines(const SimLeague::Team& team, const QList<SimLeague::Line>& l
     return text;
 }
 
-QString side(const QString& label, const SimLeague::Team& team, const QList<SimLeague::Line>& lines)
+QString side(const QString& label, const SimLeague::Team& team, const QList<SimLeague::Line>& lines, int round)
 {
     int penalties = 0;
     for (const SimLeague::Line& line : lines)
         penalties += int(line.times.size());
     // The summary line closes the side; the import drops the last line of each side.
     return label + team.name + QStringLiteral("<br />\nNr. Name Tore 7m Verw. 2-Min. Disq. Strafe<br />\n") +
-           personLines(team, lines) + QStringLiteral("Strafen gesamt %1<br />\n").arg(penalties);
+           personLines(team, lines, round) + QStringLiteral("Strafen gesamt %1<br />\n").arg(penalties);
 }
 
 } // namespace
@@ -108,8 +112,8 @@ QByteArray reportPage(const SimLeague& league, int game)
                 .arg(g.guestGoals)
                 .arg(g.homeHalf)
                 .arg(g.guestHalf);
-    page += side(QStringLiteral("Heim: "), home, g.homeLines);
-    page += side(QStringLiteral("Gast: "), guest, g.guestLines);
+    page += side(QStringLiteral("Heim: "), home, g.homeLines, g.round);
+    page += side(QStringLiteral("Gast: "), guest, g.guestLines, g.round);
     page += QStringLiteral("Handball4all AG - Spielbericht erstellt aus dem PDF<br />\n</body>\n</html>\n");
     return page.toUtf8();
 }

@@ -1,8 +1,29 @@
 #include "NuligaPages.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kPortal = QStringLiteral("/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/");
+
+// A bye as nuLiga lists it: no number, no score, no report, "spielfrei" in the opponent cell; some such rows
+// carry a hall link like a game row, some none.
+QString byeRow(const SimLeague& league, const SimLeague::Bye& bye)
+{
+    const QString own = league.teams().at(bye.team).name;
+    const QString free = QStringLiteral("spielfrei");
+    QString row = QStringLiteral("<tr>\n<td>Sa.</td>\n<td>") + bye.date + QStringLiteral("</td>\n<td></td>\n");
+    if (bye.hallLink)
+        row += QStringLiteral("<td><a href=\"") + kPortal +
+               QStringLiteral("courtInfo?federation=HNR&location=%1\" title=\"Halle\"><span>%1</span></a></td>\n")
+                   .arg(5000 + bye.team);
+    else
+        row += QStringLiteral("<td></td>\n");
+    row += QStringLiteral("<td></td>\n<td nowrap=\"nowrap\">") + (bye.home ? own : free) +
+           QStringLiteral("</td>\n<td nowrap=\"nowrap\">") + (bye.home ? free : own) +
+           QStringLiteral("&nbsp;</td>\n<td><span>&nbsp;</span></td>\n<td></td>\n</tr>\n");
+    return row;
+}
 
 } // namespace
 
@@ -45,7 +66,21 @@ QByteArray teamPage(const SimLeague& league, int team)
             QStringLiteral(")</h2>\n<table class=\"result-set\">\n<tr><th>Tag</th><th>Datum</th><th>Zeit</th>"
                            "<th>Halle</th><th>Nr.</th><th>Heimmannschaft</th><th>Gastmannschaft</th>"
                            "<th>Tore</th><th>Bericht</th></tr>\n");
-    for (int index : league.gamesOf(team)) {
+    // The rows in round order: the games, and in a league with an odd number of teams the byes between them.
+    QList<QPair<int, int>> rows; // round, game index or -1 - bye index
+    for (int index : league.gamesOf(team))
+        rows.append({league.games().at(index).round, index});
+    for (int b = 0; b < league.byes().size(); ++b) {
+        if (league.byes().at(b).team == team)
+            rows.append({league.byes().at(b).round, -1 - b});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QPair<int, int>& x, const QPair<int, int>& y) { return x.first < y.first; });
+    for (const auto& [round, index] : rows) {
+        if (index < 0) {
+            page += byeRow(league, league.byes().at(-1 - index));
+            continue;
+        }
         const SimLeague::Game& g = league.games().at(index);
         page += QStringLiteral("<tr>\n<td>Sa.</td>\n<td>") + g.date + QStringLiteral("</td>\n<td>") + g.time +
                 QStringLiteral("</td>\n<td><a href=\"") + kPortal +

@@ -109,6 +109,8 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::Empty;
     } else if (mode == QStringLiteral("cut")) {
         f.mode = FaultMode::Cut;
+    } else if (mode == QStringLiteral("unreadable")) {
+        f.mode = FaultMode::Unreadable;
     } else {
         *error = QStringLiteral("unknown fault mode: ") + modeText;
         return false;
@@ -175,6 +177,13 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     } else if (fault.mode == FaultMode::Empty) {
         answer.status = 200;
         answer.body.clear();
+    } else if (fault.mode == FaultMode::Unreadable) {
+        // What the maker's converter answers for a report it cannot convert: a page, but no report.
+        answer = PortalSite::Answer();
+        answer.status = 200;
+        answer.body =
+            QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+                              "<body><p>Der Spielbericht konnte nicht umgewandelt werden.</p></body></html>\n");
     }
     const bool bodyWanted = method != "HEAD";
     const QByteArray body = bodyWanted ? answer.body : QByteArray();

@@ -21,11 +21,12 @@ public:
         Stall,
         NotFound,
         Empty,
-        Cut
+        Cut,
+        Unreadable
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,
-    // or a host directly followed by a path prefix ("www.kaderblick.de/pdfparser/").
+    // or a host directly followed by a path prefix ("kaderblick.invalid/pdfparser/").
     struct Fault
     {
         QString host;

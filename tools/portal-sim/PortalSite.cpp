@@ -40,6 +40,31 @@ PortalSite::Answer text(const QByteArray& body)
     return a;
 }
 
+// The Windows-1252 bytes of a text; a character the charset lacks becomes "?".
+QByteArray toWindows1252(const QString& text)
+{
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(char(u));
+            continue;
+        }
+        char out = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (high[i] != 0 && high[i] == u)
+                out = char(0x80 + i);
+        }
+        bytes.append(out);
+    }
+    return bytes;
+}
+
 QString queryValue(const QUrl& url, const QString& key)
 {
     // Keys compared without regard to case, as the portals' servers do.
@@ -105,15 +130,40 @@ QByteArray PortalSite::digest(const QString& id)
     return QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
 }
 
+bool PortalSite::isServiceHost(const QString& host) const
+{
+    return host == Hosts::reservedMakerService() || m_serviceHosts.contains(host);
+}
+
 PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url) const
 {
     if (!m_pagesDir.isEmpty()) {
         Answer a = fromFolder(host, url);
         // The maker's web service and the online test keep answering, so the program starts as usual.
-        if (a.status == 200 || (host != Hosts::makerService() && host != Hosts::onlineTest()))
+        if (a.status == 200 || (!isServiceHost(host) && host != Hosts::onlineTest()))
             return a;
     }
-    return generated(method, host, url);
+    return inCharset(host, generated(method, host, url));
+}
+
+PortalSite::Answer PortalSite::inCharset(const QString& host, Answer answer) const
+{
+    SimLeague::Portal portal;
+    if (host == Hosts::sisHandball() || host == Hosts::sisLiveticker())
+        portal = SimLeague::Sis;
+    else if (host == Hosts::handball4All())
+        portal = SimLeague::H4a;
+    else if (host.endsWith(u'.' + Hosts::nuLigaDomain()))
+        portal = SimLeague::Nuliga;
+    else
+        return answer;
+    if (!m_windows1252[portal] || answer.status != 200)
+        return answer;
+    QString text = QString::fromUtf8(answer.body);
+    text.replace(QStringLiteral("<meta charset=\"utf-8\">"), QStringLiteral("<meta charset=\"windows-1252\">"));
+    answer.body = toWindows1252(text);
+    answer.contentType = QByteArrayLiteral("text/html; charset=windows-1252");
+    return answer;
 }
 
 PortalSite::Answer PortalSite::fromFolder(const QString& host, const QUrl& url) const
@@ -144,7 +194,7 @@ PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString
         return handball4All(url);
     if (host.endsWith(u'.' + Hosts::nuLigaDomain()))
         return nuliga(url);
-    if (host == Hosts::makerService())
+    if (isServiceHost(host))
         return maker(url);
     return notFound();
 }

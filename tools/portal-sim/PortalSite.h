@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -28,6 +29,13 @@ public:
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
+    // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
+    // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
+    void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
+    // Another host that answers as the maker's web service, besides the reserved name the program uses when no
+    // service is set (a test of the KADERBLICK_SERVICE setting points it here).
+    void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
+    bool isServiceHost(const QString& host) const;
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
 
@@ -51,10 +59,13 @@ private:
     Answer handball4All(const QUrl& url) const;
     Answer nuliga(const QUrl& url) const;
     Answer maker(const QUrl& url) const;
+    Answer inCharset(const QString& host, Answer answer) const;
 
     std::unique_ptr<SimLeague> m_sis;
     std::unique_ptr<SimLeague> m_h4a;
     std::unique_ptr<SimLeague> m_nuliga;
     QString m_pagesDir;
     QString m_version;
+    bool m_windows1252[4] = {false, false, false, false};
+    QStringList m_serviceHosts;
 };

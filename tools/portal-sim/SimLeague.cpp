@@ -45,6 +45,7 @@ SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
 {
     setNames();
     makeTeams();
+    addRealTraits();
     makeSchedule();
 }
 
@@ -174,10 +175,13 @@ quint32 SimLeague::next(quint32 bound)
 
 void SimLeague::makeTeams()
 {
-    // An even number of teams, so every team plays once per round; enough rounds for the season asked for.
+    // An even number of teams, so every team plays once per round; enough rounds for the season asked for. The
+    // nuLiga league has one team fewer, an odd number: in every round one team has a bye.
     int teamCount = std::max(10, (m_gamesPerTeam + 1) / 2 + 1);
     if (teamCount % 2)
         ++teamCount;
+    if (m_portal == Nuliga)
+        --teamCount;
 
     QStringList names;
     QSet<quint32> usedTowns;
@@ -242,9 +246,59 @@ void SimLeague::makeTeams()
     }
 }
 
+void SimLeague::addRealTraits()
+{
+    // Names that differ only in an umlaut, in the first team's squad: read in the wrong charset they become one.
+    Team& first = m_teams[0];
+    const auto name = [this](const char* given, const char* family) {
+        const QString f = QString::fromUtf8(given);
+        const QString l = QString::fromUtf8(family);
+        return m_portal == Sis ? f + u' ' + l : l + QStringLiteral(", ") + f;
+    };
+    const QString mueller = name("Moritz", "Müller");
+    const QString moeller = name("Moritz", "Möller");
+    for (Person& p : first.squad) {
+        if (p.name == mueller || p.name == moeller)
+            p.name = name("Sven", "Dörfler");
+    }
+    first.squad[1].name = mueller;
+    first.squad[2].name = moeller;
+
+    if (m_portal != H4a)
+        return;
+    // Handball4All reports name players without a published name "N.N. N.N.", several in one team, each with his
+    // own jersey; and one player of the first team changes his number from 24 to 13 after the second round.
+    for (Team& team : m_teams) {
+        for (int i = 3; i <= 5 && i < team.squad.size(); ++i)
+            team.squad[i].name = QStringLiteral("N.N. N.N.");
+    }
+    QSet<QString> jerseys;
+    for (const Person& p : first.squad)
+        jerseys.insert(p.jersey);
+    Person& changer = first.squad[6];
+    for (Person& p : first.squad) {
+        if (&p == &changer || p.official || (p.jersey != QStringLiteral("24") && p.jersey != QStringLiteral("13")))
+            continue;
+        for (int free = 99; free > 0; --free) {
+            if (!jerseys.contains(QString::number(free))) {
+                p.jersey = QString::number(free);
+                jerseys.insert(p.jersey);
+                break;
+            }
+        }
+    }
+    changer.name = QStringLiteral("Emmerich, Tobias");
+    changer.jersey = QStringLiteral("24");
+    changer.newJersey = QStringLiteral("13");
+    changer.renumberedFrom = 2;
+}
+
 void SimLeague::makeSchedule()
 {
-    const int n = int(m_teams.size());
+    // With an odd number of teams a placeholder joins the circle; whoever meets it has a bye in that round.
+    const int teams = int(m_teams.size());
+    const int n = teams % 2 ? teams + 1 : teams;
+    QList<int> byes(teams, 0);
     const int rounds = m_gamesPerTeam;
     const int unplayed = std::max(2, rounds / 5);
     const QDate start(2024, 9, 7);
@@ -262,6 +316,16 @@ void SimLeague::makeSchedule()
             int b = circle.at(n - 1 - i);
             if ((i == 0 && half % 2) || second)
                 std::swap(a, b);
+            if (a >= teams || b >= teams) {
+                Bye bye;
+                bye.round = r;
+                bye.team = a >= teams ? b : a;
+                bye.home = b >= teams;
+                bye.hallLink = byes[bye.team]++ % 2 == 0;
+                bye.date = start.addDays(7 * r).toString(QStringLiteral("dd.MM.yyyy"));
+                m_byes.append(bye);
+                continue;
+            }
             Game game;
             game.round = r;
             game.home = a;

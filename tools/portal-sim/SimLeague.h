@@ -23,6 +23,15 @@ public:
         QString name;
         QString jersey; // a number for players, "A" to "D" for officials
         bool official = false;
+        // A player who changes his number during the season: from round `renumberedFrom` on he wears `newJersey`,
+        // and a Handball4All report writes the change after his name ("Emmerich, Tobias (24->13)").
+        QString newJersey;
+        int renumberedFrom = -1;
+        // The jersey worn in a round.
+        QString jerseyIn(int round) const
+        {
+            return renumberedFrom >= 0 && round >= renumberedFrom ? newJersey : jersey;
+        }
     };
 
     // One person's figures in one game. Goals include the scored 7-metre throws.
@@ -53,6 +62,17 @@ public:
         QString key;  // the portal's game key
         QList<Line> homeLines;
         QList<Line> guestLines;
+    };
+
+    // A round in which a team has no game, in a league with an odd number of teams. The nuLiga game list shows it as
+    // a row with "spielfrei" in the opponent cell, some with a hall link and some without.
+    struct Bye
+    {
+        int round = 0;
+        int team = 0;
+        bool home = true;     // the team stands in the home cell, "spielfrei" in the guest cell
+        bool hallLink = true; // the row carries a hall link like a game row
+        QString date;
     };
 
     struct Team
@@ -92,6 +112,7 @@ public:
 
     const QList<Team>& teams() const { return m_teams; }
     const QList<Game>& games() const { return m_games; }
+    const QList<Bye>& byes() const { return m_byes; }
     // Indices into games() of one team's games, in round order, played or not.
     QList<int> gamesOf(int team) const;
     // The table in order of rank.
@@ -108,6 +129,7 @@ private:
     void makeFixture();
     quint32 next(quint32 bound);
     void makeTeams();
+    void addRealTraits();
     void makeSchedule();
     void playGame(Game& game);
     QList<Line> makeLines(int team, int goals);
@@ -121,4 +143,5 @@ private:
     QString m_key;
     QList<Team> m_teams;
     QList<Game> m_games;
+    QList<Bye> m_byes;
 };

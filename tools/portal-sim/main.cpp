@@ -47,15 +47,24 @@ int main(int argc, char* argv[])
     const QCommandLineOption pagesOption(QStringLiteral("pages"), QStringLiteral("Serve saved pages from DIR."),
                                          QStringLiteral("DIR"));
     const QCommandLineOption faultOption(
-        QStringLiteral("fault"), QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut"),
+        QStringLiteral("fault"),
+        QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall|404|empty|cut|unreadable"),
         QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
+    const QCommandLineOption charsetOption(
+        QStringLiteral("windows-1252"),
+        QStringLiteral("Serve the pages of a portal (sis, h4a, nuliga) in Windows-1252 with its header."),
+        QStringLiteral("PORTAL"));
+    const QCommandLineOption serviceOption(
+        QStringLiteral("service-host"),
+        QStringLiteral("Answer as the maker's web service for HOST too (besides kaderblick.invalid)."),
+        QStringLiteral("HOST"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, demoOption});
+                       faultOption, versionOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -86,6 +95,18 @@ int main(int argc, char* argv[])
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
         site.setPublishedVersion(parser.value(versionOption));
+    for (const QString& portal : parser.values(charsetOption)) {
+        if (portal == QStringLiteral("sis"))
+            site.setWindows1252(SimLeague::Sis);
+        else if (portal == QStringLiteral("h4a"))
+            site.setWindows1252(SimLeague::H4a);
+        else if (portal == QStringLiteral("nuliga"))
+            site.setWindows1252(SimLeague::Nuliga);
+        else
+            return fail(QStringLiteral("bad --windows-1252 (sis, h4a or nuliga): ") + portal);
+    }
+    for (const QString& host : parser.values(serviceOption))
+        site.addServiceHost(host);
 
     PortalServer server(site);
     for (const QString& spec : parser.values(faultOption)) {

@@ -1,17 +1,61 @@
 #include "ui/dossier/dlgTextanalyse.h"
 
+#include "core/Database.h"
+#include "core/Dialogs.h"
+#include "core/MyFunctions.h"
+#include "core/TeamNote.h"
+#include "ui/CloseGlyph.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/SpellHighlighter.h"
+#include "ui/teamwindow/wStart.h"
 
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
+
 SingleInstance<dlgTextanalyse> g_instance;
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, int pointSize)
+{
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->setGeometry(geometry);
+    QFont font = result->font();
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    font.setBold(true);
+    result->setFont(font);
+    return result;
 }
 
-dlgTextanalyse* dlgTextanalyse::instance(QWidget* owner)
+QTextEdit* textArea(QWidget* parent, const QString& name, const QRect& geometry, const QString& helpTag)
 {
-    return g_instance.get([owner] { return new dlgTextanalyse(owner); });
+    auto* area = new QTextEdit(parent);
+    area->setObjectName(name);
+    area->setGeometry(geometry);
+    area->setAcceptRichText(false);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setToolTip(helpTag);
+    return area;
+}
+
+} // namespace
+
+dlgTextanalyse* dlgTextanalyse::instance(wStart* owner, MannschaftPtr team, Database& db)
+{
+    return g_instance.get([&] { return new dlgTextanalyse(owner, std::move(team), db); },
+                          [](dlgTextanalyse* window) { window->Event_Open(); });
 }
 
 bool dlgTextanalyse::exists()
@@ -19,8 +63,9 @@ bool dlgTextanalyse::exists()
     return g_instance.exists();
 }
 
-dlgTextanalyse::dlgTextanalyse(QWidget* owner)
-    : QMainWindow(owner, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+dlgTextanalyse::dlgTextanalyse(wStart* owner, MannschaftPtr team, Database& db)
+    : QMainWindow(owner, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_owner(owner), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>()), m_db(db)
 {
     setObjectName(QStringLiteral("dlgTextanalyse"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -28,6 +73,7 @@ dlgTextanalyse::dlgTextanalyse(QWidget* owner)
     if (owner)
         setWindowModality(Qt::WindowModal);
     Layout();
+    CreateControls();
 }
 
 void dlgTextanalyse::Layout()
@@ -43,6 +89,158 @@ void dlgTextanalyse::Layout()
     content->setFixedSize(600, 600);
     setCentralWidget(content);
     setFixedSize(600, 600 + menuBar()->sizeHint().height());
+}
+
+void dlgTextanalyse::CreateControls()
+{
+    QWidget* content = centralWidget();
+    m_lblHeadline = label(content, QStringLiteral("lblHeadline"), QStringLiteral("Mannschaft, Saison, Liga"),
+                          {20, 20, 560, 20}, 14);
+    label(content, QStringLiteral("Label1"), QStringLiteral("Allgemeine Infos zur Mannschaft"), {20, 52, 340, 20}, 0);
+    label(content, QStringLiteral("Label2"), QStringLiteral("Infos zu den Spielern"), {20, 224, 340, 20}, 0);
+
+    m_taMannschaft = textArea(content, QStringLiteral("taMannschaft"), {20, 79, 560, 133},
+                              QStringLiteral("Erfasse hier allgemeine Infos zur Mannschaft. Z. B. Auslösehandlungen, "
+                                             "Informationen zur Spielweise und zum Umschaltverhalten. Deine Eingaben "
+                                             "werden automatisch gespeichert."));
+    SpellHighlighter::attach(m_taMannschaft);
+
+    m_taSpieler = textArea(content, QStringLiteral("taSpieler"), {20, 251, 560, 298},
+                           QStringLiteral("Die Informationen, die Du zu den einzelnen Spielern eingegeben hast, werden "
+                                          "hier zusammengefasst angezeigt. Um die Texte zu ändern, klicke auf die "
+                                          "einzelnen Spielernamen."));
+    m_taSpieler->setReadOnly(true);
+
+    // The segmented control: two exclusive segments, "Alle" selected at start.
+    auto* sc = new QWidget(content);
+    sc->setObjectName(QStringLiteral("sc"));
+    sc->setGeometry(347, 224, 233, 24);
+    auto* segments = new QHBoxLayout(sc);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_sc = new QButtonGroup(sc);
+    m_sc->setExclusive(true);
+    const QStringList captions = {QStringLiteral("Alle"), QStringLiteral("Mit Bemerkung")};
+    for (int index = 0; index < captions.size(); ++index) {
+        auto* segment = new QToolButton(sc);
+        segment->setObjectName(QStringLiteral("sc%1").arg(index));
+        segment->setText(captions.at(index));
+        segment->setCheckable(true);
+        segment->setChecked(index == 0);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        segment->setFocusPolicy(Qt::TabFocus);
+        m_sc->addButton(segment, index);
+        segments->addWidget(segment);
+    }
+
+    m_PushButton1 = new QPushButton(QStringLiteral("Exportieren!"), content);
+    m_PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    m_PushButton1->setGeometry(451, 561, 129, 24);
+    m_PushButton1->setAutoDefault(false);
+    m_PushButton1->setDefault(false);
+
+    new CloseGlyph(this, content, 568);
+
+    setTabOrder(m_taMannschaft, m_taSpieler);
+    setTabOrder(m_taSpieler, m_sc->button(0));
+    setTabOrder(m_sc->button(0), m_sc->button(1));
+    setTabOrder(m_sc->button(1), m_PushButton1);
+
+    // Handlers last, so the design settings above raise no change events.
+    connect(m_taMannschaft, &QTextEdit::textChanged, this, &dlgTextanalyse::taMannschaft_TextChange);
+    connect(m_sc, &QButtonGroup::idClicked, this, &dlgTextanalyse::sc_Action);
+    connect(m_PushButton1, &QPushButton::clicked, this, &dlgTextanalyse::PushButton1_Action);
+}
+
+void dlgTextanalyse::Event_Open()
+{
+    m_lblHeadline->setText(m_team->MeineMannschaft + QStringLiteral(", ") + m_team->Saison + QStringLiteral(", ") +
+                           m_team->Liga);
+    // Filling the area counts as a change and writes the shown note back to the team's row, unchanged.
+    m_taMannschaft->setPlainText(m_team->Bemerkung);
+    GetSpielerMain(0);
+}
+
+void dlgTextanalyse::taMannschaft_TextChange()
+{
+    const QString note = m_taMannschaft->toPlainText();
+    if (m_noteHandledOnce && note == m_noteHandled)
+        return;
+    m_noteHandled = note;
+    m_noteHandledOnce = true;
+    const TeamNote::Result stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
+    switch (stored.status) {
+    case TeamNote::Status::Stored:
+        m_team->Bemerkung = note;
+        m_missingReported = false;
+        break;
+    case TeamNote::Status::Missing:
+        if (!m_missingReported) {
+            m_missingReported = true;
+            Dialogs::message(QStringLiteral("Die Infos zur Mannschaft können nicht gespeichert werden: Die "
+                                            "Mannschaft ist nicht mehr in der Datenbank."));
+        }
+        break;
+    case TeamNote::Status::Failed:
+        Dialogs::message(stored.message);
+        break;
+    }
+}
+
+void dlgTextanalyse::sc_Action(int index)
+{
+    GetSpielerMain(index);
+}
+
+void dlgTextanalyse::GetSpielerMain(qint64 mode)
+{
+    const SpielerDict none;
+    const SpielerDict& dSpieler = m_owner ? m_owner->dSpieler() : none;
+    m_taSpieler->setPlainText(DossierText::GetSpielerMain(playerRows(), dSpieler, mode));
+}
+
+QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
+{
+    QList<DossierText::PlayerRow> rows;
+    if (!m_owner)
+        return rows;
+    const QTreeWidget* list = m_owner->lbErgebnisse();
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* row = list->topLevelItem(index);
+        rows.append({row->text(0), row->text(1), row->text(2), row->text(7)});
+    }
+    return rows;
+}
+
+DossierText::Figures dlgTextanalyse::figures() const
+{
+    DossierText::Figures result;
+    if (!m_owner)
+        return result;
+    if (const QTreeWidgetItem* header = m_owner->lbHeader2()->topLevelItem(0)) {
+        for (int column = 0; column < 5; ++column)
+            result.header.append(header->text(column));
+    }
+    result.statistik = m_owner->lblStatistik()->text();
+    const QTableWidget* statistics = m_owner->lbStatistik();
+    for (int row = 0; row < 3; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column) {
+            const QTableWidgetItem* item = statistics->item(row, column);
+            cells.append(item ? item->text() : QString());
+        }
+        result.statistics.append(cells);
+    }
+    return result;
+}
+
+void dlgTextanalyse::PushButton1_Action()
+{
+    // The summary is taken as shown; the figures as the team window shows them now.
+    const QString headline = m_lblHeadline->text();
+    const QString text = DossierText::Export(headline, figures(), m_taMannschaft->toPlainText(),
+                                             m_taSpieler->toPlainText(), m_sc->checkedId() == 0);
+    MyFunctions::ExportCSV(text, DossierText::exportName(headline));
 }
 
 void dlgTextanalyse::Show()

@@ -1,19 +1,66 @@
 #pragma once
 
-#include <QMainWindow>
+#include "analysis/DossierText.h"
+#include "core/MannschaftObj.h"
 
-// The team dossier "Textanalyse": a sheet over the team window. One instance at most, reached through instance().
+#include <QMainWindow>
+#include <QPointer>
+
+class Database;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class wStart;
+
+// The team dossier "Textanalyse": a sheet over the team window with the team note, which is stored at every change,
+// the player summaries of the team window's player list and the export as a text file. The texts come from
+// DossierText; the window copies the team window's cells into it and shows or saves what it builds. One instance at
+// most, reached through instance().
 class dlgTextanalyse : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The open window, or a new sheet over `owner` (the team window), which it dies with.
-    static dlgTextanalyse* instance(QWidget* owner = nullptr);
+    // The open window, or a new sheet over `owner` (the team window, whose lists it reads), for `team`, whose note it
+    // stores on `db`. It dies with its owner.
+    static dlgTextanalyse* instance(wStart* owner, MannschaftPtr team, Database& db);
     static bool exists();
     // Shows the window and brings it to the front.
     void Show();
 
+    // Controls, named as the window's design names them.
+    QLabel* lblHeadline() const { return m_lblHeadline; }
+    QTextEdit* taMannschaft() const { return m_taMannschaft; }
+    QTextEdit* taSpieler() const { return m_taSpieler; }
+    QPushButton* PushButton1() const { return m_PushButton1; }
+
+    void taMannschaft_TextChange();
+    void sc_Action(int index);
+    void PushButton1_Action();
+
 private:
-    explicit dlgTextanalyse(QWidget* owner);
+    dlgTextanalyse(wStart* owner, MannschaftPtr team, Database& db);
     void Layout();
+    void CreateControls();
+    void Event_Open();
+    void GetSpielerMain(qint64 mode);
+    QList<DossierText::PlayerRow> playerRows() const;
+    DossierText::Figures figures() const;
+
+    QPointer<wStart> m_owner;
+    MannschaftPtr m_team;
+    Database& m_db;
+
+    QLabel* m_lblHeadline = nullptr;
+    QTextEdit* m_taMannschaft = nullptr;
+    QTextEdit* m_taSpieler = nullptr;
+    QButtonGroup* m_sc = nullptr;
+    QPushButton* m_PushButton1 = nullptr;
+
+    // The note text last handed to the database: the spell checker's repainting also reports a change of the area,
+    // which must not become a write.
+    QString m_noteHandled;
+    bool m_noteHandledOnce = false;
+    // A team row that has gone is reported once, not at every keystroke.
+    bool m_missingReported = false;
 };

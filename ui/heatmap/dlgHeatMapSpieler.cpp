@@ -47,6 +47,9 @@ public:
                 painter->drawText(QPoint(cell.left() + 5, cell.top() + 40), lines.at(1));
             }
         }
+        // Thin dotted lines between the rows.
+        painter->setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
         painter->restore();
     }
 

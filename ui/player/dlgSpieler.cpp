@@ -544,8 +544,11 @@ void dlgSpieler::lb_Change()
     if (selected.isEmpty())
         return;
     QTableWidgetItem* first = m_lb->item(selected.first()->row(), 0);
-    if (first)
-        ReportLinks::openSpielbericht(first->data(Qt::UserRole).toString());
+    if (!first)
+        return;
+    // The report lies on the portal of the team whose window the player was chosen in.
+    const MannschaftPtr team = owner() ? owner()->team() : MannschaftPtr();
+    ReportLinks::openSpielbericht(team ? *team : MannschaftObj(), first->data(Qt::UserRole).toString());
 }
 
 void dlgSpieler::SegmentedControl1_Action(int index)

@@ -1,15 +1,55 @@
 #include "ui/teamlist/TeamWindowLink.h"
 
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QCoreApplication>
+
 namespace {
-TeamWindowLink* g_link = nullptr;
-}
 
-TeamWindowLink* TeamWindowLink::current()
+class StartWindowLink : public TeamWindowLink
 {
-    return g_link;
-}
+public:
+    StartWindowLink(wMain& list, Database& db) : m_list(list), m_db(db) {}
 
-void TeamWindowLink::setCurrent(TeamWindowLink* link)
+    bool isOpen() const override { return wStart::exists(); }
+    qint64 openTeamId() const override
+    {
+        const wStart* window = wStart::instance();
+        return window && window->team() ? window->team()->idMeineMannschaft : 0;
+    }
+    void bringToFront() override
+    {
+        wStart* window = wStart::instance();
+        if (!window)
+            return;
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    void open(MannschaftPtr team) override
+    {
+        if (isOpen()) {
+            bringToFront();
+            return;
+        }
+        wStart* window = wStart::make(std::move(team), m_db, &m_list);
+        // Connected before the window opens: a close during its opening import is announced as well. The team list
+        // may have been closed meanwhile; then it is made again, as the program's first window.
+        Database* db = &m_db;
+        QObject::connect(window, &wStart::closed, QCoreApplication::instance(),
+                         [db] { wMain::open(*db)->teamWindowClosed(); });
+        window->Show();
+    }
+
+private:
+    wMain& m_list;
+    Database& m_db;
+};
+
+} // namespace
+
+std::unique_ptr<TeamWindowLink> TeamWindowLink::teamWindow(wMain& list, Database& db)
 {
-    g_link = link;
+    return std::make_unique<StartWindowLink>(list, db);
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/MannschaftObj.h"
+
 #include <QtGlobal>
 
-// What the team list needs of the team window, without knowing its class: whether it is open, which team it
-// shows, bringing it to the front and opening it for Globals::oMannschaft. The team window registers itself here;
-// with nothing registered no team window exists and opening does nothing.
+#include <memory>
+
+class Database;
+class wMain;
+
+// What the team list needs of the team window: whether it is open, which team it shows, bringing it to the front and
+// opening it for a team. The list holds one; teamWindow() is the real window, tests hand the list a stand-in.
 class TeamWindowLink
 {
 public:
@@ -14,13 +20,10 @@ public:
     // The tMannschaft id of the team the open window shows (0 for a team whose import has not stored it yet).
     virtual qint64 openTeamId() const = 0;
     virtual void bringToFront() = 0;
-    // Shows the team window for the team in Globals::oMannschaft.
-    virtual void open() = 0;
+    // Shows the team window for `team`.
+    virtual void open(MannschaftPtr team) = 0;
 
-    // The registered link (not owned), or nullptr.
-    static TeamWindowLink* current();
-    static void setCurrent(TeamWindowLink* link);
-
-    // Convenience for callers that must not care whether a link is registered.
-    static bool anyOpen() { return current() && current()->isOpen(); }
+    // The team window (wStart) for `list`: opened on `db`, centred over the list, and its closing reported to the
+    // list (ShowMannschaften, and the list shown again).
+    static std::unique_ptr<TeamWindowLink> teamWindow(wMain& list, Database& db);
 };

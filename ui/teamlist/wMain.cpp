@@ -1,7 +1,6 @@
 #include "ui/teamlist/wMain.h"
 
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
@@ -64,7 +63,7 @@ public:
     }
 };
 
-// The logo: drawn by the window's paint handler, opens the maker's home page when clicked.
+// The logo: drawn by the window's paint handler, opens the maker's home page when clicked (when there is one).
 class LogoCanvas : public QWidget
 {
 public:
@@ -72,7 +71,8 @@ public:
     {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TranslucentBackground);
-        setCursor(Qt::PointingHandCursor);
+        if (Hosts::makerServiceSet())
+            setCursor(Qt::PointingHandCursor);
     }
 
 protected:
@@ -110,9 +110,14 @@ QLineEdit* textField(QWidget* parent, const QString& name, const QString& cue)
 
 } // namespace
 
+wMain* wMain::open(Database& db)
+{
+    return g_instance.get([&db] { return new wMain(db); });
+}
+
 wMain* wMain::instance()
 {
-    return g_instance.get([] { return new wMain; });
+    return g_instance.current();
 }
 
 bool wMain::exists()
@@ -125,7 +130,7 @@ QString wMain::maker()
     return Hosts::makerService();
 }
 
-wMain::wMain()
+wMain::wMain(Database& db) : m_db(db), m_teamWindow(TeamWindowLink::teamWindow(*this, db)), m_link(m_teamWindow.get())
 {
     setObjectName(QStringLiteral("wMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -182,11 +187,14 @@ void wMain::CreateControls()
 
     m_lkQX = new QLabel(maker(), content);
     m_lkQX->setObjectName(QStringLiteral("lkQX"));
-    QFont linkFont = m_lkQX->font();
-    linkFont.setUnderline(true);
-    m_lkQX->setFont(linkFont);
     m_lkQX->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_lkQX->setCursor(Qt::PointingHandCursor);
+    // Without a service setting the name is the reserved one, which no one holds: plain text, nothing to open.
+    if (Hosts::makerServiceSet()) {
+        QFont linkFont = m_lkQX->font();
+        linkFont.setUnderline(true);
+        m_lkQX->setFont(linkFont);
+        m_lkQX->setCursor(Qt::PointingHandCursor);
+    }
     // Designed 76 wide for a narrower system font; the address must stay readable whole.
     m_anchors->add(m_lkQX, {82, 20, linkWidth(m_lkQX), 20}, A::Left | A::Top);
 
@@ -309,6 +317,25 @@ qint64 wMain::CheckSportsystem(const QString& address)
     return ::CheckSportsystem(address);
 }
 
+wMain::~wMain() = default;
+
+void wMain::setTeamWindowLink(TeamWindowLink* link)
+{
+    m_link = link ? link : m_teamWindow.get();
+}
+
+void wMain::openTeamWindow(MannschaftPtr team)
+{
+    m_link->open(std::move(team));
+}
+
+void wMain::teamWindowClosed()
+{
+    ShowMannschaften();
+    if (!isVisible())
+        Show();
+}
+
 // ---- the list ----------------------------------------------------------------------------------------------------
 
 void wMain::lbMannschaften_Open()
@@ -319,9 +346,7 @@ void wMain::lbMannschaften_Open()
 void wMain::ShowMannschaften()
 {
     m_txtURL->clear();
-    if (!Globals::db)
-        return;
-    const TeamStore::ListResult result = TeamStore(*Globals::db).list(m_tSuche->text());
+    const TeamStore::ListResult result = TeamStore(m_db).list(m_tSuche->text());
     if (!result.ok) {
         Dialogs::message(result.message);
         return;
@@ -395,8 +420,7 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
     if (!item)
         return false;
     const qint64 id = item->data(0, Qt::UserRole).toLongLong();
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link && link->isOpen() && link->openTeamId() == id) {
+    if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return false;
     }
@@ -416,12 +440,11 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
 
 void wMain::DeleteMannschaft(qint64 id)
 {
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link && link->isOpen() && link->openTeamId() == id) {
+    if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return;
     }
-    const TeamStore::DeleteResult result = TeamStore(*Globals::db).deleteTeam(id);
+    const TeamStore::DeleteResult result = TeamStore(m_db).deleteTeam(id);
     if (result.status == TeamStore::DeleteStatus::Failed) {
         Dialogs::message(result.message);
         return;
@@ -431,8 +454,7 @@ void wMain::DeleteMannschaft(qint64 id)
 
 bool wMain::deferToOpenTeamWindow()
 {
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (!link || !link->isOpen())
+    if (!m_link->isOpen())
         return false;
     // The open window's run would otherwise store another team's persons and links under its own.
     AppCursor::setStandard();
@@ -440,7 +462,7 @@ bool wMain::deferToOpenTeamWindow()
         const QSignalBlocker blocker(m_lbMannschaften);
         m_lbMannschaften->clearSelection();
     }
-    link->bringToFront();
+    m_link->bringToFront();
     return true;
 }
 
@@ -457,35 +479,31 @@ void wMain::lbMannschaften_Change()
     if (deferToOpenTeamWindow())
         return;
     AppCursor::setWait();
-    if (!GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong())) {
+    MannschaftPtr team = GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong());
+    if (!team) {
         AppCursor::setStandard();
         return;
     }
-    TeamWindowLink* link = TeamWindowLink::current();
-    if (link)
-        link->open();
-    else
-        AppCursor::setStandard(); // no team window to end the wait
+    openTeamWindow(std::move(team));
 }
 
-bool wMain::GetMannschaftObj(qint64 id)
+MannschaftPtr wMain::GetMannschaftObj(qint64 id)
 {
-    const TeamStore::LoadResult result = TeamStore(*Globals::db).load(id);
+    const TeamStore::LoadResult result = TeamStore(m_db).load(id);
     switch (result.status) {
     case TeamStore::LoadStatus::Loaded:
-        Globals::oMannschaft = result.team;
-        return true;
+        return result.team;
     case TeamStore::LoadStatus::Missing:
         AppCursor::setStandard();
         Dialogs::message(result.message);
         ShowMannschaften();
-        return false;
+        return nullptr;
     case TeamStore::LoadStatus::Failed:
         AppCursor::setStandard();
         Dialogs::message(result.message);
-        return false;
+        return nullptr;
     }
-    return false;
+    return nullptr;
 }
 
 bool wMain::eventFilter(QObject* watched, QEvent* event)
@@ -533,6 +551,8 @@ bool wMain::listEvent(QObject* watched, QEvent* event)
 
 void wMain::lkQX_Open()
 {
+    if (!Hosts::makerServiceSet())
+        return;
     QPalette palette = m_lkQX->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_lkQX->setPalette(palette);
@@ -540,8 +560,14 @@ void wMain::lkQX_Open()
 
 bool wMain::lkQX_MouseDown()
 {
-    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    openHomePage();
     return false;
+}
+
+void wMain::openHomePage()
+{
+    if (Hosts::makerServiceSet())
+        Dialogs::openUrl(QStringLiteral("https://") + maker());
 }
 
 void wMain::Canvas1_Paint(QPainter& g, const QSize& size)
@@ -553,7 +579,7 @@ void wMain::Canvas1_Paint(QPainter& g, const QSize& size)
 
 bool wMain::Canvas1_MouseDown()
 {
-    Dialogs::openUrl(QStringLiteral("https://") + maker());
+    openHomePage();
     return false;
 }
 
@@ -605,7 +631,5 @@ void wMain::pbNeu_Action()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = portal;
     team->lkFull = m_txtURL->text();
-    Globals::oMannschaft = team;
-    if (TeamWindowLink* link = TeamWindowLink::current())
-        link->open();
+    openTeamWindow(std::move(team));
 }

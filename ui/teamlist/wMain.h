@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/MannschaftObj.h"
+
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class AnchoredGeometry;
+class Database;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -11,18 +16,30 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TeamWindowLink;
 
 // The team list window, the program's first window: the registered teams with search, sorting and deleting, the
 // row that registers a new team from its address, and, once it has painted, the online part of its opening (version
-// notice and rule-set download). One instance at most: instance() creates it on first use and returns the same
-// window until it is closed.
+// notice and rule-set download). One instance at most, made by open() for the connection it is handed; instance()
+// returns it until it is closed. The list opens the team window for the team it loads and hands it the connection.
 class wMain : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The window on `db`, made now unless it exists (then that one).
+    static wMain* open(Database& db);
+    // The window while it exists, else nullptr.
     static wMain* instance();
-    // True while the window exists, without creating it.
     static bool exists();
+    ~wMain() override;
+
+    Database& db() const { return m_db; }
+    // The team window the list opens; nullptr gives back the real one. For tests, which hand in a stand-in.
+    void setTeamWindowLink(TeamWindowLink* link);
+    // Opens the team window for `team`.
+    void openTeamWindow(MannschaftPtr team);
+    // The team window has closed: the list shows the teams anew, and itself when it was hidden.
+    void teamWindowClosed();
 
     // Controls, named as the window's design names them.
     QTreeWidget* lbMannschaften() const { return m_lbMannschaften; }
@@ -72,11 +89,14 @@ protected:
     void DeleteMannschaft(qint64 id);
 
 private:
-    wMain();
+    explicit wMain(Database& db);
     void Layout();
     void CreateControls();
     void RunOnlinePart();
-    bool GetMannschaftObj(qint64 id);
+    // The maker's home page in the browser; nothing when no service is set.
+    void openHomePage();
+    // The stored team `id`; none after a message that says why.
+    MannschaftPtr GetMannschaftObj(qint64 id);
     static qint64 CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
@@ -85,6 +105,9 @@ private:
     bool listEvent(QObject* watched, QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    Database& m_db;
+    std::unique_ptr<TeamWindowLink> m_teamWindow; // the real team window
+    TeamWindowLink* m_link = nullptr;             // the one in use: the real one or a test's stand-in
     QTreeWidget* m_lbMannschaften = nullptr;
     QLabel* m_lkQX = nullptr;
     QWidget* m_Canvas1 = nullptr;

@@ -204,7 +204,7 @@ bool WinLossChart::cnvSpiele_MouseDown(int x, int y)
 {
     const SpielObj game = GetItem(x, y);
     if (gameAt(QPoint(x, y)) >= 0)
-        ReportLinks::openSpielbericht(game.lkLiveticker);
+        ReportLinks::openSpielbericht(m_team ? *m_team : MannschaftObj(), game.lkLiveticker);
     return false;
 }
 

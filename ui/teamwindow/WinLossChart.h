@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MannschaftObj.h"
 #include "core/SpielObj.h"
 
 #include <QChartView>
@@ -25,6 +26,11 @@ class WinLossChart : public QChartView
     Q_OBJECT
 public:
     explicit WinLossChart(QWidget* parent = nullptr);
+
+    // The team whose games the chart shows: a click opens the match report on its portal. Without a team a click
+    // finds no portal.
+    void setTeam(MannschaftPtr team) { m_team = std::move(team); }
+    const MannschaftPtr& team() const { return m_team; }
 
     // The games of the run, in game order; the chart is rebuilt from them.
     void setSpiele(const QList<SpielPtr>& games);
@@ -69,6 +75,7 @@ private:
     void rebuild();
     void placeLabels();
 
+    MannschaftPtr m_team;
     QList<SpielPtr> m_games;
     QList<int> m_results;
     QCandlestickSeries* m_series = nullptr;

@@ -2,10 +2,8 @@
 
 #include "analysis/AnalysisRun.h"
 #include "analysis/SpielAufbereitung.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
-#include "core/Globals.h"
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
@@ -14,8 +12,6 @@
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamlist/TeamWindowLink.h"
-#include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
@@ -38,40 +34,6 @@
 namespace {
 
 SingleInstance<wStart> g_instance;
-
-// The record the window is made for; a window never runs without one.
-MannschaftPtr openTeam()
-{
-    if (!Globals::oMannschaft)
-        Globals::oMannschaft = std::make_shared<MannschaftObj>();
-    return Globals::oMannschaft;
-}
-
-class Link : public TeamWindowLink
-{
-public:
-    bool isOpen() const override { return wStart::exists(); }
-    qint64 openTeamId() const override
-    {
-        return wStart::exists() && wStart::instance()->team() ? wStart::instance()->team()->idMeineMannschaft : 0;
-    }
-    void bringToFront() override
-    {
-        if (!wStart::exists())
-            return;
-        wStart* window = wStart::instance();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
-    void open() override
-    {
-        if (wStart::exists())
-            bringToFront();
-        else
-            wStart::instance();
-    }
-};
 
 // The common design of the list boxes: a heading row, one selectable row at most, no resizing or dragging of
 // columns or rows, no focus ring, no horizontal scroll bar.
@@ -122,13 +84,30 @@ void setRow(QTreeWidget* list, const QStringList& cells)
 
 } // namespace
 
+wStart* wStart::make(MannschaftPtr team, Database& db, const QWidget* over)
+{
+    // A window never runs without a record.
+    if (!team)
+        team = std::make_shared<MannschaftObj>();
+    return g_instance.get([&] { return new wStart(std::move(team), db, over); });
+}
+
+wStart* wStart::open(MannschaftPtr team, Database& db, const QWidget* over)
+{
+    wStart* window = make(std::move(team), db, over);
+    window->Show();
+    return window;
+}
+
 wStart* wStart::instance()
 {
-    return g_instance.get([] { return new wStart; },
-                          [](wStart* window) {
-                              window->show();
-                              window->Event_Open();
-                          });
+    return g_instance.current();
+}
+
+void wStart::Show()
+{
+    show();
+    Event_Open();
 }
 
 bool wStart::exists()
@@ -136,17 +115,12 @@ bool wStart::exists()
     return g_instance.exists();
 }
 
-void wStart::registerLink()
-{
-    static Link link;
-    TeamWindowLink::setCurrent(&link);
-}
-
-wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Globals::db, m_team)
+wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
+    : m_team(std::move(team)), m_db(db), m_reader(*m_team), m_import(m_reader, m_db, m_team)
 {
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Layout();
+    Layout(over);
     CreateControls();
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
         return chooseClub(team, rows, guess);
@@ -155,7 +129,7 @@ wStart::wStart() : m_team(openTeam()), m_reader(*m_team), m_import(m_reader, *Gl
     m_reader.setCancelFlag(m_importCancel);
 }
 
-void wStart::Layout()
+void wStart::Layout(const QWidget* over)
 {
     setWindowTitle(QStringLiteral("Kaderblick"));
     MainMenuBar::instance().attach(this);
@@ -166,10 +140,8 @@ void wStart::Layout()
     setCentralWidget(central);
     resize(1078, 800 + menuBar()->sizeHint().height());
     // Centred over the team list, the window in front when the team window opens.
-    if (wMain::exists()) {
-        const QRect over = wMain::instance()->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (over)
+        move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void wStart::CreateControls()
@@ -282,6 +254,8 @@ void wStart::CreateControls()
     m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
 
     m_cnvSpiele = new WinLossChart(m_rect);
+    // A click on a bar opens the report on this team's portal.
+    m_cnvSpiele->setTeam(m_team);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
     m_lbErgebnisse =
@@ -370,7 +344,7 @@ void wStart::StartAnalyse()
     m_rect->hide();
     m_analysis = AnalysisResults();
 
-    const QString dataFile = Globals::db ? Globals::db->path() : DataFile::path();
+    const QString dataFile = m_db.path();
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
     // The header import has just asked; the run follows its answer, so both halves agree on where the games come
     // from.
@@ -433,6 +407,8 @@ void wStart::SpielAufbereitung()
             m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
     }
     m_lbStatistik->show();
+    if (!cells.notice.isEmpty())
+        Dialogs::message(cells.notice);
 }
 
 // ---- lists and buttons --------------------------------------------------------------------------------------------
@@ -463,7 +439,7 @@ void wStart::installListBehaviour()
 bool wStart::lbHeader1_CellClick(int row, int column)
 {
     if (row >= 0 && column == 0)
-        ReportLinks::openMannschaftsseite();
+        ReportLinks::openMannschaftsseite(*m_team);
     return false;
 }
 
@@ -503,7 +479,7 @@ void wStart::lbErgebnisse_Change()
         return;
     // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
     // map's list reaches the player window this way.
-    dlgSpieler* window = dlgSpieler::showFor(*this, *Globals::db);
+    dlgSpieler* window = dlgSpieler::showFor(*this, m_db);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
 }
 
@@ -515,12 +491,12 @@ void wStart::playerWindowClosed()
 
 void wStart::pbHeatMap_Action()
 {
-    dlgHeatMap::instance(*this, *Globals::db)->Show();
+    dlgHeatMap::instance(*this, m_db)->Show();
 }
 
 void wStart::pbTextAnalyse_Action()
 {
-    dlgTextanalyse::instance(this)->Show();
+    dlgTextanalyse::instance(this, m_team, m_db)->Show();
 }
 
 QList<QImage> wStart::photosOf(qint64 id) const
@@ -565,10 +541,7 @@ qint64 wStart::chooseClub(const QString& team, const QStringList& rows, const QS
 
 void wStart::Event_Close()
 {
-    wMain* list = wMain::instance();
-    list->ShowMannschaften();
-    if (!list->isVisible())
-        list->Show();
+    emit closed();
 }
 
 void wStart::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AnalysisRun;
+class Database;
 class AnchoredGeometry;
 class QFrame;
 class QLabel;
@@ -25,18 +26,25 @@ class QTreeWidget;
 class ListSorter;
 class WinLossChart;
 
-// The team window: one team's header lists and, after the analysis run, its results area. One instance at most:
-// instance() creates it for Globals::oMannschaft and runs its opening sequence (the team-page import), every later
-// call returns the same window until it is closed. The import logic lives in TeamPageImport, which the window owns.
+// The team window: one team's header lists and, after the analysis run, its results area. One instance at most,
+// made for the team and the connection it is handed (make/open); instance() returns it until it is closed. Its
+// closing is announced with `closed`, which the team list listens to. The import logic lives in TeamPageImport, which
+// the window owns.
 class wStart : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The window for `team` on `db`, made now unless one exists (then that one, with its own team). A new window is
+    // centred over `over` and not shown yet: the caller connects to it first, then calls Show().
+    static wStart* make(MannschaftPtr team, Database& db, const QWidget* over = nullptr);
+    // make, then Show.
+    static wStart* open(MannschaftPtr team, Database& db, const QWidget* over = nullptr);
+    // The window while it exists, else nullptr.
     static wStart* instance();
-    // True while the window exists, without creating it.
     static bool exists();
-    // Makes the team list able to open, find and raise the team window.
-    static void registerLink();
+
+    // Shows the window; the first showing runs its opening sequence (the team-page import, then the analysis run).
+    void Show();
 
     // Controls, named as the window's design names them.
     QTreeWidget* lbHeader1() const { return m_lbHeader1; }
@@ -48,8 +56,9 @@ public:
     QLabel* lblStatistik() const { return m_lblStatistik; }
     QTreeWidget* lbErgebnisse() const { return m_lbErgebnisse; }
 
-    // The team this window shows.
+    // The team this window shows, and the main thread's connection it works on; the windows it opens get both.
     MannschaftPtr team() const { return m_team; }
+    Database& db() const { return m_db; }
 
     // Import state, public as other windows read it.
     QString MeineMannschaft() const { return m_import.MeineMannschaft; }
@@ -77,6 +86,10 @@ public:
     void Event_Open();
     void Event_Close();
 
+Q_SIGNALS:
+    // The window has closed; the team list shows the teams anew (a team may have been registered).
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The analysis run starts here once the header import has succeeded.
@@ -87,8 +100,8 @@ protected:
     bool isFinished() const { return m_import.isFinished; }
 
 private:
-    wStart();
-    void Layout();
+    wStart(MannschaftPtr team, Database& db, const QWidget* over);
+    void Layout(const QWidget* over);
     void CreateControls();
     void ClearFields();
     bool GetHeaders();
@@ -101,6 +114,7 @@ private:
     void playerWindowClosed();
 
     MannschaftPtr m_team;
+    Database& m_db;
     PageReader m_reader;
     TeamPageImport m_import;
     AnchoredGeometry* m_anchors = nullptr;

@@ -1,0 +1,98 @@
+#include "analysis/DossierText.h"
+
+namespace {
+
+QString cell(const QStringList& cells, int index)
+{
+    return cells.value(index);
+}
+
+// Cell `column` of statistics row `row`; a missing row or cell reads as empty.
+QString statistic(const DossierText::Figures& figures, int row, int column)
+{
+    return figures.statistics.value(row).value(column);
+}
+
+// The import stores "0000000" for a player whose report named no position, so a text of flags without a single
+// "1" means as little as an empty one.
+bool hasPosition(const QString& flags)
+{
+    return flags.contains(u'1');
+}
+
+} // namespace
+
+QString DossierText::lineEnd()
+{
+    return QStringLiteral("\n");
+}
+
+QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& row)
+{
+    QString line = u'[' + row.jersey + QStringLiteral("] ") + player.Name.mid(2) + QStringLiteral(", ");
+    line += hasPosition(player.Position) ? row.positions : QStringLiteral("Position unbekannt");
+    if (player.Linkshaender)
+        line += QStringLiteral(" (LH)");
+    line += QStringLiteral(": ") + QString::number(player.AnzSpiele) + QStringLiteral(" Spiele, ") +
+            QString::number(player.Tore) + QStringLiteral(" Feldtore (Ø ") + row.average + QStringLiteral(" Tore)") +
+            QStringLiteral(", 7m: ") + QString::number(player.m7Gesamt) + u'/' + QString::number(player.m7Verwandelt) +
+            QStringLiteral(", Verwarnung: ") + QString::number(player.Verwarnung) +
+            QStringLiteral(", Hinausstellung: ") + QString::number(player.ZweiMinuten) + QStringLiteral(", D/D+B: ") +
+            QString::number(player.Disqualifikation);
+    return line;
+}
+
+QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode)
+{
+    QString summary;
+    for (const PlayerRow& row : rows) {
+        const SpielerPtr player = dSpieler.value(QStringLiteral("S|") + row.name);
+        if (!player)
+            continue;
+        const bool hasRemark = !player->Bemerkung.isEmpty();
+        if (mode != 0 && !hasRemark)
+            continue;
+        QString block = GetSpielerData(*player, row);
+        if (hasRemark)
+            block += lineEnd() + player->Bemerkung;
+        if (!summary.isEmpty())
+            summary += lineEnd() + lineEnd();
+        summary += block;
+    }
+    return summary + lineEnd();
+}
+
+QString DossierText::Export(const QString& headline, const Figures& figures, const QString& note,
+                            const QString& playerSummary, bool allPlayers)
+{
+    const QString nl = lineEnd();
+    const QStringList& h = figures.header;
+    QString text = headline + nl + nl;
+    text += QStringLiteral("Spiele: ") + cell(h, 0) + QStringLiteral(", Spiele G/U/V: ") + cell(h, 1) +
+            QStringLiteral(", Tore (Diff): ") + cell(h, 2) + QStringLiteral(", Punkte: ") + cell(h, 3) +
+            QStringLiteral(", Platz ") + cell(h, 4) + nl;
+    text += figures.statistik + nl;
+    const auto sides = [&](const QString& title, int column) {
+        return title + statistic(figures, 0, column) + QStringLiteral(", Auswärts: ") + statistic(figures, 1, column) +
+               QStringLiteral(", Gesamt: ") + statistic(figures, 2, column) + nl;
+    };
+    text += sides(QStringLiteral("Ø Anzahl Spieler Heim: "), 1);
+    text += sides(QStringLiteral("Ø Tore Heim: "), 2);
+    text += sides(QStringLiteral("Gewonnen Heim: "), 3);
+    text += nl;
+    if (!note.isEmpty())
+        text += QStringLiteral("Informationen zur Mannschaft") + nl + nl + note + nl + nl;
+    if (!playerSummary.isEmpty()) {
+        text += QStringLiteral("Informationen zu den Spielern") +
+                (allPlayers ? QStringLiteral(" (Alle Spieler)") : QStringLiteral(" (Nur Spieler mit Bemerkungen)")) +
+                nl + nl + playerSummary;
+    }
+    return text;
+}
+
+QString DossierText::exportName(const QString& headline)
+{
+    QString name = headline;
+    name.replace(QStringLiteral(", "), QStringLiteral("-"));
+    return name;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "analysis/SpielerDict.h"
+#include "core/SpielerObj.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The two texts of the team dossier, built from what the team window shows: the player summary (one block per
+// player row, a summary line and the player's remark) and the dossier text that the export writes. Window-free: the
+// dossier window copies the team window's cells into these values and shows or saves what comes back.
+class DossierText
+{
+public:
+    // The cells of one row of the team window's player list that the summary copies.
+    struct PlayerRow
+    {
+        QString jersey;    // cell 0, "#"
+        QString name;      // cell 1, "Spieler", without the role prefix
+        QString positions; // cell 2, "Positionen"
+        QString average;   // cell 7, "Ø Tore"
+    };
+
+    // The team window's table figures and home/away statistics as shown.
+    struct Figures
+    {
+        QStringList header;            // row 0 of the header list: games, won/drawn/lost, goals, points, place
+        QString statistik;             // the statistics label
+        QList<QStringList> statistics; // rows "Heim", "Auswärts", "Gesamt", each with its cells 0 to 3
+    };
+
+    // The line end of every line the dossier builds.
+    static QString lineEnd();
+
+    // The summary line of the player in `row` whose season record is `player`.
+    static QString GetSpielerData(const SpielerObj& player, const PlayerRow& row);
+
+    // The player summary: mode 0 every row, any other mode only the rows whose player has a remark. Blocks are
+    // separated by an empty line and followed by one line end; without any block the summary is a single line end.
+    // A row whose player has no record is left out.
+    static QString GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode);
+
+    // The whole dossier as the export writes it. `allPlayers` tells whether the summary holds every player.
+    static QString Export(const QString& headline, const Figures& figures, const QString& note,
+                          const QString& playerSummary, bool allPlayers);
+
+    // The name part of the export's file name: the headline with every ", " made "-".
+    static QString exportName(const QString& headline);
+};

@@ -1,0 +1,286 @@
+#include "core/Database.h"
+#include "core/MannschaftObj.h"
+#include "support/PortalSim.h"
+#include "support/Screenshot.h"
+#include "support/TeamWindowFixture.h"
+#include "ui/dossier/dlgTextanalyse.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+// The note stored in the team's row.
+QString storedNote(Database& db, qint64 id)
+{
+    Statement query = db.prepare("SELECT `Bemerkung` FROM `tMannschaft` WHERE `id`=?");
+    query.bind(1, id);
+    return query.next() ? query.text("Bemerkung") : "(keine Zeile)";
+}
+
+// The dossier opened the way the user opens it: the button "Analyse" of the analysed team window.
+dlgTextanalyse* openDossier(wStart* window)
+{
+    QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
+    return window->findChild<dlgTextanalyse*>();
+}
+
+QAbstractButton* segment(dlgTextanalyse* dossier, const QString& caption)
+{
+    for (QAbstractButton* button : dossier->findChild<QWidget*>("sc")->findChildren<QAbstractButton*>()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestDlgTextanalyse : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void oneSheetOverTheTeamWindow();
+    void opensWithHeadlineNoteAndEveryPlayer();
+    void noteStoredAtEachKeystroke();
+    void failingUpdateReportedAtEachKeystroke();
+    void noteReachingNoRowReportedOnce();
+    void segmentsRebuildTheSummary();
+    void exportWritesTheShownDossier();
+    void exportCancelledWritesNothing();
+    void closeGlyphClosesAndNextOpeningReadsAfresh();
+};
+
+void TestDlgTextanalyse::oneSheetOverTheTeamWindow()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
+    QCOMPARE(window->findChildren<dlgTextanalyse*>().size(), 1);
+    QCOMPARE(dossier->parentWidget(), window);
+    QCOMPARE(dossier->windowModality(), Qt::WindowModal);
+    QCOMPARE(dossier->windowTitle(), "Textanalyse");
+    QCOMPARE(dossier->centralWidget()->size(), QSize(600, 600));
+    QCOMPARE(dossier->minimumSize(), dossier->maximumSize());
+    QVERIFY(dossier->menuBar()->actions().size() >= 3);
+    // It ends with the team window.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dlgTextanalyse::exists());
+}
+
+void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    window->team()->Bemerkung = "Abwehr 6:0";
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QVERIFY(dossier->isVisible());
+    saveScreenshot(dossier, "dlgTextanalyse");
+    QCOMPARE(dossier->windowTitle(), "Textanalyse");
+    QCOMPARE(dossier->lblHeadline()->text(), "TSV Musterstadt, 2024/25, Männer Oberliga Süd");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "Abwehr 6:0");
+    // Showing the note writes it back to the team's row.
+    QCOMPARE(storedNote(*f.db, window->team()->idMeineMannschaft), "Abwehr 6:0");
+    // The fixture's reports name no positions; both players' figures as worked out from the fixture season.
+    QCOMPARE(dossier->taSpieler()->toPlainText(),
+             "[10] Jonas Müller, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Verwarnung: 1, "
+             "Hinausstellung: 0, D/D+B: 0\n"
+             "\n"
+             "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
+             "Hinausstellung: 3, D/D+B: 0\n");
+    QVERIFY(dossier->taSpieler()->isReadOnly());
+    QVERIFY(segment(dossier, "Alle")->isChecked());
+    QCOMPARE(dossier->taMannschaft()->toolTip(),
+             "Erfasse hier allgemeine Infos zur Mannschaft. Z. B. Auslösehandlungen, Informationen zur Spielweise und "
+             "zum Umschaltverhalten. Deine Eingaben werden automatisch gespeichert.");
+    QVERIFY(f.dialogs.messages().isEmpty());
+}
+
+void TestDlgTextanalyse::noteStoredAtEachKeystroke()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    const qint64 id = window->team()->idMeineMannschaft;
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QTextEdit* note = dossier->taMannschaft();
+    note->setFocus();
+    const QString typed = "6:0 Ü";
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QTest::keyClicks(note, typed.mid(i, 1));
+        QCOMPARE(storedNote(*f.db, id), typed.left(i + 1));
+        QCOMPARE(window->team()->Bemerkung, typed.left(i + 1));
+    }
+    QTest::keyClick(note, Qt::Key_Return);
+    QTest::keyClicks(note, "Kreis");
+    QCOMPARE(storedNote(*f.db, id), "6:0 Ü\nKreis");
+    // Deleting the whole note stores an empty one.
+    note->selectAll();
+    QTest::keyClick(note, Qt::Key_Delete);
+    QCOMPARE(storedNote(*f.db, id), "");
+    QCOMPARE(window->team()->Bemerkung, "");
+    QVERIFY(f.dialogs.messages().isEmpty());
+}
+
+void TestDlgTextanalyse::failingUpdateReportedAtEachKeystroke()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    const qint64 id = window->team()->idMeineMannschaft;
+    window->team()->Bemerkung = "alt";
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
+                       "END"));
+    dossier->taMannschaft()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dossier->taMannschaft(), "ab");
+    QCOMPARE(f.dialogs.messages(),
+             QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)", "Datenbankfehler: gesperrt (dlgTextanalyse)"}));
+    QCOMPARE(window->team()->Bemerkung, "alt");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "altab");
+    // The next change that goes through stores the whole text.
+    QVERIFY(f.db->exec("DROP TRIGGER `fail`"));
+    QTest::keyClicks(dossier->taMannschaft(), "c");
+    QCOMPARE(storedNote(*f.db, id), "altabc");
+    QCOMPARE(window->team()->Bemerkung, "altabc");
+    QCOMPARE(f.dialogs.messages().size(), 2);
+}
+
+void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    window->team()->Bemerkung = "alt";
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    Statement remove = f.db->prepare("DELETE FROM `tMannschaft` WHERE `id`=?");
+    remove.bind(1, window->team()->idMeineMannschaft);
+    QVERIFY(remove.exec());
+    QTest::keyClicks(dossier->taMannschaft(), "neu");
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{"Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist nicht mehr in "
+                         "der Datenbank."});
+    QCOMPARE(window->team()->Bemerkung, "alt");
+}
+
+void TestDlgTextanalyse::segmentsRebuildTheSummary()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    // A remark entered meanwhile (in the player window) shows at the next rebuild.
+    window->dSpieler().value("S|Lukas Schäfer")->Bemerkung = "Schnell.\nLinks stark.";
+    QTest::mouseClick(segment(dossier, "Mit Bemerkung"), Qt::LeftButton);
+    QVERIFY(segment(dossier, "Mit Bemerkung")->isChecked());
+    QCOMPARE(dossier->taSpieler()->toPlainText(),
+             "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
+             "Hinausstellung: 3, D/D+B: 0\nSchnell.\nLinks stark.\n");
+    QTest::mouseClick(segment(dossier, "Alle"), Qt::LeftButton);
+    QCOMPARE(dossier->taSpieler()->toPlainText(),
+             "[10] Jonas Müller, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Verwarnung: 1, "
+             "Hinausstellung: 0, D/D+B: 0\n"
+             "\n"
+             "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
+             "Hinausstellung: 3, D/D+B: 0\nSchnell.\nLinks stark.\n");
+}
+
+void TestDlgTextanalyse::exportWritesTheShownDossier()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QTest::keyClicks(dossier->taMannschaft(), "Abwehr 6:0");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dossier.txt");
+    f.dialogs.answerFileDialog(path);
+    QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
+    QCOMPARE(f.dialogs.proposedNames(), QStringList{"QX_TSV Musterstadt-2024-25-Männer Oberliga Süd.txt"});
+    QCOMPARE(f.dialogs.fileTypes(), QStringList{"text/plain"});
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             "TSV Musterstadt, 2024/25, Männer Oberliga Süd\n"
+             "\n"
+             "Spiele: 3/4, Spiele G/U/V: 2/0/1, Tore (Diff): 81:75 (+6), Punkte: 4:2, Platz 1/4\n"
+             "1 Offizielle gesamt, 2 Spieler gesamt\n"
+             "Ø Anzahl Spieler Heim: 2, Auswärts: 1, Gesamt: 2\n"
+             "Ø Tore Heim: 25:24, Auswärts: 31:28, Gesamt: 27:25\n"
+             "Gewonnen Heim: 1/2 (50%), Auswärts: 1/1 (100%), Gesamt: 2/3 (67%)\n"
+             "\n"
+             "Informationen zur Mannschaft\n"
+             "\n"
+             "Abwehr 6:0\n"
+             "\n"
+             "Informationen zu den Spielern (Alle Spieler)\n"
+             "\n"
+             "[10] Jonas Müller, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Verwarnung: 1, "
+             "Hinausstellung: 0, D/D+B: 0\n"
+             "\n"
+             "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
+             "Hinausstellung: 3, D/D+B: 0\n");
+    QVERIFY(dossier->isVisible());
+}
+
+void TestDlgTextanalyse::exportCancelledWritesNothing()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Datei nicht schreiben!"});
+    QVERIFY(dossier->isVisible());
+}
+
+void TestDlgTextanalyse::closeGlyphClosesAndNextOpeningReadsAfresh()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QTest::keyClicks(dossier->taMannschaft(), "Manndeckung");
+    QPointer<dlgTextanalyse> first = dossier;
+    QTest::mouseClick(dossier->findChild<QWidget*>("Canvas2"), Qt::LeftButton, {}, QPoint(30, 3));
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(!dlgTextanalyse::exists());
+    dossier = openDossier(window);
+    QVERIFY(dossier);
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "Manndeckung");
+    QVERIFY(segment(dossier, "Alle")->isChecked());
+}
+
+QTEST_MAIN(TestDlgTextanalyse)
+#include "tst_dlgtextanalyse.moc"
