@@ -18,6 +18,9 @@ struct AnalysisSnapshot
     QString nuligaUrlPref;              // scheme and association host of a nuLiga team's address
     QString rulesLinkLiveticker;        // the portal's rule set for the game list of the team page
     std::array<QString, 4> reportRules; // the portal's report rule sets, indexed by ReportKind
+    // How many reports the run fetches at a time (requests under way to the portal at once); 1 fetches each when
+    // its game needs it.
+    int reportsInFlight = 4;
     // The online test; empty: MyFunctions::IsConnected. Tests put a fixed answer here.
     std::function<bool()> isConnected;
 

@@ -2,12 +2,14 @@
 
 #include "analysis/GameKeys.h"
 #include "analysis/GameOutcome.h"
+#include "analysis/ReportPrefetch.h"
 #include "analysis/SeasonMerge.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
 #include "import/RuleParser.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -114,12 +116,30 @@ void AnalysisWorker::Spielanalyse()
     if (!keys.isEmpty())
         m_progress.SpielGesamt = keys.size();
 
+    m_keys = keys;
+    m_lookedAt = 0;
+    if (m_snapshot.reportsInFlight > 1) {
+        const qint64 portal = m_team->idSportsystem;
+        const QString teamsRules = m_reader->rules(ReportKind::SpielTeams);
+        m_prefetch = std::make_unique<ReportPrefetch>(
+            m_snapshot.reportsInFlight,
+            [portal, teamsRules](const QString& address, const Http::CancelFlag& abort) {
+                PageReader pages(portal);
+                pages.setCancelFlag(abort);
+                return ReportReader::FetchReportWith(pages, teamsRules, address);
+            },
+            m_cancel);
+    }
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (stop())
             break;
         m_progress.SpielNr = i + 1;
-        analyseGame(keys.at(i));
+        analyseGame(i, keys.at(i));
+        if (m_prefetch)
+            m_prefetch->dropUpTo(i);
     }
+    // Whatever is still under way is aborted, and the run ends when the fetch threads have.
+    m_prefetch.reset();
     // When no game could be counted because no report could be read, the run failed as a whole: it ends with the
     // first report's error text instead of empty statistics.
     if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_error.isEmpty() && !cancelled())
@@ -142,10 +162,63 @@ bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const
     return true;
 }
 
-void AnalysisWorker::analyseGame(const QString& key)
+QString AnalysisWorker::reportAddress(const QString& key) const
+{
+    return GameKeys::reportAddress(m_team->idSportsystem, key, m_snapshot.nuligaUrlPref);
+}
+
+bool AnalysisWorker::needsReport(const QString& key) const
+{
+    // The same steps analyseGame takes before it asks for the report, read only: a new game is read from its
+    // report; a stored one only when it has a score and is not linked to the team yet. A database failure fetches
+    // nothing ahead; the game's own steps then meet it.
+    SpielObj game;
+    game.lkLiveticker = key;
+    if (!m_store.DBLoadSpiel(game).isEmpty())
+        return false;
+    if (game.id < 1)
+        return true;
+    if (!GameOutcome::readScore(game.Ergebnis).ok)
+        return false;
+    const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
+    return link.error.isEmpty() && !link.value;
+}
+
+void AnalysisWorker::lookAhead(qsizetype from)
+{
+    if (!m_prefetch)
+        return;
+    m_lookedAt = std::max(m_lookedAt, from);
+    while (m_lookedAt < m_keys.size() && m_prefetch->pending() < m_prefetch->inFlight() && !cancelled()) {
+        const qsizetype game = m_lookedAt++;
+        if (needsReport(m_keys.at(game)))
+            m_prefetch->start(game, reportAddress(m_keys.at(game)));
+    }
+}
+
+QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
+{
+    if (!m_prefetch) {
+        QString page = m_reader->FetchReport(address);
+        takeReaderError();
+        return page;
+    }
+    // A report not foreseen is fetched now, among the others: the fetch threads keep the limit.
+    if (!m_prefetch->has(index))
+        m_prefetch->start(index, address);
+    ReportReader::Fetched fetched = m_prefetch->take(index);
+    lookAhead(index + 1);
+    if (!fetched.error.isEmpty())
+        m_error = fetched.error;
+    return fetched.page;
+}
+
+void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
 {
     const qint64 portal = m_team->idSportsystem;
-    const QString address = GameKeys::reportAddress(portal, key, m_snapshot.nuligaUrlPref);
+    const QString address = reportAddress(key);
+    // The reports of the games ahead are fetched while this game is read and stored.
+    lookAhead(index);
     // The index the game gets in arrSpiele; a game that is skipped takes none.
     const qint64 gameIndex = m_results.arrSpiele.size();
 
@@ -160,8 +233,7 @@ void AnalysisWorker::analyseGame(const QString& key)
     bool fetched = false;
     const auto report = [&]() -> const QString& {
         if (!fetched) {
-            page = m_reader->FetchReport(address);
-            takeReaderError();
+            page = fetchReport(index, address);
             fetched = true;
         }
         return page;

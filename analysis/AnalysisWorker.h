@@ -18,6 +18,7 @@
 #include <memory>
 
 class Database;
+class ReportPrefetch;
 
 // The game loop of one analysis run; its database steps are the GameStore's, the season figures SeasonMerge's. It runs
 // on the worker thread with the worker's own connection and a snapshot of the team; it writes only its own state and
@@ -54,7 +55,15 @@ public:
     AnalysisResults takeResults();
 
 private:
-    void analyseGame(const QString& key);
+    void analyseGame(qsizetype index, const QString& key);
+    QString reportAddress(const QString& key) const;
+    // Whether analyseGame will ask for the game's report.
+    bool needsReport(const QString& key) const;
+    // Starts the fetches of the reports of the games from `from` on, until as many are under way or waiting as the
+    // run allows.
+    void lookAhead(qsizetype from);
+    // The report of the game with index `index`; a failure's text becomes the run's error text.
+    QString fetchReport(qsizetype index, const QString& address);
     // After a report's teams or result were read: when they could not be, the game is noted as unread with the
     // reason, the run's error text goes back to `earlier`, and true is returned (the game is dropped, the run goes
     // on). A cancel is no unread report.
@@ -77,6 +86,9 @@ private:
     GameStore m_store;
     std::unique_ptr<ReportReader> m_reader;
     AnalysisResults m_results;
-    QString m_error;            // the run's error text: the last failure's
-    QString m_firstUnreadError; // the error text of the first report that could not be read
+    std::unique_ptr<ReportPrefetch> m_prefetch; // during a run that fetches several reports at a time
+    QStringList m_keys;                         // the run's game keys
+    qsizetype m_lookedAt = 0;                   // the first game not yet looked at for a fetch ahead
+    QString m_error;                            // the run's error text: the last failure's
+    QString m_firstUnreadError;                 // the error text of the first report that could not be read
 };

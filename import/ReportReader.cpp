@@ -96,7 +96,7 @@ QStringList ReportReader::Parse(ReportKind kind, const QString& address)
     const qint64 portal = m_team ? m_team->idSportsystem : 0;
     if (portal < 1 || portal > 3)
         return {};
-    return ParsePage(kind, fetch(rules(kind), address), address);
+    return ParsePage(kind, fetch(m_pages, rules(kind), address), address);
 }
 
 QString ReportReader::FetchReport(const QString& address)
@@ -104,16 +104,29 @@ QString ReportReader::FetchReport(const QString& address)
     const qint64 portal = m_team ? m_team->idSportsystem : 0;
     if (portal < 1 || portal > 3)
         return {};
-    return fetch(rules(ReportKind::SpielTeams), address);
+    return fetch(m_pages, rules(ReportKind::SpielTeams), address);
 }
 
-QString ReportReader::fetch(const QString& rules, const QString& address)
+ReportReader::Fetched ReportReader::FetchReportWith(PageReader& pages, const QString& teamsRules,
+                                                    const QString& address)
 {
-    const QString page = m_pages.fetchPage(rules, address);
+    const qint64 portal = pages.idSportsystem();
+    if (portal < 1 || portal > 3)
+        return {};
+    pages.ErrorMsg.clear();
+    Fetched out;
+    out.page = fetch(pages, teamsRules, address);
+    out.error = pages.ErrorMsg;
+    return out;
+}
+
+QString ReportReader::fetch(PageReader& pages, const QString& rules, const QString& address)
+{
+    const QString page = pages.fetchPage(rules, address);
     // An error status is no report: a 404 or the converter's refusal would otherwise be read as a report that
     // cannot be parsed, and the message would blame the report instead of its absence.
-    if (!page.isEmpty() && m_pages.lastStatus() >= 400) {
-        m_pages.ErrorMsg = PageReader::errorNoPage();
+    if (!page.isEmpty() && pages.lastStatus() >= 400) {
+        pages.ErrorMsg = PageReader::errorNoPage();
         return {};
     }
     return page;

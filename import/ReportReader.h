@@ -59,6 +59,14 @@ public:
     // failure, with the error text set), ParsePage reads `kind` from it; `address` names the report in failure
     // texts.
     QString FetchReport(const QString& address);
+    // FetchReport's work with a page reader of its own, so several reports can be fetched at once on other threads:
+    // the page (empty after a failure) and the failure's text. Touches no reader state and no database.
+    struct Fetched
+    {
+        QString page;
+        QString error;
+    };
+    static Fetched FetchReportWith(PageReader& pages, const QString& teamsRules, const QString& address);
     QStringList ParsePage(ReportKind kind, const QString& page, const QString& address);
 
     // One person from the cells of a SIS-Handball report row (`isStoredRecord` false) or of a stored person record
@@ -80,7 +88,7 @@ public:
     void setRules(ReportKind kind, const QString& rules);
 
 private:
-    QString fetch(const QString& rules, const QString& address);
+    static QString fetch(PageReader& pages, const QString& rules, const QString& address);
     QStringList cutAndRecord(ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
 
     PageReader& m_pages;

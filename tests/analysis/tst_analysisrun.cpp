@@ -35,6 +35,20 @@ Rows playerCells(const ResultCells& cells)
 
 const Rows kStatistik = {{"2", "25:24", "1/2 (50%)"}, {"1", "31:28", "1/1 (100%)"}, {"2", "27:25", "2/3 (67%)"}};
 
+// The reports a SIS-Handball run asked for number at most four (the ones fetched ahead together), each asked once.
+bool reportsAskedOnceWithinWindow(const PortalSim& sim)
+{
+    QStringList reports;
+    for (const PortalSim::Request& r : sim.requestLog()) {
+        if (!r.pathAndQuery.startsWith("/game/show/"))
+            continue;
+        if (reports.contains(r.pathAndQuery))
+            return false;
+        reports.append(r.pathAndQuery);
+    }
+    return reports.size() <= 4;
+}
+
 } // namespace
 
 class TestAnalysisRun : public QObject
@@ -264,7 +278,7 @@ void TestAnalysisRun::everyReportFailing_data()
     QTest::newRow("reports not convertible")
         << int(PortalSim::Nuliga) << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
-           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7400001&h="
+           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400001&h="
            "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
 }
 
@@ -414,9 +428,9 @@ void TestAnalysisRun::databaseFailures()
     if (stored >= 0)
         QCOMPARE(fixture.count("tSpiel"), stored);
     QCOMPARE(dialogs.messages(), QStringList());
-    // The run ended at the failing game: no report after the first one was asked for.
-    for (const PortalSim::Request& r : sim.requestLog())
-        QVERIFY2(!r.pathAndQuery.contains("2200002"), qPrintable(r.pathAndQuery));
+    // The run ended at the failing game: besides the reports fetched ahead with it (four at a time), none was asked
+    // for, and none twice.
+    QVERIFY(reportsAskedOnceWithinWindow(sim));
 }
 
 void TestAnalysisRun::storedGamesListingFailure()
@@ -502,8 +516,7 @@ void TestAnalysisRun::gameTransactionRefused()
     QCOMPARE(fixture.count("tSpieler"), 0);
     QCOMPARE(fixture.count("rSpielerSpiel"), 0);
     QCOMPARE(fixture.count("rSpielMannschaft"), 0);
-    for (const PortalSim::Request& r : sim.requestLog())
-        QVERIFY2(!r.pathAndQuery.contains("2200002"), qPrintable(r.pathAndQuery));
+    QVERIFY(reportsAskedOnceWithinWindow(sim));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

@@ -511,6 +511,31 @@ private slots:
         QVERIFY(parser.ImportXML(RuleSets::builtIn(QStringLiteral("NUrpXMLLivetickerGast")), builtIn, error));
         QCOMPARE(published.items(), builtIn.items());
     }
+
+    void windows1252Pages()
+    {
+        // An older portal server: its pages in Windows-1252, named in the header and in the page.
+        PortalSim sim({QStringLiteral("--windows-1252"), QStringLiteral("sis")});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        const Http::Result team = Http::get(QUrl(sim.demoAddress(PortalSim::Sis)));
+        QCOMPARE(team.status, 200);
+        QCOMPARE(team.contentType, QByteArray("text/html; charset=windows-1252"));
+        QVERIFY(team.body.contains("<meta charset=\"windows-1252\">"));
+        QVERIFY(team.body.contains("SG Neu\xf6tting"));
+        const Http::Result ticker =
+            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")));
+        QCOMPARE(ticker.contentType, QByteArray("text/html; charset=windows-1252"));
+        QVERIFY(!ticker.body.contains("\xc3"));
+
+        // The other portals and the maker's converted reports stay UTF-8.
+        const Http::Result other = Http::get(QUrl(sim.demoAddress(PortalSim::H4a)));
+        QCOMPARE(other.contentType, QByteArray("text/html; charset=utf-8"));
+        const Http::Result report =
+            Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=3300001&h=") +
+                           QString::fromLatin1(QCryptographicHash::hash("3300001", QCryptographicHash::Sha1).toHex())));
+        QCOMPARE(report.status, 200);
+        QCOMPARE(report.contentType, QByteArray("text/html; charset=utf-8"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPortalSimPages)

@@ -18,9 +18,10 @@ PortalSim::PortalSim(const QStringList& extraArgs)
         return;
 
     const QString portFile = m_dir.filePath(QStringLiteral("port"));
-    QStringList args = {QStringLiteral("--port"),      QStringLiteral("0"),
-                        QStringLiteral("--port-file"), portFile,
-                        QStringLiteral("--log"),       m_dir.filePath(QStringLiteral("requests.log"))};
+    QStringList args = {QStringLiteral("--port"),       QStringLiteral("0"),
+                        QStringLiteral("--port-file"),  portFile,
+                        QStringLiteral("--log"),        m_dir.filePath(QStringLiteral("requests.log")),
+                        QStringLiteral("--timing-log"), m_dir.filePath(QStringLiteral("timing.log"))};
     args += extraArgs;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(executable(), args);
@@ -56,6 +57,38 @@ PortalSim::~PortalSim()
 QString PortalSim::redirect() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QList<PortalSim::Timing> PortalSim::timingLog() const
+{
+    QList<Timing> result;
+    QFile file(m_dir.filePath(QStringLiteral("timing.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        Timing t;
+        t.ms = fields.value(0).toLongLong();
+        t.event = QString::fromUtf8(fields.value(1));
+        t.host = QString::fromUtf8(fields.value(2));
+        t.pathAndQuery = QString::fromUtf8(fields.value(3));
+        result.append(t);
+    }
+    return result;
+}
+
+int PortalSim::mostAtOnce() const
+{
+    int now = 0;
+    int most = 0;
+    for (const Timing& t : timingLog()) {
+        now += t.event == QStringLiteral("start") ? 1 : -1;
+        most = std::max(most, now);
+    }
+    return most;
 }
 
 QList<PortalSim::Request> PortalSim::requestLog() const

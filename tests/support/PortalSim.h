@@ -43,6 +43,19 @@ public:
     QString redirect() const;
     // Every request so far, in order.
     QList<Request> requestLog() const;
+
+    // One line of the timing log: a request came in ("start"), or its connection ended after the answer
+    // ("answered") or before it, by the client ("closed").
+    struct Timing
+    {
+        qint64 ms = 0;
+        QString event;
+        QString host;
+        QString pathAndQuery;
+    };
+    QList<Timing> timingLog() const;
+    // The most requests under way at one time, by the timing log.
+    int mostAtOnce() const;
     // The team-page address of the demo team of a portal, as a user would paste it.
     QString demoAddress(Portal portal) const;
     // Output of the simulator so far, for failure messages.

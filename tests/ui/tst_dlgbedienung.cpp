@@ -37,7 +37,8 @@ private Q_SLOTS:
     void missingPictureDrawsNothing();
     void everyScreenshotPresent_data();
     void everyScreenshotPresent();
-    void canvasDrawsTheScreenshotCentred();
+    void pagesShowTheirScreenshotCentred_data();
+    void pagesShowTheirScreenshotCentred();
     void pageTexts_data();
     void pageTexts();
     void sampleLinksOpenTeamPages();
@@ -128,18 +129,35 @@ void TestDlgBedienung::everyScreenshotPresent()
     QVERIFY(shown.width() == 450 || shown.height() == 350);
 }
 
-void TestDlgBedienung::canvasDrawsTheScreenshotCentred()
+void TestDlgBedienung::pagesShowTheirScreenshotCentred_data()
 {
+    QTest::addColumn<int>("main");
+    QTest::addColumn<int>("sub");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Startbildschirm, Übersicht") << 0 << 0 << 0;
+    QTest::newRow("Kaderblick, Übersicht") << 1 << 0 << 1;
+    QTest::newRow("Kaderblick, Spieler-Infos") << 1 << 1 << 2;
+    QTest::newRow("Kaderblick, Heat-Map") << 1 << 2 << 3;
+    QTest::newRow("Kaderblick, Analyse") << 1 << 3 << 4;
+}
+
+void TestDlgBedienung::pagesShowTheirScreenshotCentred()
+{
+    QFETCH(int, main);
+    QFETCH(int, sub);
+    QFETCH(int, index);
     dlgBedienung* guide = dlgBedienung::instance();
     guide->Show();
-    guide->tpMain()->setCurrentIndex(1);
-    guide->tpSub2()->setCurrentIndex(3);
-    cnvBedienung* canvas = guide->cnvBedienungAt(4);
+    guide->tpMain()->setCurrentIndex(main);
+    if (main == 1)
+        guide->tpSub2()->setCurrentIndex(sub);
+    cnvBedienung* canvas = guide->cnvBedienungAt(index);
     QVERIFY(canvas->isVisible());
+    QVERIFY(guide->taInfo(index)->isVisible());
     QCOMPARE(canvas->size(), QSize(450, 350));
-    saveScreenshot(guide, "dlgBedienung-analyse");
+    saveScreenshot(guide, QStringLiteral("dlgBedienung-%1").arg(index));
     const QImage grabbed = canvas->grab().toImage();
-    const QImage shown = cnvBedienung::picture(4);
+    const QImage shown = cnvBedienung::picture(index);
     const QRect at = cnvBedienung::placement(shown, canvas->size());
     QVERIFY(!at.isNull());
     for (const QPoint& point :
@@ -221,7 +239,6 @@ void TestDlgBedienung::sampleLinksOpenTeamPages()
     RecordingDialogs dialogs;
     dlgBedienung* guide = dlgBedienung::instance();
     guide->Show();
-    saveScreenshot(guide, "dlgBedienung-start");
     QCOMPARE(guide->Label2()->text(), "SIS-Handball");
     QCOMPARE(guide->Label4()->text(), "Handball4All");
     QCOMPARE(guide->Label5()->text(), "Nuliga");

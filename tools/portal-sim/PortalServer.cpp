@@ -54,8 +54,12 @@ QByteArray head(int status, const QByteArray& contentType, qsizetype length)
            QByteArray::number(length) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n");
 }
 
+// Marks a connection this side ended after its answer.
+constexpr const char* kFinished = "kbFinished";
+
 void finish(QTcpSocket* socket)
 {
+    socket->setProperty(kFinished, true);
     socket->flush();
     socket->disconnectFromHost();
 }
@@ -109,6 +113,9 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::Empty;
     } else if (mode == QStringLiteral("cut")) {
         f.mode = FaultMode::Cut;
+    } else if (mode == QStringLiteral("huge")) {
+        f.mode = FaultMode::Huge;
+        f.arg = arg.toInt(&ok);
     } else if (mode == QStringLiteral("unreadable")) {
         f.mode = FaultMode::Unreadable;
     } else {
@@ -130,7 +137,27 @@ bool PortalServer::Fault::matches(const QString& requestHost, const QString& pat
     return pathAndQuery.startsWith(pathPrefix);
 }
 
-PortalServer::PortalServer(const PortalSite& site, QObject* parent) : QAbstractHttpServer(parent), m_site(site) {}
+PortalServer::PortalServer(const PortalSite& site, QObject* parent) : QAbstractHttpServer(parent), m_site(site)
+{
+    m_clock.start();
+}
+
+bool PortalServer::openTimingLog(const QString& path)
+{
+    m_timingLog.setFileName(path);
+    return m_timingLog.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void PortalServer::logTiming(const QByteArray& event, const QString& host, const QString& pathAndQuery)
+{
+    if (!m_timingLog.isOpen())
+        return;
+    QByteArray line =
+        QByteArray::number(m_clock.elapsed()) + '\t' + event + '\t' + host.toUtf8() + '\t' + pathAndQuery.toUtf8();
+    line.replace('\n', ' ');
+    m_timingLog.write(line + '\n');
+    m_timingLog.flush();
+}
 
 bool PortalServer::openLog(const QString& path)
 {
@@ -161,6 +188,15 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     if (url.hasQuery())
         pathAndQuery += u'?' + url.query(QUrl::FullyEncoded);
     log(method, host, pathAndQuery, header(request, QByteArrayLiteral("User-Agent")));
+    if (m_timingLog.isOpen()) {
+        logTiming(QByteArrayLiteral("start"), host, pathAndQuery);
+        // Every answer ends its connection from this side (finish); a connection that ends before that was ended by
+        // the client.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, host, pathAndQuery] {
+            const bool answered = socket->property(kFinished).toBool();
+            logTiming(answered ? QByteArrayLiteral("answered") : QByteArrayLiteral("closed"), host, pathAndQuery);
+        });
+    }
 
     PortalSite::Answer answer = m_site.answer(method, host, url);
     Fault fault;
@@ -177,6 +213,15 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     } else if (fault.mode == FaultMode::Empty) {
         answer.status = 200;
         answer.body.clear();
+    } else if (fault.mode == FaultMode::Huge) {
+        // The page as usual, grown to ARG megabytes by a comment before its end: as big as a hostile or broken
+        // server may send, and still a page the rule sets read.
+        const qsizetype target = qsizetype(fault.arg) * 1024 * 1024;
+        if (answer.body.size() + 9 < target) {
+            const qsizetype end =
+                answer.body.lastIndexOf("</body>") >= 0 ? answer.body.lastIndexOf("</body>") : answer.body.size();
+            answer.body.insert(end, "<!--" + QByteArray(target - answer.body.size() - 7, 'x') + "-->");
+        }
     } else if (fault.mode == FaultMode::Unreadable) {
         // What the maker's converter answers for a report it cannot convert: a page, but no report.
         answer = PortalSite::Answer();

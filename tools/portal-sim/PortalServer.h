@@ -3,6 +3,7 @@
 #include "PortalSite.h"
 
 #include <QAbstractHttpServer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 
@@ -22,7 +23,8 @@ public:
         NotFound,
         Empty,
         Cut,
-        Unreadable
+        Unreadable,
+        Huge
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,
@@ -41,6 +43,10 @@ public:
     explicit PortalServer(const PortalSite& site, QObject* parent = nullptr);
 
     bool openLog(const QString& path);
+    // The timing log: two lines per request, when it came in and when its connection ended, each
+    // `MS<TAB>start|answered|closed<TAB>HOST<TAB>PATH?QUERY` with MS the milliseconds since the server started;
+    // "closed" is a connection the client ended before the whole answer was written (an aborted request).
+    bool openTimingLog(const QString& path);
     void addFault(const Fault& fault) { m_faults.append(fault); }
 
 protected:
@@ -51,6 +57,10 @@ private:
     void log(const QByteArray& method, const QString& host, const QString& pathAndQuery, const QByteArray& agent);
 
     const PortalSite& m_site;
+    void logTiming(const QByteArray& event, const QString& host, const QString& pathAndQuery);
+
     QFile m_log;
+    QFile m_timingLog;
+    QElapsedTimer m_clock;
     QList<Fault> m_faults;
 };

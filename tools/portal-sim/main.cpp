@@ -37,6 +37,9 @@ int main(int argc, char* argv[])
         QStringLiteral("port-file"), QStringLiteral("Write the port to FILE once listening."), QStringLiteral("FILE"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Request log, one line per request."),
                                        QStringLiteral("FILE"));
+    const QCommandLineOption timingOption(
+        QStringLiteral("timing-log"),
+        QStringLiteral("Timing log: when each request came in and when its connection ended."), QStringLiteral("FILE"));
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the generated leagues."),
                                         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Games per team in a season."),
@@ -53,6 +56,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
+    const QCommandLineOption rulesOption(QStringLiteral("published-rules"),
+                                         QStringLiteral("Publish FILE as the rule-set file."), QStringLiteral("FILE"));
     const QCommandLineOption charsetOption(
         QStringLiteral("windows-1252"),
         QStringLiteral("Serve the pages of a portal (sis, h4a, nuliga) in Windows-1252 with its header."),
@@ -63,8 +68,8 @@ int main(int argc, char* argv[])
         QStringLiteral("HOST"));
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
-    parser.addOptions({portOption, portFileOption, logOption, seedOption, gamesOption, fixtureOption, pagesOption,
-                       faultOption, versionOption, charsetOption, serviceOption, demoOption});
+    parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
+                       pagesOption, faultOption, versionOption, rulesOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -95,6 +100,12 @@ int main(int argc, char* argv[])
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
         site.setPublishedVersion(parser.value(versionOption));
+    if (parser.isSet(rulesOption)) {
+        QFile rules(parser.value(rulesOption));
+        if (!rules.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read ") + parser.value(rulesOption));
+        site.setPublishedRules(rules.readAll());
+    }
     for (const QString& portal : parser.values(charsetOption)) {
         if (portal == QStringLiteral("sis"))
             site.setWindows1252(SimLeague::Sis);
@@ -118,6 +129,8 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(logOption) && !server.openLog(parser.value(logOption)))
         return fail(QStringLiteral("cannot write the log ") + parser.value(logOption));
+    if (parser.isSet(timingOption) && !server.openTimingLog(parser.value(timingOption)))
+        return fail(QStringLiteral("cannot write the timing log ") + parser.value(timingOption));
 
     const quint16 chosen = server.listen(QHostAddress::LocalHost, quint16(port));
     if (chosen == 0)

@@ -91,13 +91,11 @@ dlgBedienung::dlgBedienung() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButt
 QWidget* dlgBedienung::page(QWidget* tabPage, const QRect& windowGeometry, QWidget* control)
 {
     // The design places every control in window coordinates; inside a tab it stands relative to the tab's page,
-    // whose corner lies below the tab bars of the panels above it.
+    // whose corner lies below the tab bar of each panel that holds it.
     QPoint origin;
     for (QWidget* w = tabPage; w && w != this; w = w->parentWidget()) {
-        if (auto* panel = qobject_cast<QTabWidget*>(w)) {
+        if (auto* panel = qobject_cast<QTabWidget*>(w))
             origin += panel->pos() + QPoint(0, panel->tabBar()->sizeHint().height());
-            // The panel's own position was added; skip its stacked widget and page.
-        }
     }
     control->setParent(tabPage);
     control->setGeometry(QRect(windowGeometry.topLeft() - origin, windowGeometry.size()));

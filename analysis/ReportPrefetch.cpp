@@ -1,0 +1,80 @@
+#include "analysis/ReportPrefetch.h"
+
+#include <QThreadPool>
+
+#include <chrono>
+
+ReportPrefetch::ReportPrefetch(int inFlight, Fetch fetch, Http::CancelFlag cancel)
+    : m_inFlight(std::max(1, inFlight)), m_fetch(std::move(fetch)), m_cancel(std::move(cancel)),
+      m_abort(std::make_shared<std::atomic_bool>(false)), m_pool(std::make_unique<QThreadPool>())
+{
+    // One thread per request under way: the pool's size is the limit of requests to the portal at one time.
+    m_pool->setMaxThreadCount(m_inFlight);
+}
+
+ReportPrefetch::~ReportPrefetch()
+{
+    abort();
+    m_pool->waitForDone();
+}
+
+void ReportPrefetch::abort()
+{
+    *m_abort = true;
+}
+
+qsizetype ReportPrefetch::pending() const
+{
+    std::lock_guard lock(m_mutex);
+    return qsizetype(m_slots.size());
+}
+
+bool ReportPrefetch::has(qsizetype game) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_slots.count(game) > 0;
+}
+
+void ReportPrefetch::start(qsizetype game, const QString& address)
+{
+    auto slot = std::make_shared<Slot>();
+    {
+        std::lock_guard lock(m_mutex);
+        m_slots[game] = slot;
+    }
+    m_pool->start([this, slot, address] {
+        // A fetch that starts after an abort sends nothing.
+        ReportReader::Fetched result;
+        if (!m_abort->load())
+            result = m_fetch(address, m_abort);
+        {
+            std::lock_guard lock(m_mutex);
+            slot->result = std::move(result);
+            slot->done = true;
+        }
+        m_changed.notify_all();
+    });
+}
+
+ReportReader::Fetched ReportPrefetch::take(qsizetype game)
+{
+    std::unique_lock lock(m_mutex);
+    const auto it = m_slots.find(game);
+    if (it == m_slots.end())
+        return {};
+    const std::shared_ptr<Slot> slot = it->second;
+    m_slots.erase(it);
+    // The run's cancel flag is another thread's: it is looked at while waiting, and passed on to the fetches.
+    while (!slot->done) {
+        if (m_cancel && m_cancel->load())
+            *m_abort = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    return std::move(slot->result);
+}
+
+void ReportPrefetch::dropUpTo(qsizetype game)
+{
+    std::lock_guard lock(m_mutex);
+    m_slots.erase(m_slots.begin(), m_slots.upper_bound(game));
+}

@@ -1,0 +1,214 @@
+// The analysis run that fetches up to four reports at a time must store and show exactly what the run that fetches
+// one at a time does: the same rows in the same order, the same figures, the persons in the order first met. The
+// stand-in's timing log shows how many requests were under way at once.
+#include "analysis/AnalysisRun.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/DataFile.h"
+#include "support/AnalysisFixture.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Everything a run leaves behind: the stored rows of the four tables the run writes (all columns, by id), what the
+// window shows, and the reports asked for.
+struct RunOutcome
+{
+    QStringList rows;
+    QStringList shown;
+    QStringList reports;
+    QStringList unread;
+    QString error;
+    int mostAtOnce = 0;
+};
+
+QStringList tableRows(Database& db, const QString& table)
+{
+    QStringList rows;
+    Statement query = db.prepare("SELECT * FROM `" + table + "` ORDER BY `id`");
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.columnCount(); ++i)
+            cells.append(query.columnName(i) + '=' + (query.isNull(i) ? QString("NULL") : query.text(i)));
+        rows.append(table + ": " + cells.join(u'|'));
+    }
+    return rows;
+}
+
+QStringList shownCells(const AnalysisResults& results, qint64 portal)
+{
+    QStringList shown;
+    const ResultCells cells = SpielAufbereitung(results, portal);
+    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse)
+        shown.append("Spieler: " + row.cells.join(u'|') + " #" + QString::number(row.tag));
+    for (const QStringList& row : cells.lbOffizielle)
+        shown.append("Offizielle: " + row.join(u'|'));
+    for (const QStringList& row : cells.lbStatistik)
+        shown.append("Statistik: " + row.join(u'|'));
+    shown.append("Summe: " + cells.lblStatistik);
+    for (const SpielPtr& game : results.arrSpiele)
+        shown.append("Spiel: " + game->lkLiveticker + '|' + game->Ergebnis + '|' + game->HeimAus + '|' + game->Gegner +
+                     '|' + QString::number(game->AnzSpieler));
+    for (const QString& key : results.dSpieler.keys()) {
+        const SpielerPtr p = results.dSpieler.value(key);
+        shown.append("Person: " + key + '|' + QString::number(p->AnzSpiele) + '|' + QString::number(p->Tore) + '|' +
+                     p->Trikot + '|' + p->SpielBeteiligungTore);
+    }
+    for (double r : results.arrResult)
+        shown.append("Ergebnis: " + QString::number(r));
+    for (double d : results.arrDiff)
+        shown.append("Differenz: " + QString::number(d));
+    for (qint64 n : results.arrSpielAnzSpieler)
+        shown.append("Spieler im Spiel: " + QString::number(n));
+    return shown;
+}
+
+bool isReport(const QString& pathAndQuery)
+{
+    return pathAndQuery.startsWith("/game/show/") || pathAndQuery.startsWith("/pdfparser/");
+}
+
+// One run in a data folder of its own over a stand-in started with `simArgs`.
+RunOutcome runOnce(PortalSim::Portal portal, const QStringList& simArgs, int reportsInFlight)
+{
+    RunOutcome out;
+    TempDataHome home;
+    AnalysisFixture fixture(portal);
+    if (!fixture.isOpen()) {
+        out.error = "no data file";
+        return out;
+    }
+    PortalSim sim(simArgs);
+    if (!sim.isRunning()) {
+        out.error = "no stand-in: " + sim.output();
+        return out;
+    }
+    AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+    snapshot.reportsInFlight = reportsInFlight;
+    AnalysisRun run;
+    if (!AnalysisFixture::runToEnd(run, std::move(snapshot))) {
+        out.error = "the run did not end";
+        return out;
+    }
+    for (const char* table : {"tSpiel", "tSpieler", "rSpielerSpiel", "rSpielMannschaft"})
+        out.rows += tableRows(fixture.db(), QString::fromLatin1(table));
+    out.shown = shownCells(run.results(), portal);
+    out.unread = run.results().unreadReports;
+    out.error = run.results().ErrorMsg;
+    for (const PortalSim::Request& r : sim.requestLog())
+        if (isReport(r.pathAndQuery))
+            out.reports.append(r.pathAndQuery);
+    out.mostAtOnce = sim.mostAtOnce();
+    return out;
+}
+
+} // namespace
+
+class TestReportsInFlight : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsOneAtATime_data();
+    void sameAsOneAtATime();
+    void cancelWithFourStalled();
+};
+
+void TestReportsInFlight::sameAsOneAtATime_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<int>("games");          // games shown
+    QTest::addColumn<QStringList>("unread"); // the games whose report could not be read
+
+    const QStringList none;
+    QTest::newRow("SIS-Handball fixture")
+        << int(PortalSim::Sis) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
+    QTest::newRow("Handball4All fixture")
+        << int(PortalSim::H4a) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
+    QTest::newRow("nuLiga fixture") << int(PortalSim::Nuliga) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3
+                                    << none;
+    // A season long enough for the fetches to run ahead of the storing, with one report that comes in slowly, so
+    // the later ones are there before it.
+    QTest::newRow("SIS-Handball season, one report slow")
+        << int(PortalSim::Sis) << QStringList{"--games", "24", "--fault", "/game/show/2200008=drip:5"} << 20 << none;
+    QTest::newRow("Handball4All season") << int(PortalSim::H4a) << QStringList{"--games", "24", "--fault", "*=delay:5"}
+                                         << 20 << none;
+    QTest::newRow("nuLiga season") << int(PortalSim::Nuliga) << QStringList{"--games", "24", "--fault", "*=delay:5"}
+                                   << 18 << none;
+    // One report missing among the four under way: that game stays unstored and the run goes on.
+    QTest::newRow("SIS-Handball season, one report missing")
+        << int(PortalSim::Sis)
+        << QStringList{"--games", "24", "--fault", "/game/show/2200015=404", "--fault", "*=delay:20"} << 19
+        << QStringList{"Spiel 2200015: keine Seite"};
+}
+
+void TestReportsInFlight::sameAsOneAtATime()
+{
+    QFETCH(int, portal);
+    QFETCH(QStringList, simArgs);
+    QFETCH(int, games);
+    QFETCH(QStringList, unread);
+    RecordingDialogs dialogs;
+
+    const RunOutcome one = runOnce(PortalSim::Portal(portal), simArgs, 1);
+    const RunOutcome four = runOnce(PortalSim::Portal(portal), simArgs, 4);
+
+    QCOMPARE(one.error, QString());
+    QCOMPARE(four.error, QString());
+    QCOMPARE(one.unread, unread);
+    QCOMPARE(four.unread, unread);
+    QCOMPARE(one.shown.filter(QRegularExpression("^Spiel: ")).size(), games);
+    QCOMPARE(four.rows, one.rows);
+    QCOMPARE(four.shown, one.shown);
+    // Each report asked for once, the same ones; one at a time, or up to four.
+    QCOMPARE(four.reports.size(), one.reports.size());
+    QCOMPARE(QSet<QString>(four.reports.begin(), four.reports.end()),
+             QSet<QString>(one.reports.begin(), one.reports.end()));
+    QCOMPARE(one.mostAtOnce, 1);
+    QVERIFY2(four.mostAtOnce <= 4, qPrintable(QString::number(four.mostAtOnce)));
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestReportsInFlight::cancelWithFourStalled()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    QVERIFY(fixture.isOpen());
+    // Every report is taken in and never answered.
+    PortalSim sim({"--games", "24", "--fault", "/game/show/=stall"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    AnalysisRun run;
+    QSignalSpy finished(&run, &AnalysisRun::finished);
+    QVERIFY(run.StartAnalyse(fixture.snapshot(&sim)));
+    // The team page and four reports, all four under way.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requestLog().size(), 1 + 4, 20000);
+    QCOMPARE(run.SpielNr(), 1);
+
+    run.cancel();
+    QVERIFY(!run.isRunning());
+    QVERIFY(run.results().cancelled);
+    // The four connections were ended by the program, not left to their time-out; no further report was asked for.
+    const auto closed = [&sim] {
+        int n = 0;
+        for (const PortalSim::Timing& t : sim.timingLog())
+            n += t.event == "closed" && t.pathAndQuery.startsWith("/game/show/") ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closed(), 4, 5000);
+    QCOMPARE(sim.requestLog().size(), 1 + 4);
+    QCOMPARE(fixture.count("tSpiel"), 0);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 0);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+QTEST_MAIN(TestReportsInFlight)
+#include "tst_reportsinflight.moc"
