@@ -41,8 +41,10 @@ QString reportAddress(qint64 idSportsystem, const QString& key, const QString& n
         return QStringLiteral("https://") + Hosts::makerService() + QStringLiteral("/pdfparser/parseH4A.php?id=") +
                encoded + QStringLiteral("&h=") + digest(key);
     case 3:
+        // The prefix is text the user typed: encoded, so that no "&", "#" or blank in it can add to the query.
         return QStringLiteral("https://") + Hosts::makerService() + QStringLiteral("/pdfparser/parseNuliga.php?url=") +
-               nuligaUrlPref + QStringLiteral("&id=") + encoded + QStringLiteral("&h=") + digest(key);
+               QString::fromLatin1(QUrl::toPercentEncoding(nuligaUrlPref)) + QStringLiteral("&id=") + encoded +
+               QStringLiteral("&h=") + digest(key);
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 // The analysis run of a stand-in team with a 30-game season: requests per game and wall time of the online run
-// with the stand-in adding 50 ms to every answer (against the sum of those latencies), and the offline re-open from
+// with the stand-in adding 50 or 200 ms to every answer (against the sum of those latencies), one report at a time
+// and four at a time, with the most requests the stand-in saw under way at once; the memory of a 200-game run; and
+// the offline re-open from
 // the start of the run to the filled result cells. A second group measures what a stored row costs in autocommit
 // under the journal modes in question.
 #include "analysis/AnalysisRun.h"
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr int kGamesPerTeam = 37; // 37 rounds, of which the last 7 are not played yet: 30 played games
-constexpr int kDelayMs = 50;
 
 class Sim
 {
@@ -35,8 +36,11 @@ public:
     {
         const QString portFile = m_dir.filePath(QStringLiteral("port"));
         m_log = m_dir.filePath(QStringLiteral("requests.log"));
+        m_timing = m_dir.filePath(QStringLiteral("timing.log"));
         m_process.start(QStringLiteral(KB_PORTAL_SIM),
-                        QStringList{QStringLiteral("--port-file"), portFile, QStringLiteral("--log"), m_log} + extra);
+                        QStringList{QStringLiteral("--port-file"), portFile, QStringLiteral("--log"), m_log,
+                                    QStringLiteral("--timing-log"), m_timing} +
+                            extra);
         m_process.waitForStarted(10000);
         for (int i = 0; i < 500 && !QFile::exists(portFile); ++i)
             QThread::msleep(10);
@@ -60,11 +64,29 @@ public:
         return int(f.readAll().count('\n'));
     }
     int port() const { return m_port; }
+    // The most requests under way at one time, by the stand-in's timing log.
+    int mostAtOnce() const
+    {
+        QFile f(m_timing);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        int now = 0;
+        int most = 0;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() < 2)
+                continue;
+            now += fields.at(1) == "start" ? 1 : -1;
+            most = std::max(most, now);
+        }
+        return most;
+    }
 
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_log;
+    QString m_timing;
     int m_port = 0;
 };
 
@@ -95,7 +117,7 @@ struct DataHome
     }
 };
 
-AnalysisSnapshot snapshot(const DataHome& home, bool online)
+AnalysisSnapshot snapshot(const DataHome& home, bool online, int reportsInFlight = 4)
 {
     MannschaftObj team;
     team.idSportsystem = 1;
@@ -111,6 +133,7 @@ AnalysisSnapshot snapshot(const DataHome& home, bool online)
         DataFile::path());
     if (!online)
         s.isConnected = [] { return false; };
+    s.reportsInFlight = reportsInFlight;
     return s;
 }
 
@@ -134,18 +157,22 @@ double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullpt
     return ms;
 }
 
+// Arguments: the stand-in's delay per answer in milliseconds, and the reports the run fetches at a time (1 is the
+// run that waits for each report in turn). The four rows are meant to be read side by side.
 void BM_OnlineRun(benchmark::State& state)
 {
+    const int delayMs = int(state.range(0));
+    const int inFlight = int(state.range(1));
     for (auto _ : state) {
         Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
-                 QStringLiteral("*=delay:%1").arg(kDelayMs)});
+                 QStringLiteral("*=delay:%1").arg(delayMs)});
         DataHome home;
         if (!home.error.isEmpty()) {
             state.SkipWithError(home.error.constData());
             break;
         }
         AnalysisRun run;
-        const double ms = runOnce(run, snapshot(home, true));
+        const double ms = runOnce(run, snapshot(home, true, inFlight));
         const int requests = sim.requests();
         const qsizetype games = run.results().arrSpiele.size();
         state.SetIterationTime(ms / 1000.0);
@@ -153,14 +180,76 @@ void BM_OnlineRun(benchmark::State& state)
         state.counters["requests"] = requests;
         // Requests of the run besides the online test and the team page, per analysed game.
         state.counters["requests_per_game"] = games ? double(requests - 2) / double(games) : 0;
-        state.counters["latency_sum_ms"] = double(requests) * kDelayMs;
+        state.counters["latency_sum_ms"] = double(requests) * delayMs;
         state.counters["run_ms"] = ms;
-        state.counters["run_over_latency"] = ms / (double(requests) * kDelayMs);
+        state.counters["run_over_latency"] = ms / (double(requests) * delayMs);
+        state.counters["most_at_once"] = sim.mostAtOnce();
         if (!run.results().ErrorMsg.isEmpty())
             state.SkipWithError(run.results().ErrorMsg.toUtf8().constData());
     }
 }
-BENCHMARK(BM_OnlineRun)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnlineRun)
+    ->ArgNames({"delay_ms", "in_flight"})
+    ->Args({50, 1})
+    ->Args({50, 4})
+    ->Args({200, 1})
+    ->Args({200, 4})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A kB figure of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
+double procStatusKb(const QByteArray& field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+// A 200-game run (one team of a league with 200 games per team): the peak memory of the process, and the resident
+// memory when a quarter and when all of the games were processed, so growth from game to game would show.
+void BM_LongSeasonMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Sim sim({QStringLiteral("--games"), QStringLiteral("200")});
+        DataHome home;
+        if (!home.error.isEmpty()) {
+            state.SkipWithError(home.error.constData());
+            break;
+        }
+        const double before = procStatusKb("VmRSS");
+        AnalysisRun run;
+        double atQuarter = 0;
+        double atEnd = 0;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            const qint64 n = run.SpielNr();
+            const qint64 total = run.SpielGesamt();
+            if (total > 0 && atQuarter == 0 && n >= total / 4)
+                atQuarter = procStatusKb("VmRSS");
+            if (total > 0 && n >= total - 1)
+                atEnd = procStatusKb("VmRSS");
+        });
+        sample.start(5);
+        const double ms = runOnce(run, snapshot(home, true));
+        sample.stop();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["games"] = double(run.results().arrSpiele.size());
+        state.counters["rss_before_kB"] = before;
+        state.counters["rss_quarter_kB"] = atQuarter;
+        state.counters["rss_end_kB"] = atEnd;
+        state.counters["peak_kB"] = procStatusKb("VmHWM");
+        state.counters["most_at_once"] = sim.mostAtOnce();
+        if (!run.results().ErrorMsg.isEmpty())
+            state.SkipWithError(run.results().ErrorMsg.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_LongSeasonMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OfflineReopen(benchmark::State& state)
 {

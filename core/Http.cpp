@@ -114,6 +114,12 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         result.cancelled = true;
         reply->abort();
     }
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
+        if (received > Http::kMaxBodyBytes || total > Http::kMaxBodyBytes) {
+            result.tooLarge = true;
+            reply->abort();
+        }
+    });
     if (!reply->isFinished())
         loop.exec(waitFlags());
     cancelPoll.stop();
@@ -131,7 +137,9 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     const bool protocolStatus = error == QNetworkReply::ProtocolInvalidOperationError;
     const bool httpError = result.status >= 400 && (contentError || serverError || protocolStatus) &&
                            error != QNetworkReply::ContentReSendError;
-    result.complete = !result.cancelled && (error == QNetworkReply::NoError || httpError);
+    result.complete = !result.cancelled && !result.tooLarge && (error == QNetworkReply::NoError || httpError);
+    if (result.tooLarge)
+        result.body.clear();
     if (!result.complete)
         result.error = reply->errorString();
     else if (result.status >= 300 && result.status < 400)

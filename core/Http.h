@@ -21,6 +21,9 @@ namespace Http {
 
 inline constexpr int kDefaultTimeoutMs = 30000;
 inline constexpr int kOnlineTestTimeoutMs = 1000;
+// No page of a portal or of the maker's web service comes near this; a bigger body is broken or hostile, and
+// reading it whole would cost memory many times its size.
+inline constexpr qint64 kMaxBodyBytes = 10 * 1024 * 1024;
 
 QByteArray userAgent();
 
@@ -31,6 +34,7 @@ struct Result
     QByteArray contentType; // the Content-Type header as received, empty when none (it may name the charset)
     bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
+    bool tooLarge = false; // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
     QString error; // the network layer's message when not complete, or why a redirect was not followed
 };
 

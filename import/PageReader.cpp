@@ -17,6 +17,21 @@ QString PageReader::errorNoPage()
     return QStringLiteral("Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
 }
 
+QString PageReader::errorPageTooLarge()
+{
+    return QStringLiteral("FEHLER: Seite zu gro\u00df (mehr als 10 MB)");
+}
+
+QString PageReader::errorEndless()
+{
+    return QStringLiteral("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchl\u00e4ufe)");
+}
+
+QString PageReader::errorResultTooLarge()
+{
+    return QStringLiteral("FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)");
+}
+
 bool PageReader::readRules(const QString& rules, RuleTable& table)
 {
     QString error;
@@ -28,6 +43,7 @@ bool PageReader::readRules(const QString& rules, RuleTable& table)
 
 QString PageReader::fetchPage(const QString& rules, const QString& address)
 {
+    m_stoppedByBound = false;
     m_lastStatus = 0;
     RuleTable table;
     if (!readRules(rules, table))
@@ -44,6 +60,11 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
     const Http::Result result = target.isEmpty() || !url.isValid() || url.host().isEmpty()
                                     ? Http::Result()
                                     : Http::get(url, Http::kDefaultTimeoutMs, m_cancel);
+    if (result.tooLarge) {
+        ErrorMsg = errorPageTooLarge();
+        m_stoppedByBound = true;
+        return {};
+    }
     m_lastStatus = result.status;
     // A body cut short counts as no page: half a page would silently give fewer games.
     const QString page = result.complete ? PageCharset::decode(result.body, result.contentType) : QString();
@@ -56,6 +77,7 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
 
 QString PageReader::applyRules(const QString& rules, const QString& page)
 {
+    m_stoppedByBound = false;
     RuleTable table;
     if (!readRules(rules, table))
         return {};
@@ -91,13 +113,19 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
                            QString::number(p + 1) + QStringLiteral(": ") + value;
                 return {};
             }
+            if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars) {
+                ErrorMsg = errorResultTooLarge();
+                m_stoppedByBound = true;
+                return {};
+            }
             result += items.at(p).first + QStringLiteral(": ") + value + u'\n';
         }
         if (last)
             return result;
         // A rule set whose items never come back empty (whole-text patterns, say) would otherwise run forever.
         if (round >= kMaxRounds) {
-            ErrorMsg = QStringLiteral("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchl\u00e4ufe)");
+            ErrorMsg = errorEndless();
+            m_stoppedByBound = true;
             return {};
         }
     }

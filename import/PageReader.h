@@ -20,6 +20,9 @@ public:
     QString ErrorMsg;
 
     static constexpr int kMaxRounds = 1000;
+    // The most text one rule set may give over one page. A rule set whose items give the whole page again and again
+    // would otherwise grow its result by the page's size each round, up to kMaxRounds times.
+    static constexpr qsizetype kMaxResultChars = 10 * 1000 * 1000;
 
     // Fetches the page at address (the rule set's sample address when address is empty) and applies the rule set:
     // the RawData text, or empty text after a failure.
@@ -42,11 +45,18 @@ public:
     int lastStatus() const { return m_lastStatus; }
 
     static QString errorNoPage();
+    static QString errorPageTooLarge();   // "FEHLER: Seite zu groß (mehr als 10 MB)"
+    static QString errorEndless();        // "FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)"
+    static QString errorResultTooLarge(); // "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)"
+    // The last call that failed was stopped by one of the three bounds above (page size, rounds, result size); its
+    // text then says more than a caller's general failure text.
+    bool stoppedByBound() const { return m_stoppedByBound; }
 
 private:
     bool readRules(const QString& rules, RuleTable& table);
 
     qint64 m_idSportsystem = 0;
     Http::CancelFlag m_cancel;
+    bool m_stoppedByBound = false;
     int m_lastStatus = 0;
 };

@@ -2,6 +2,9 @@
 
 #include "core/Hosts.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 qint64 CheckSportsystem(const QString& address)
 {
     // Any host of the SIS-Handball domain.
@@ -20,4 +23,18 @@ qint64 CheckSportsystem(const QString& address)
     if (address.indexOf(nuLiga, 0, Qt::CaseInsensitive) > 0)
         return 3;
     return 0;
+}
+
+QString typedTeamAddress(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    // A scheme is letters, digits, "+", "-" and "." after a first letter, then ":"; "host:443/..." has a port there.
+    static const QRegularExpression withScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9]+(/|$))"));
+    const bool hasScheme = withScheme.match(text).hasMatch();
+    const QString address = hasScheme ? text : QStringLiteral("https://") + text;
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    return hasScheme ? typed : address;
 }

@@ -343,7 +343,8 @@ bool TeamPageImport::readGameList()
     MannschaftObj& team = *m_team;
     QString raw = m_reader.GetRawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
     if (raw.isEmpty()) {
-        message(msgNoGameList());
+        // A bound that stopped the reading says why; the general text would send the user looking elsewhere.
+        message(m_reader.stoppedByBound() ? m_reader.ErrorMsg : msgNoGameList());
         return false;
     }
     raw.remove(QStringLiteral("Mannschaften: "));

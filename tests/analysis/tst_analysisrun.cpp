@@ -279,7 +279,7 @@ void TestAnalysisRun::everyReportFailing_data()
     QTest::newRow("reports not convertible")
         << int(PortalSim::Nuliga) << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
-           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=7400001&h="
+           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400001&h="
            "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/SpielerDict.h"
 
 #include <QTest>
+#include <QUrlQuery>
 
 class TestGameOutcome : public QObject
 {
@@ -18,6 +19,8 @@ private slots:
     void gameKeys();
     void reportAddress_data();
     void reportAddress();
+    void nuligaPrefixStaysOneValue_data();
+    void nuligaPrefixStaysOneValue();
     void personOrderAndCase();
     void statisticsOfEmptySides();
     void playerCells_data();
@@ -157,16 +160,40 @@ void TestGameOutcome::reportAddress_data()
                                   << "http://liveticker.sis-handball.org/game/show/2200001";
     QTest::newRow("Handball4All") << qint64(2) << "3300001"
                                   << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=3300001&h=" + h;
-    QTest::newRow("nuLiga") << qint64(3) << "7400001"
-                            << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id="
-                               "7400001&h=" +
-                                   GameKeys::digest("7400001");
+    QTest::newRow("nuLiga")
+        << qint64(3) << "7400001"
+        << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id="
+           "7400001&h=" +
+               GameKeys::digest("7400001");
     // The key is encoded in the address, the digest is taken over the key itself.
     QTest::newRow("key with & and blank")
         << qint64(2) << "33 0&h=1"
         << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
     QTest::newRow("unknown portal") << qint64(0) << "1"
                                     << "";
+}
+
+void TestGameOutcome::nuligaPrefixStaysOneValue_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("association host") << "https://hnr-handball.";
+    QTest::newRow("ampersand and key") << "https://x.de/?a=1&id=99&h=0#hnr-handball.";
+    QTest::newRow("blank and umlaut") << "https://hnr handball ü.";
+    QTest::newRow("percent and plus") << "https://a%26b+c.";
+}
+
+// The text before the nuLiga domain is the user's: whatever it holds, it stays the one value of "url" and cannot
+// change the key or the digest the converter gets.
+void TestGameOutcome::nuligaPrefixStaysOneValue()
+{
+    QFETCH(QString, prefix);
+    const QUrl address(GameKeys::reportAddress(3, "7400001", prefix), QUrl::StrictMode);
+    QVERIFY(address.isValid());
+    QCOMPARE(address.fragment(), QString());
+    const QUrlQuery query(address);
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded),
+             (QList<QPair<QString, QString>>{
+                 {"url", prefix}, {"id", "7400001"}, {"h", "f48acc42ab6748fa8b0df27e8d7b39048b00cb74"}}));
 }
 
 void TestGameOutcome::reportAddress()

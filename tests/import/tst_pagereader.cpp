@@ -91,6 +91,9 @@ void tst_PageReader::applyRulesFailures_data()
     QTest::newRow("never ending rule set")
         << rules("", {{"Alles", "{%}"}}) << kPage
         << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+    // Each round would add the whole 3 MB page again: stopped before the result passes 10 million characters.
+    QTest::newRow("whole-text item over a big page") << rules("", {{"Alles", "{%}"}}) << QString(3 * 1000 * 1000, u'x')
+                                                     << "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)";
 }
 
 void tst_PageReader::applyRulesFailures()

@@ -9,7 +9,46 @@ class tst_Portal : public QObject
 private slots:
     void checkSportsystem_data();
     void checkSportsystem();
+    void typedTeamAddress_data();
+    void typedTeamAddress();
 };
+
+void tst_Portal::typedTeamAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address"); // empty: refused
+
+    const QString sis = "www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100";
+    const QString nu = "hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1700000";
+    QTest::newRow("https as typed") << "https://" + sis << "https://" + sis;
+    QTest::newRow("http as typed") << "http://" + sis << "http://" + sis;
+    QTest::newRow("scheme in capitals") << "HTTPS://" + sis << "HTTPS://" + sis;
+    QTest::newRow("blanks around kept") << "  https://" + nu + " "
+                                        << "  https://" + nu + " ";
+    // A browser reads an address without a scheme as https.
+    QTest::newRow("no scheme, SIS-Handball") << sis << "https://" + sis;
+    QTest::newRow("no scheme, nuLiga") << nu << "https://" + nu;
+    QTest::newRow("no scheme, blanks") << " " + nu + "\n"
+                                       << "https://" + nu;
+    QTest::newRow("no scheme, host with port") << "hnr-handball.liga.nu:443/cgi-bin/x"
+                                               << "https://hnr-handball.liga.nu:443/cgi-bin/x";
+    QTest::newRow("file address") << "file://" + nu << "";
+    QTest::newRow("file address, one slash") << "file:/" + nu << "";
+    QTest::newRow("ftp address") << "ftp://" + sis << "";
+    QTest::newRow("javascript") << "javascript:alert(1)//" + sis << "";
+    QTest::newRow("https without host") << "https:///Default.aspx?view=Mannschaft&Liga=1"
+                                        << "";
+    QTest::newRow("text before the address") << "siehe " + sis << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_Portal::typedTeamAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QCOMPARE(::typedTeamAddress(typed), address);
+}
 
 void tst_Portal::checkSportsystem_data()
 {

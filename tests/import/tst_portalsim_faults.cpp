@@ -21,6 +21,30 @@ private:
 private slots:
     void cleanup() { Http::setTransferTimeoutOverride(0); }
 
+    void bodySizeBound_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("9 MB is read") << 9 << true;
+        QTest::newRow("11 MB is refused") << 11 << false;
+        QTest::newRow("100 MB is refused") << 100 << false;
+    }
+
+    // A body beyond the bound ends the transfer: nothing of it is kept.
+    void bodySizeBound()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(bool, complete);
+        PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=huge:%1").arg(megabytes)});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        const Http::Result result = Http::get(sisTeam());
+        QCOMPARE(result.complete, complete);
+        QCOMPARE(result.tooLarge, !complete);
+        QCOMPARE(result.body.size(), complete ? qsizetype(megabytes) * 1024 * 1024 : 0);
+        if (complete)
+            QVERIFY(result.body.endsWith("</html>\n"));
+    }
+
     void faultModes_data()
     {
         QTest::addColumn<QString>("mode");

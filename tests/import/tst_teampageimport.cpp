@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "import/PageReader.h"
+#include "import/RuleSetDownload.h"
 #include "import/RuleSets.h"
 #include "import/TeamPageImport.h"
 #include "support/PortalSim.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -184,6 +186,8 @@ private Q_SLOTS:
     void chooserSetsPlace();
     void failures_data();
     void failures();
+    void boundsSayWhy_data();
+    void boundsSayWhy();
     void lookupFails();
     void insertFails();
     void standingHistoryFails();
@@ -507,6 +511,49 @@ void TestTeamPageImport::failures()
     QCOMPARE(run.import.header2(), QStringList());
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+void TestTeamPageImport::boundsSayWhy_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<bool>("publishedRules"); // the maker publishes a rule set whose game-list item is the whole text
+    QTest::addColumn<QString>("message");
+
+    // 500 games with two names a row: the game list reaches the round cap.
+    QTest::newRow("game list beyond the round cap")
+        << QStringList{"--games", "500"} << false
+        << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+    QTest::newRow("team page too big") << QStringList{"--fault", "www.sis-handball.de=huge:12"} << false
+                                       << QString::fromUtf8("FEHLER: Seite zu groß (mehr als 10 MB)");
+    QTest::newRow("whole-text item over a big page") << QStringList{"--fault", "www.sis-handball.de=huge:5"} << true
+                                                     << "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)";
+}
+
+// A bound that stops the reading of the game list shows its own text, not the general "cannot find the teams".
+void TestTeamPageImport::boundsSayWhy()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(bool, publishedRules);
+    QFETCH(QString, message);
+    Fixture f;
+    QTemporaryDir dir;
+    if (publishedRules) {
+        QFile file(dir.filePath("rpXML_v26.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?><RuleParser><Regelsatz bezeichnung="SISMannschaften" )"
+                   R"(url="http://www.sis-handball.de/"><Item name="eingrenzung" wert="{%}"/>)"
+                   R"(<Item name="Mannschaften" wert="{%}"/></Regelsatz></RuleParser>)");
+        file.close();
+        simArgs << "--published-rules" << file.fileName();
+    }
+    PortalSim sim(simArgs);
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    if (publishedRules)
+        QCOMPARE(RuleSetDownload::GetXML(), QStringList());
+    Run run(*f.db, newTeam(1, sim.demoAddress(Portal::Sis)));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{message});
+    QCOMPARE(f.column("SELECT id FROM tMannschaft", "id"), QStringList());
 }
 
 void TestTeamPageImport::lookupFails()

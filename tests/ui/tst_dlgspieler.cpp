@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
@@ -327,6 +329,11 @@ void TestDlgSpieler::layoutAndPlacement()
     QVERIFY(!w->tTrikot()->isEnabled());
     QVERIFY(!w->txtHeadline()->isEnabled());
     saveScreenshot(w, "dlgSpieler");
+    // The remark is spell checked as it is typed; the stored text is as typed.
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Wirft gerne gegen die Abwer");
+    QCOMPARE(w->taBemerkung()->document()->firstBlock().layout()->formats().size(), 1);
+    saveScreenshot(w, "dlgSpieler-bemerkung");
 
     // Extra width goes to the lists, the remark and the name; extra height to the games list.
     const QRect lb = w->lb()->geometry();

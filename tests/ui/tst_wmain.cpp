@@ -475,6 +475,7 @@ void TestWMain::registration_data()
     QTest::addColumn<QString>("help");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("stored"); // the address the new team gets, when it differs from the typed one
 
     const QString sis =
         "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001511504501509501000000000000000004000";
@@ -485,22 +486,28 @@ void TestWMain::registration_data()
     const QString unknown = "Das Sportsystem wurde nicht erkannt!";
     const QString offline = "Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen.";
 
-    QTest::newRow("empty, online") << "" << true << unknown << "" << 0;
-    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << 0;
+    QTest::newRow("empty, online") << "" << true << unknown << "" << 0 << QString();
+    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << 0 << QString();
     QTest::newRow("other page of a portal, online")
-        << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001" << true << unknown << "" << 0;
+        << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001" << true << unknown << "" << 0 << QString();
     QTest::newRow("SIS-Handball, online") << sis << true << ""
-                                          << "" << 1;
+                                          << "" << 1 << QString();
     QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << ""
-                                                      << "" << 1;
+                                                      << "" << 1 << QString();
     QTest::newRow("Handball4All, online") << h4a << true << ""
-                                          << "" << 2;
+                                          << "" << 2 << QString();
     QTest::newRow("Handball4All index.php, online") << h4aIndex << true << ""
-                                                    << "" << 2;
+                                                    << "" << 2 << QString();
     QTest::newRow("nuLiga, online") << nu << true << ""
-                                    << "" << 3;
-    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << 0;
-    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << 0;
+                                    << "" << 3 << QString();
+    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << 0 << QString();
+    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << 0 << QString();
+    // Only web addresses are fetched; one without a scheme is read as https, as a browser does.
+    QTest::newRow("nuLiga as a file address") << "file://" + nu.mid(8) << true << unknown << "" << 0 << QString();
+    QTest::newRow("SIS-Handball without scheme") << sis.mid(8) << true << ""
+                                                 << "" << 1 << sis;
+    QTest::newRow("nuLiga without scheme") << nu.mid(8) << true << ""
+                                           << "" << 3 << nu;
 }
 
 void TestWMain::registration()
@@ -510,6 +517,7 @@ void TestWMain::registration()
     QFETCH(QString, help);
     QFETCH(QString, message);
     QFETCH(int, portal);
+    QFETCH(QString, stored);
 
     Fixture f;
     std::unique_ptr<StubHttpServer> server;
@@ -547,7 +555,7 @@ void TestWMain::registration()
     QCOMPARE(f.link.opened, 1);
     QVERIFY(f.link.teamAtOpen);
     QCOMPARE(f.link.teamAtOpen->idSportsystem, portal);
-    QCOMPARE(f.link.teamAtOpen->lkFull, address);
+    QCOMPARE(f.link.teamAtOpen->lkFull, stored.isEmpty() ? address : stored);
     QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, 0);
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString());
 }

@@ -113,6 +113,9 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::Empty;
     } else if (mode == QStringLiteral("cut")) {
         f.mode = FaultMode::Cut;
+    } else if (mode == QStringLiteral("huge")) {
+        f.mode = FaultMode::Huge;
+        f.arg = arg.toInt(&ok);
     } else if (mode == QStringLiteral("unreadable")) {
         f.mode = FaultMode::Unreadable;
     } else {
@@ -210,6 +213,15 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     } else if (fault.mode == FaultMode::Empty) {
         answer.status = 200;
         answer.body.clear();
+    } else if (fault.mode == FaultMode::Huge) {
+        // The page as usual, grown to ARG megabytes by a comment before its end: as big as a hostile or broken
+        // server may send, and still a page the rule sets read.
+        const qsizetype target = qsizetype(fault.arg) * 1024 * 1024;
+        if (answer.body.size() + 9 < target) {
+            const qsizetype end =
+                answer.body.lastIndexOf("</body>") >= 0 ? answer.body.lastIndexOf("</body>") : answer.body.size();
+            answer.body.insert(end, "<!--" + QByteArray(target - answer.body.size() - 7, 'x') + "-->");
+        }
     } else if (fault.mode == FaultMode::Unreadable) {
         // What the maker's converter answers for a report it cannot convert: a page, but no report.
         answer = PortalSite::Answer();

@@ -23,7 +23,8 @@ public:
         NotFound,
         Empty,
         Cut,
-        Unreadable
+        Unreadable,
+        Huge
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,

@@ -257,7 +257,7 @@ PortalSite::Answer PortalSite::maker(const QUrl& url) const
     if (path == QStringLiteral("/_downloads/QX-Kaderblick/vQXK.txt"))
         return text(m_version.toUtf8() + QByteArrayLiteral("\nKaderblick - die Analyse Deiner Handballmannschaft\n"));
     if (path == QStringLiteral("/_downloads/QX-Kaderblick/rpXML_v26.txt"))
-        return text(ruleSetFile());
+        return text(m_rules.isNull() ? ruleSetFile() : m_rules);
 
     const bool h4a = path == QStringLiteral("/pdfparser/parseH4A.php");
     const bool nuliga = path == QStringLiteral("/pdfparser/parseNuliga.php");

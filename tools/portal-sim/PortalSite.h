@@ -29,6 +29,8 @@ public:
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
     void setPublishedVersion(const QString& version) { m_version = version; }
+    // The rule-set file the maker's web service publishes instead of the built-in rule sets.
+    void setPublishedRules(const QByteArray& file) { m_rules = file; }
     // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
     // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
     void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
@@ -68,4 +70,5 @@ private:
     QString m_version;
     bool m_windows1252[4] = {false, false, false, false};
     QStringList m_serviceHosts;
+    QByteArray m_rules;
 };

@@ -56,6 +56,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
                                            QStringLiteral("TEXT"));
+    const QCommandLineOption rulesOption(QStringLiteral("published-rules"),
+                                         QStringLiteral("Publish FILE as the rule-set file."), QStringLiteral("FILE"));
     const QCommandLineOption charsetOption(
         QStringLiteral("windows-1252"),
         QStringLiteral("Serve the pages of a portal (sis, h4a, nuliga) in Windows-1252 with its header."),
@@ -67,7 +69,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
-                       pagesOption, faultOption, versionOption, charsetOption, serviceOption, demoOption});
+                       pagesOption, faultOption, versionOption, rulesOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -98,6 +100,12 @@ int main(int argc, char* argv[])
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
         site.setPublishedVersion(parser.value(versionOption));
+    if (parser.isSet(rulesOption)) {
+        QFile rules(parser.value(rulesOption));
+        if (!rules.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read ") + parser.value(rulesOption));
+        site.setPublishedRules(rules.readAll());
+    }
     for (const QString& portal : parser.values(charsetOption)) {
         if (portal == QStringLiteral("sis"))
             site.setWindows1252(SimLeague::Sis);

@@ -619,7 +619,9 @@ void wMain::pbNeu_Action()
     if (deferToOpenTeamWindow())
         return;
     const qint64 portal = CheckSportsystem(m_txtURL->text());
-    if (portal <= 0) {
+    // Only a web address is fetched; one without a scheme is read as https, as a browser reads it.
+    const QString address = typedTeamAddress(m_txtURL->text());
+    if (portal <= 0 || address.isEmpty()) {
         Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
         return;
     }
@@ -630,6 +632,6 @@ void wMain::pbNeu_Action()
     }
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = portal;
-    team->lkFull = m_txtURL->text();
+    team->lkFull = address;
     openTeamWindow(std::move(team));
 }
