@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -183,6 +184,10 @@ void wMain::CreateControls()
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userWidths = true;
+    });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 
     m_lkQX = new QLabel(maker(), content);
@@ -312,7 +317,7 @@ void wMain::GetXML()
         Dialogs::message(message);
 }
 
-qint64 wMain::CheckSportsystem(const QString& address)
+Portal wMain::CheckSportsystem(const QString& address)
 {
     return ::CheckSportsystem(address);
 }
@@ -404,6 +409,10 @@ void wMain::sortList()
 
 void wMain::fitColumns()
 {
+    // Every keystroke in the search field and every resize comes here; widths the user has set stay as they are.
+    if (m_userWidths)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
     // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave.
     const int fixed = 120 + 70 + 70 + 70 + 30;
     const int star = qMax(20, (m_lbMannschaften->viewport()->width() - fixed) / 2);
@@ -618,10 +627,10 @@ void wMain::pbNeu_Action()
 {
     if (deferToOpenTeamWindow())
         return;
-    const qint64 portal = CheckSportsystem(m_txtURL->text());
+    const Portal portal = CheckSportsystem(m_txtURL->text());
     // Only a web address is fetched; one without a scheme is read as https, as a browser reads it.
     const QString address = typedTeamAddress(m_txtURL->text());
-    if (portal <= 0 || address.isEmpty()) {
+    if (portal == Portal::None || address.isEmpty()) {
         Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
         return;
     }
@@ -631,7 +640,7 @@ void wMain::pbNeu_Action()
         return;
     }
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkFull = address;
     openTeamWindow(std::move(team));
 }
