@@ -317,7 +317,7 @@ void wMain::GetXML()
         Dialogs::message(message);
 }
 
-qint64 wMain::CheckSportsystem(const QString& address)
+Portal wMain::CheckSportsystem(const QString& address)
 {
     return ::CheckSportsystem(address);
 }
@@ -627,10 +627,10 @@ void wMain::pbNeu_Action()
 {
     if (deferToOpenTeamWindow())
         return;
-    const qint64 portal = CheckSportsystem(m_txtURL->text());
+    const Portal portal = CheckSportsystem(m_txtURL->text());
     // Only a web address is fetched; one without a scheme is read as https, as a browser reads it.
     const QString address = typedTeamAddress(m_txtURL->text());
-    if (portal <= 0 || address.isEmpty()) {
+    if (portal == Portal::None || address.isEmpty()) {
         Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
         return;
     }
@@ -640,7 +640,7 @@ void wMain::pbNeu_Action()
         return;
     }
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkFull = address;
     openTeamWindow(std::move(team));
 }

@@ -97,7 +97,7 @@ private:
     void openHomePage();
     // The stored team `id`; none after a message that says why.
     MannschaftPtr GetMannschaftObj(qint64 id);
-    static qint64 CheckSportsystem(const QString& address);
+    static Portal CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
     // Fits the columns to the list's width, as long as the user has not set a width by hand.

@@ -323,8 +323,7 @@ void wStart::Event_Open()
     ClearFields();
     m_rect->hide();
     m_import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*m_team);
-    const qint64 portal = m_team->idSportsystem;
-    if (portal < 1 || portal > 3) {
+    if (m_team->portal() == Portal::None) {
         Dialogs::message(QStringLiteral("Hoppla: Dieses Sportsystem kenne ich nicht!"));
         AppCursor::setStandard();
         return;
