@@ -169,6 +169,40 @@ private slots:
         }
     }
 
+    void demoTeamPlaysHalfAtHome_data()
+    {
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<int>("games");
+        QTest::newRow("18 games, seed 1") << "1" << 18;
+        QTest::newRow("18 games, seed 4711") << "4711" << 18;
+        QTest::newRow("30 games") << "1" << 30;
+    }
+
+    void demoTeamPlaysHalfAtHome()
+    {
+        // A double round robin as a real season has it: the second half mirrors the first, so the demo team's
+        // home/away statistics have as many games on each side.
+        QFETCH(QString, seed);
+        QFETCH(int, games);
+        PortalSim sim({QStringLiteral("--seed"), seed, QStringLiteral("--games"), QString::number(games)});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        PageReader reader(1);
+        const QString teamPage = sim.demoAddress(PortalSim::Sis);
+        // Home team, then guest, for every game of the schedule.
+        const QStringList schedule =
+            values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage) + u'\n', QStringLiteral("Mannschaften"));
+        QCOMPARE(schedule.size(), 2 * games);
+        const QString own = mostFrequent(schedule);
+        int home = 0;
+        int away = 0;
+        for (int index = 0; index < schedule.size(); ++index) {
+            if (schedule.at(index) == own)
+                ++(index % 2 == 0 ? home : away);
+        }
+        QCOMPARE(home, games / 2);
+        QCOMPARE(away, games / 2);
+    }
+
     void handball4AllTeamPageAndReport_data() { seeds(); }
 
     void handball4AllTeamPageAndReport()

@@ -210,7 +210,7 @@ void TestTeamPageImport::registration_data()
 
     const QString sisKey = "001519505501509501000000000000000003100";
     QTest::newRow("SIS-Handball") << int(Portal::Sis) << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                                  << QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"} << sisKey << 10
+                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"} << sisKey << 10
                                   << QStringList{kOnlineTest,
                                                  "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
                                                  "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
@@ -221,7 +221,7 @@ void TestTeamPageImport::registration_data()
     const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
     QTest::newRow("Handball4All") << int(Portal::H4a)
                                   << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
-                                  << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"}
+                                  << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"}
                                   << "56&score=104321&teamID=581000" << 10
                                   << QStringList{kOnlineTest, "GET spo.handball4all.de" + h4aPath,
                                                  "GET spo.handball4all.de" + h4aPath,
@@ -232,7 +232,7 @@ void TestTeamPageImport::registration_data()
                             << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             // Nine teams, an odd number: 16 games and two bye rows ("spielfrei"), which are no
                             // game and no team. The place count is the game list's teams.
-                            << QStringList{"13/16", "5/1/7", "351:370 (-19)", "11:15", "8/9"}
+                            << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"}
                             << "https://hnr-handball.liga.nu" + nuPath << 9
                             << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath,
                                            "GET hnr-handball.liga.nu" + nuPath, "GET hnr-handball.liga.nu" + nuPath};
@@ -329,7 +329,7 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
     Run run(*f.db, team);
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.MeineMannschaft, "SG Neuötting");
-    QCOMPARE(run.import.header2(), (QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"}));
+    QCOMPARE(run.import.header2(), (QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"}));
     QCOMPARE(run.team->Liga, "Männer Oberliga Süd");
     QVERIFY(run.team->Alle.isEmpty());
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});

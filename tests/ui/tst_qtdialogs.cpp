@@ -1,4 +1,5 @@
 #include "core/Dialogs.h"
+#include "support/DesktopScreen.h"
 #include "support/Screenshot.h"
 #include "ui/App.h"
 #include "ui/QtDialogs.h"
@@ -292,19 +293,11 @@ void TestQtDialogs::helpKeepsEachAddressWhole()
 
 int main(int argc, char** argv)
 {
-    // The headless screen is 800 pixels wide by default, narrower than any desktop the help is read on; give it the
-    // size of a common one.
-    QTemporaryDir folder;
-    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")) {
-        QFile config(folder.filePath("screen.json"));
-        if (config.open(QIODevice::WriteOnly))
-            config.write(R"({"screens": [{"name": "Bildschirm", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    }
+    // The help is read on a desktop, not on the headless platform's small screen.
+    DesktopScreen screen;
     QApplication application(argc, argv);
     TestQtDialogs test;
     return QTest::qExec(&test, argc, argv);
 }
+
 #include "tst_qtdialogs.moc"

@@ -9,7 +9,6 @@
 
 #include <QHeaderView>
 #include <QPainter>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -21,11 +20,8 @@ private Q_SLOTS:
     void columnSets();
     void sorting_data();
     void sorting();
-    void officialsFirstDirections();
     void headingPressClearsSelectionFirst();
     void rowsAreFoundByTagAfterSorting();
-    void listsKeepNoSelection();
-    void statisticsNeverSort();
     void photoCell();
     void teamNameIsALink();
 
@@ -81,12 +77,6 @@ void pressHeading(QTreeWidget& tree, int index)
     QHeaderView* header = tree.header();
     const QPoint point(header->sectionViewportPosition(index) + header->sectionSize(index) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
-}
-
-void clickRow(QTreeWidget& tree, int row)
-{
-    const QRect rect = tree.visualItemRect(tree.topLevelItem(row));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 // A player row of the 14-column set: jersey, name, positions, the rest zero but "% Erfolg".
@@ -185,24 +175,6 @@ void TestTeamLists::sorting()
     QCOMPARE(tree->header()->sortIndicatorSection(), presses.last());
 }
 
-void TestTeamLists::officialsFirstDirections()
-{
-    auto tree = list(ListColumns::lbOffizielle(1),
-                     {{"Meier", "3", "0", "1", "0"}, {"albers", "12", "1", "0", "0"}, {"Zander", "7", "0", "0", "1"}});
-    ListRows::keepNoSelection(tree.get());
-    ListSorter* sorter = ListSorter::install(tree.get(), {0});
-    sorter->setDirection(0, Qt::AscendingOrder);
-    sorter->setDirection(1, Qt::DescendingOrder);
-
-    pressHeading(*tree, 1);
-    QCOMPARE(column(*tree, 0), QStringList({"albers", "Zander", "Meier"}));
-    pressHeading(*tree, 1);
-    QCOMPARE(column(*tree, 0), QStringList({"Meier", "Zander", "albers"}));
-    pressHeading(*tree, 0);
-    QCOMPARE(column(*tree, 0), QStringList({"albers", "Meier", "Zander"}));
-    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
-}
-
 void TestTeamLists::headingPressClearsSelectionFirst()
 {
     auto tree = list(ListColumns::lbErgebnisse(2), kPlayers);
@@ -234,42 +206,6 @@ void TestTeamLists::rowsAreFoundByTagAfterSorting()
     QCOMPARE(tree->indexOfTopLevelItem(zoe), 2);
     QCOMPARE(ListRows::rowTag(tree->topLevelItem(0)), 101);
     QCOMPARE(ListRows::findRowByTag(tree.get(), 4711), nullptr);
-}
-
-void TestTeamLists::listsKeepNoSelection()
-{
-    auto tree = list(ListColumns::lbOffizielle(1), {{"Meier", "3", "0", "1", "0"}, {"Albers", "12", "1", "0", "0"}});
-    ListRows::keepNoSelection(tree.get());
-    int clicked = 0;
-    connect(tree.get(), &QTreeWidget::itemClicked, this, [&] { ++clicked; });
-    clickRow(*tree, 1);
-    QCOMPARE(clicked, 1);
-    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
-    QVERIFY(tree->selectedItems().isEmpty());
-    ListRows::setSelectedRow(tree.get(), 0);
-    QCOMPARE(ListRows::selectedRow(tree.get()), -1);
-}
-
-void TestTeamLists::statisticsNeverSort()
-{
-    QTableWidget table(3, 4);
-    table.setHorizontalHeaderLabels({" ", "Ø Spieler", "Ø Tore", "Gewonnen"});
-    const QStringList sides{"Heim", "Auswärts", "Gesamt"};
-    for (int row = 0; row < 3; ++row) {
-        table.setItem(row, 0, new QTableWidgetItem(sides[row]));
-        table.setItem(row, 1, new QTableWidgetItem(QString::number(20 - row)));
-    }
-    ListSorter::keepUnsorted(&table);
-    table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
-    QHeaderView* header = table.horizontalHeader();
-    for (int index : {0, 1, 0}) {
-        const QPoint point(header->sectionViewportPosition(index) + 5, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
-    }
-    for (int row = 0; row < 3; ++row)
-        QCOMPARE(table.item(row, 0)->text(), sides[row]);
-    QVERIFY(table.selectedItems().isEmpty());
 }
 
 void TestTeamLists::photoCell()

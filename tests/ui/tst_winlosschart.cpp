@@ -1,4 +1,6 @@
+#include "support/ChartBars.h"
 #include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
 #include "support/TempDataHome.h"
 #include "ui/teamwindow/WinLossChart.h"
 
@@ -16,6 +18,8 @@ class TestWinLossChart : public QObject
 private Q_SLOTS:
     void barsFromGrab();
     void repeatedDifferencesKeepTheirLabels();
+    void fullSeasonLabelsNeverOverlap_data();
+    void fullSeasonLabelsNeverOverlap();
     void hitsAndMisses();
     void hitsFollowTheWidth();
     void toolTipText_data();
@@ -32,8 +36,9 @@ private:
 
 namespace {
 
-const QColor kGreen(0, 255, 0);
-const QColor kRed(255, 0, 0);
+const QColor kGreen = ChartBars::kWin;
+const QColor kRed = ChartBars::kLoss;
+using ChartBars::dark;
 
 SpielPtr game(qint64 diff, const QString& gegner = "Gegner", const QString& heimAus = "Heimspiel",
               const QString& ergebnis = "1:0", const QString& key = "1")
@@ -63,10 +68,11 @@ struct Shown
         QCoreApplication::processEvents();
     }
     QImage grab() { return chart.grab().toImage(); }
+    // Where bar `index` shows in the chart's pixels.
     QRectF bar(int index)
     {
-        const QList<SpielPtr>& games = chart.spiele();
-        return WinLossChart::barRect(chart.plotArea(), int(games.size()), index, WinLossChart::resultOf(*games[index]));
+        const QImage image = grab();
+        return ChartBars::barOf(image, chart.width(), chart.height() - 20, int(chart.spiele().size()), index);
     }
 };
 
@@ -77,15 +83,6 @@ int count(const QImage& image, const QRect& area, const QColor& colour)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             n += image.pixelColor(x, y) == colour ? 1 : 0;
-    return n;
-}
-
-int dark(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     return n;
 }
 
@@ -134,6 +131,70 @@ void TestWinLossChart::repeatedDifferencesKeepTheirLabels()
         QVERIFY(qAbs(label.center().x() - shown.bar(index).center().x()) < 1.0);
         const QRect band(int(plot.width() * index / 4) + 1, int(plot.bottom()) + 2, int(plot.width() / 4) - 2, 17);
         QVERIFY2(dark(image, band) > 0, qPrintable(QString::number(index)));
+    }
+}
+
+void TestWinLossChart::fullSeasonLabelsNeverOverlap_data()
+{
+    QTest::addColumn<int>("games");
+    QTest::addColumn<int>("width");
+    QTest::newRow("4 games at the design width") << 4 << 359;
+    QTest::newRow("24 games at the design width") << 24 << 359;
+    QTest::newRow("30 games at the design width") << 30 << 359;
+    QTest::newRow("30 games, window widened") << 30 << 718;
+}
+
+void TestWinLossChart::fullSeasonLabelsNeverOverlap()
+{
+    // A season of two-digit wins and losses, with draws between: the widest labels there are.
+    QFETCH(int, games);
+    QFETCH(int, width);
+    QList<SpielPtr> season;
+    const QList<qint64> differences{-13, 11, -10, 0, 12, -2, 15, -11, 3, -1};
+    for (int index = 0; index < games; ++index)
+        season.append(game(differences[index % differences.size()]));
+    Shown shown(season, QSize(width, 129));
+    const QImage image = shown.grab();
+    saveScreenshot(&shown.chart, QStringLiteral("chart-%1-games-%2px").arg(games).arg(width));
+    const int plotBottom = 129 - 20;
+
+    // Every n-th game keeps its label, the first one included, and at least a third of them do.
+    QList<int> shownGames;
+    for (int index = 0; index < games; ++index)
+        if (shown.chart.labelShown(index))
+            shownGames.append(index);
+    QVERIFY(!shownGames.isEmpty());
+    QCOMPARE(shownGames.first(), 0);
+    const int every = shownGames.size() > 1 ? shownGames[1] - shownGames[0] : 1;
+    for (int k = 0; k < shownGames.size(); ++k)
+        QCOMPARE(shownGames[k], k * every);
+    QVERIFY2(shownGames.size() * 3 >= games, qPrintable(QString::number(shownGames.size())));
+    if (games <= 4)
+        QCOMPARE(int(shownGames.size()), games);
+
+    // The label band below the axis line, read column by column. Each shown label owns the stretch of the band
+    // centred under its bar up to halfway to the next shown one: its text stays inside it, so no two labels touch,
+    // and it is centred under its bar. No text stands anywhere else.
+    const QRect band(0, plotBottom + 2, width, 17);
+    const double slot = double(width) / games;
+    const double half = every * slot / 2.0 - 1.0;
+    QList<QPair<int, int>> extents(shownGames.size(), {width, -1});
+    for (const auto& run : ChartBars::darkRuns(image, band)) {
+        const double centre = (run.first + run.second + 1) / 2.0;
+        const int k = qMax(0, qRound((centre / slot - 0.5) / every));
+        QVERIFY2(k < shownGames.size(), qPrintable(QString("text at %1").arg(centre)));
+        extents[k].first = qMin(extents[k].first, run.first);
+        extents[k].second = qMax(extents[k].second, run.second);
+    }
+    for (int k = 0; k < shownGames.size(); ++k) {
+        const QRect bar = ChartBars::barOf(image, width, plotBottom, games, shownGames[k]);
+        const double barCentre = bar.left() + bar.width() / 2.0;
+        const auto [left, right] = extents[k];
+        QVERIFY2(right >= left, qPrintable(QString("label %1 does not show").arg(shownGames[k])));
+        const QString where =
+            QString("label %1 from %2 to %3, its bar at %4").arg(k).arg(left).arg(right).arg(barCentre);
+        QVERIFY2(left >= barCentre - half && right + 1 <= barCentre + half, qPrintable(where));
+        QVERIFY2(qAbs((left + right + 1) / 2.0 - barCentre) <= 3.0, qPrintable(where));
     }
 }
 

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void layout();
     void textsAndColumns();
     void listFillsAndSearches();
+    void userColumnWidthsStay();
     void sortByHeading_data();
     void sortByHeading();
     void evenRowsTintedAndGlyphsDrawn();
@@ -270,6 +271,41 @@ void TestWMain::listFillsAndSearches()
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün"}));
     QVERIFY(f.dialogs.messages().isEmpty());
     QCOMPARE(f.link.opened, 0);
+}
+
+void TestWMain::userColumnWidthsStay()
+{
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    QTRY_COMPARE(list->columnWidth(0), 120);
+    const int name = list->columnWidth(1);
+
+    // The user drags the right edge of "Mannschaft" 40 pixels to the right.
+    QHeaderView* header = list->header();
+    const QPoint edge(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(header->viewport(), edge + QPoint(20, 0));
+    QTest::mouseMove(header->viewport(), edge + QPoint(40, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+    QCOMPARE(list->columnWidth(1), name + 40);
+    const QList<int> chosen = [&] {
+        QList<int> widths;
+        for (int column = 0; column < list->columnCount(); ++column)
+            widths.append(list->columnWidth(column));
+        return widths;
+    }();
+
+    // Searching rebuilds the list, a larger window gives it more room: the user's widths stay.
+    QTest::keyClicks(window->tSuche(), "o");
+    window->resize(window->width() + 200, window->height());
+    QTest::keyClick(window->tSuche(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    for (int column = 0; column < list->columnCount(); ++column)
+        QCOMPARE(list->columnWidth(column), chosen.at(column));
 }
 
 void TestWMain::sortByHeading_data()

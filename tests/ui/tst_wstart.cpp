@@ -108,11 +108,11 @@ void TestWStart::registration_data()
     QTest::addColumn<QStringList>("header2");
 
     QTest::newRow("sis") << 1 << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                         << QStringList{"15/18", "12/0/3", "448:413 (+35)", "24:6", "1/10"};
+                         << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
     QTest::newRow("h4a") << 2 << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
-                         << QStringList{"15/18", "12/0/3", "449:398 (51)", "24:6", "1/10"};
+                         << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"};
     QTest::newRow("nuliga") << 3 << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
-                            << QStringList{"13/16", "5/1/7", "351:370 (-19)", "11:15", "8/9"};
+                            << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"};
 }
 
 void TestWStart::registration()

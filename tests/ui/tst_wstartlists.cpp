@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "support/ChartBars.h"
 #include "support/PortalSim.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/dossier/dlgTextanalyse.h"
@@ -13,8 +14,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,8 @@ private Q_SLOTS:
     void playerRowShowsPlayerWindow();
     void buttonsShowTheirWindows();
     void shorterColumnSetsFromTheStart();
+    void officialsSortFromTheirFirstDirections();
+    void statisticsNeverSort();
 };
 
 void TestWStartLists::chartShowsTheRun()
@@ -59,9 +65,11 @@ void TestWStartLists::chartShowsTheRun()
     QCOMPARE(chart->labels(), labels);
     window->grab().save(QDir(f.home.path()).filePath("wstart.png"));
 
+    // The first bar as it shows in the window's pixels.
     const SpielPtr first = window->arrSpiele().first();
-    const QRectF bar =
-        WinLossChart::barRect(chart->plotArea(), int(window->arrSpiele().size()), 0, WinLossChart::resultOf(*first));
+    const QRectF bar = ChartBars::barOf(chart->grab().toImage(), chart->width(), chart->height() - 20,
+                                        int(window->arrSpiele().size()), 0);
+    QVERIFY(bar.height() > 10);
     QTest::mouseMove(chart->viewport(), bar.center().toPoint());
     QCOMPARE(chart->chart()->toolTip(), WinLossChart::toolTipText(*first));
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, bar.center().toPoint());
@@ -86,6 +94,12 @@ void TestWStartLists::teamNameOpensTeamPage()
     QCOMPARE(ListRows::selectedRow(window->lbHeader1()), -1);
     QCOMPARE(ListRows::selectedRow(window->lbHeader2()), -1);
     QCOMPARE(ListRows::selectedRow(window->lbOffizielle()), -1);
+    // Nor does a row chosen from outside stay selected.
+    for (QTreeWidget* list : {window->lbHeader1(), window->lbHeader2(), window->lbOffizielle()}) {
+        ListRows::setSelectedRow(list, 0);
+        QCOMPARE(ListRows::selectedRow(list), -1);
+        QVERIFY(list->selectedItems().isEmpty());
+    }
 }
 
 void TestWStartLists::playerRowShowsPlayerWindow()
@@ -157,6 +171,73 @@ void TestWStartLists::shorterColumnSetsFromTheStart()
     QCOMPARE(window->lbErgebnisse()->columnCount(), 12);
     QCOMPARE(window->lbErgebnisse()->headerItem()->text(11), "Strafen");
     QCOMPARE(window->lbErgebnisse()->columnWidth(1), 270);
+}
+
+void TestWStartLists::officialsSortFromTheirFirstDirections()
+{
+    // A generated season: every team has two to four officials, with their own counts of games and penalties.
+    TeamWindowFixture f;
+    PortalSim sim;
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTreeWidget* list = window->lbOffizielle();
+    QVERIFY(list->topLevelItemCount() >= 2);
+    auto cells = [list](int column) {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            texts.append(list->topLevelItem(row)->text(column));
+        return texts;
+    };
+    auto numbers = [&](int column) {
+        QList<int> values;
+        for (const QString& text : cells(column))
+            values.append(text.toInt());
+        return values;
+    };
+    auto descending = [](QList<int> values) {
+        std::sort(values.begin(), values.end(), std::greater<int>());
+        return values;
+    };
+
+    // "Spiele" starts with the most games, a second press turns it round; "Offizielle" starts from A.
+    pressHeading(list, 1);
+    QCOMPARE(numbers(1), descending(numbers(1)));
+    pressHeading(list, 1);
+    QList<int> ascending = numbers(1);
+    std::sort(ascending.begin(), ascending.end());
+    QCOMPARE(numbers(1), ascending);
+    pressHeading(list, 0);
+    QStringList names = cells(0);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(cells(0), names);
+    QCOMPARE(ListRows::selectedRow(list), -1);
+}
+
+void TestWStartLists::statisticsNeverSort()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    QTableWidget* table = window->lbStatistik();
+    QVERIFY(table->isVisible());
+    auto rows = [table] {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                texts.append(table->item(row, column)->text());
+        return texts;
+    };
+    const QStringList before = rows();
+    QCOMPARE(before.at(0), "Heim");
+    QHeaderView* header = table->horizontalHeader();
+    for (int column : {0, 1, 3, 1}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(rows(), before);
+    }
+    QVERIFY(table->selectedItems().isEmpty());
 }
 
 QTEST_MAIN(TestWStartLists)

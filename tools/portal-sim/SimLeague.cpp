@@ -303,7 +303,8 @@ void SimLeague::makeSchedule()
     const int unplayed = std::max(2, rounds / 5);
     const QDate start(2024, 9, 7);
     int gameNumber = 0;
-    // Circle method: team 0 stays, the others rotate; the second half swaps home and guest.
+    // Circle method: team 0 stays, the others rotate; the second half mirrors the first with home and guest
+    // swapped, so every pairing is played once at each ground and a team plays half its games at home.
     for (int r = 0; r < rounds; ++r) {
         const int half = r % (n - 1);
         const bool second = (r / (n - 1)) % 2 == 1;
@@ -314,7 +315,9 @@ void SimLeague::makeSchedule()
         for (int i = 0; i < n / 2; ++i) {
             int a = circle.at(i);
             int b = circle.at(n - 1 - i);
-            if ((i == 0 && half % 2) || second)
+            // Team 0 alternates between home and away within a half.
+            const bool swapInFirstHalf = i == 0 && half % 2;
+            if (swapInFirstHalf != second)
                 std::swap(a, b);
             if (a >= teams || b >= teams) {
                 Bye bye;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -183,6 +184,10 @@ void wMain::CreateControls()
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userWidths = true;
+    });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 
     m_lkQX = new QLabel(maker(), content);
@@ -404,6 +409,10 @@ void wMain::sortList()
 
 void wMain::fitColumns()
 {
+    // Every keystroke in the search field and every resize comes here; widths the user has set stay as they are.
+    if (m_userWidths)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
     // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave.
     const int fixed = 120 + 70 + 70 + 70 + 30;
     const int star = qMax(20, (m_lbMannschaften->viewport()->width() - fixed) / 2);

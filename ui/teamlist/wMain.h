@@ -100,6 +100,7 @@ private:
     static qint64 CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
+    // Fits the columns to the list's width, as long as the user has not set a width by hand.
     void fitColumns();
     void sortList();
     bool listEvent(QObject* watched, QEvent* event);
@@ -128,4 +129,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // The bin cell the mouse went down on, so only a full click there asks to delete.
     int m_binPressRow = -1;
+    // Set once the user has dragged a column's width: from then on the widths are the user's.
+    bool m_userWidths = false;
+    bool m_fitting = false;
 };

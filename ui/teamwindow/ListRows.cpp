@@ -38,11 +38,3 @@ void ListRows::setSelectedRow(QTreeWidget* list, int index)
     list->setCurrentItem(row);
     row->setSelected(true);
 }
-
-void ListRows::keepNoSelection(QTreeWidget* list)
-{
-    QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list] {
-        if (!list->selectedItems().isEmpty())
-            list->clearSelection();
-    });
-}

@@ -19,7 +19,4 @@ public:
     static int selectedRow(const QTreeWidget* list);
     // Selects row `index`; -1 (or any index without a row) clears the selection.
     static void setSelectedRow(QTreeWidget* list, int index);
-
-    // The list never keeps a selection: any row that becomes selected is deselected at once.
-    static void keepNoSelection(QTreeWidget* list);
 };

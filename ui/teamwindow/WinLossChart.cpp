@@ -14,6 +14,8 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kLabelBand = 20;
@@ -23,6 +25,10 @@ constexpr qreal kMaximumBody = 40.0;
 constexpr qreal kMinimumBody = 2.0;
 // Half the height of the band on the zero line in which a drawn game can be pointed at.
 constexpr qreal kDrawBand = 3.0;
+// The labels of a long season shrink to this pixel size before some of them are left out; below it digits blur.
+constexpr int kSmallestLabel = 8;
+// The least room between two labels, so neighbours never read as one number.
+constexpr qreal kLabelGap = 3.0;
 
 const QColor kWin(0x00, 0xFF, 0x00);
 const QColor kLoss(0xFF, 0x00, 0x00);
@@ -176,6 +182,11 @@ QStringList WinLossChart::labels() const
     return texts;
 }
 
+bool WinLossChart::labelShown(int index) const
+{
+    return index >= 0 && index < m_labels.size() && m_labels[index]->isVisible();
+}
+
 QRectF WinLossChart::labelRect(int index) const
 {
     if (index < 0 || index >= m_labels.size())
@@ -271,10 +282,32 @@ void WinLossChart::placeLabels()
     const QRectF area = plotArea();
     m_axisLine->setLine(area.left(), area.bottom(), area.right(), area.bottom());
     const int count = int(m_labels.size());
+    if (count == 0)
+        return;
+    const qreal slot = area.width() / count;
+
+    // A full season leaves a bar a few pixels: the labels first get smaller, down to a size still readable, and
+    // when even that is too wide only every n-th label shows. The tooltip names every game's difference anyway.
+    QFont font = this->font();
+    const int largest = qMax(kSmallestLabel, QFontInfo(font).pixelSize());
+    qreal widest = 0.0;
+    for (int pixels = largest; pixels >= kSmallestLabel; --pixels) {
+        font.setPixelSize(pixels);
+        widest = 0.0;
+        for (QGraphicsSimpleTextItem* text : m_labels) {
+            text->setFont(font);
+            widest = qMax(widest, text->boundingRect().width());
+        }
+        if (widest + kLabelGap <= slot)
+            break;
+    }
+    const int every = qMax(1, int(std::ceil((widest + kLabelGap) / qMax(1.0, slot))));
+
     for (int index = 0; index < count; ++index) {
         QGraphicsSimpleTextItem* text = m_labels[index];
+        text->setVisible(index % every == 0);
         const QRectF bounds = text->boundingRect();
-        const qreal centre = area.left() + (index + 0.5) * area.width() / count;
+        const qreal centre = area.left() + (index + 0.5) * slot;
         text->setPos(centre - bounds.width() / 2.0, area.bottom() + (kLabelBand - bounds.height()) / 2.0);
     }
 }

@@ -57,7 +57,10 @@ public:
     int gameAt(const QPoint& point) const;
     // The game under the point of the view; an empty game when no bar is there.
     SpielObj GetItem(int x, int y) const;
+    // Every game's label text, shown or not.
     QStringList labels() const;
+    // False for a label left out because its neighbours need the room.
+    bool labelShown(int index) const;
     // Where label `index` stands (chart coordinates).
     QRectF labelRect(int index) const;
 

@@ -17,6 +17,8 @@
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/PhotoCellDelegate.h"
+#include "ui/teamwindow/ProgressWheel.h"
+#include "ui/teamwindow/SortHeader.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 
@@ -25,8 +27,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,6 +43,7 @@ QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& he
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(name);
+    list->setHeader(new SortHeader(list));
     list->setColumnCount(int(headings.size()));
     list->setHeaderLabels(headings);
     list->setRootIsDecorated(false);
@@ -59,6 +62,13 @@ QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& he
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
     return list;
+}
+
+// A list that never keeps a selection takes no keyboard focus either: its focus box on the clicked cell, or on the
+// first cell when the window gets the focus, would read as a selection.
+void keepNoFocus(QTreeWidget* list)
+{
+    list->setFocusPolicy(Qt::NoFocus);
 }
 
 // Column widths in pixels; 0 marks a column that shares the width left over.
@@ -139,9 +149,20 @@ void wStart::Layout(const QWidget* over)
     central->setMaximumSize(32000, 32000);
     setCentralWidget(central);
     resize(1078, 800 + menuBar()->sizeHint().height());
-    // Centred over the team list, the window in front when the team window opens.
-    if (over)
-        move(over->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred over the team list, the window in front when the team window opens, but never past the edges of
+    // the screen's free area: with the team list in a corner its menu bar would be off the screen.
+    if (over) {
+        const QRect frame = over->frameGeometry();
+        QPoint topLeft = frame.center() - QPoint(width() / 2, height() / 2);
+        if (const QScreen* screen = over->screen()) {
+            const QRect free = screen->availableGeometry();
+            // This window's frame is not known before it is shown; the other window's frame is a fair measure.
+            const QSize framed = size() + (frame.size() - over->geometry().size());
+            topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - framed.width())));
+            topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - framed.height())));
+        }
+        move(topLeft);
+    }
 }
 
 void wStart::CreateControls()
@@ -154,6 +175,7 @@ void wStart::CreateControls()
                           {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")});
     setWidths(m_lbHeader1, {0, 0, 0});
     m_lbHeader1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepNoFocus(m_lbHeader1);
     m_anchors->add(m_lbHeader1, {20, 20, 1038, 43}, A::Left | A::Top | A::Right);
 
     m_lbHeader2 = listBox(content, QStringLiteral("lbHeader2"),
@@ -161,14 +183,12 @@ void wStart::CreateControls()
                            QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")});
     setWidths(m_lbHeader2, {0, 0, 0, 0, 0});
     m_lbHeader2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keepNoFocus(m_lbHeader2);
     m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
 
     // The analysis run's timer and worker belong to the run and are added with it.
 
-    m_pgwheel = new QProgressBar(content);
-    m_pgwheel->setObjectName(QStringLiteral("pgwheel"));
-    m_pgwheel->setRange(0, 0);
-    m_pgwheel->setTextVisible(false);
+    m_pgwheel = new ProgressWheel(content);
     m_pgwheel->hide();
     m_anchors->add(m_pgwheel, {20, 121, 16, 16}, A::Left | A::Top);
 
@@ -198,6 +218,7 @@ void wStart::CreateControls()
                              {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Gelb"),
                               QStringLiteral("2m"), QStringLiteral("D")});
     setWidths(m_lbOffizielle, {0, 50, 40, 40, 40});
+    keepNoFocus(m_lbOffizielle);
     m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
 
     m_lbStatistik = new QTableWidget(3, 4, m_rect);

@@ -18,12 +18,12 @@ class Database;
 class AnchoredGeometry;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
 class QTreeWidget;
 class ListSorter;
+class ProgressWheel;
 class WinLossChart;
 
 // The team window: one team's header lists and, after the analysis run, its results area. One instance at most,
@@ -122,7 +122,7 @@ private:
 
     QTreeWidget* m_lbHeader1 = nullptr;
     QTreeWidget* m_lbHeader2 = nullptr;
-    QProgressBar* m_pgwheel = nullptr;
+    ProgressWheel* m_pgwheel = nullptr;
     QLabel* m_lblStatus = nullptr;
     QFrame* m_rect = nullptr;
     QTreeWidget* m_lbOffizielle = nullptr;

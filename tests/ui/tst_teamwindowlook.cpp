@@ -1,0 +1,209 @@
+// The team window as a user sees it on a desktop, opened the way a coach opens it: an address pasted into the team
+// list window and "Los!" pressed, against the loopback stand-in.
+#include "import/RuleSets.h"
+#include "support/DesktopScreen.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
+#include "support/TempDataHome.h"
+#include "ui/App.h"
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// Opens the demo team of `portal` from the team list window, which stands at `listAt`, and waits for its run.
+wStart* openFromList(const PortalSim& sim, PortalSim::Portal portal, const QPoint& listAt)
+{
+    wMain* list = wMain::instance();
+    list->move(listAt);
+    if (!QTest::qWaitForWindowExposed(list))
+        return nullptr;
+    auto* address = list->findChild<QLineEdit*>("txtURL");
+    auto* go = list->findChild<QPushButton*>("pbNeu");
+    address->setText(sim.demoAddress(portal));
+    QTest::mouseClick(go, Qt::LeftButton);
+    if (!wStart::exists())
+        return nullptr;
+    wStart* team = wStart::instance();
+    if (!QTest::qWaitFor([team] { return team->windowTitle().startsWith("Kaderblick: "); }, 60000))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return team;
+}
+
+QImage grabOf(QWidget* widget)
+{
+    return widget->grab().toImage();
+}
+
+void clickCell(QTreeWidget* list, int row, int column)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, column)).center());
+}
+
+void pressHeading(QTreeWidget* list, int column)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+}
+
+} // namespace
+
+class TestTeamWindowLook : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void staysOnTheScreen_data();
+    void staysOnTheScreen();
+    void listsWithoutSelectionShowNoFocusBox();
+    void headingsStayWholeWhenSorted_data();
+    void headingsStayWholeWhenSorted();
+
+private:
+    std::unique_ptr<TempDataHome> m_home;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<PortalSim> m_sim;
+};
+
+void TestTeamWindowLook::init()
+{
+    m_home = std::make_unique<TempDataHome>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_sim = std::make_unique<PortalSim>(QStringList{"--fixture"});
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->output()));
+    RuleSets::resetToBuiltIn();
+    QVERIFY(static_cast<App*>(QCoreApplication::instance())->Event_Open());
+}
+
+void TestTeamWindowLook::cleanup()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_sim.reset();
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+void TestTeamWindowLook::staysOnTheScreen_data()
+{
+    QTest::addColumn<QString>("corner");
+    QTest::newRow("team list at the top left") << "top left";
+    QTest::newRow("team list at the bottom right") << "bottom right";
+}
+
+void TestTeamWindowLook::staysOnTheScreen()
+{
+    QFETCH(QString, corner);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(free.width() >= 1400, "the test needs a desktop-sized screen");
+    const QSize listSize = wMain::instance()->frameGeometry().size();
+    const QPoint at = corner == "top left"
+                          ? free.topLeft()
+                          : free.bottomRight() - QPoint(listSize.width(), listSize.height()) + QPoint(1, 1);
+    wStart* team = openFromList(*m_sim, PortalSim::Sis, at);
+    QVERIFY(team);
+    const QRect frame = team->frameGeometry();
+    QVERIFY2(
+        free.contains(frame),
+        qPrintable(
+            QString("window at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    // Still over the team list as far as the screen allows: it touches the edge it was pushed back from.
+    if (corner == "top left")
+        QCOMPARE(frame.topLeft(), free.topLeft());
+    else
+        QCOMPARE(frame.bottomRight(), free.bottomRight());
+}
+
+void TestTeamWindowLook::listsWithoutSelectionShowNoFocusBox()
+{
+    wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
+    QVERIFY(team);
+    const QList<QTreeWidget*> lists{team->lbHeader1(), team->lbHeader2(), team->lbOffizielle()};
+
+    // Clicking a cell changes nothing in what the list shows: no selection, no focus box.
+    for (QTreeWidget* list : lists) {
+        QVERIFY(list->topLevelItemCount() > 0);
+        const QImage before = grabOf(list);
+        clickCell(list, 0, 1);
+        QCoreApplication::processEvents();
+        QVERIFY2(grabOf(list) == before, qPrintable(list->objectName()));
+    }
+    saveScreenshot(team, "wStart-after-clicks");
+
+    // Nor does the window's getting the focus mark its first list's first cell.
+    wMain::instance()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wMain::instance()));
+    QList<QImage> inactive;
+    for (QTreeWidget* list : lists)
+        inactive.append(grabOf(list));
+    team->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(team));
+    for (int index = 0; index < lists.size(); ++index)
+        QVERIFY2(grabOf(lists[index]) == inactive[index], qPrintable(lists[index]->objectName()));
+}
+
+void TestTeamWindowLook::headingsStayWholeWhenSorted_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("players, SIS-Handball") << "lbErgebnisse";
+    QTest::newRow("officials, SIS-Handball") << "lbOffizielle";
+}
+
+void TestTeamWindowLook::headingsStayWholeWhenSorted()
+{
+    QFETCH(QString, list);
+    wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
+    QVERIFY(team);
+    auto* tree = team->findChild<QTreeWidget*>(list);
+    QVERIFY(tree);
+    QHeaderView* header = tree->header();
+
+    // Unsorted, at the design widths, every heading has room for its whole text.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        const QString text = tree->headerItem()->text(column);
+        QVERIFY2(header->fontMetrics().horizontalAdvance(text) + 2 * margin <= header->sectionSize(column),
+                 qPrintable(text));
+    }
+
+    // Sorted by a column, its heading shows the same text as unsorted, and the indicator besides it.
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        const int other = column == 0 ? 1 : 0;
+        pressHeading(tree, other);
+        const QImage unsorted = grabOf(header->viewport());
+        pressHeading(tree, column);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        const QImage sorted = grabOf(header->viewport());
+        const QString text = tree->headerItem()->text(column);
+        const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+        // The text lies below the indicator's strip at the top of the heading.
+        const QRect textArea = section.adjusted(1, 6, -1, -1);
+        QVERIFY2(sorted.copy(textArea) == unsorted.copy(textArea), qPrintable(text + " is drawn otherwise"));
+        const QRect strip(section.left(), 0, section.width(), 6);
+        QVERIFY2(sorted.copy(strip) != unsorted.copy(strip), qPrintable(text + " shows no indicator"));
+    }
+    saveScreenshot(header, "wStart-" + list + "-heading-sorted");
+}
+
+int main(int argc, char** argv)
+{
+    DesktopScreen screen;
+    App application(argc, argv);
+    TestTeamWindowLook test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_teamwindowlook.moc"
