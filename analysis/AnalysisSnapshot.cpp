@@ -1,8 +1,8 @@
 #include "analysis/AnalysisSnapshot.h"
 
+#include "import/PortalAddress.h"
 #include "import/ReportReader.h"
 #include "import/RuleSets.h"
-#include "import/rpNuliga.h"
 
 AnalysisSnapshot AnalysisSnapshot::take(const MannschaftObj& team, const QString& linkMannschaftsseite,
                                         const QString& dataFile)
@@ -13,7 +13,7 @@ AnalysisSnapshot AnalysisSnapshot::take(const MannschaftObj& team, const QString
     s.dataFile = dataFile;
     // The prefix comes from the address the team page is read from; a stored nuLiga team keeps its whole address
     // in lkMannschaft, a team registered just now in lkFull.
-    s.nuligaUrlPref = rpNuliga::nuligaUrlPref(linkMannschaftsseite);
+    s.nuligaUrlPref = PortalAddress::nuligaUrlPref(linkMannschaftsseite);
     s.rulesLinkLiveticker = RuleSets::forPortal(team.idSportsystem, QStringLiteral("LinkLiveticker"));
     s.reportRules = ReportReader::rulesInForce(team.idSportsystem);
     return s;

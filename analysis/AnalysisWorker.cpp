@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
+#include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const
 
 QString AnalysisWorker::reportAddress(const QString& key) const
 {
-    return GameKeys::reportAddress(m_team->idSportsystem, key, m_snapshot.nuligaUrlPref);
+    return PortalAddress::reportRequest(m_team->portal(), key, m_snapshot.nuligaUrlPref);
 }
 
 bool AnalysisWorker::needsReport(const QString& key) const
@@ -215,7 +216,7 @@ QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
 
 void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
 {
-    const qint64 portal = m_team->idSportsystem;
+    const Portal portal = m_team->portal();
     const QString address = reportAddress(key);
     // The reports of the games ahead are fetched while this game is read and stored.
     lookAhead(index);
@@ -340,11 +341,11 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
         }
     } else {
         for (const QString& entry : std::as_const(entries)) {
-            if (portal == 2) {
+            if (portal == Portal::H4a) {
                 const QStringList tokens = entry.split(u' ');
                 if (const SpielerPtr person = m_reader->GetSpielerDataH4A(tokens))
                     CheckSpieler(person, tokens, game, gameIndex, false);
-            } else if (portal == 3) {
+            } else if (portal == Portal::Nuliga) {
                 m_reader->GetSpielerDataNuliga(entry.split(u'\n'), game, gameIndex);
             } else {
                 const QStringList cells = entry.split(u'\n');

@@ -1,6 +1,7 @@
 #include "analysis/SpielAufbereitung.h"
 
 #include "analysis/GameOutcome.h"
+#include "core/Portal.h"
 #include "import/TextValue.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, qint64 idSportsyst
 {
     using ResultText::rounded;
     ResultCells out;
-    const bool sis = idSportsystem == 1;
+    const bool sis = portalOf(idSportsystem) == Portal::Sis;
     const auto n = [](qint64 v) { return QString::number(v); };
 
     for (const SpielerPtr& p : results.dSpieler.values()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,9 @@ public:
     QString Bemerkung;
     QString lkFull;
     QString MeineMannschaftShort;
+
+    // The portal of `idSportsystem`; an unknown number is `Portal::None`.
+    Portal portal() const { return portalOf(idSportsystem); }
 };
 
 using MannschaftPtr = std::shared_ptr<MannschaftObj>;

@@ -128,9 +128,14 @@ bool MyFunctions::ExportCSV(const QString& content, const QString& name)
     return true;
 }
 
+QUrl MyFunctions::onlineTestUrl()
+{
+    return QUrl(QStringLiteral("http://") + Hosts::onlineTest() + u'/');
+}
+
 bool MyFunctions::IsConnected()
 {
-    return Http::head(QUrl(QStringLiteral("http://") + Hosts::onlineTest() + u'/'), Http::kOnlineTestTimeoutMs);
+    return Http::head(onlineTestUrl(), Http::kOnlineTestTimeoutMs);
 }
 
 QImage MyFunctions::ImgScale(const QImage& picture, qint64 maxW, qint64 maxH)

@@ -27,7 +27,7 @@ QString teamsFailure(const QString& address)
     return QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
 }
 
-ReportCut teams(qint64 portal, const QString& raw, const QString& address, bool engineWroteError)
+ReportCut teams(Portal portal, const QString& raw, const QString& address, bool engineWroteError)
 {
     ReportCut result;
     if (raw.isEmpty()) {
@@ -37,7 +37,7 @@ ReportCut teams(qint64 portal, const QString& raw, const QString& address, bool 
             result.error = teamsFailure(address);
         return result;
     }
-    if (portal == 1) {
+    if (portal == Portal::Sis) {
         QString text = raw;
         text.remove(QStringLiteral("Mannschaft: "));
         text.remove(lineFeed);
@@ -82,20 +82,20 @@ ReportCut resultLines(const QString& raw, const QString& address)
     return result;
 }
 
-ReportCut persons(qint64 portal, ReportKind kind, const QString& raw)
+ReportCut persons(Portal portal, ReportKind kind, const QString& raw)
 {
     ReportCut result;
     QString text = raw;
     qsizetype dropFirst = 0;
     qsizetype dropLast = 0;
-    if (portal == 1) {
+    if (portal == Portal::Sis) {
         // Line ends stay: they separate the cells of a row. The first block is the table's heading row.
         text.remove(QStringLiteral("Spieler: "));
         text.remove(QStringLiteral("<td>"));
         text.remove(QStringLiteral("</td>"));
         dropFirst = 1;
         dropLast = 1;
-    } else if (portal == 2) {
+    } else if (portal == Portal::H4a) {
         // The "0 " stands where a SIS-Handball row has its id cell. The last line of a side is no person.
         text.replace(QStringLiteral("Spieler: "), QStringLiteral("0 "));
         text.remove(lineFeed);
@@ -118,9 +118,9 @@ ReportCut persons(qint64 portal, ReportKind kind, const QString& raw)
 
 } // namespace
 
-ReportCut cut(qint64 portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError)
+ReportCut cut(Portal portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError)
 {
-    if (portal < 1 || portal > 3)
+    if (portal == Portal::None)
         return {};
     switch (kind) {
     case ReportKind::SpielTeams:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,6 @@ struct ReportCut
 // report's address is named so the run never ends without a word.
 namespace ReportCutter {
 
-ReportCut cut(qint64 portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
+ReportCut cut(Portal portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError);
 
 } // namespace ReportCutter

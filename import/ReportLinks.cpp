@@ -1,8 +1,7 @@
 #include "import/ReportLinks.h"
 
 #include "core/Dialogs.h"
-#include "core/Hosts.h"
-#include "import/rpNuliga.h"
+#include "import/PortalAddress.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ QString ownTeamAddress(const MannschaftObj& team)
 
 bool knownPortal(const MannschaftObj& team)
 {
-    return team.idSportsystem >= 1 && team.idSportsystem <= 3;
+    return team.portal() != Portal::None;
 }
 
 bool open(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
@@ -38,53 +37,14 @@ bool open(const MannschaftObj& team, const QString& address, const QString& unkn
 
 } // namespace
 
-QString ReportLinks::LinkSpielbericht(qint64 idSportsystem, const QString& lkLiveticker, const QString& teamAddress)
-{
-    switch (idSportsystem) {
-    case 1:
-        return QStringLiteral("http://") + Hosts::sisLiveticker() + QStringLiteral("/game/show/") + lkLiveticker;
-    case 2:
-        return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/misc/sboPublicReports.php?sGID=") +
-               lkLiveticker;
-    case 3: {
-        // Never a prefix left behind by another team: the report lies on this team's association host.
-        const QString prefix = rpNuliga::nuligaUrlPref(teamAddress);
-        if (prefix.isEmpty())
-            return {};
-        return prefix + Hosts::nuLigaDomain() +
-               QStringLiteral("/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
-                              "nuDokument?dokument=meetingReportHB&meeting=") +
-               lkLiveticker;
-    }
-    default:
-        return {};
-    }
-}
-
-QString ReportLinks::LinkMannschaftsseite(qint64 idSportsystem, const QString& lkMannschaft)
-{
-    switch (idSportsystem) {
-    case 1:
-        return QStringLiteral("http://") + Hosts::sisHandball() +
-               QStringLiteral("/default.aspx?view=Mannschaft&Liga=") + lkMannschaft;
-    case 2:
-        return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
-               lkMannschaft;
-    case 3:
-        return lkMannschaft;
-    default:
-        return {};
-    }
-}
-
 QString ReportLinks::LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
 {
-    return LinkSpielbericht(team.idSportsystem, lkLiveticker, ownTeamAddress(team));
+    return PortalAddress::reportLink(team.portal(), lkLiveticker, ownTeamAddress(team));
 }
 
 QString ReportLinks::LinkMannschaftsseite(const MannschaftObj& team)
 {
-    return LinkMannschaftsseite(team.idSportsystem, team.lkMannschaft);
+    return PortalAddress::teamPage(team.portal(), team.lkMannschaft);
 }
 
 bool ReportLinks::openSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)

@@ -10,14 +10,8 @@
 class ReportLinks
 {
 public:
-    // The match report of the game `lkLiveticker` on `idSportsystem`; empty for an unknown portal. nuLiga reports lie
-    // on the association host of the team, so its address prefix is taken from `teamAddress`, the open team's own
-    // team-page address; empty when that address holds no nuLiga host.
-    static QString LinkSpielbericht(qint64 idSportsystem, const QString& lkLiveticker, const QString& teamAddress);
-    // The team's page from the stored team-page key `lkMannschaft`; empty for an unknown portal.
-    static QString LinkMannschaftsseite(qint64 idSportsystem, const QString& lkMannschaft);
-
-    // The same for `team`, the team whose window asks (its portal and its own address).
+    // The match report of the game `lkLiveticker` for `team`, the team whose window asks (its portal and its own
+    // address; see PortalAddress::reportLink), and the team's page from its stored key; empty for an unknown portal.
     static QString LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
     static QString LinkMannschaftsseite(const MannschaftObj& team);
 

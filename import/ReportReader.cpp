@@ -93,16 +93,16 @@ void ReportReader::setRules(ReportKind kind, const QString& rules)
 
 QStringList ReportReader::Parse(ReportKind kind, const QString& address)
 {
-    const qint64 portal = m_team ? m_team->idSportsystem : 0;
-    if (portal < 1 || portal > 3)
+    const Portal portal = m_team ? m_team->portal() : Portal::None;
+    if (portal == Portal::None)
         return {};
     return ParsePage(kind, fetch(m_pages, rules(kind), address), address);
 }
 
 QString ReportReader::FetchReport(const QString& address)
 {
-    const qint64 portal = m_team ? m_team->idSportsystem : 0;
-    if (portal < 1 || portal > 3)
+    const Portal portal = m_team ? m_team->portal() : Portal::None;
+    if (portal == Portal::None)
         return {};
     return fetch(m_pages, rules(ReportKind::SpielTeams), address);
 }
@@ -134,8 +134,8 @@ QString ReportReader::fetch(PageReader& pages, const QString& rules, const QStri
 
 QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address)
 {
-    const qint64 portal = m_team ? m_team->idSportsystem : 0;
-    if (portal < 1 || portal > 3)
+    const Portal portal = m_team ? m_team->portal() : Portal::None;
+    if (portal == Portal::None)
         return {};
     // An empty page is a failed fetch, which has written its own text already; that text names the cause (no
     // page), so no parse failure replaces it.
@@ -152,7 +152,7 @@ QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const 
 QStringList ReportReader::cutAndRecord(ReportKind kind, const QString& raw, const QString& address,
                                        bool engineWroteError)
 {
-    ReportCut cut = ReportCutter::cut(m_team ? m_team->idSportsystem : 0, kind, raw, address, engineWroteError);
+    ReportCut cut = ReportCutter::cut(m_team ? m_team->portal() : Portal::None, kind, raw, address, engineWroteError);
     if (cut.finish)
         isFinished = true;
     if (!cut.error.isEmpty())

@@ -1,6 +1,7 @@
 #include "import/RuleSets.h"
 
 #include "core/Hosts.h"
+#include "core/Portal.h"
 
 #include <QHash>
 #include <QList>
@@ -314,17 +315,17 @@ QString RuleSets::nameForPortal(qint64 idSportsystem, const QString& kind)
     if (!kinds().contains(kind)) // exact, letter case included
         return {};
     QString prefix;
-    switch (idSportsystem) {
-    case 1:
+    switch (portalOf(idSportsystem)) {
+    case Portal::Sis:
         prefix = QStringLiteral("SISrpXML");
         break;
-    case 2:
+    case Portal::H4a:
         prefix = QStringLiteral("H4ArpXML");
         break;
-    case 3:
+    case Portal::Nuliga:
         prefix = QStringLiteral("NUrpXML");
         break;
-    default:
+    case Portal::None:
         return {};
     }
     // Handball4All has no league-table link set, so its name is simply not among the built-in ones.

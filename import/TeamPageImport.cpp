@@ -1,9 +1,9 @@
 #include "import/TeamPageImport.h"
 
 #include "core/Database.h"
-#include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "import/PageReader.h"
+#include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 #include "import/TextValue.h"
@@ -125,11 +125,11 @@ private:
 };
 
 // The item names of the portal's rule set of a kind, so blocks are read by the names in force.
-QStringList itemNames(qint64 idSportsystem, const QString& kind, const QStringList& fallback)
+QStringList itemNames(Portal portal, const QString& kind, const QStringList& fallback)
 {
     RuleTable table;
     QString error;
-    if (!RuleParser().ImportXML(RuleSets::forPortal(idSportsystem, kind), table, error))
+    if (!RuleParser().ImportXML(RuleSets::forPortal(idOf(portal), kind), table, error))
         return fallback;
     QStringList names;
     for (const RuleTable::Entry& item : table.items())
@@ -241,18 +241,7 @@ QString TeamPageImport::teamPageAddress(const MannschaftObj& team)
 {
     if (!team.lkFull.isEmpty())
         return team.lkFull;
-    switch (team.idSportsystem) {
-    case 1:
-        return QStringLiteral("http://") + Hosts::sisHandball() +
-               QStringLiteral("/default.aspx?view=Mannschaft&Liga=") + team.lkMannschaft;
-    case 2:
-        return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
-               team.lkMannschaft;
-    case 3:
-        return team.lkMannschaft;
-    default:
-        return {};
-    }
+    return PortalAddress::teamPage(team.portal(), team.lkMannschaft);
 }
 
 void TeamPageImport::changed()
@@ -355,9 +344,9 @@ bool TeamPageImport::readGameList()
         return false;
     }
     names.removeLast();
-    if (team.idSportsystem == 2)
+    if (team.portal() == Portal::H4a)
         names = h4aMannschaften(names);
-    else if (team.idSportsystem == 3)
+    else if (team.portal() == Portal::Nuliga)
         names = nuLigaMannschaften(names);
     // A page whose cells no longer match leaves no name at all: there is no own team to take.
     if (std::all_of(names.cbegin(), names.cend(), [](const QString& name) { return name.isEmpty(); })) {
@@ -386,10 +375,10 @@ TeamPageImport::OwnTeam TeamPageImport::ownTeamOf(QStringList names)
     return {mostFrequent(names), distinctNames(names)};
 }
 
-TeamPageImport::Games TeamPageImport::gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled)
+TeamPageImport::Games TeamPageImport::gamesOf(Portal portal, const QString& games, qint64 scheduled)
 {
     Games result;
-    if (idSportsystem == 1) {
+    if (portal == Portal::Sis) {
         result.played = TextValue::valueOf(games.section(u'/', 0, 0));
         result.total = TextValue::valueOf(games.section(u'/', 1, 1));
         // Without "/" or with a total of 0 the cell says nothing about the season's end; a season marked finished
@@ -443,22 +432,21 @@ QStringList TeamPageImport::nuLigaMannschaften(const QStringList& blocks)
 bool TeamPageImport::readTable()
 {
     MannschaftObj& team = *m_team;
-    const qint64 portal = team.idSportsystem;
-    QString address = LinkMannschaftsseite;
-    if (portal == 1) {
+    const Portal portal = team.portal();
+    QString leagueKey;
+    if (portal == Portal::Sis) {
         QString key = m_reader.GetRawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
         key = key.section(kSeparator, 0, 0);
-        key = decodeEntities(key.trimmed());
-        address =
-            QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") + key;
+        leagueKey = decodeEntities(key.trimmed());
     }
+    const QString address = PortalAddress::table(portal, LinkMannschaftsseite, leagueKey);
     const QString table = m_reader.GetRawData(QStringLiteral("Tabelle"), address);
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
-    if (portal == 3) {
+    if (portal == Portal::Nuliga) {
         const Block block(table.section(kSeparator, 0, 0).trimmed(), names);
         // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
         // games would be one short in a double round robin and wrong in a single one).
@@ -478,7 +466,7 @@ bool TeamPageImport::readTable()
 bool TeamPageImport::readOwnRow(const QString& table)
 {
     MannschaftObj& team = *m_team;
-    const QStringList names = itemNames(team.idSportsystem, QStringLiteral("Tabelle"),
+    const QStringList names = itemNames(team.portal(), QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
     QStringList rows = table.split(kSeparator);
@@ -535,7 +523,7 @@ bool TeamPageImport::readOwnRow(const QString& table)
     const Block& found = blocks.at(own);
     team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
-    if (team.idSportsystem == 1)
+    if (team.portal() == Portal::Sis)
         readStandingsSis(cells);
     else
         readStandingsH4a(cells);
@@ -549,7 +537,7 @@ void TeamPageImport::readStandingsSis(const QStringList& cells)
     const QString games = cell(cells, 0, td);
     setCell2(0, games);
     team.SpieleGespielt = games;
-    const Games counts = gamesOf(1, games, SpielGesamtOffiziell);
+    const Games counts = gamesOf(Portal::Sis, games, SpielGesamtOffiziell);
     SpielGesamtOffiziell = counts.played;
     team.Spieltag = counts.played;
     if (counts.finished)
@@ -580,7 +568,7 @@ void TeamPageImport::readStandingsH4a(const QStringList& cells)
     const QString gasl = QStringLiteral("<td class=\"gasl\">");
     // The first line after the team link holds only the link cell's close; the figures follow, one cell a line.
     const QString games = cell(cells, 1, gac);
-    const Games counts = gamesOf(2, games, SpielGesamtOffiziell);
+    const Games counts = gamesOf(Portal::H4a, games, SpielGesamtOffiziell);
     team.Spieltag = counts.played;
     if (counts.finished)
         team.SaisonIsFinished = true;
@@ -630,7 +618,7 @@ void TeamPageImport::readStandingsNuliga(const QStringList& cells)
         if (__builtin_add_overflow(played, TextValue::valueOf(count), &played))
             played = std::numeric_limits<qint64>::max();
     }
-    const Games counts = gamesOf(3, QString::number(played), SpielGesamtOffiziell);
+    const Games counts = gamesOf(Portal::Nuliga, QString::number(played), SpielGesamtOffiziell);
     team.Spieltag = counts.played;
     if (counts.finished)
         team.SaisonIsFinished = true;

@@ -67,7 +67,7 @@ public:
         qint64 total = 0;
         bool finished = false;
     };
-    static Games gamesOf(qint64 idSportsystem, const QString& games, qint64 scheduled);
+    static Games gamesOf(Portal portal, const QString& games, qint64 scheduled);
     // The team-page address of a team: the typed address of a team being registered, else built by portal from
     // the stored key; empty text for an unknown portal.
     static QString teamPageAddress(const MannschaftObj& team);

@@ -44,10 +44,4 @@ inline QString NUrpXMLLinkTabelle()
     return RuleSets::text(QStringLiteral("NUrpXMLLinkTabelle"));
 }
 
-// The part of a nuLiga team address before the nuLiga domain: the scheme and the association's host label, e.g.
-// "https://hnr-handball." for "https://hnr-handball.liga.nu/cgi-bin/...". Taken from the team's own address each
-// time it is needed, so a team opened offline, or after a team of another association, never gets an empty or a
-// foreign prefix. Empty text for an address without the nuLiga domain.
-QString nuligaUrlPref(const QString& teamAddress);
-
 } // namespace rpNuliga

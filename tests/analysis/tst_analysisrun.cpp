@@ -609,7 +609,7 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
 
     // The stand-in's Handball4All team registered as the team window does it.
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = PortalSim::H4a;
+    team->idSportsystem = idOf(Portal::H4a);
     team->lkFull = sim.demoAddress(PortalSim::H4a);
     PageReader reader(*team);
     TeamPageImport import(reader, *db, team);
@@ -653,12 +653,12 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QCOMPARE(stored.integer(0), lines);
 
     // Opened again offline: the same persons with the same figures.
-    const ResultCells shown = SpielAufbereitung(first.results(), PortalSim::H4a);
+    const ResultCells shown = SpielAufbereitung(first.results(), idOf(Portal::H4a));
     snapshot.isConnected = [] { return false; };
     AnalysisRun again;
     QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
     QCOMPARE(again.results().ErrorMsg, QString());
-    const ResultCells reopened = SpielAufbereitung(again.results(), PortalSim::H4a);
+    const ResultCells reopened = SpielAufbereitung(again.results(), idOf(Portal::H4a));
     QCOMPARE(playerCells(reopened), playerCells(shown));
     QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
     QCOMPARE(reopened.lbStatistik, shown.lbStatistik);

@@ -2,6 +2,7 @@
 #include "analysis/GameOutcome.h"
 #include "analysis/SpielAufbereitung.h"
 #include "analysis/SpielerDict.h"
+#include "import/PortalAddress.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -155,7 +156,7 @@ void TestGameOutcome::reportAddress_data()
     QTest::addColumn<qint64>("portal");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
-    const QString h = GameKeys::digest("3300001");
+    const QString h = PortalAddress::digest("3300001");
     QTest::newRow("SIS-Handball") << qint64(1) << "2200001"
                                   << "http://liveticker.sis-handball.org/game/show/2200001";
     QTest::newRow("Handball4All") << qint64(2) << "3300001"
@@ -164,11 +165,11 @@ void TestGameOutcome::reportAddress_data()
         << qint64(3) << "7400001"
         << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id="
            "7400001&h=" +
-               GameKeys::digest("7400001");
+               PortalAddress::digest("7400001");
     // The key is encoded in the address, the digest is taken over the key itself.
     QTest::newRow("key with & and blank")
         << qint64(2) << "33 0&h=1"
-        << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + GameKeys::digest("33 0&h=1");
+        << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + PortalAddress::digest("33 0&h=1");
     QTest::newRow("unknown portal") << qint64(0) << "1"
                                     << "";
 }
@@ -187,7 +188,7 @@ void TestGameOutcome::nuligaPrefixStaysOneValue_data()
 void TestGameOutcome::nuligaPrefixStaysOneValue()
 {
     QFETCH(QString, prefix);
-    const QUrl address(GameKeys::reportAddress(3, "7400001", prefix), QUrl::StrictMode);
+    const QUrl address(PortalAddress::reportRequest(Portal::Nuliga, "7400001", prefix), QUrl::StrictMode);
     QVERIFY(address.isValid());
     QCOMPARE(address.fragment(), QString());
     const QUrlQuery query(address);
@@ -201,8 +202,8 @@ void TestGameOutcome::reportAddress()
     QFETCH(qint64, portal);
     QFETCH(QString, key);
     QFETCH(QString, address);
-    QCOMPARE(GameKeys::reportAddress(portal, key, "https://hnr-handball."), address);
-    QCOMPARE(GameKeys::digest("abc"), QString("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    QCOMPARE(PortalAddress::reportRequest(portalOf(portal), key, "https://hnr-handball."), address);
+    QCOMPARE(PortalAddress::digest("abc"), QString("a9993e364706816aba3e25717850c26c9cd0d89d"));
 }
 
 void TestGameOutcome::personOrderAndCase()

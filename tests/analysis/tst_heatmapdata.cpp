@@ -58,7 +58,7 @@ bool analyseLeagueMate(Database& db, const PortalSim& sim, int index, const QStr
     team.MeineMannschaft = name;
     team.Liga = "Testliga";
     team.Saison = "2024/25";
-    team.idSportsystem = PortalSim::Sis;
+    team.idSportsystem = idOf(Portal::Sis);
     team.idMeineMannschaft = db.lastInsertId();
     QString address = sim.demoAddress(PortalSim::Sis);
     address.chop(3);

@@ -98,7 +98,7 @@ RunOutcome runOnce(PortalSim::Portal portal, const QStringList& simArgs, int rep
     }
     for (const char* table : {"tSpiel", "tSpieler", "rSpielerSpiel", "rSpielMannschaft"})
         out.rows += tableRows(fixture.db(), QString::fromLatin1(table));
-    out.shown = shownCells(run.results(), portal);
+    out.shown = shownCells(run.results(), idOf(portal));
     out.unread = run.results().unreadReports;
     out.error = run.results().ErrorMsg;
     for (const PortalSim::Request& r : sim.requestLog())

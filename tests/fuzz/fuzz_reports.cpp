@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qint64 portal = selector % 5; // 0 to 4: the three portals and two unknown ones
     const auto kind = static_cast<ReportKind>((selector / 5) % 4);
-    const ReportCut cut =
-        ReportCutter::cut(portal, kind, text, QStringLiteral("https://example.invalid/r"), (selector & 0x80) != 0);
+    const ReportCut cut = ReportCutter::cut(portalOf(portal), kind, text, QStringLiteral("https://example.invalid/r"),
+                                            (selector & 0x80) != 0);
 
     PageReader pages;
     Database db; // never opened: the season lookup runs only for the season below, which is not set

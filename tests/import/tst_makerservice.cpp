@@ -1,11 +1,11 @@
 // The maker's web service as one setting: where its four kinds of requests go, and that nothing goes anywhere for the
 // reserved name the program uses when the setting is missing.
 
-#include "analysis/GameKeys.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/VersionCheck.h"
 #include "import/PageReader.h"
+#include "import/PortalAddress.h"
 #include "import/RuleSetDownload.h"
 #include "import/RuleSets.h"
 #include "support/EnvScope.h"
@@ -57,12 +57,12 @@ struct MakerRequests
         r.ruleMessages = RuleSetDownload::GetXML();
         PageReader h4a(2);
         r.h4aReport = h4a.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerTeams")),
-                                  GameKeys::reportAddress(2, QStringLiteral("3300001"), {}));
+                                  PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {}));
         r.h4aError = h4a.ErrorMsg;
         PageReader nuliga(3);
-        r.nuligaReport = nuliga.rpParse(
-            RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")),
-            GameKeys::reportAddress(3, QStringLiteral("7400001"), QStringLiteral("https://hnr-handball.")));
+        r.nuligaReport = nuliga.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")),
+                                        PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
+                                                                     QStringLiteral("https://hnr-handball.")));
         r.nuligaError = nuliga.ErrorMsg;
         return r;
     }
@@ -121,8 +121,9 @@ private slots:
                  "https://" + service + "/_downloads/QX-Kaderblick/vQXK.txt");
         QCOMPARE(RuleSetDownload::fileUrl().toString(),
                  "https://" + service + "/_downloads/QX-Kaderblick/rpXML_v26.txt");
-        QVERIFY(GameKeys::reportAddress(2, "1", {}).startsWith("https://" + service + "/pdfparser/parseH4A.php?"));
-        QVERIFY(GameKeys::reportAddress(3, "1", "https://x.")
+        QVERIFY(PortalAddress::reportRequest(Portal::H4a, "1", {})
+                    .startsWith("https://" + service + "/pdfparser/parseH4A.php?"));
+        QVERIFY(PortalAddress::reportRequest(Portal::Nuliga, "1", "https://x.")
                     .startsWith("https://" + service + "/pdfparser/parseNuliga.php?"));
     }
 

@@ -96,7 +96,7 @@ void tst_Portal::checkSportsystem()
 {
     QFETCH(QString, address);
     QFETCH(qint64, id);
-    QCOMPARE(CheckSportsystem(address), id);
+    QCOMPARE(idOf(CheckSportsystem(address)), id);
 }
 
 QTEST_GUILESS_MAIN(tst_Portal)

@@ -109,7 +109,7 @@ void TestReportCutter::cut()
     QFETCH(bool, finish);
     QFETCH(QString, error);
 
-    const ReportCut cut = ReportCutter::cut(portal, kind, raw, address, engineWroteError);
+    const ReportCut cut = ReportCutter::cut(portalOf(portal), kind, raw, address, engineWroteError);
     QCOMPARE(cut.elements, elements);
     QCOMPARE(cut.finish, finish);
     QCOMPARE(cut.error, error);

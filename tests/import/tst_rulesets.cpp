@@ -1,4 +1,5 @@
 #include "import/PageReader.h"
+#include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 #include "import/rpH4All.h"
@@ -358,7 +359,7 @@ void tst_RuleSets::nuligaUrlPref()
 {
     QFETCH(QString, address);
     QFETCH(QString, prefix);
-    QCOMPARE(rpNuliga::nuligaUrlPref(address), prefix);
+    QCOMPARE(PortalAddress::nuligaUrlPref(address), prefix);
 }
 
 QTEST_GUILESS_MAIN(tst_RuleSets)

@@ -18,8 +18,6 @@
 
 namespace {
 
-using Portal = PortalSim::Portal;
-
 struct Fixture
 {
     TempDataHome home;
@@ -390,9 +388,9 @@ void TestTeamPageImport::ownTeam()
     QFETCH(QStringList, alle);
 
     QStringList names = list;
-    if (portal == 2)
+    if (Portal(portal) == Portal::H4a)
         names = TeamPageImport::h4aMannschaften(list);
-    else if (portal == 3)
+    else if (Portal(portal) == Portal::Nuliga)
         names = TeamPageImport::nuLigaMannschaften(list);
     const TeamPageImport::OwnTeam result = TeamPageImport::ownTeamOf(names);
     QCOMPARE(result.name, own);
@@ -429,7 +427,7 @@ void TestTeamPageImport::games()
     QFETCH(int, total);
     QFETCH(bool, finished);
 
-    const TeamPageImport::Games result = TeamPageImport::gamesOf(portal, games, scheduled);
+    const TeamPageImport::Games result = TeamPageImport::gamesOf(Portal(portal), games, scheduled);
     QCOMPARE(result.played, played);
     QCOMPARE(result.total, total);
     QCOMPARE(result.finished, finished);

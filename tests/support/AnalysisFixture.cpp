@@ -34,7 +34,7 @@ AnalysisSnapshot AnalysisFixture::snapshot(const PortalSim* sim) const
     team.MeineMannschaft = "TSV Musterstadt";
     team.Liga = "Testliga";
     team.Saison = "2024/25";
-    team.idSportsystem = m_portal;
+    team.idSportsystem = idOf(m_portal);
     team.idMeineMannschaft = m_teamId;
     // The address the stand-in serves the team page at; the same with and without the stand-in running.
     const QString address = sim ? sim->demoAddress(m_portal) : QString();

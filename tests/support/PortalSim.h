@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -25,12 +27,11 @@ public:
         QString userAgent;
     };
 
-    enum Portal
-    {
-        Sis = 1,
-        H4a = 2,
-        Nuliga = 3
-    };
+    // The program's own portal type, so a portal means the same number here as in the stored records.
+    using Portal = ::Portal;
+    static constexpr Portal Sis = Portal::Sis;
+    static constexpr Portal H4a = Portal::H4a;
+    static constexpr Portal Nuliga = Portal::Nuliga;
 
     explicit PortalSim(const QStringList& extraArgs = {});
     ~PortalSim();

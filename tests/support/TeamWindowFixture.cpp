@@ -34,7 +34,7 @@ qint64 TeamWindowFixture::count(const char* table)
 MannschaftPtr TeamWindowFixture::chooseTeam(const PortalSim& sim, PortalSim::Portal portal)
 {
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkFull = sim.demoAddress(portal);
     return team;
 }

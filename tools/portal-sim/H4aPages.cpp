@@ -1,6 +1,6 @@
 #include "H4aPages.h"
 
-#include "core/Hosts.h"
+#include "import/PortalAddress.h"
 
 namespace H4aPages {
 
@@ -51,8 +51,7 @@ QByteArray teamPage(const SimLeague& league, int team)
                 league.teams().at(g.guest).name + QStringLiteral("</td>");
         if (g.played) {
             page += QStringLiteral("<td class=\"gac\">%1:%2</td>").arg(g.homeGoals).arg(g.guestGoals);
-            page += QStringLiteral("<td><a href=\"http://") + Hosts::handball4All() +
-                    QStringLiteral("/misc/sboPublicReports.php?sGID=") + g.key +
+            page += QStringLiteral("<td><a href=\"") + PortalAddress::reportLink(Portal::H4a, g.key, {}) +
                     QStringLiteral("\" target=\"_blank\">PI</a></td></tr>\n");
         } else {
             page += QStringLiteral("<td class=\"gac\"></td><td></td></tr>\n");

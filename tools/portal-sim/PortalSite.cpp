@@ -157,7 +157,7 @@ PortalSite::Answer PortalSite::inCharset(const QString& host, Answer answer) con
         portal = SimLeague::Nuliga;
     else
         return answer;
-    if (!m_windows1252[portal] || answer.status != 200)
+    if (!m_windows1252[idOf(portal)] || answer.status != 200)
         return answer;
     QString text = QString::fromUtf8(answer.body);
     text.replace(QStringLiteral("<meta charset=\"utf-8\">"), QStringLiteral("<meta charset=\"windows-1252\">"));

@@ -33,7 +33,7 @@ public:
     void setPublishedRules(const QByteArray& file) { m_rules = file; }
     // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
     // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
-    void setWindows1252(SimLeague::Portal portal) { m_windows1252[portal] = true; }
+    void setWindows1252(SimLeague::Portal portal) { m_windows1252[idOf(portal)] = true; }
     // Another host that answers as the maker's web service, besides the reserved name the program uses when no
     // service is set (a test of the KADERBLICK_SERVICE setting points it here).
     void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,11 @@
 class SimLeague
 {
 public:
-    enum Portal
-    {
-        Sis = 1,
-        H4a = 2,
-        Nuliga = 3
-    };
+    // The program's own portal type, so a portal means the same number here as in the stored records.
+    using Portal = ::Portal;
+    static constexpr Portal Sis = Portal::Sis;
+    static constexpr Portal H4a = Portal::H4a;
+    static constexpr Portal Nuliga = Portal::Nuliga;
 
     struct Person
     {

@@ -1,6 +1,7 @@
 #include "SisPages.h"
 
 #include "core/Hosts.h"
+#include "import/PortalAddress.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ QByteArray teamPage(const SimLeague& league, int team)
                 teamLink(league, g.guest) + QStringLiteral("</td>\n");
         if (g.played) {
             page += QStringLiteral("<td>%1:%2</td>\n").arg(g.homeGoals).arg(g.guestGoals);
-            page += QStringLiteral("<td><a href=\"http://") + Hosts::sisLiveticker() + QStringLiteral("/game/show/") +
-                    g.key + QStringLiteral("\" target=\"_blank\">Liveticker</a></td>\n");
+            page += QStringLiteral("<td><a href=\"") + PortalAddress::reportLink(Portal::Sis, g.key, {}) +
+                    QStringLiteral("\" target=\"_blank\">Liveticker</a></td>\n");
         } else {
             page += QStringLiteral("<td></td>\n<td></td>\n");
         }

@@ -192,7 +192,7 @@ void dlgSpieler::CreateControls()
     QWidget* content = centralWidget();
     m_anchors = new AnchoredGeometry(content, QSize(601, 598));
     using A = AnchoredGeometry;
-    const int portal = owner() && owner()->team() ? int(owner()->team()->idSportsystem) : 0;
+    const Portal portal = owner() && owner()->team() ? owner()->team()->portal() : Portal::None;
 
     m_lb = table(content, QStringLiteral("lb"),
                  {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
@@ -223,7 +223,7 @@ void dlgSpieler::CreateControls()
                     QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),
                     QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")});
     // lbSp_Open: the columns follow the portal once, for the window's life.
-    if (portal == 2 || portal == 3) {
+    if (portal == Portal::H4a || portal == Portal::Nuliga) {
         m_lbSp->setColumnCount(7);
         m_lbSp->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Strafen")));
     }
@@ -454,8 +454,8 @@ void dlgSpieler::loadRow(int r)
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
     m_lbSp->setRowCount(0);
-    const qint64 portal = owner()->team() ? owner()->team()->idSportsystem : 0;
-    const int cells = portal == 1 ? 9 : (portal == 2 || portal == 3) ? 7 : 0;
+    const Portal portal = owner()->team() ? owner()->team()->portal() : Portal::None;
+    const int cells = portal == Portal::Sis ? 9 : portal == Portal::None ? 0 : 7;
     if (cells > 0) {
         m_lbSp->setRowCount(1);
         for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {

@@ -1,5 +1,7 @@
 #include "ui/teamwindow/ListColumns.h"
 
+#include "core/Portal.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -17,7 +19,7 @@ const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"
 
 bool shortSet(qint64 idSportsystem)
 {
-    return idSportsystem == 2 || idSportsystem == 3;
+    return portalOf(idSportsystem) == Portal::H4a || portalOf(idSportsystem) == Portal::Nuliga;
 }
 
 // The first `count` headings, the last one renamed "Strafen".
