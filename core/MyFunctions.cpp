@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
+#include "core/OnlineAnswer.h"
 
 #include <QPainter>
 #include <QSaveFile>
@@ -130,6 +131,8 @@ bool MyFunctions::ExportCSV(const QString& content, const QString& name)
 
 bool MyFunctions::IsConnected()
 {
+    if (const std::optional<bool> known = OnlineAnswer::current())
+        return *known;
     return Http::head(QUrl(QStringLiteral("http://") + Hosts::onlineTest() + u'/'), Http::kOnlineTestTimeoutMs);
 }
 

@@ -21,7 +21,8 @@ public:
     // "Fehler: Kann Datei nicht schreiben!" when the dialog is cancelled or writing fails (an existing file then stays
     // as it was). Returns True when the file was written.
     static bool ExportCSV(const QString& content, const QString& name);
-    // The online test: headers of a well-known server within one second.
+    // The online test: headers of a well-known server within one second; the answer an OnlineAnswer holds for the
+    // current user action, when one does.
     static bool IsConnected();
     // Fits a picture into maxW x maxH without enlarging it; a picture smaller in both directions comes back as is.
     static QImage ImgScale(const QImage& picture, qint64 maxW, qint64 maxH);
