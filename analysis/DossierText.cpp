@@ -22,12 +22,17 @@ bool hasPosition(const QString& flags)
 
 } // namespace
 
+DossierText::Penalties DossierText::penaltiesOf(qint64 idSportsystem)
+{
+    return idSportsystem == 1 ? Penalties::Separate : Penalties::OneCount;
+}
+
 QString DossierText::lineEnd()
 {
     return QStringLiteral("\n");
 }
 
-QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& row)
+QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& row, Penalties penalties)
 {
     QString line = u'[' + row.jersey + QStringLiteral("] ") + player.Name.mid(2) + QStringLiteral(", ");
     line += hasPosition(player.Position) ? row.positions : QStringLiteral("Position unbekannt");
@@ -35,14 +40,18 @@ QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& r
         line += QStringLiteral(" (LH)");
     line += QStringLiteral(": ") + QString::number(player.AnzSpiele) + QStringLiteral(" Spiele, ") +
             QString::number(player.Tore) + QStringLiteral(" Feldtore (Ø ") + row.average + QStringLiteral(" Tore)") +
-            QStringLiteral(", 7m: ") + QString::number(player.m7Gesamt) + u'/' + QString::number(player.m7Verwandelt) +
-            QStringLiteral(", Verwarnung: ") + QString::number(player.Verwarnung) +
+            QStringLiteral(", 7m: ") + QString::number(player.m7Gesamt) + u'/' + QString::number(player.m7Verwandelt);
+    // Three counters that each hold every penalty would read as that many warnings and disqualifications.
+    if (penalties == Penalties::OneCount)
+        return line + QStringLiteral(", Strafen: ") + QString::number(player.ZweiMinuten);
+    line += QStringLiteral(", Verwarnung: ") + QString::number(player.Verwarnung) +
             QStringLiteral(", Hinausstellung: ") + QString::number(player.ZweiMinuten) + QStringLiteral(", D/D+B: ") +
             QString::number(player.Disqualifikation);
     return line;
 }
 
-QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode)
+QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode,
+                                    Penalties penalties)
 {
     QString summary;
     for (const PlayerRow& row : rows) {
@@ -52,7 +61,7 @@ QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, const SpielerD
         const bool hasRemark = !player->Bemerkung.isEmpty();
         if (mode != 0 && !hasRemark)
             continue;
-        QString block = GetSpielerData(*player, row);
+        QString block = GetSpielerData(*player, row, penalties);
         if (hasRemark)
             block += lineEnd() + player->Bemerkung;
         if (!summary.isEmpty())

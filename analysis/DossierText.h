@@ -30,16 +30,29 @@ public:
         QList<QStringList> statistics; // rows "Heim", "Auswärts", "Gesamt", each with its cells 0 to 3
     };
 
+    // How the team's reports count penalties. SIS-Handball reports give warnings, suspensions and disqualifications
+    // apart; the Handball4All and nuLiga readers put every penalty into all three counters, so there one figure
+    // means something, which the team window shows as "Strafen".
+    enum class Penalties
+    {
+        Separate,
+        OneCount,
+    };
+    // The counting of the portal with the id `idSportsystem` (1 SIS-Handball, 2 Handball4All, 3 nuLiga).
+    static Penalties penaltiesOf(qint64 idSportsystem);
+
     // The line end of every line the dossier builds.
     static QString lineEnd();
 
     // The summary line of the player in `row` whose season record is `player`.
-    static QString GetSpielerData(const SpielerObj& player, const PlayerRow& row);
+    static QString GetSpielerData(const SpielerObj& player, const PlayerRow& row,
+                                  Penalties penalties = Penalties::Separate);
 
     // The player summary: mode 0 every row, any other mode only the rows whose player has a remark. Blocks are
     // separated by an empty line and followed by one line end; without any block the summary is a single line end.
     // A row whose player has no record is left out.
-    static QString GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode);
+    static QString GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode,
+                                  Penalties penalties = Penalties::Separate);
 
     // The whole dossier as the export writes it. `allPlayers` tells whether the summary holds every player.
     static QString Export(const QString& headline, const Figures& figures, const QString& note,

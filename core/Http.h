@@ -35,7 +35,7 @@ struct Result
     bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
     bool tooLarge = false; // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
-    QString error; // the network layer's message when not complete, or why a redirect was not followed
+    QString error;         // the network layer's message when not complete, or why a redirect was not followed
 };
 
 // A flag another thread may set to abort the request that is waiting.

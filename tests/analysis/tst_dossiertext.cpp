@@ -17,6 +17,8 @@ private Q_SLOTS:
     void exportWithoutNote();
     void summaryLine_data();
     void summaryLine();
+    void penaltiesByPortal_data();
+    void penaltiesByPortal();
     void multiLineRemarkKeepsOneEmptyLineBetweenBlocks();
     void rowWithoutRecordIsLeftOut();
     void rowOrderFollowsTheList();
@@ -192,6 +194,32 @@ void TestDossierText::summaryLine()
     QFETCH(QString, line);
     const SpielerPtr p = player("Max Beispiel", flags, leftHanded, 5, 9, 3, 2, 1, 4, 1, "");
     QCOMPARE(DossierText::GetSpielerData(*p, {jersey, "Max Beispiel", positions, "1,8"}), line);
+}
+
+void TestDossierText::penaltiesByPortal_data()
+{
+    QTest::addColumn<qint64>("idSportsystem");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("SIS-Handball") << qint64(1)
+                                  << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, "
+                                     "Verwarnung: 1, Hinausstellung: 4, D/D+B: 1";
+    QTest::newRow("Handball4All") << qint64(2)
+                                  << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
+    QTest::newRow("nuLiga") << qint64(3)
+                            << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
+}
+
+// Handball4All and nuLiga persons carry every penalty in all three counters; their line gives the one figure.
+void TestDossierText::penaltiesByPortal()
+{
+    QFETCH(qint64, idSportsystem);
+    QFETCH(QString, line);
+    const SpielerPtr p = player("Max Beispiel", "0000001", false, 5, 9, 3, 2, 1, 4, 1, "");
+    const DossierText::PlayerRow row{"7", "Max Beispiel", "Tor", "1,8"};
+    QCOMPARE(DossierText::GetSpielerData(*p, row, DossierText::penaltiesOf(idSportsystem)), line);
+    SpielerDict players;
+    players.insert("S|Max Beispiel", p);
+    QCOMPARE(DossierText::GetSpielerMain({row}, players, 0, DossierText::penaltiesOf(idSportsystem)), line + "\n");
 }
 
 void TestDossierText::multiLineRemarkKeepsOneEmptyLineBetweenBlocks()

@@ -50,6 +50,8 @@ class TestDlgTextanalyse : public QObject
 private Q_SLOTS:
     void oneSheetOverTheTeamWindow();
     void opensWithHeadlineNoteAndEveryPlayer();
+    void onePenaltyFigureWhereTheReportsGiveOne_data();
+    void onePenaltyFigureWhereTheReportsGiveOne();
     void noteStoredAtEachKeystroke();
     void failingUpdateReportedAtEachKeystroke();
     void noteReachingNoRowReportedOnce();
@@ -109,6 +111,32 @@ void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
     QCOMPARE(dossier->taMannschaft()->toolTip(),
              "Erfasse hier allgemeine Infos zur Mannschaft. Z. B. Auslösehandlungen, Informationen zur Spielweise und "
              "zum Umschaltverhalten. Deine Eingaben werden automatisch gespeichert.");
+    QVERIFY(f.dialogs.messages().isEmpty());
+}
+
+void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::newRow("Handball4All") << int(PortalSim::H4a);
+    QTest::newRow("nuLiga") << int(PortalSim::Nuliga);
+}
+
+// Handball4All and nuLiga reports give a penalty only as a time, which the readers count in all three counters; the
+// team window shows that one figure as "Strafen", and so must the dossier, or a player with three suspensions reads
+// as warned and disqualified three times.
+void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne()
+{
+    QFETCH(int, portal);
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Portal(portal));
+    QVERIFY(window);
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QCOMPARE(dossier->taSpieler()->toPlainText(),
+             "[10] Müller, Jonas, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Strafen: 1\n"
+             "\n"
+             "[23] Schäfer, Lukas, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Strafen: 3\n");
     QVERIFY(f.dialogs.messages().isEmpty());
 }
 
