@@ -10,6 +10,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
@@ -69,11 +70,130 @@ QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
     return request;
 }
 
-QEventLoop::ProcessEventsFlags waitFlags()
+bool onMainThread()
 {
-    const bool mainThread =
-        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    return mainThread ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+const char* const kClosesDuringWait = "kbClosesDuringWait";
+
+// While a request waits on the main thread, the user's input is held back, so a click cannot re-enter the handler
+// that waits. Requests to end are not input of that kind: a window's close request and the quit key go through at
+// once for the windows and the quit action that can take them during a wait (they cancel their own work), and
+// abort the waiting requests. A close request for any other window is answered once the waits have returned. (The event
+// loop's own way of excluding input would hold back close requests too, for up to a whole time-out.)
+class WaitGate : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void releaseHeld();
+
+private:
+    QList<QPointer<QObject>> m_held;
+};
+
+int g_waitDepth = 0;
+QList<std::function<void()>> g_aborts;
+QList<QPair<QPointer<QObject>, std::function<void()>>> g_afterWaits;
+
+WaitGate& gate()
+{
+    static WaitGate instance;
+    return instance;
+}
+
+void abortAll()
+{
+    const QList<std::function<void()>> aborts = g_aborts;
+    for (const auto& abort : aborts)
+        abort();
+}
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool WaitGate::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Close) {
+        // The window system's request reaches the platform window first and the widget after; the widget decides.
+        if (!watched->isWidgetType())
+            return false;
+        if (watched->property(kClosesDuringWait).toBool()) {
+            abortAll();
+            return false;
+        }
+        event->ignore();
+        if (!m_held.contains(watched))
+            m_held.append(watched);
+        return true;
+    }
+    if (type == QEvent::Shortcut) {
+        if (!watched->property(kClosesDuringWait).toBool())
+            return true;
+        abortAll();
+        return false;
+    }
+    return isUserInput(type);
+}
+
+void WaitGate::releaseHeld()
+{
+    const QList<QPointer<QObject>> held = std::exchange(m_held, {});
+    for (const QPointer<QObject>& window : held)
+        if (window)
+            QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+}
+
+// Runs a request's local event loop until it quits; on the main thread behind the gate. `abort` ends the request.
+void waitFor(QEventLoop& loop, const std::function<void()>& abort)
+{
+    if (!onMainThread()) {
+        loop.exec(QEventLoop::AllEvents);
+        return;
+    }
+    if (g_waitDepth++ == 0)
+        QCoreApplication::instance()->installEventFilter(&gate());
+    g_aborts.append(abort);
+    loop.exec(QEventLoop::AllEvents);
+    g_aborts.removeLast();
+    if (--g_waitDepth > 0)
+        return;
+    QCoreApplication::instance()->removeEventFilter(&gate());
+    gate().releaseHeld();
+    const auto after = std::exchange(g_afterWaits, {});
+    for (const auto& [context, run] : after)
+        if (context)
+            QTimer::singleShot(0, context, run);
 }
 
 constexpr int kMaxRedirects = 5;
@@ -87,6 +207,31 @@ QNetworkAccessManager* newManager(QObject* parent = nullptr)
     if (!redirectTarget().isEmpty())
         manager->setProxy(QNetworkProxy::NoProxy);
     return manager;
+}
+
+// What an ended reply gave: status, body, whether it is whole, and the target of a redirect.
+void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
+{
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->isOpen())
+        result.body = reply->readAll();
+    result.contentType = reply->rawHeader("Content-Type");
+    const QNetworkReply::NetworkError error = reply->error();
+    // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
+    const bool contentError =
+        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+    const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+    // The network layer files 400 and 418 under protocol errors, yet they are answers with a page like any other.
+    const bool protocolStatus = error == QNetworkReply::ProtocolInvalidOperationError;
+    const bool httpError = result.status >= 400 && (contentError || serverError || protocolStatus) &&
+                           error != QNetworkReply::ContentReSendError;
+    result.complete = !result.cancelled && !result.tooLarge && (error == QNetworkReply::NoError || httpError);
+    if (result.tooLarge)
+        result.body.clear();
+    if (!result.complete)
+        result.error = reply->errorString();
+    else if (result.status >= 300 && result.status < 400)
+        next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
 }
 
 // One request, one answer. next receives the redirect target of a 3xx answer (relative as sent), else stays empty.
@@ -121,31 +266,91 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         }
     });
     if (!reply->isFinished())
-        loop.exec(waitFlags());
+        waitFor(loop, [&] {
+            result.cancelled = true;
+            reply->abort();
+        });
     cancelPoll.stop();
+    // The loop also ends when the program quits; a reply still under way then is given up, never read as whole.
+    if (!reply->isFinished()) {
+        result.cancelled = true;
+        reply->abort();
+    }
 
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
-        result.body = reply->readAll();
-    result.contentType = reply->rawHeader("Content-Type");
-    const QNetworkReply::NetworkError error = reply->error();
-    // An HTTP error status still delivers its page; only a transport failure makes the body incomplete.
-    const bool contentError =
-        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
-    const bool serverError = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-    // The network layer files 400 and 418 under protocol errors, yet they are answers with a page like any other.
-    const bool protocolStatus = error == QNetworkReply::ProtocolInvalidOperationError;
-    const bool httpError = result.status >= 400 && (contentError || serverError || protocolStatus) &&
-                           error != QNetworkReply::ContentReSendError;
-    result.complete = !result.cancelled && !result.tooLarge && (error == QNetworkReply::NoError || httpError);
-    if (result.tooLarge)
-        result.body.clear();
-    if (!result.complete)
-        result.error = reply->errorString();
-    else if (result.status >= 300 && result.status < 400)
-        next = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    readReply(reply.get(), result, next);
     return result;
 }
+
+// Whether a redirect from current to next (relative as sent; made absolute here) is taken. A redirect not taken
+// leaves no page: the 3xx answer's body is a notice of the move, not the page asked for, and reading it as the page
+// would report an empty result instead of a missing page.
+bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Result& result)
+{
+    next = current.resolved(next);
+    const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+    const bool otherScheme = next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https");
+    if (hop >= kMaxRedirects || lessSafe || otherScheme) {
+        result.complete = false;
+        result.error = hop >= kMaxRedirects ? QStringLiteral("too many redirects")
+                                            : QStringLiteral("redirect to a less safe address refused");
+        return false;
+    }
+    return true;
+}
+
+// A GET that does not wait: it follows redirects as get() does and hands its result to `done` from the event loop.
+// It belongs to its context; when the context goes first, the request ends with it and `done` never runs.
+class AsyncGet : public QObject
+{
+public:
+    AsyncGet(int transferTimeoutMs, std::function<void(const Http::Result&)> done, QObject* context)
+        : QObject(context), m_timeoutMs(transferTimeoutMs), m_done(std::move(done)), m_manager(newManager(this))
+    {
+    }
+
+    void start(const QUrl& url)
+    {
+        m_current = url;
+        if (refused(url)) {
+            finish(refusedResult());
+            return;
+        }
+        QNetworkReply* reply = m_manager->get(makeRequest(url, m_timeoutMs));
+        reply->setParent(this);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+            if (received > Http::kMaxBodyBytes || total > Http::kMaxBodyBytes) {
+                m_tooLarge = true;
+                reply->abort();
+            }
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            Http::Result result;
+            result.tooLarge = m_tooLarge;
+            QUrl next;
+            readReply(reply, result, next);
+            reply->deleteLater();
+            if (!result.complete || next.isEmpty() || !takeRedirect(m_current, next, m_hop++, result))
+                finish(result);
+            else
+                start(next);
+        });
+    }
+
+private:
+    void finish(const Http::Result& result)
+    {
+        // Handed over from the event loop, once this request is done with, so `done` may open a dialog.
+        QTimer::singleShot(0, parent(), [done = std::move(m_done), result] { done(result); });
+        deleteLater();
+    }
+
+    int m_timeoutMs;
+    std::function<void(const Http::Result&)> m_done;
+    QNetworkAccessManager* m_manager;
+    QUrl m_current;
+    int m_hop = 0;
+    bool m_tooLarge = false;
+};
 
 } // namespace
 
@@ -191,17 +396,8 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
         result = fetchOnce(current, transferTimeoutMs, cancel, next);
         if (!result.complete || next.isEmpty())
             return result;
-        next = current.resolved(next);
-        const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        const bool otherScheme = next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https");
-        // A redirect not taken leaves no page: the 3xx answer's body is a notice of the move, not the page asked
-        // for, and reading it as the page would report an empty result instead of a missing page.
-        if (hop >= kMaxRedirects || lessSafe || otherScheme) {
-            result.complete = false;
-            result.error = hop >= kMaxRedirects ? QStringLiteral("too many redirects")
-                                                : QStringLiteral("redirect to a less safe address refused");
+        if (!takeRedirect(current, next, hop, result))
             return result;
-        }
         current = next;
     }
 }
@@ -220,9 +416,63 @@ bool head(const QUrl& url, int timeoutMs)
     QObject::connect(&limit, &QTimer::timeout, reply.get(), [&reply] { reply->abort(); });
     limit.start(timeoutMs);
     if (!reply->isFinished())
-        loop.exec(waitFlags());
+        waitFor(loop, [&reply] { reply->abort(); });
+    if (!reply->isFinished())
+        reply->abort();
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
            reply->error() != QNetworkReply::OperationCanceledError;
+}
+
+bool waitingOnMainThread()
+{
+    return g_waitDepth > 0;
+}
+
+void abortMainThreadWaits()
+{
+    abortAll();
+}
+
+void afterMainThreadWaits(QObject* context, std::function<void()> run)
+{
+    if (g_waitDepth == 0)
+        QTimer::singleShot(0, context, std::move(run));
+    else
+        g_afterWaits.append({QPointer<QObject>(context), std::move(run)});
+}
+
+void setClosesDuringWait(QObject* windowOrAction)
+{
+    windowOrAction->setProperty(kClosesDuringWait, true);
+}
+
+void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done)
+{
+    int timeoutMs = kDefaultTimeoutMs;
+    if (const int override = g_timeoutOverride.load(); override > 0)
+        timeoutMs = override;
+    (new AsyncGet(timeoutMs, std::move(done), context))->start(url);
+}
+
+void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done)
+{
+    if (refused(url)) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
+        return;
+    }
+    auto* manager = newManager(context);
+    QNetworkReply* reply = manager->head(makeRequest(url, timeoutMs));
+    reply->setParent(manager);
+    auto* limit = new QTimer(manager);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    limit->start(timeoutMs);
+    QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, done = std::move(done)] {
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
+                              reply->error() != QNetworkReply::OperationCanceledError;
+        manager->deleteLater();
+        done(answered);
+    });
 }
 
 } // namespace Http

@@ -5,11 +5,14 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // The one way the program fetches a page: a synchronous request that works on the main thread and on a worker
 // thread. It waits in a local event loop; on the main thread that loop holds back user input, so a click cannot
-// re-enter the handler that is waiting.
+// re-enter the handler that is waiting, but lets a close of the team window and the quit command through (below).
 //
 // Every request carries the program's User-Agent, keeps no cookies and no cache, uses TLS 1.2 or later with
 // certificate checks, and gives up after a time without progress.
@@ -47,6 +50,24 @@ bool head(const QUrl& url, int timeoutMs);
 
 // The time without progress after which a GET gives up; tests shorten it. 0 restores the default.
 void setTransferTimeoutOverride(int ms);
+
+// The same without waiting, for work that must not hold the window's input: `done` runs later from the event loop
+// with what get() would return, or with whether head() would succeed. Deleting `context` ends the request, and then
+// `done` never runs.
+void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done);
+void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done);
+
+// Main-thread waits. While a request waits on the main thread, user input is held back; a close request of a window
+// marked with setClosesDuringWait, and the shortcut of an action so marked (the quit command), go through at once
+// and abort the waiting requests; a close request of any other window is answered after the waits have returned.
+bool waitingOnMainThread();
+// Ends every request that waits on the main thread; each returns as cancelled.
+void abortMainThreadWaits();
+// Runs `run` on the main thread once no request waits there any more (at once, queued, when none waits).
+void afterMainThreadWaits(QObject* context, std::function<void()> run);
+// The window cancels its own work when asked to close (or the action ends the program without touching what waits),
+// so its close request (or shortcut) may come through during a wait.
+void setClosesDuringWait(QObject* windowOrAction);
 
 // The address a request is actually sent to: the original one, or the loopback stand-in of KADERBLICK_REDIRECT.
 QUrl transportUrl(const QUrl& url);

@@ -129,11 +129,16 @@ bool MyFunctions::ExportCSV(const QString& content, const QString& name)
     return true;
 }
 
+QUrl MyFunctions::onlineTestUrl()
+{
+    return QUrl(QStringLiteral("http://") + Hosts::onlineTest() + u'/');
+}
+
 bool MyFunctions::IsConnected()
 {
     if (const std::optional<bool> known = OnlineAnswer::current())
         return *known;
-    return Http::head(QUrl(QStringLiteral("http://") + Hosts::onlineTest() + u'/'), Http::kOnlineTestTimeoutMs);
+    return Http::head(onlineTestUrl(), Http::kOnlineTestTimeoutMs);
 }
 
 QImage MyFunctions::ImgScale(const QImage& picture, qint64 maxW, qint64 maxH)

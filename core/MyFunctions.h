@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 // Small stateless helpers shared by the import, the analysis and the windows.
@@ -24,6 +25,8 @@ public:
     // The online test: headers of a well-known server within one second; the answer an OnlineAnswer holds for the
     // current user action, when one does.
     static bool IsConnected();
+    // The address the online test asks.
+    static QUrl onlineTestUrl();
     // Fits a picture into maxW x maxH without enlarging it; a picture smaller in both directions comes back as is.
     static QImage ImgScale(const QImage& picture, qint64 maxW, qint64 maxH);
 };

@@ -4,6 +4,7 @@
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
+#include <QHash>
 #include <QUrl>
 
 #include <vector>
@@ -95,15 +96,27 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
     if (items.isEmpty())
         return {};
 
-    // One cursor per item: each round continues where the item's previous occurrence ended.
+    // One cursor per item: each round continues where the item's previous occurrence ended. Items that cut at the
+    // same literal in the same way share one, so the area is searched for that literal once per round, not once per
+    // item.
     std::vector<RuleParser::Cursor> cursors(size_t(items.size()));
+    std::vector<size_t> cursorOf(size_t(items.size()));
+    {
+        QHash<QString, size_t> byKey;
+        for (qsizetype p = 0; p < items.size(); ++p) {
+            const QString key = RuleParser::cursorKey(items.at(p).second);
+            cursorOf[size_t(p)] = key.isEmpty() ? size_t(p) : byKey.value(key, size_t(p));
+            if (!key.isEmpty() && !byKey.contains(key))
+                byKey.insert(key, size_t(p));
+        }
+    }
     QString result;
     for (qint64 round = 1;; ++round) {
         if (!result.isEmpty())
             result += QStringLiteral("---\n");
         bool last = false;
         for (qsizetype p = 0; p < items.size(); ++p) {
-            const QString value = parser.GetItem(items.at(p).second, area, round, cursors[size_t(p)]);
+            const QString value = parser.GetItem(items.at(p).second, area, round, cursors[cursorOf[size_t(p)]]);
             if (value.isEmpty()) {
                 last = true;
                 continue;

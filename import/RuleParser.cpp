@@ -2,9 +2,50 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The first occurrence of d in t at or after from, or -1. Reading a page's rows means searching long stretches of
+// text the patterns do not care about (cell contents, scripts), once per item of a round, so the search looks at
+// eight positions at a time: where both the needle's first and its last character stand in place, the rest is
+// compared.
+qsizetype find(QStringView t, QStringView d, qsizetype from)
+{
+    const qsizetype n = t.size();
+    const qsizetype m = d.size();
+    from = std::max<qsizetype>(from, 0);
+#if defined(__SSE2__)
+    if (m >= 2 && n - from >= m + 8) {
+        const char16_t* text = t.utf16();
+        const char16_t* needle = d.utf16();
+        const __m128i first = _mm_set1_epi16(short(needle[0]));
+        const __m128i last = _mm_set1_epi16(short(needle[m - 1]));
+        qsizetype i = from;
+        for (; i + m - 1 + 8 <= n; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
+            unsigned mask =
+                unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+            while (mask != 0) {
+                const int bit = __builtin_ctz(mask);
+                const qsizetype at = i + bit / 2;
+                if (std::memcmp(text + at + 1, needle + 1, size_t(m - 2) * sizeof(char16_t)) == 0)
+                    return at;
+                mask &= ~(3u << bit);
+            }
+        }
+        return t.indexOf(d, i);
+    }
+#endif
+    return t.indexOf(d, from);
+}
 
 const QString kCapture = QStringLiteral("{%}");
 const QString kSkip = QStringLiteral("{*}");
@@ -19,12 +60,12 @@ QStringView field(QStringView t, QStringView d, qint64 j)
         return j == 1 ? t : QStringView();
     qsizetype pos = 0;
     for (qint64 k = 1; k < j; ++k) {
-        const qsizetype found = t.indexOf(d, pos);
+        const qsizetype found = find(t, d, pos);
         if (found < 0)
             return {};
         pos = found + d.size();
     }
-    const qsizetype end = t.indexOf(d, pos);
+    const qsizetype end = find(t, d, pos);
     return t.mid(pos, (end < 0 ? t.size() : end) - pos);
 }
 
@@ -128,6 +169,23 @@ bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error)
     return true;
 }
 
+QString RuleParser::cursorKey(const QString& pattern)
+{
+    if (pattern.isEmpty() || pattern == kCapture || pattern == QStringLiteral("{*}{%}") ||
+        pattern == QStringLiteral("{%}{*}"))
+        return {};
+    const qsizetype capture = pattern.indexOf(kCapture);
+    if (capture < 0 || pattern.indexOf(kCapture, capture + kCapture.size()) >= 0)
+        return {};
+    // As getItem cuts: the first segment's literal before the capture, or after it when nothing stands before it.
+    const qsizetype skip = pattern.indexOf(kSkip);
+    const QString first = skip < 0 ? pattern : pattern.left(skip);
+    const qsizetype at = first.indexOf(kCapture);
+    if (at == 0)
+        return QStringLiteral("0") + first.mid(kCapture.size());
+    return QStringLiteral("1") + (at > 0 ? first.left(at) : first);
+}
+
 QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 occurrence) const
 {
     return getItem(pattern, text, occurrence, nullptr);
@@ -167,7 +225,7 @@ QString RuleParser::getItem(const QString& pattern, const QString& text, qint64 
             c.m_next = -2;
         }
         while (c.m_count < j - 1) {
-            const qsizetype found = c.m_next != -2 ? c.m_next : t.indexOf(d, c.m_pos);
+            const qsizetype found = c.m_next != -2 ? c.m_next : find(t, d, c.m_pos);
             if (found < 0) {
                 c.m_next = -1;
                 return {};
@@ -177,7 +235,7 @@ QString RuleParser::getItem(const QString& pattern, const QString& text, qint64 
             c.m_next = -2;
         }
         if (c.m_next == -2)
-            c.m_next = t.indexOf(d, c.m_pos);
+            c.m_next = find(t, d, c.m_pos);
         const qsizetype end = c.m_next < 0 ? t.size() : c.m_next;
         return t.mid(c.m_pos, end - c.m_pos);
     };

@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Hosts.h"
+#include "core/Http.h"
 #include "core/Version.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
@@ -136,6 +137,17 @@ bool App::_HilfeBedienung_Action()
 
 bool App::_DateiQuit_Action()
 {
+    // A page awaited on the main thread holds the handler that waits for it: the windows that can close during the
+    // wait (the team window) close now and end their work, every waiting request is given up, and the rest of the
+    // quit follows as soon as the waits have returned.
+    if (Http::waitingOnMainThread()) {
+        for (QWidget* window : topLevelWidgets())
+            if (window->isVisible() && window->property("kbClosesDuringWait").toBool())
+                window->close();
+        Http::abortMainThreadWaits();
+        Http::afterMainThreadWaits(this, [this] { _DateiQuit_Action(); });
+        return true;
+    }
     // Every change is already in the database: nothing to ask, nothing to save. Closing the windows first lets a
     // running analysis cancel itself cleanly.
     closeAllWindows();

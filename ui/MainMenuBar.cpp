@@ -1,5 +1,7 @@
 #include "ui/MainMenuBar.h"
 
+#include "core/Http.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,8 @@ MainMenuBar::MainMenuBar()
 #else
     quit->setMenuRole(QAction::NoRole);
 #endif
+    // Ctrl+Q ends the program also while a page is awaited (App::_DateiQuit_Action).
+    Http::setClosesDuringWait(quit);
     connect(quit, &QAction::triggered, this, &MainMenuBar::quitRequested);
 
     connect(makeAction(QStringLiteral("EditUndo"), QStringLiteral("Widerrufen"), QKeySequence(Qt::CTRL | Qt::Key_Z)),

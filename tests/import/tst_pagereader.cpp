@@ -126,6 +126,18 @@ void tst_PageReader::applyRules_data()
     QTest::newRow("only the narrowing item") << rules("<main>{%}") << kPage << "";
     QTest::newRow("values keep line ends inside") << rules("", {{"P", "<p>{%}</p>"}}) << "<p> a\nb </p>"
                                                   << "P: a\nb\n---\n";
+    // Items that cut at the same first literal share the search for it; each still reads its own occurrence.
+    const QString filler(100, u'x');
+    const QString rows = "<tr>" + filler + "<td>1</td><b>a</b></tr><tr>" + filler + "<td>2</td></tr><tr>" + filler +
+                         "<td>3</td><b>c</b></tr>";
+    // An item empty in a round makes that round the last.
+    QTest::newRow("items sharing a first literal")
+        << rules("", {{"T", "<tr>{*}<td>{%}</td>"}, {"B", "<tr>{*}<b>{%}</b>"}, {"R", "<tr>{%}<td>"}}) << rows
+        << "T: 1\nB: a\nR: " + filler + "\n---\nT: 2\nR: " + filler + "\n";
+    QTest::newRow("same literal, counted from the capture and after it")
+        << rules("", {{"A", "{%}</tr>"}, {"Z", "</tr>{%}</tr>"}}) << rows
+        << "A: <tr>" + filler + "<td>1</td><b>a</b>\nZ: <tr>" + filler + "<td>2</td>\n---\nA: <tr>" + filler +
+               "<td>2</td>\nZ: <tr>" + filler + "<td>3</td><b>c</b>\n---\nA: <tr>" + filler + "<td>3</td><b>c</b>\n";
 }
 
 void tst_PageReader::applyRules()

@@ -12,6 +12,7 @@ private slots:
     void cursorGivesSameValuesInAnyOrder_data();
     void cursorGivesSameValuesInAnyOrder();
     void cursorFollowsANewText();
+    void longTextFindsEveryPlace();
     void importXml();
     void importXmlMissingAttributes();
     void importXmlEscapedPatterns();
@@ -147,6 +148,21 @@ void tst_RuleParser::cursorFollowsANewText()
     const QString second = "<b>x</b><b>y</b><b>z</b><b>w</b>";
     QCOMPARE(parser.GetItem("<b>{%}</b>", second, 3, cursor), "z");
     QCOMPARE(parser.GetItem("<i>{%}</i>", "<i>p</i><i>q</i><i>r</i><i>s</i>", 4, cursor), "s");
+}
+
+void tst_RuleParser::longTextFindsEveryPlace()
+{
+    // A long text is searched several places at a time: the value is found wherever it stands, at the start, across
+    // every block boundary, at the very end, and a near miss (first and last character in place) is passed over.
+    const RuleParser parser;
+    for (int at = 0; at < 40; ++at) {
+        for (int tail : {0, 1, 7, 8, 9, 30}) {
+            const QString text = QString(at, u'x') + "<a|x|b>" + "<a|v|b>" + QString(tail, u'y');
+            QCOMPARE(parser.GetItem("<a|{%}|b>", text, 1), "x");
+            QCOMPARE(parser.GetItem("<a|v{%}>", text, 1), "|b");
+            QCOMPARE(parser.GetItem("|b>{%}", text, 2), QString(tail, u'y'));
+        }
+    }
 }
 
 namespace {

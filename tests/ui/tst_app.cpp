@@ -1,6 +1,8 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/MannschaftObj.h"
+#include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
@@ -8,6 +10,7 @@
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/wStart.h"
 
 #include <QAction>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -64,6 +68,7 @@ private Q_SLOTS:
     void aboutAndCrashTexts_data();
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
+    void quitKeyDuringHeaderImport();
 };
 
 void TestApp::cleanup()
@@ -249,6 +254,47 @@ void TestApp::quitWithWindowOpenEndsEventLoop()
     QVERIFY(!wMain::exists());
     QVERIFY(!dlgBedienung::exists());
     QVERIFY(dialogs.questions().isEmpty());
+}
+
+void TestApp::quitKeyDuringHeaderImport()
+{
+    // Ctrl+Q while the team window's header import waits for a page that never comes: the key arrives as the window
+    // system delivers it, the request is given up at once, and the program ends without a message. The wait used to
+    // hold the key back with every other input until the 30 s time-out.
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    PortalSim sim({"--fixture", "--fault", "/default.aspx?view=Tabelle=stall"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QVERIFY(app()->Event_Open());
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    team->lkFull = sim.demoAddress(PortalSim::Sis);
+    QTimer::singleShot(0, [team] { wStart::open(team, *Globals::db, wMain::instance()); });
+    bool sent = false;
+    QTimer::singleShot(800, [&sent] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("wStart") && widget->isVisible()) {
+                QWindow* window = widget->windowHandle();
+                QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+                QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier);
+                sent = true;
+            }
+        }
+    });
+    QTimer watchdog;
+    bool timedOut = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(sent);
+    QVERIFY(!timedOut);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!wStart::exists());
+    QVERIFY(!wMain::exists());
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 int main(int argc, char** argv)

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -164,6 +165,8 @@ private Q_SLOTS:
     void versionNotice_data();
     void versionNotice();
     void offlineStartAsksNothingMore();
+    void onlinePartHoldsNoInput_data();
+    void onlinePartHoldsNoInput();
     void ruleSetDownload_data();
     void ruleSetDownload();
 };
@@ -766,6 +769,45 @@ void TestWMain::offlineStartAsksNothingMore()
     QVERIFY(finished.wait(10000));
     QCOMPARE(server.requestLines(), QStringList{"HEAD /"});
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+}
+
+void TestWMain::onlinePartHoldsNoInput_data()
+{
+    QTest::addColumn<QByteArray>("stalled");
+    QTest::newRow("version file stalls") << kVersionPath;
+    QTest::newRow("rule-set file stalls") << kRulesPath;
+}
+
+// The online part at start waits for nothing on the window's behalf: a click that the window system delivers while
+// the version file or the rule-set file is still awaited is taken at once.
+void TestWMain::onlinePartHoldsNoInput()
+{
+    QFETCH(QByteArray, stalled);
+    Fixture f;
+    StubHttpServer server;
+    RedirectScope redirect(server);
+    server.route(kVersionPath, {200, Version::LongVersion().toUtf8()});
+    server.route(kRulesPath, {200, {}});
+    server.route(stalled, {200, {}, StubHttpServer::Mode::Stall});
+    Http::setTransferTimeoutOverride(20000);
+    wMain* window = wMain::open(*f.db);
+    window->setTeamWindowLink(&f.link);
+    window->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(server.requestLines().contains("GET " + QString::fromLatin1(stalled)));
+
+    auto* help = window->findChild<QPushButton*>("PushButton1");
+    const QPointF local = help->mapTo(window, help->rect().center());
+    const QPointF global = help->mapToGlobal(help->rect().center());
+    QWindow* handle = window->windowHandle();
+    QWindowSystemInterface::handleMouseEvent(handle, local, global, Qt::LeftButton, Qt::LeftButton,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(handle, local, global, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
+    QTRY_COMPARE(f.dialogs.questions().size(), 1);
+    QCOMPARE(f.dialogs.questions().first().text, QString("So erfasst Du neue Mannschaften"));
+    QVERIFY(window->onlinePartRunning());
+    Http::setTransferTimeoutOverride(0);
 }
 
 void TestWMain::ruleSetDownload_data()

@@ -11,10 +11,19 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 using Rows = QList<QStringList>;
 
 namespace {
+
+bool teamWindowShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("wStart") && widget->isVisible())
+            return true;
+    return false;
+}
 
 Rows rows(QTreeWidget* list)
 {
@@ -198,28 +207,35 @@ void TestWStartAnalysis::closeDuringHeaderImport_data()
 
 void TestWStartAnalysis::closeDuringHeaderImport()
 {
-    // The header import waits for its pages on the main thread; a close that arrives meanwhile aborts the pending
-    // request, and must neither delete the window under the import nor leave the wait pointer nor store anything.
+    // The header import waits for its pages on the main thread; a close request of the window system that arrives
+    // meanwhile aborts the pending request at once and closes the window, without deleting it under the import,
+    // leaving the wait pointer or storing anything. It comes as the window manager sends it, into the window system's
+    // queue, where the wait used to hold it back with the user's input until the request had ended.
     QFETCH(QString, fault);
     TeamWindowFixture f;
     PortalSim sim({"--fixture", "--fault", "/default.aspx?view=Tabelle=" + fault});
-    bool tried = false;
-    QTimer::singleShot(500, [&tried] {
+    bool requested = false;
+    QTimer::singleShot(500, [&requested] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == QLatin1String("wStart") && widget->isVisible()) {
-                widget->close();
-                tried = true;
+                QWindowSystemInterface::handleCloseEvent(widget->windowHandle());
+                requested = true;
             }
         }
     });
     f.open(sim, PortalSim::Sis);
+    // Taken during the wait: the window is gone by the time the opening returns, and the time-out never came.
+    QVERIFY(requested);
+    QVERIFY(!teamWindowShown());
+    QCOMPARE(f.dialogs.messages(), QStringList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY_WITH_TIMEOUT(!wStart::exists(), 5000);
-    QVERIFY(tried);
     QVERIFY(!AppCursor::isWait());
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(f.count("tSpiel"), 0);
     QCOMPARE(f.count("tMannschaft"), 0);
+    QVERIFY(sim.requestLog().size() >= 2);
+    QVERIFY(sim.requestLog().last().pathAndQuery.startsWith("/default.aspx?view=Tabelle&"));
 }
 
 QTEST_MAIN(TestWStartAnalysis)

@@ -2,10 +2,12 @@
 
 #include "core/Dialogs.h"
 #include "core/Hosts.h"
+#include "core/Http.h"
 #include "core/MyFunctions.h"
 #include "core/OnlineAnswer.h"
 #include "core/Pictures.h"
 #include "core/TeamStore.h"
+#include "core/Version.h"
 #include "core/VersionCheck.h"
 #include "import/Portal.h"
 #include "import/RuleSetDownload.h"
@@ -284,37 +286,52 @@ void wMain::RunOnlinePart()
     if (m_onlineRunning)
         return;
     m_onlineRunning = true;
-    QPointer<wMain> self(this);
-    if (MyFunctions::IsConnected()) {
-        const QString notice = NewVersion();
-        if (self && !notice.isEmpty()) {
-            const int answer = Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
-                                                 {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
-            if (answer == 1)
-                Dialogs::openUrl(VersionCheck::downloadPage());
+    // None of the three requests waits: the list stays usable while they are under way (each may take up to its
+    // time-out). The requests belong to the window; closing it ends them.
+    Http::headAsync(MyFunctions::onlineTestUrl(), Http::kOnlineTestTimeoutMs, this, [this](bool online) {
+        if (!online) {
+            finishOnlinePart();
+            return;
         }
-        if (self)
-            GetXML();
-    }
-    if (!self)
-        return;
+        Http::getAsync(VersionCheck::versionFileUrl(), this, [this](const Http::Result& version) {
+            const QPointer<wMain> self(this);
+            const QString notice = NewVersion(version);
+            if (!notice.isEmpty()) {
+                const int answer =
+                    Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
+                                      {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
+                if (answer == 1)
+                    Dialogs::openUrl(VersionCheck::downloadPage());
+            }
+            if (!self)
+                return;
+            Http::getAsync(RuleSetDownload::fileUrl(), this, [this](const Http::Result& rules) {
+                const QPointer<wMain> self(this);
+                GetXML(rules);
+                if (self)
+                    finishOnlinePart();
+            });
+        });
+    });
+}
+
+void wMain::finishOnlinePart()
+{
     m_onlineRunning = false;
     Q_EMIT onlinePartFinished();
 }
 
-QString wMain::NewVersion()
+QString wMain::NewVersion(const Http::Result& answer)
 {
-    // The fetch waits in a local event loop, in which the window may be closed and deleted.
-    const QPointer<wMain> self(this);
-    const VersionCheck::Outcome outcome = VersionCheck::NewVersion();
-    if (self && !outcome.notice.isEmpty())
+    const VersionCheck::Outcome outcome = VersionCheck::evaluate(answer, Version::LongVersion());
+    if (!outcome.notice.isEmpty())
         m_VersionAktuell = outcome.firstLine;
     return outcome.notice;
 }
 
-void wMain::GetXML()
+void wMain::GetXML(const Http::Result& answer)
 {
-    for (const QString& message : RuleSetDownload::GetXML())
+    for (const QString& message : RuleSetDownload::applyAnswer(answer))
         Dialogs::message(message);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/MannschaftObj.h"
 
+#include "core/Http.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -83,8 +85,10 @@ Q_SIGNALS:
     void onlinePartFinished();
 
 protected:
-    QString NewVersion();
-    void GetXML();
+    // The version notice's text from the version file's answer, empty when there is nothing to announce.
+    QString NewVersion(const Http::Result& answer);
+    // Puts the published rule sets of the answer in force and shows the download's messages.
+    void GetXML(const Http::Result& answer);
     void Msg(const QString& message);
     void DeleteMannschaft(qint64 id);
 
@@ -93,6 +97,7 @@ private:
     void Layout();
     void CreateControls();
     void RunOnlinePart();
+    void finishOnlinePart();
     // The maker's home page in the browser; nothing when no service is set.
     void openHomePage();
     // The stored team `id`; none after a message that says why.

@@ -4,6 +4,7 @@
 #include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/Http.h"
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
@@ -130,6 +131,8 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
 {
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A close during the header import's wait cancels the import (closeEvent) and takes effect once it has returned.
+    Http::setClosesDuringWait(this);
     Layout(over);
     CreateControls();
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
