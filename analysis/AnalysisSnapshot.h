@@ -14,6 +14,7 @@ struct AnalysisSnapshot
 {
     MannschaftObj team;
     QString LinkMannschaftsseite;       // the team page the game keys are read from
+    QString teamPage;                   // its text when the window's import has just fetched it; empty: fetch it
     QString dataFile;                   // path of the data file
     QString nuligaUrlPref;              // scheme and association host of a nuLiga team's address
     QString rulesLinkLiveticker;        // the portal's rule set for the game list of the team page

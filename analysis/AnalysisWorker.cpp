@@ -103,8 +103,11 @@ void AnalysisWorker::Spielanalyse()
     QStringList keys;
     if (!cancelled()) {
         if (online) {
-            const QString raw =
-                RuleParser::trimmed(m_pages.rpParse(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite));
+            // The team page the import of this window opening read is not asked for a second time.
+            const QString raw = RuleParser::trimmed(
+                m_snapshot.teamPage.isEmpty()
+                    ? m_pages.rpParse(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite)
+                    : m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_snapshot.teamPage));
             takeReaderError();
             keys = GameKeys::fromRawData(raw);
         } else {

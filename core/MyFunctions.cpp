@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
+#include "core/OnlineAnswer.h"
 
 #include <QPainter>
 #include <QSaveFile>
@@ -135,6 +136,8 @@ QUrl MyFunctions::onlineTestUrl()
 
 bool MyFunctions::IsConnected()
 {
+    if (const std::optional<bool> known = OnlineAnswer::current())
+        return *known;
     return Http::head(onlineTestUrl(), Http::kOnlineTestTimeoutMs);
 }
 

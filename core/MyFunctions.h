@@ -22,7 +22,8 @@ public:
     // "Fehler: Kann Datei nicht schreiben!" when the dialog is cancelled or writing fails (an existing file then stays
     // as it was). Returns True when the file was written.
     static bool ExportCSV(const QString& content, const QString& name);
-    // The online test: headers of a well-known server within one second.
+    // The online test: headers of a well-known server within one second; the answer an OnlineAnswer holds for the
+    // current user action, when one does.
     static bool IsConnected();
     // The address the online test asks.
     static QUrl onlineTestUrl();

@@ -278,8 +278,33 @@ void TeamPageImport::setCell2(int column, const QString& text)
 
 // ---- the whole step -----------------------------------------------------------------------------------------------
 
+QString TeamPageImport::rawData(const QString& kind, const QString& address)
+{
+    const QString rules = RuleSets::forPortal(m_reader.idSportsystem(), kind);
+    if (rules.isEmpty())
+        return {};
+    // The team page serves the game list, the table link and (outside SIS-Handball) the table and the league; the
+    // SIS-Handball table page serves the table and the league. Each is asked for once; a page that did not come is
+    // asked for again by the next rule set that needs it, as before.
+    QString page = m_pages.value(address);
+    if (page.isEmpty()) {
+        page = m_reader.fetchPage(rules, address);
+        if (page.isEmpty())
+            return {};
+        if (!address.isEmpty())
+            m_pages.insert(address, page);
+    }
+    return RuleParser::trimmed(m_reader.applyRules(rules, page));
+}
+
+QString TeamPageImport::teamPage() const
+{
+    return m_pages.value(LinkMannschaftsseite);
+}
+
 bool TeamPageImport::GetHeaders()
 {
+    m_pages.clear();
     m_messages.clear();
     m_header1.clear();
     m_header2.clear();
@@ -330,7 +355,7 @@ bool TeamPageImport::storedValues(bool online)
 bool TeamPageImport::readGameList()
 {
     MannschaftObj& team = *m_team;
-    QString raw = m_reader.GetRawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
+    QString raw = rawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
     if (raw.isEmpty()) {
         // A bound that stopped the reading says why; the general text would send the user looking elsewhere.
         message(m_reader.stoppedByBound() ? m_reader.ErrorMsg : msgNoGameList());
@@ -435,14 +460,14 @@ bool TeamPageImport::readTable()
     const Portal portal = team.portal();
     QString leagueKey;
     if (portal == Portal::Sis) {
-        QString key = m_reader.GetRawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
+        QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
         key = key.section(kSeparator, 0, 0);
         leagueKey = decodeEntities(key.trimmed());
     }
     const QString address = PortalAddress::table(portal, LinkMannschaftsseite, leagueKey);
-    const QString table = m_reader.GetRawData(QStringLiteral("Tabelle"), address);
+    const QString table = rawData(QStringLiteral("Tabelle"), address);
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
@@ -634,7 +659,7 @@ void TeamPageImport::readStandingsNuliga(const QStringList& cells)
 void TeamPageImport::readLigaSaison(const QString& address)
 {
     MannschaftObj& team = *m_team;
-    const QString text = m_reader.GetRawData(QStringLiteral("LigaSaison"), address);
+    const QString text = rawData(QStringLiteral("LigaSaison"), address);
     m_ligaSaisonRead = !text.isEmpty();
     const Block block(text.section(kSeparator, 0, 0).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));

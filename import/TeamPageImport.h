@@ -2,6 +2,7 @@
 
 #include "core/MannschaftObj.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,10 @@ public:
     // the stored key; empty text for an unknown portal.
     static QString teamPageAddress(const MannschaftObj& team);
 
+    // The text of the team page as the last GetHeaders fetched it; empty when it fetched none (offline, a finished
+    // season, a failed fetch). The analysis of the same window opening reads its game keys from it.
+    QString teamPage() const;
+
     // The rows of the two header lists: empty (no row) or 3 cells (team, season, league) and 5 cells (games,
     // won/drawn/lost, goals with difference, points, place).
     QStringList header1() const { return m_header1; }
@@ -90,6 +95,9 @@ public:
     static QString msgNoClubChosen(); // no club chooser, or it chose no row
 
 private:
+    // The RawData of the portal's rule set `kind` over the page at `address`, trimmed; the page is fetched at most
+    // once per GetHeaders. Empty text, nothing fetched, when the portal has no rule set of that kind.
+    QString rawData(const QString& kind, const QString& address);
     bool storedValues(bool online);
     bool readGameList();
     bool readTable();
@@ -118,5 +126,6 @@ private:
     QStringList m_header2;
     bool m_offline = false;
     QStringList m_messages;
-    qsizetype m_teamCount = 0; // distinct teams of the game list
+    QHash<QString, QString> m_pages; // page text by address, for one GetHeaders
+    qsizetype m_teamCount = 0;       // distinct teams of the game list
 };

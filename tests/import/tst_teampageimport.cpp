@@ -208,22 +208,21 @@ void TestTeamPageImport::registration_data()
 
     const QString sisKey = "001519505501509501000000000000000003100";
     QTest::newRow("SIS-Handball") << int(Portal::Sis) << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"} << sisKey << 10
+                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"} << sisKey
+                                  << 10
+                                  // Each page once: the team page, then the table page its link names.
                                   << QStringList{kOnlineTest,
                                                  "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
-                                                 "GET www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=" + sisKey,
-                                                 "GET www.sis-handball.de/default.aspx?view=Tabelle&Liga="
-                                                 "001519505501509501000000000000000003000",
                                                  "GET www.sis-handball.de/default.aspx?view=Tabelle&Liga="
                                                  "001519505501509501000000000000000003000"};
     const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
     QTest::newRow("Handball4All") << int(Portal::H4a)
                                   << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                                   << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"}
-                                  << "56&score=104321&teamID=581000" << 10
-                                  << QStringList{kOnlineTest, "GET spo.handball4all.de" + h4aPath,
-                                                 "GET spo.handball4all.de" + h4aPath,
-                                                 "GET spo.handball4all.de" + h4aPath};
+                                  << "56&score=104321&teamID=581000"
+                                  << 10
+                                  // The table stands on the team page: one page for all.
+                                  << QStringList{kOnlineTest, "GET spo.handball4all.de" + h4aPath};
     const QString nuPath = "/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1700000&pageState=vorrunde"
                            "&championship=HNR2425&group=301234";
     QTest::newRow("nuLiga") << int(Portal::Nuliga)
@@ -232,8 +231,7 @@ void TestTeamPageImport::registration_data()
                             // game and no team. The place count is the game list's teams.
                             << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"}
                             << "https://hnr-handball.liga.nu" + nuPath << 9
-                            << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath,
-                                           "GET hnr-handball.liga.nu" + nuPath, "GET hnr-handball.liga.nu" + nuPath};
+                            << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath};
 }
 
 void TestTeamPageImport::registration()

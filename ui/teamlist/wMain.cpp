@@ -4,6 +4,7 @@
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/MyFunctions.h"
+#include "core/OnlineAnswer.h"
 #include "core/Pictures.h"
 #include "core/TeamStore.h"
 #include "core/Version.h"
@@ -659,5 +660,8 @@ void wMain::pbNeu_Action()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
     team->lkFull = address;
+    // The team window opens within this click and its import asks whether we are online: the answer just given
+    // stands for the whole click.
+    const OnlineAnswer online(true);
     openTeamWindow(std::move(team));
 }

@@ -1,0 +1,116 @@
+// What one registration asks of the network: the "Los!" click in the team list window, through the real team window
+// and its analysis, against the loopback stand-in. Every page is asked for once: the online test, the team page,
+// the league table where it is a page of its own (SIS-Handball; the other portals show it on the team page), and
+// one report per played game.
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "import/RuleSets.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "ui/AppCursor.h"
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestRegistration : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void eachPageOnce_data();
+    void eachPageOnce();
+    void cleanup();
+
+private:
+    std::unique_ptr<TempDataHome> m_home;
+    std::unique_ptr<Database> m_db;
+};
+
+// Also after a failed row: the windows go before the connection they work on.
+void TestRegistration::cleanup()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppCursor::setStandard();
+    m_db.reset();
+    m_home.reset();
+}
+
+void TestRegistration::eachPageOnce_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QString>("teamPage"); // a part of the team page's address
+    QTest::addColumn<int>("tables");       // requests of a separate league-table page
+    QTest::addColumn<QString>("report");   // a part of every report's address
+
+    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << "view=Mannschaft" << 1 << "/game/show/";
+    QTest::newRow("Handball4All") << int(PortalSim::H4a) << "/Spielbetrieb/" << 0 << "/pdfparser/parseH4A.php";
+    QTest::newRow("nuLiga") << int(PortalSim::Nuliga) << "teamPortrait" << 0 << "/pdfparser/parseNuliga.php";
+}
+
+void TestRegistration::eachPageOnce()
+{
+    QFETCH(int, portal);
+    QFETCH(QString, teamPage);
+    QFETCH(int, tables);
+    QFETCH(QString, report);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    PortalSim sim;
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    RuleSets::resetToBuiltIn();
+    m_db = DataFile::openOrCreate(DataFile::path()).db;
+    QVERIFY(m_db);
+    QVERIFY(DBUpdate(*m_db).Check());
+
+    wMain* list = wMain::open(*m_db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    const qsizetype before = sim.requestLog().size();
+
+    QTest::keyClicks(list->findChild<QLineEdit*>("txtURL"), sim.demoAddress(PortalSim::Portal(portal)));
+    QTest::mouseClick(list->findChild<QPushButton*>("pbNeu"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(wStart::exists(), 10000);
+    wStart* window = wStart::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith("Kaderblick: "), 60000);
+    QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('\n')));
+
+    int onlineTests = 0;
+    int teamPages = 0;
+    int tablePages = 0;
+    QStringList reports;
+    QStringList others;
+    const QList<PortalSim::Request> log = sim.requestLog();
+    for (qsizetype i = before; i < log.size(); ++i) {
+        const PortalSim::Request& r = log.at(i);
+        if (r.host == "www.example.com")
+            ++onlineTests;
+        else if (r.pathAndQuery.contains(teamPage))
+            ++teamPages;
+        else if (r.pathAndQuery.contains("view=Tabelle"))
+            ++tablePages;
+        else if (r.pathAndQuery.contains(report))
+            reports.append(r.pathAndQuery);
+        else
+            others.append(r.host + r.pathAndQuery);
+    }
+    QCOMPARE(onlineTests, 1);
+    QCOMPARE(teamPages, 1);
+    QCOMPARE(tablePages, tables);
+    QCOMPARE(others, QStringList());
+    // One report per played game, none asked for twice.
+    QVERIFY(window->team());
+    QVERIFY(window->team()->Spieltag > 0);
+    QCOMPARE(reports.size(), window->team()->Spieltag);
+    QCOMPARE(reports.size(), QSet<QString>(reports.cbegin(), reports.cend()).size());
+}
+
+QTEST_MAIN(TestRegistration)
+#include "tst_registration.moc"
