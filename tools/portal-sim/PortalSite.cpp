@@ -100,6 +100,7 @@ const SimLeague& PortalSite::league(SimLeague::Portal portal) const
         return *m_sis;
     case SimLeague::H4a:
         return *m_h4a;
+    case Portal::None: // no league of the stand-in
     case SimLeague::Nuliga:
         break;
     }

@@ -67,6 +67,7 @@ void SimLeague::setNames()
         m_code = QStringLiteral("M-VL");
         m_key = QStringLiteral("104321");
         break;
+    case Portal::None: // no league of the stand-in; read as nuLiga
     case Nuliga:
         m_name = QStringLiteral("Männer Landesliga Mitte");
         m_code = QStringLiteral("M-LL");
@@ -162,6 +163,7 @@ QString SimLeague::teamKey(Portal portal, int i)
         return QStringLiteral("001519505501509501000000000000000003%1").arg(100 + i);
     case H4a:
         return QStringLiteral("56&score=104321&teamID=%1").arg(581000 + i);
+    case Portal::None: // no league of the stand-in; read as nuLiga
     case Nuliga:
         return QString::number(1700000 + i);
     }
@@ -343,6 +345,7 @@ void SimLeague::makeSchedule()
             case H4a:
                 game.key = QString::number(3300001 + gameNumber);
                 break;
+            case Portal::None: // no league of the stand-in; read as nuLiga
             case Nuliga:
                 game.key = QString::number(7400001 + gameNumber);
                 break;
