@@ -1,11 +1,22 @@
 // The rounds of the rule engine over a generated team page of 50 and 500 game rows (about 100 KB and 1 MB). The
 // extraction must grow linearly with the page: compare the two sizes' MB/s. The variant without a cursor finds the
 // n-th occurrence from the start of the text in every round, which grows quadratically; it is kept for contrast.
+// Then every built-in rule set on a 1 MB page of the stand-in.
+#include "core/Http.h"
+#include "import/PageCharset.h"
 #include "import/PageReader.h"
+#include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -87,10 +98,118 @@ void BM_RoundsWithoutCursor(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
 }
 
+// The documents of the stand-in (a league of 600 games per team), one per kind of page a rule set reads, each
+// brought to 1 MB by a comment in front of it where it is shorter: the narrowing searches past it, the items then
+// read the real rows.
+class StandInPages
+{
+public:
+    StandInPages()
+    {
+        QTemporaryDir dir;
+        const QString portFile = dir.filePath(QStringLiteral("port"));
+        QProcess sim;
+        sim.start(QStringLiteral(KB_PORTAL_SIM),
+                  {QStringLiteral("--port-file"), portFile, QStringLiteral("--games"), QStringLiteral("600")});
+        sim.waitForStarted(10000);
+        for (int i = 0; i < 500 && !QFile::exists(portFile); ++i)
+            QThread::msleep(10);
+        QThread::msleep(50);
+        QFile f(portFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return;
+        qputenv("KADERBLICK_REDIRECT", "127.0.0.1:" + f.readAll().trimmed());
+        const QString sisTeam = QStringLiteral(
+            "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100");
+        const QString h4aTeam =
+            QStringLiteral("https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000");
+        const QString nuTeam =
+            QStringLiteral("https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/"
+                           "teamPortrait?teamtable=1700000&pageState=vorrunde&championship=HNR2425&group=301234");
+        m_pages.insert(QStringLiteral("SIS team"), fetch(sisTeam));
+        m_pages.insert(QStringLiteral("SIS table"),
+                       fetch(QStringLiteral("http://www.sis-handball.de/default.aspx?view=Tabelle&Liga="
+                                            "001519505501509501000000000000000003000")));
+        m_pages.insert(QStringLiteral("SIS report"),
+                       fetch(PortalAddress::reportRequest(Portal::Sis, QStringLiteral("2200001"), {})));
+        m_pages.insert(QStringLiteral("H4A team"), fetch(h4aTeam));
+        m_pages.insert(QStringLiteral("H4A report"),
+                       fetch(PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {})));
+        m_pages.insert(QStringLiteral("NU team"), fetch(nuTeam));
+        m_pages.insert(QStringLiteral("NU report"),
+                       fetch(PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
+                                                          QStringLiteral("https://hnr-handball."))));
+        qunsetenv("KADERBLICK_REDIRECT");
+        sim.terminate();
+        sim.waitForFinished(3000);
+    }
+
+    // The page a built-in rule set reads, by its name.
+    QString pageFor(const QString& ruleSet) const
+    {
+        const QString portal = ruleSet.startsWith(QStringLiteral("SIS"))   ? QStringLiteral("SIS")
+                               : ruleSet.startsWith(QStringLiteral("H4A")) ? QStringLiteral("H4A")
+                                                                           : QStringLiteral("NU");
+        QString kind = QStringLiteral(" team");
+        if (ruleSet.contains(QStringLiteral("Liveticker")) && !ruleSet.endsWith(QStringLiteral("LinkLiveticker")))
+            kind = QStringLiteral(" report");
+        else if (portal == QStringLiteral("SIS") &&
+                 (ruleSet.endsWith(QStringLiteral("Tabelle")) || ruleSet.endsWith(QStringLiteral("LigaSaison")) ||
+                  ruleSet.endsWith(QStringLiteral("Mannschaften"))))
+            kind = QStringLiteral(" table");
+        return m_pages.value(portal + kind);
+    }
+
+private:
+    static QString fetch(const QString& address)
+    {
+        const Http::Result r = Http::get(QUrl(address));
+        QString page = PageCharset::decode(r.body, r.contentType);
+        constexpr qsizetype kSize = 1024 * 1024;
+        if (page.size() < kSize)
+            page = QStringLiteral("<!-- ") + QString(kSize - page.size(), u'x') + QStringLiteral(" -->") + page;
+        return page;
+    }
+
+    QHash<QString, QString> m_pages;
+};
+
+const StandInPages& standInPages()
+{
+    static const StandInPages pages;
+    return pages;
+}
+
+void BM_BuiltInRuleSet(benchmark::State& state, const QString& name)
+{
+    const QString page = standInPages().pageFor(name);
+    const QString rules = RuleSets::text(name);
+    PageReader reader(1);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const QString raw = reader.applyRules(rules, page);
+        lines = raw.count(u'\n');
+        benchmark::DoNotOptimize(raw);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+    state.counters["page_KB"] = double(page.size()) / 1024.0;
+    state.counters["lines"] = double(lines);
+}
+
 } // namespace
 
 BENCHMARK(BM_LinkLiveticker)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tabelle)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundsWithoutCursor)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const QString& name : RuleSets::names())
+        benchmark::RegisterBenchmark(("BM_BuiltInRuleSet/" + name.toStdString()).c_str(), BM_BuiltInRuleSet, name)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

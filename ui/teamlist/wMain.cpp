@@ -1,4 +1,5 @@
 #include "ui/teamlist/wMain.h"
+#include "ui/RowTintDelegate.h"
 
 #include "core/Dialogs.h"
 #include "core/Hosts.h"
@@ -36,7 +37,6 @@ namespace {
 SingleInstance<wMain> g_instance;
 
 constexpr int kBinColumn = 6;
-const QColor kRowTint(232, 235, 255);
 
 // A list row: the team's id as its tag, ordered by the list's own rule for the sorted column.
 class TeamItem : public QTreeWidgetItem
@@ -47,23 +47,6 @@ public:
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         return TeamStore::compareCells(column, text(column), other.text(column)) < 0;
-    }
-};
-
-// Rows of 20 pixels, every even row (the first, third, ...) tinted, whatever team it holds after a sort.
-class RowTintDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.row() % 2 == 0)
-            painter->fillRect(option.rect, kRowTint);
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
     }
 };
 

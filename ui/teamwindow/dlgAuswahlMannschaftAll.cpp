@@ -1,4 +1,5 @@
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
+#include "ui/RowTintDelegate.h"
 
 #include "core/Dialogs.h"
 #include "ui/AppCursor.h"
@@ -9,27 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-
-namespace {
-
-// Rows of 20 pixels, every even row (the first, third, ...) tinted light blue under its text and selection.
-class RowTintDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.row() % 2 == 0)
-            painter->fillRect(option.rect, QColor(232, 235, 255));
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
-    }
-};
-
-} // namespace
 
 dlgAuswahlMannschaftAll::dlgAuswahlMannschaftAll(QWidget* parent, const QString& team, const QStringList& rows,
                                                  const QString& guess)

@@ -217,10 +217,8 @@ void wStart::CreateControls()
     m_rectAnchors = new AnchoredGeometry(m_rect, QSize(1038, 655));
     auto inRect = [](int left, int top, int width, int height) { return QRect(left - 20, top - 130, width, height); };
 
-    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"),
-                             {QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Gelb"),
-                              QStringLiteral("2m"), QStringLiteral("D")});
-    setWidths(m_lbOffizielle, {0, 50, 40, 40, 40});
+    // Its columns follow the portal (ListColumns, set when the list opens).
+    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"), {});
     keepNoFocus(m_lbOffizielle);
     m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
 
@@ -282,13 +280,8 @@ void wStart::CreateControls()
     m_cnvSpiele->setTeam(m_team);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
-    m_lbErgebnisse =
-        listBox(m_rect, QStringLiteral("lbErgebnisse"),
-                {QStringLiteral("#"), QStringLiteral("Spieler"), QStringLiteral("Positionen"), QStringLiteral("LH"),
-                 QStringLiteral("Info"), QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
-                 QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
-                 QStringLiteral("2m"), QStringLiteral("D/D+B")});
-    setWidths(m_lbErgebnisse, {40, 270, 0, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60});
+    // Its columns follow the portal (ListColumns, set when the list opens).
+    m_lbErgebnisse = listBox(m_rect, QStringLiteral("lbErgebnisse"), {});
     m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
 
     m_lblOffline = new QLabel(QStringLiteral("Offline"), content);
