@@ -1,5 +1,7 @@
 #include "import/ReportCutter.h"
 
+#include "import/RawData.h"
+
 QString reportKindName(ReportKind kind)
 {
     switch (kind) {
@@ -19,7 +21,6 @@ namespace ReportCutter {
 
 namespace {
 
-const QString separator = QStringLiteral("---");
 const QChar lineFeed = u'\n';
 
 QString teamsFailure(const QString& address)
@@ -38,10 +39,9 @@ ReportCut teams(Portal portal, const QString& raw, const QString& address, bool 
         return result;
     }
     if (portal == Portal::Sis) {
-        QString text = raw;
-        text.remove(QStringLiteral("Mannschaft: "));
+        QString text = RawData::withoutName(raw, QStringLiteral("Mannschaft"));
         text.remove(lineFeed);
-        result.elements = text.split(separator);
+        result.elements = RawData::blocks(text);
         // One block per team and the remainder after the last separator: both names must be there, or the guest
         // would be taken for the home team.
         const bool bothNames =
@@ -90,7 +90,7 @@ ReportCut persons(Portal portal, ReportKind kind, const QString& raw)
     qsizetype dropLast = 0;
     if (portal == Portal::Sis) {
         // Line ends stay: they separate the cells of a row. The first block is the table's heading row.
-        text.remove(QStringLiteral("Spieler: "));
+        text = RawData::withoutName(text, QStringLiteral("Spieler"));
         text.remove(QStringLiteral("<td>"));
         text.remove(QStringLiteral("</td>"));
         dropFirst = 1;
@@ -101,12 +101,12 @@ ReportCut persons(Portal portal, ReportKind kind, const QString& raw)
         text.remove(lineFeed);
         dropLast = 2;
     } else {
-        text.remove(kind == ReportKind::SpielerHeim ? QStringLiteral("SpielerHeim: ")
-                                                    : QStringLiteral("SpielerGast: "));
+        text = RawData::withoutName(text, kind == ReportKind::SpielerHeim ? QStringLiteral("SpielerHeim")
+                                                                          : QStringLiteral("SpielerGast"));
         text.remove(lineFeed);
         dropLast = 1;
     }
-    QStringList pieces = text.split(separator);
+    QStringList pieces = RawData::blocks(text);
     // A result too short for its cut (the page could not be read, or holds no person) gives no persons.
     if (pieces.size() < dropFirst + dropLast)
         return result;

@@ -4,6 +4,7 @@
 #include "core/MyFunctions.h"
 #include "import/PageReader.h"
 #include "import/PortalAddress.h"
+#include "import/RawData.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 #include "import/TextValue.h"
@@ -14,8 +15,6 @@
 #include <limits>
 
 namespace {
-
-const QString kSeparator = QStringLiteral("---");
 
 // A text with the first occurrence of `part` taken out; unchanged when it holds none.
 QString withoutFirst(const QString& text, const QString& part)
@@ -85,44 +84,6 @@ QString decodeEntities(const QString& text)
     }
     return result;
 }
-
-// One block of RawData, read by item name: a line that begins with an item name of the rule set and ": " starts
-// that item, every other line continues the item before it (a value may span lines, such as a table row's cells).
-class Block
-{
-public:
-    Block(const QString& text, const QStringList& names)
-    {
-        for (const QString& line : text.split(u'\n')) {
-            bool started = false;
-            for (const QString& name : names) {
-                const QString prefix = name + QStringLiteral(": ");
-                if (line.startsWith(prefix)) {
-                    m_items.append({name, {line.mid(prefix.size())}});
-                    started = true;
-                    break;
-                }
-            }
-            if (!started && !m_items.isEmpty())
-                m_items.last().second.append(line);
-        }
-    }
-
-    // The lines of the first item of that name: its value's first line, then the lines that continue it.
-    QStringList lines(const QString& name) const
-    {
-        for (const auto& item : m_items) {
-            if (item.first == name)
-                return item.second;
-        }
-        return {};
-    }
-    // The first line of the item's value, trimmed; empty text when the block has no such item.
-    QString value(const QString& name) const { return at(lines(name), 0).trimmed(); }
-
-private:
-    QList<QPair<QString, QStringList>> m_items;
-};
 
 // The item names of the portal's rule set of a kind, so blocks are read by the names in force.
 QStringList itemNames(Portal portal, const QString& kind, const QStringList& fallback)
@@ -361,9 +322,9 @@ bool TeamPageImport::readGameList()
         message(m_reader.stoppedByBound() ? m_reader.ErrorMsg : msgNoGameList());
         return false;
     }
-    raw.remove(QStringLiteral("Mannschaften: "));
+    raw = RawData::withoutName(raw, QStringLiteral("Mannschaften"));
     raw.remove(u'\n');
-    QStringList names = raw.split(kSeparator);
+    QStringList names = RawData::blocks(raw);
     if (names.size() < 3) {
         message(msgNoTeams());
         return false;
@@ -463,7 +424,7 @@ bool TeamPageImport::readTable()
         QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
-        key = key.section(kSeparator, 0, 0);
+        key = RawData::firstBlock(key);
         leagueKey = decodeEntities(key.trimmed());
     }
     const QString address = PortalAddress::table(portal, LinkMannschaftsseite, leagueKey);
@@ -472,7 +433,7 @@ bool TeamPageImport::readTable()
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
     if (portal == Portal::Nuliga) {
-        const Block block(table.section(kSeparator, 0, 0).trimmed(), names);
+        const RawData::Block block(RawData::firstBlock(table).trimmed(), names);
         // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
         // games would be one short in a double round robin and wrong in a single one).
         const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_teamCount);
@@ -494,17 +455,17 @@ bool TeamPageImport::readOwnRow(const QString& table)
     const QStringList names = itemNames(team.portal(), QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
-    QStringList rows = table.split(kSeparator);
+    QStringList rows = RawData::blocks(table);
     rows.removeLast();
     // Without a row the chooser would offer nothing to choose and no way out.
     if (rows.isEmpty()) {
         message(m_reader.ErrorMsg.isEmpty() ? msgNoTable() : m_reader.ErrorMsg);
         return false;
     }
-    QList<Block> blocks;
+    QList<RawData::Block> blocks;
     QStringList rowNames;
     for (const QString& row : rows) {
-        blocks.append(Block(row.trimmed(), names));
+        blocks.append(RawData::Block(row.trimmed(), names));
         rowNames.append(blocks.last().value(QStringLiteral("Mannschaft")));
     }
 
@@ -545,7 +506,7 @@ bool TeamPageImport::readOwnRow(const QString& table)
     const QString place = QString::number(own + 1) + u'/' + QString::number(rows.size());
     setHeader2({QString(), QString(), QString(), QString(), place});
     team.Platz = place;
-    const Block& found = blocks.at(own);
+    const RawData::Block& found = blocks.at(own);
     team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
     if (team.portal() == Portal::Sis)
@@ -661,7 +622,7 @@ void TeamPageImport::readLigaSaison(const QString& address)
     MannschaftObj& team = *m_team;
     const QString text = rawData(QStringLiteral("LigaSaison"), address);
     m_ligaSaisonRead = !text.isEmpty();
-    const Block block(text.section(kSeparator, 0, 0).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
+    const RawData::Block block(RawData::firstBlock(text).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));
     setCell1(2, league);
     team.Liga = league;
