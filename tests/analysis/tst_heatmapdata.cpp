@@ -30,22 +30,6 @@ QList<qint64> idsOf(const QList<SpielPtr>& games)
     return ids;
 }
 
-// Stores the main positions of the fixture's two players; "NULL" stores NULL.
-void setPositions(Database& db, const QString& mueller, const QString& schaefer)
-{
-    const auto set = [&db](const QString& name, const QString& code) {
-        Statement update = db.prepare("UPDATE `tSpieler` SET `posHaupt` = ? WHERE `Name` = ?");
-        if (code == "NULL")
-            update.bindNull(1);
-        else
-            update.bind(1, code);
-        update.bind(2, name);
-        QVERIFY(update.exec());
-    };
-    set("Jonas Müller", mueller);
-    set("Lukas Schäfer", schaefer);
-}
-
 // Analyses one more team of the fixture league into the same data file (SIS-Handball team index `index`).
 bool analyseLeagueMate(Database& db, const PortalSim& sim, int index, const QString& name)
 {
@@ -292,7 +276,7 @@ void TestHeatMapData::selections()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, messages);
 
-    setPositions(m_fixture->db(), mueller, schaefer);
+    AnalysisFixture::setPositions(m_fixture->db(), mueller, schaefer);
     HeatMapData data(m_fixture->db(), m_fixture->teamId());
     const std::optional<HeatMapTable> t = data.GetPosTore(code, {item, text, m_games});
     QCOMPARE(t ? entries(*t) : QStringList{"unchanged"}, expected);
@@ -314,7 +298,7 @@ void TestHeatMapData::roundedOncePerPosition()
 
 void TestHeatMapData::noGames()
 {
-    setPositions(m_fixture->db(), "RL", "RA");
+    AnalysisFixture::setPositions(m_fixture->db(), "RL", "RA");
     HeatMapData data(m_fixture->db(), m_fixture->teamId());
     for (const QString& item : QStringList{"Alle Spiele", "Die letzten ...", "Die ersten ..."}) {
         const std::optional<HeatMapTable> t = data.GetPosTore("", {item, "3", {}});
@@ -341,7 +325,7 @@ void TestHeatMapData::gameOrderOfTheTeamWindow()
     QCOMPARE(games.size(), 3);
     QVERIFY2(games.at(2) < games.at(0) && games.at(0) < games.at(1), "the ids do not follow the season");
 
-    setPositions(fixture.db(), "RL", "RA");
+    AnalysisFixture::setPositions(fixture.db(), "RL", "RA");
     HeatMapData data(fixture.db(), fixture.teamId());
     // The first game: Schäfer 5, 7 m 3/2.
     QCOMPARE(entries(*data.GetPosTore("", {"Die ersten ...", "1", games})),
@@ -402,7 +386,7 @@ void TestHeatMapData::databaseFailures()
     QFETCH(QStringList, messages);
 
     Database& db = m_fixture->db();
-    setPositions(db, "RL", "RA");
+    AnalysisFixture::setPositions(db, "RL", "RA");
     // The lines' table without the one column, the rest of its lines as they were.
     QStringList columns{"id", "idSpieler", "idSpiel", "Tore", "m7Gesamt", "m7Verwandelt", "Rolle"};
     columns.removeOne(renamed);

@@ -4,6 +4,7 @@
 #include "core/DataFile.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
 {
@@ -56,4 +57,19 @@ qint64 AnalysisFixture::count(const QString& table)
 {
     Statement query = m_db->prepare("SELECT COUNT(*) FROM `" + table + "`");
     return query.next() ? query.integer(0) : -1;
+}
+
+void AnalysisFixture::setPositions(Database& db, const QString& mueller, const QString& schaefer)
+{
+    const auto set = [&db](const QString& name, const QString& code) {
+        Statement update = db.prepare("UPDATE `tSpieler` SET `posHaupt` = ? WHERE `Name` = ?");
+        if (code == "NULL")
+            update.bindNull(1);
+        else
+            update.bind(1, code);
+        update.bind(2, name);
+        QVERIFY(update.exec());
+    };
+    set("Jonas Müller", mueller);
+    set("Lukas Schäfer", schaefer);
 }

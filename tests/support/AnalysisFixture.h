@@ -29,6 +29,9 @@ public:
 
     qint64 count(const QString& table);
 
+    // Stores the main positions of the fixture season's two players; "NULL" stores NULL.
+    static void setPositions(Database& db, const QString& mueller, const QString& schaefer);
+
 private:
     PortalSim::Portal m_portal;
     std::unique_ptr<Database> m_db;

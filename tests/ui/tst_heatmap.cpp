@@ -1,5 +1,6 @@
 #include "core/Database.h"
 #include "core/Pictures.h"
+#include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
@@ -17,22 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// Stores the main positions of the fixture's two players; "NULL" stores NULL.
-void setPositions(Database& db, const QString& mueller, const QString& schaefer)
-{
-    const auto set = [&db](const QString& name, const QString& code) {
-        Statement update = db.prepare("UPDATE `tSpieler` SET `posHaupt` = ? WHERE `Name` = ?");
-        if (code == "NULL")
-            update.bindNull(1);
-        else
-            update.bind(1, code);
-        update.bind(2, name);
-        QVERIFY(update.exec());
-    };
-    set("Jonas Müller", mueller);
-    set("Lukas Schäfer", schaefer);
-}
 
 QStringList entries(const HeatMapTable& table)
 {
@@ -128,7 +113,7 @@ void TestHeatMap::opensWithAllGames()
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
-    setPositions(*f.db, "RL", "RA");
+    AnalysisFixture::setPositions(*f.db, "RL", "RA");
     dlgHeatMap* heat = openHeatMap(f, window);
     QVERIFY(heat);
     QCOMPARE(heat->windowTitle(), QString("Heat-Map der Tore"));
@@ -146,7 +131,7 @@ void TestHeatMap::opensWithAllGames()
     QCOMPARE(areas(heat->imgRect()), (QStringList{"RA 430,20 60x60", "RL 50,160 80x80"}));
 
     // A second opening is a new window with a new computation.
-    setPositions(*f.db, "RL", "RL");
+    AnalysisFixture::setPositions(*f.db, "RL", "RL");
     heat->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlgHeatMap::exists());
@@ -287,7 +272,7 @@ void TestHeatMap::hitsAndMisses()
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
-    setPositions(*f.db, "Tor", "NULL");
+    AnalysisFixture::setPositions(*f.db, "Tor", "NULL");
     dlgHeatMap* heat = openHeatMap(f, window);
     QVERIFY(heat);
     QCOMPARE(entries(heat->t()), (QStringList{"Unbekannt=3", "Tor=6", "m7Gesamt=1", "m7Verwandelt=1"}));
@@ -335,7 +320,7 @@ void TestHeatMap::gameSelection()
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
-    setPositions(*f.db, "RL", "RA");
+    AnalysisFixture::setPositions(*f.db, "RL", "RA");
     dlgHeatMap* heat = openHeatMap(f, window);
     QVERIFY(heat);
     auto* pop = heat->findChild<QComboBox*>("popSpiele");
@@ -394,7 +379,7 @@ void TestHeatMap::playersSheet()
     PortalSim sim({"--fixture"});
     wStart* window = f.analysed(sim, PortalSim::Sis);
     QVERIFY(window);
-    setPositions(*f.db, "RL", "RL");
+    AnalysisFixture::setPositions(*f.db, "RL", "RL");
     dlgHeatMap* heat = openHeatMap(f, window);
     QVERIFY(heat);
     paintMap(heat);
