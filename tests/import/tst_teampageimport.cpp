@@ -566,8 +566,10 @@ void TestTeamPageImport::boundsSayWhy_data()
     QTest::addColumn<QString>("message");
 
     // 500 games with two names a row: the game list reaches the round cap.
+    // 500 games with two names a row (a saved page: a generated league of 500 rounds starts too slowly for the
+    // sanitizer builds).
     QTest::newRow("game list beyond the round cap")
-        << QStringList{"--games", "500"} << false
+        << QStringList{"--pages"} << false
         << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
     QTest::newRow("team page too big") << QStringList{"--fault", "www.sis-handball.de=huge:12"} << false
                                        << QString::fromUtf8("FEHLER: Seite zu groß (mehr als 10 MB)");
@@ -592,11 +594,31 @@ void TestTeamPageImport::boundsSayWhy()
         file.close();
         simArgs << "--published-rules" << file.fileName();
     }
+    QString address;
+    if (simArgs == QStringList{"--pages"}) {
+        address = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=4711";
+        QByteArray page = "<html><body><h2 id=\"ligen\">Letzte Spiele</h2><table><tbody>\n";
+        for (int game = 0; game < 500; ++game)
+            page += "<tr><td><a href=\"http://www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=1\">Heim</a>"
+                    "</td><td><a href=\"http://www.sis-handball.de:80/default.aspx?view=Mannschaft&Liga=2\">Gast</a>"
+                    "</td></tr>\n";
+        page += "</tbody></table></body></html>\n";
+        QVERIFY(QDir(dir.path()).mkpath("www.sis-handball.de"));
+        QFile file(dir.filePath(
+            "www.sis-handball.de/" +
+            QString::fromLatin1(QByteArray("/Default.aspx?view=Mannschaft&Liga=4711").toPercentEncoding())));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(page);
+        file.close();
+        simArgs << dir.path();
+    }
     PortalSim sim(simArgs);
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     if (publishedRules)
         QCOMPARE(RuleSetDownload::GetXML(), QStringList());
-    Run run(*f.db, newTeam(1, sim.demoAddress(Portal::Sis)));
+    if (address.isEmpty())
+        address = sim.demoAddress(Portal::Sis);
+    Run run(*f.db, newTeam(1, address));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{message});
     QCOMPARE(f.column("SELECT id FROM tMannschaft", "id"), QStringList());
