@@ -440,7 +440,7 @@ bool TeamPageImport::readTable()
         setHeader2({QString(), QString(), QString(), QString(), place});
         team.Platz = place;
         team.lkMannschaft = LinkMannschaftsseite;
-        readStandingsNuliga(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")));
+        takeStanding(standingNuliga(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
     } else {
         if (!readOwnRow(table))
             return false;
@@ -509,92 +509,63 @@ bool TeamPageImport::readOwnRow(const QString& table)
     const RawData::Block& found = blocks.at(own);
     team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
-    if (team.portal() == Portal::Sis)
-        readStandingsSis(cells);
-    else
-        readStandingsH4a(cells);
+    if (team.portal() == Portal::Sis) {
+        const Standing standing = standingSis(cells, SpielGesamtOffiziell);
+        // SIS-Handball's own row counts the games; the game list's count gives way to it.
+        SpielGesamtOffiziell = standing.counts.played;
+        takeStanding(standing);
+    } else {
+        takeStanding(standingH4a(cells, SpielGesamtOffiziell));
+    }
     return true;
 }
 
-void TeamPageImport::readStandingsSis(const QStringList& cells)
+TeamPageImport::Standing TeamPageImport::standingSis(const QStringList& cells, qint64 scheduled)
 {
-    MannschaftObj& team = *m_team;
+    Standing s;
     const QString td = QStringLiteral("<td>");
-    const QString games = cell(cells, 0, td);
-    setCell2(0, games);
-    team.SpieleGespielt = games;
-    const Games counts = gamesOf(Portal::Sis, games, SpielGesamtOffiziell);
-    SpielGesamtOffiziell = counts.played;
-    team.Spieltag = counts.played;
-    if (counts.finished)
-        team.SaisonIsFinished = true;
-
-    const QString guv = cell(cells, 1, td) + u'/' + cell(cells, 2, td) + u'/' + cell(cells, 3, td);
-    setCell2(1, guv);
-    team.SpieleGUV = guv;
-
-    const QString goals = cell(cells, 4, td);
+    s.games = cell(cells, 0, td);
+    s.counts = gamesOf(Portal::Sis, s.games, scheduled);
+    s.guv = cell(cells, 1, td) + u'/' + cell(cells, 2, td) + u'/' + cell(cells, 3, td);
+    s.goals = cell(cells, 4, td);
     const QString difference = cell(cells, 5, td);
-    Tore = goals;
-    ToreDiff = TextValue::valueOf(difference);
-    setCell2(2, goals + QStringLiteral(" (") + difference + u')');
-    team.Tore = Tore;
-    team.ToreDiff = ToreDiff;
-
-    const QString points = cell(cells, 6, td);
-    setCell2(3, points);
-    team.Punkte = points;
+    s.difference = TextValue::valueOf(difference);
+    // The page's own difference text stands in the cell ("+21").
+    s.goalsCell = s.goals + QStringLiteral(" (") + difference + u')';
+    s.points = cell(cells, 6, td);
+    return s;
 }
 
-void TeamPageImport::readStandingsH4a(const QStringList& cells)
+TeamPageImport::Standing TeamPageImport::standingH4a(const QStringList& cells, qint64 scheduled)
 {
-    MannschaftObj& team = *m_team;
+    Standing s;
     const QString gac = QStringLiteral("<td class=\"gac\">");
     const QString gasr = QStringLiteral("<td class=\"gasr\">");
     const QString gasl = QStringLiteral("<td class=\"gasl\">");
     // The first line after the team link holds only the link cell's close; the figures follow, one cell a line.
     const QString games = cell(cells, 1, gac);
-    const Games counts = gamesOf(Portal::H4a, games, SpielGesamtOffiziell);
-    team.Spieltag = counts.played;
-    if (counts.finished)
-        team.SaisonIsFinished = true;
-    const QString gamesText = games + u'/' + QString::number(SpielGesamtOffiziell);
-    setCell2(0, gamesText);
-    team.SpieleGespielt = gamesText;
-
-    const QString guv = cell(cells, 2, gac) + u'/' + cell(cells, 3, gac) + u'/' + cell(cells, 4, gac);
-    setCell2(1, guv);
-    team.SpieleGUV = guv;
-
+    s.counts = gamesOf(Portal::H4a, games, scheduled);
+    s.games = games + u'/' + QString::number(scheduled);
+    s.guv = cell(cells, 2, gac) + u'/' + cell(cells, 3, gac) + u'/' + cell(cells, 4, gac);
     const QString goalsFor = cell(cells, 5, gasr);
     const QString goalsAgainst = cell(cells, 7, gasl);
-    Tore = goalsFor + u':' + goalsAgainst;
-    ToreDiff = TextValue::minus(TextValue::valueOf(goalsFor), TextValue::valueOf(goalsAgainst));
-    setCell2(2, Tore + QStringLiteral(" (") + QString::number(ToreDiff) + u')');
-    team.Tore = Tore;
-    team.ToreDiff = ToreDiff;
-
-    const QString points = cell(cells, 8, gasr) + u':' + cell(cells, 10, gasl);
-    setCell2(3, points);
-    team.Punkte = points;
+    s.goals = goalsFor + u':' + goalsAgainst;
+    s.difference = TextValue::minus(TextValue::valueOf(goalsFor), TextValue::valueOf(goalsAgainst));
+    s.goalsCell = s.goals + QStringLiteral(" (") + QString::number(s.difference) + u')';
+    s.points = cell(cells, 8, gasr) + u':' + cell(cells, 10, gasl);
+    return s;
 }
 
-void TeamPageImport::readStandingsNuliga(const QStringList& cells)
+TeamPageImport::Standing TeamPageImport::standingNuliga(const QStringList& cells, qint64 scheduled)
 {
-    MannschaftObj& team = *m_team;
+    Standing s;
     // The standing's lines after "SpieleGUVToreDiffPunkte: ": points, then goals, won, drawn and lost at fixed
     // distances, with the page's captions between them.
-    const QString points = at(cells, 0).trimmed();
-    setCell2(3, points);
-    team.Punkte = points;
-
-    team.Tore = at(cells, 2).trimmed();
-    team.ToreDiff = TextValue::minus(TextValue::valueOf(team.Tore.section(u':', 0, 0)),
-                                     TextValue::valueOf(team.Tore.section(u':', 1, 1)));
-    setCell2(2, team.Tore + QStringLiteral(" (") + QString::number(team.ToreDiff) + u')');
-    Tore = team.Tore;
-    ToreDiff = team.ToreDiff;
-
+    s.points = at(cells, 0).trimmed();
+    s.goals = at(cells, 2).trimmed();
+    s.difference = TextValue::minus(TextValue::valueOf(s.goals.section(u':', 0, 0)),
+                                    TextValue::valueOf(s.goals.section(u':', 1, 1)));
+    s.goalsCell = s.goals + QStringLiteral(" (") + QString::number(s.difference) + u')';
     const QString won = at(cells, 5).trimmed();
     const QString drawn = at(cells, 7).trimmed();
     const QString lost = at(cells, 9).trimmed();
@@ -604,17 +575,29 @@ void TeamPageImport::readStandingsNuliga(const QStringList& cells)
         if (__builtin_add_overflow(played, TextValue::valueOf(count), &played))
             played = std::numeric_limits<qint64>::max();
     }
-    const Games counts = gamesOf(Portal::Nuliga, QString::number(played), SpielGesamtOffiziell);
-    team.Spieltag = counts.played;
-    if (counts.finished)
-        team.SaisonIsFinished = true;
-    const QString gamesText = QString::number(played) + u'/' + QString::number(SpielGesamtOffiziell);
-    team.SpieleGespielt = gamesText;
-    setCell2(0, gamesText);
+    s.counts = gamesOf(Portal::Nuliga, QString::number(played), scheduled);
+    s.games = QString::number(played) + u'/' + QString::number(scheduled);
+    s.guv = won + u'/' + drawn + u'/' + lost;
+    return s;
+}
 
-    const QString guv = won + u'/' + drawn + u'/' + lost;
-    team.SpieleGUV = guv;
-    setCell2(1, guv);
+void TeamPageImport::takeStanding(const Standing& standing)
+{
+    MannschaftObj& team = *m_team;
+    team.SpieleGespielt = standing.games;
+    team.Spieltag = standing.counts.played;
+    if (standing.counts.finished)
+        team.SaisonIsFinished = true;
+    team.SpieleGUV = standing.guv;
+    team.Tore = standing.goals;
+    team.ToreDiff = standing.difference;
+    team.Punkte = standing.points;
+    Tore = standing.goals;
+    ToreDiff = standing.difference;
+    setCell2(0, standing.games);
+    setCell2(1, standing.guv);
+    setCell2(2, standing.goalsCell);
+    setCell2(3, standing.points);
 }
 
 void TeamPageImport::readLigaSaison(const QString& address)

@@ -69,6 +69,21 @@ public:
         bool finished = false;
     };
     static Games gamesOf(Portal portal, const QString& games, qint64 scheduled);
+    // The own team's standing read from its table row's cell lines, per portal: the texts of the header's second
+    // row and of the team record. `scheduled`: the number of games of the game list.
+    struct Standing
+    {
+        QString games; // "played/total"
+        QString guv;   // "won/drawn/lost"
+        QString goals; // "for:against"
+        qint64 difference = 0;
+        QString goalsCell; // goals with the difference, as the header shows them
+        QString points;
+        Games counts;
+    };
+    static Standing standingSis(const QStringList& cells, qint64 scheduled);
+    static Standing standingH4a(const QStringList& cells, qint64 scheduled);
+    static Standing standingNuliga(const QStringList& cells, qint64 scheduled);
     // The team-page address of a team: the typed address of a team being registered, else built by portal from
     // the stored key; empty text for an unknown portal.
     static QString teamPageAddress(const MannschaftObj& team);
@@ -103,9 +118,7 @@ private:
     bool readTable();
     bool readOwnRow(const QString& table);
     void readPlaceNuliga();
-    void readStandingsSis(const QStringList& cells);
-    void readStandingsH4a(const QStringList& cells);
-    void readStandingsNuliga(const QStringList& cells);
+    void takeStanding(const Standing& standing);
     void readLigaSaison(const QString& address);
     // Whether the last readLigaSaison got a page at all; without one, league and season are unknown.
     bool m_ligaSaisonRead = false;

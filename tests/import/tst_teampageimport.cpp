@@ -180,6 +180,8 @@ private Q_SLOTS:
     void ownTeam();
     void games_data();
     void games();
+    void standing_data();
+    void standing();
     void exactNameWins();
     void chooserSetsPlace();
     void failures_data();
@@ -429,6 +431,54 @@ void TestTeamPageImport::games()
     QCOMPARE(result.played, played);
     QCOMPARE(result.total, total);
     QCOMPARE(result.finished, finished);
+}
+
+void TestTeamPageImport::standing_data()
+{
+    QTest::addColumn<int>("portal");
+    QTest::addColumn<QStringList>("cells"); // the own row's lines after "SpieleGUVToreDiffPunkte: "
+    QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals with difference, points
+    QTest::addColumn<qint64>("difference");
+    QTest::addColumn<qint64>("played");
+
+    QTest::newRow("SIS-Handball") << int(Portal::Sis)
+                                  << QStringList{"<td>15/18</td>",   "<td>10</td>",  "<td>0</td>",    "<td>5</td>",
+                                                 "<td>439:418</td>", "<td>+21</td>", "<td>20:10</td>"}
+                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10"} << qint64(21)
+                                  << qint64(15);
+    QTest::newRow("Handball4All") << int(Portal::H4a)
+                                  << QStringList{"</td>",
+                                                 "<td class=\"gac\">15</td>",
+                                                 "<td class=\"gac\">8</td>",
+                                                 "<td class=\"gac\">0</td>",
+                                                 "<td class=\"gac\">7</td>",
+                                                 "<td class=\"gasr\">438</td>",
+                                                 "<td>:</td>",
+                                                 "<td class=\"gasl\">410</td>",
+                                                 "<td class=\"gasr\">16</td>",
+                                                 "<td>:</td>",
+                                                 "<td class=\"gasl\">14</td>"}
+                                  << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14"} << qint64(28) << qint64(15);
+    QTest::newRow("nuLiga") << int(Portal::Nuliga)
+                            << QStringList{"13:13", "Tore", "362:352", "", "S", "6", "U", "1", "N", "6"}
+                            << QStringList{"13/18", "6/1/6", "362:352 (10)", "13:13"} << qint64(10) << qint64(13);
+}
+
+void TestTeamPageImport::standing()
+{
+    QFETCH(int, portal);
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, shown);
+    QFETCH(qint64, difference);
+    QFETCH(qint64, played);
+    // The game list of all three counts 18 games.
+    const TeamPageImport::Standing s = Portal(portal) == Portal::Sis   ? TeamPageImport::standingSis(cells, 18)
+                                       : Portal(portal) == Portal::H4a ? TeamPageImport::standingH4a(cells, 18)
+                                                                       : TeamPageImport::standingNuliga(cells, 18);
+    QCOMPARE((QStringList{s.games, s.guv, s.goalsCell, s.points}), shown);
+    QCOMPARE(s.difference, difference);
+    QCOMPARE(s.counts.played, played);
+    QCOMPARE(s.counts.finished, false);
 }
 
 void TestTeamPageImport::exactNameWins()
