@@ -1,6 +1,6 @@
 #include "import/TeamPageImport.h"
 
-#include "core/Database.h"
+#include "core/LeagueTeamStore.h"
 #include "core/MyFunctions.h"
 #include "import/PageReader.h"
 #include "import/PortalAddress.h"
@@ -627,108 +627,14 @@ bool TeamPageImport::storeLeagueTeams()
         message(msgNoTeamKey());
         return false;
     }
-    for (const QString& name : team.Alle) {
-        const bool own = sameText(name, MeineMannschaft);
-        Statement lookup = m_db.prepare(QStringLiteral(
-            "SELECT * FROM tMannschaft WHERE Liga=? AND Mannschaft=? AND Saison=? AND `idSportsystem`=?"));
-        bool found = false;
-        if (lookup.isValid()) {
-            lookup.bind(1, team.Liga).bind(2, name).bind(3, team.Saison).bind(4, team.idSportsystem);
-            found = lookup.next();
-        }
-        if (m_db.hasError()) {
-            message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
-            return false;
-        }
-        if (!found) {
-            Statement insert = m_db.prepare(
-                QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
-                               "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?)"));
-            bool stored = false;
-            if (insert.isValid()) {
-                insert.bind(1, team.Liga)
-                    .bind(2, name)
-                    .bind(3, team.Saison)
-                    .bind(4, own ? team.lkMannschaft : QString())
-                    .bind(5, team.idSportsystem);
-                stored = insert.exec();
-            }
-            if (!stored) {
-                message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
-                return false;
-            }
-            if (own) {
-                team.idMeineMannschaft = m_db.lastInsertId();
-                DBUpdateMannschaft();
-            }
-        } else if (own) {
-            team.idMeineMannschaft = lookup.integer("id");
-            team.Bemerkung = lookup.text("Bemerkung");
-            DBUpdateMannschaft();
-        }
-    }
-    return true;
+    const LeagueTeamStore::StoreResult stored = LeagueTeamStore(m_db).storeTeams(team, MeineMannschaft);
+    m_messages.append(stored.messages);
+    return stored.ok;
 }
 
 void TeamPageImport::DBUpdateMannschaft()
 {
-    const MannschaftObj& team = *m_team;
-    auto fail = [this](int step) {
-        message(QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateMannschaft: ") +
-                QString::number(step) + u')');
-    };
-
-    {
-        Statement update = m_db.prepare(
-            QStringLiteral("UPDATE `tMannschaft` SET `Platz`=?, `Punkte`=?, `SaisonIsFinished`=?, `SpieleGespielt`=?, "
-                           "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=? WHERE `id`=?"));
-        bool updated = false;
-        if (update.isValid()) {
-            update.bind(1, team.Platz)
-                .bind(2, team.Punkte)
-                .bind(3, qint64(team.SaisonIsFinished ? 1 : 0))
-                .bind(4, team.SpieleGespielt)
-                .bind(5, team.SpieleGUV)
-                .bind(6, team.Tore)
-                .bind(7, team.ToreDiff)
-                .bind(8, team.lkMannschaft)
-                .bind(9, team.idMeineMannschaft);
-            updated = update.exec();
-        }
-        if (!updated) {
-            fail(1);
-            return;
-        }
-    }
-    {
-        Statement test =
-            m_db.prepare(QStringLiteral("SELECT * FROM `rMannschaftSpieltag` WHERE `idMannschaft`=? AND `Spieltag`=?"));
-        bool recorded = false;
-        if (test.isValid()) {
-            test.bind(1, team.idMeineMannschaft).bind(2, team.Spieltag);
-            recorded = test.next();
-        }
-        if (m_db.hasError()) {
-            fail(2);
-            return;
-        }
-        if (recorded)
-            return;
-    }
-    Statement insert = m_db.prepare(
-        QStringLiteral("INSERT INTO `rMannschaftSpieltag` (`id`, `idMannschaft`, `Platz`, `Punkte`, `SpieleGespielt`, "
-                       "`Spieltag`, `Tore`, `ToreDiff`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?)"));
-    bool stored = false;
-    if (insert.isValid()) {
-        insert.bind(1, team.idMeineMannschaft)
-            .bind(2, team.Platz)
-            .bind(3, team.Punkte)
-            .bind(4, team.SpieleGespielt)
-            .bind(5, team.Spieltag)
-            .bind(6, team.Tore)
-            .bind(7, team.ToreDiff);
-        stored = insert.exec();
-    }
-    if (!stored)
-        fail(3);
+    const QString failure = LeagueTeamStore(m_db).storeStanding(*m_team);
+    if (!failure.isEmpty())
+        message(failure);
 }
