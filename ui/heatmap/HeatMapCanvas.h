@@ -6,8 +6,8 @@
 
 class QPainter;
 
-// A canvas whose paint and mouse-down events go to its window's handlers, as the heat map's canvases do: the court
-// and the close glyphs. The background is not filled by the canvas; its paint handler draws all of it.
+// A canvas whose paint and mouse-down events go to its window's handlers, as the heat map's court does. The
+// background is not filled by the canvas; its paint handler draws all of it.
 class HeatMapCanvas : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Pictures.h"
+#include "ui/CloseGlyph.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/heatmap/HeatMapCanvas.h"
@@ -32,6 +33,14 @@ int ceilHalf(int value)
 bool isKey(const QString& key, const QString& special)
 {
     return key.compare(special, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the count under `key` gets a circle on the court: the goals without a position and the 7m figures are
+// written as text, and an empty box shows nothing.
+bool isCircle(const QString& key, qint64 goals)
+{
+    return !isKey(key, HeatMapData::kUnbekannt) && !isKey(key, HeatMapData::kM7Gesamt) &&
+           !isKey(key, HeatMapData::kM7Verwandelt) && goals > 0;
 }
 
 } // namespace
@@ -82,8 +91,7 @@ void dlgHeatMap::CreateControls()
     m_cnvHeatMap->setGeometry(0, 77, 500, 310);
     m_cnvHeatMap->hide();
 
-    m_Canvas2 = new HeatMapCanvas(QStringLiteral("Canvas2"), content);
-    m_Canvas2->setGeometry(468, 0, 32, 32);
+    m_Canvas2 = new CloseGlyph(this, content, 468);
 
     m_lblHeadline = new QLabel(QStringLiteral("Heat-Map: Tore <Mannschaft>"), content);
     m_lblHeadline->setObjectName(QStringLiteral("lblHeadline"));
@@ -126,11 +134,6 @@ void dlgHeatMap::CreateControls()
     // Handlers after the design-time settings, so the first item's selection raises no change.
     m_cnvHeatMap->setPaint([this](QPainter& g) { cnvHeatMap_Paint(g); });
     m_cnvHeatMap->setMouseDown([this](int x, int y) { return cnvHeatMap_MouseDown(x, y); });
-    m_Canvas2->setPaint([](QPainter& g) { g.drawImage(QPoint(8, 8), Pictures::Close_16x16()); });
-    m_Canvas2->setMouseDown([this](int, int) {
-        close();
-        return false;
-    });
     connect(m_popSpiele, &QComboBox::currentIndexChanged, this, &dlgHeatMap::popSpiele_Change);
     connect(m_pbAction, &QPushButton::clicked, this, &dlgHeatMap::pbAction_Action);
     // Return in the field presses the default button.
@@ -306,8 +309,7 @@ void dlgHeatMap::cnvHeatMap_Paint(QPainter& g)
     for (qsizetype i = 0; i < m_t.size(); ++i) {
         const QString& key = m_t.keys().at(i);
         const qint64 v = m_t.valueAt(i);
-        if (isKey(key, HeatMapData::kUnbekannt) || isKey(key, HeatMapData::kM7Gesamt) ||
-            isKey(key, HeatMapData::kM7Verwandelt) || v <= 0)
+        if (!isCircle(key, v))
             continue;
         max = ranged ? std::max(max, v) : v;
         min = ranged ? std::min(min, v) : v;
@@ -318,8 +320,7 @@ void dlgHeatMap::cnvHeatMap_Paint(QPainter& g)
     for (qsizetype i = 0; i < m_t.size(); ++i) {
         const QString& key = m_t.keys().at(i);
         const qint64 v = m_t.valueAt(i);
-        if (isKey(key, HeatMapData::kUnbekannt) || isKey(key, HeatMapData::kM7Gesamt) ||
-            isKey(key, HeatMapData::kM7Verwandelt) || v <= 0)
+        if (!isCircle(key, v))
             continue;
         const std::optional<QPoint> box = GetXY(key);
         if (!box)

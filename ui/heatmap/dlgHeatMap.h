@@ -14,6 +14,7 @@
 #include <utility>
 
 class Database;
+class CloseGlyph;
 class HeatMapCanvas;
 class QComboBox;
 class QLabel;
@@ -90,7 +91,7 @@ private:
     QList<QXRect> m_imgRect;
 
     HeatMapCanvas* m_cnvHeatMap = nullptr;
-    HeatMapCanvas* m_Canvas2 = nullptr;
+    CloseGlyph* m_Canvas2 = nullptr;
     QLabel* m_lblHeadline = nullptr;
     QLabel* m_Label1 = nullptr;
     QComboBox* m_popSpiele = nullptr;

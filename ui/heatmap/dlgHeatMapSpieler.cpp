@@ -2,9 +2,9 @@
 
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
+#include "ui/CloseGlyph.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
-#include "ui/heatmap/HeatMapCanvas.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
@@ -138,15 +138,10 @@ void dlgHeatMapSpieler::CreateControls()
     m_lblHeadline->setPalette(black);
     m_lblHeadline->setAutoFillBackground(true);
 
-    m_Canvas1 = new HeatMapCanvas(QStringLiteral("Canvas1"), content);
-    m_Canvas1->setGeometry(268, 0, 32, 32);
+    m_Canvas1 = new CloseGlyph(this, content, 268);
+    m_Canvas1->setObjectName(QStringLiteral("Canvas1"));
 
     connect(m_lbSpieler, &QTreeWidget::itemSelectionChanged, this, &dlgHeatMapSpieler::lbSpieler_Change);
-    m_Canvas1->setPaint([](QPainter& g) { g.drawImage(QPoint(8, 8), Pictures::Close_16x16()); });
-    m_Canvas1->setMouseDown([this](int, int) {
-        close();
-        return false;
-    });
 }
 
 void dlgHeatMapSpieler::Show()

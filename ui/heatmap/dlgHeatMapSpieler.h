@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class HeatMapCanvas;
+class CloseGlyph;
 class QLabel;
 class QTreeWidget;
 class dlgHeatMap;
@@ -49,5 +49,5 @@ private:
     std::shared_ptr<HeatMapTable> m_mdSpieler;
     QTreeWidget* m_lbSpieler = nullptr;
     QLabel* m_lblHeadline = nullptr;
-    HeatMapCanvas* m_Canvas1 = nullptr;
+    CloseGlyph* m_Canvas1 = nullptr;
 };

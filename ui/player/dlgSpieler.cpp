@@ -11,6 +11,7 @@
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
+#include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -198,16 +199,7 @@ void dlgSpieler::CreateControls()
                  {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
                   QStringLiteral("Tore"), QStringLiteral("7m")});
     {
-        QHeaderView* header = m_lb->horizontalHeader();
-        const QList<int> widths = {80, 0, 40, 100, 40, 60};
-        for (int column = 0; column < widths.size(); ++column) {
-            if (widths.at(column) == 0) {
-                header->setSectionResizeMode(column, QHeaderView::Stretch);
-            } else {
-                header->setSectionResizeMode(column, QHeaderView::Fixed);
-                header->resizeSection(column, widths.at(column));
-            }
-        }
+        ListColumns::setFixedWidths(m_lb->horizontalHeader(), {80, 0, 40, 100, 40, 60});
         m_lb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         m_lb->verticalHeader()->setDefaultSectionSize(20);
         // Each row opens its match report: the pointing hand over the list says so.

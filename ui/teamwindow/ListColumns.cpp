@@ -116,3 +116,15 @@ bool ListColumns::eventFilter(QObject* watched, QEvent* event)
         fit();
     return QObject::eventFilter(watched, event);
 }
+
+void ListColumns::setFixedWidths(QHeaderView* header, const QList<int>& widths)
+{
+    for (int column = 0; column < widths.size(); ++column) {
+        if (widths.at(column) == 0) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, widths.at(column));
+        }
+    }
+}

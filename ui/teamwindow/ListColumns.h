@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QHeaderView;
 class QTreeWidget;
 
 // The column sets of the team window's lists by portal, as data, and the widths in the list notation: comma-separated
@@ -31,6 +32,8 @@ public:
     static void apply(QTreeWidget* list, const Set& set);
     // Keeps the widths of `notation` fitted to the list's width (the list's own columns and headings stay).
     static void fitWidths(QTreeWidget* list, const QString& notation);
+    // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
+    static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

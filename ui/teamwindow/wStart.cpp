@@ -72,20 +72,6 @@ void keepNoFocus(QTreeWidget* list)
     list->setFocusPolicy(Qt::NoFocus);
 }
 
-// Column widths in pixels; 0 marks a column that shares the width left over.
-void setWidths(QTreeWidget* list, const QList<int>& widths)
-{
-    QHeaderView* header = list->header();
-    for (int column = 0; column < widths.size(); ++column) {
-        if (widths.at(column) == 0) {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Fixed);
-            header->resizeSection(column, widths.at(column));
-        }
-    }
-}
-
 void setRow(QTreeWidget* list, const QStringList& cells)
 {
     list->clear();
@@ -176,7 +162,7 @@ void wStart::CreateControls()
 
     m_lbHeader1 = listBox(content, QStringLiteral("lbHeader1"),
                           {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")});
-    setWidths(m_lbHeader1, {0, 0, 0});
+    ListColumns::setFixedWidths(m_lbHeader1->header(), {0, 0, 0});
     m_lbHeader1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keepNoFocus(m_lbHeader1);
     m_anchors->add(m_lbHeader1, {20, 20, 1038, 43}, A::Left | A::Top | A::Right);
@@ -184,7 +170,7 @@ void wStart::CreateControls()
     m_lbHeader2 = listBox(content, QStringLiteral("lbHeader2"),
                           {QStringLiteral("Spiele"), QStringLiteral("G/U/V"), QStringLiteral("Tore (Diff)"),
                            QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")});
-    setWidths(m_lbHeader2, {0, 0, 0, 0, 0});
+    ListColumns::setFixedWidths(m_lbHeader2->header(), {0, 0, 0, 0, 0});
     m_lbHeader2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keepNoFocus(m_lbHeader2);
     m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
