@@ -209,6 +209,30 @@ QNetworkAccessManager* newManager(QObject* parent = nullptr)
     return manager;
 }
 
+// Ends a transfer whose body grows past the bound; tooLarge must outlive the reply.
+void watchBodySize(QNetworkReply* reply, bool& tooLarge)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64 total) {
+        if (received > Http::kMaxBodyBytes || total > Http::kMaxBodyBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+}
+
+// Whether the online test's HEAD got any answer with a status, as opposed to none or one given up.
+bool hasAnswered(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
+           reply->error() != QNetworkReply::OperationCanceledError;
+}
+
+int effectiveTimeout(int requestedMs)
+{
+    const int override = g_timeoutOverride.load();
+    return override > 0 ? override : requestedMs;
+}
+
 // What an ended reply gave: status, body, whether it is whole, and the target of a redirect.
 void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
 {
@@ -259,12 +283,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         result.cancelled = true;
         reply->abort();
     }
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
-        if (received > Http::kMaxBodyBytes || total > Http::kMaxBodyBytes) {
-            result.tooLarge = true;
-            reply->abort();
-        }
-    });
+    watchBodySize(reply.get(), result.tooLarge);
     if (!reply->isFinished())
         waitFor(loop, [&] {
             result.cancelled = true;
@@ -317,12 +336,7 @@ public:
         }
         QNetworkReply* reply = m_manager->get(makeRequest(url, m_timeoutMs));
         reply->setParent(this);
-        connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-            if (received > Http::kMaxBodyBytes || total > Http::kMaxBodyBytes) {
-                m_tooLarge = true;
-                reply->abort();
-            }
-        });
+        watchBodySize(reply, m_tooLarge);
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             Http::Result result;
             result.tooLarge = m_tooLarge;
@@ -383,8 +397,7 @@ QUrl transportUrl(const QUrl& url)
 Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
 {
     Result result;
-    if (const int override = g_timeoutOverride.load(); override > 0)
-        transferTimeoutMs = override;
+    transferTimeoutMs = effectiveTimeout(transferTimeoutMs);
 
     // Redirects are followed here rather than by the network layer, so that with the redirect setting every hop
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
@@ -419,8 +432,7 @@ bool head(const QUrl& url, int timeoutMs)
         waitFor(loop, [&reply] { reply->abort(); });
     if (!reply->isFinished())
         reply->abort();
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
-           reply->error() != QNetworkReply::OperationCanceledError;
+    return hasAnswered(reply.get());
 }
 
 bool waitingOnMainThread()
@@ -448,10 +460,7 @@ void setClosesDuringWait(QObject* windowOrAction)
 
 void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done)
 {
-    int timeoutMs = kDefaultTimeoutMs;
-    if (const int override = g_timeoutOverride.load(); override > 0)
-        timeoutMs = override;
-    (new AsyncGet(timeoutMs, std::move(done), context))->start(url);
+    (new AsyncGet(effectiveTimeout(kDefaultTimeoutMs), std::move(done), context))->start(url);
 }
 
 void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done)
@@ -468,8 +477,7 @@ void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<v
     QObject::connect(limit, &QTimer::timeout, reply, [reply] { reply->abort(); });
     limit->start(timeoutMs);
     QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, done = std::move(done)] {
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0 &&
-                              reply->error() != QNetworkReply::OperationCanceledError;
+        const bool answered = hasAnswered(reply);
         manager->deleteLater();
         done(answered);
     });
