@@ -110,8 +110,7 @@ QString ReportReader::FetchReport(const QString& address)
 ReportReader::Fetched ReportReader::FetchReportWith(PageReader& pages, const QString& teamsRules,
                                                     const QString& address)
 {
-    const qint64 portal = pages.idSportsystem();
-    if (portal < 1 || portal > 3)
+    if (portalOf(pages.idSportsystem()) == Portal::None)
         return {};
     pages.ErrorMsg.clear();
     Fetched out;
