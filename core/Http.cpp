@@ -148,7 +148,7 @@ bool WaitGate::eventFilter(QObject* watched, QEvent* event)
         // The window system's request reaches the platform window first and the widget after; the widget decides.
         if (!watched->isWidgetType())
             return false;
-        if (watched->property(kClosesDuringWait).toBool()) {
+        if (Http::closesDuringWait(watched)) {
             abortAll();
             return false;
         }
@@ -158,7 +158,7 @@ bool WaitGate::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (type == QEvent::Shortcut) {
-        if (!watched->property(kClosesDuringWait).toBool())
+        if (!Http::closesDuringWait(watched))
             return true;
         abortAll();
         return false;
@@ -456,6 +456,11 @@ void afterMainThreadWaits(QObject* context, std::function<void()> run)
 void setClosesDuringWait(QObject* windowOrAction)
 {
     windowOrAction->setProperty(kClosesDuringWait, true);
+}
+
+bool closesDuringWait(const QObject* windowOrAction)
+{
+    return windowOrAction->property(kClosesDuringWait).toBool();
 }
 
 void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done)

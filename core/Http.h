@@ -68,6 +68,7 @@ void afterMainThreadWaits(QObject* context, std::function<void()> run);
 // The window cancels its own work when asked to close (or the action ends the program without touching what waits),
 // so its close request (or shortcut) may come through during a wait.
 void setClosesDuringWait(QObject* windowOrAction);
+bool closesDuringWait(const QObject* windowOrAction);
 
 // The address a request is actually sent to: the original one, or the loopback stand-in of KADERBLICK_REDIRECT.
 QUrl transportUrl(const QUrl& url);

@@ -142,7 +142,7 @@ bool App::_DateiQuit_Action()
     // quit follows as soon as the waits have returned.
     if (Http::waitingOnMainThread()) {
         for (QWidget* window : topLevelWidgets())
-            if (window->isVisible() && window->property("kbClosesDuringWait").toBool())
+            if (window->isVisible() && Http::closesDuringWait(window))
                 window->close();
         Http::abortMainThreadWaits();
         Http::afterMainThreadWaits(this, [this] { _DateiQuit_Action(); });
