@@ -381,8 +381,7 @@ void wStart::SpielAufbereitung()
 {
     m_timerAnalyse->stop();
     m_analysis = m_thAnalyse->takeResults();
-    const qint64 portal = m_team->idSportsystem;
-    const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
+    const ResultCells cells = ::SpielAufbereitung(m_analysis, m_team->portal());
 
     // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
     // own cells and tag while it is added.
@@ -461,7 +460,7 @@ void wStart::lbOffizielle_Open()
     m_sortOffizielle = ListSorter::install(m_lbOffizielle, {0});
     m_sortOffizielle->setDirection(0, Qt::AscendingOrder);
     m_sortOffizielle->setDirection(1, Qt::DescendingOrder);
-    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->idSportsystem));
+    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->portal()));
 }
 
 void wStart::lbOffizielle_Change()
@@ -471,7 +470,7 @@ void wStart::lbOffizielle_Change()
 
 void wStart::lbErgebnisse_Open()
 {
-    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->idSportsystem));
+    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->portal()));
     // A heading press clears the selection first, so it never opens the player window.
     m_sortErgebnisse = ListSorter::install(m_lbErgebnisse, {1, 2, 3, 4}, true);
 }
