@@ -25,7 +25,8 @@ struct Look
 };
 
 // A list of rows with a heading row of the given headings (no columns yet when there are none). `header`, when
-// given, is the heading row the list takes over; its sections cannot be dragged into another order.
+// given, is the heading row the list takes over; its sections cannot be dragged into another order. Without one the
+// tree's own heading row keeps what Qt gives it, sections that can be dragged among them.
 QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look = {},
                   QHeaderView* header = nullptr);
 
