@@ -61,7 +61,7 @@ void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage
 {
     const QString page = makePage(int(state.range(0)));
     const QString rules = RuleSets::text(QString::fromLatin1(ruleSet));
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
         const QString raw = reader.applyRules(rules, page);
@@ -94,7 +94,7 @@ void BM_TabelleOneItem(benchmark::State& state)
     const qsizetype second = rules.indexOf(QStringLiteral("<Item name=\"LinkMannschaft\""));
     const qsizetype end = rules.indexOf(QStringLiteral("</Regelsatz>"));
     rules.remove(second, end - second);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
         const QString raw = reader.applyRules(rules, page);
@@ -206,7 +206,7 @@ void BM_BuiltInRuleSet(benchmark::State& state, const QString& name)
 {
     const QString page = standInPages().pageFor(name);
     const QString rules = RuleSets::text(name);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
         const QString raw = reader.applyRules(rules, page);

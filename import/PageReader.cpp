@@ -6,9 +6,9 @@
 
 #include <QUrl>
 
-PageReader::PageReader(qint64 idSportsystem) : m_idSportsystem(idSportsystem) {}
+PageReader::PageReader(Portal portal) : m_portal(portal) {}
 
-PageReader::PageReader(const MannschaftObj& team) : m_idSportsystem(team.idSportsystem) {}
+PageReader::PageReader(const MannschaftObj& team) : m_portal(team.portal()) {}
 
 QString PageReader::errorNoPage()
 {
@@ -148,7 +148,7 @@ QString PageReader::rpParse(const QString& rules, const QString& address)
 
 QString PageReader::GetRawData(const QString& kind, const QString& address)
 {
-    const QString rules = RuleSets::forPortal(m_idSportsystem, kind);
+    const QString rules = RuleSets::forPortal(m_portal, kind);
     if (rules.isEmpty())
         return {};
     return RuleParser::trimmed(rpParse(rules, address));
