@@ -4,6 +4,7 @@
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
+#include <QStringBuilder>
 #include <QUrl>
 
 PageReader::PageReader(Portal portal) : m_portal(portal) {}
@@ -122,10 +123,7 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
                 m_stoppedByBound = true;
                 return {};
             }
-            result += items.at(p).first;
-            result += QLatin1String(": ");
-            result += value;
-            result += u'\n';
+            result += items.at(p).first % QLatin1String(": ") % value % u'\n';
         }
         if (last)
             return result;

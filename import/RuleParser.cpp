@@ -10,12 +10,49 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The shared search of a rule set's literals also has a sixteen-wide path, chosen at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KB_RULES_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
+#if defined(KB_RULES_AVX2)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The sixteen-wide form of the block search below; returns where it stopped without finding, or the place found as
+// -2 - place.
+__attribute__((target("avx2"))) qsizetype findAvx2(const char16_t* text, qsizetype n, const char16_t* needle,
+                                                   qsizetype m, qsizetype i)
+{
+    const __m256i first = _mm256_set1_epi16(short(needle[0]));
+    const __m256i last = _mm256_set1_epi16(short(needle[m - 1]));
+    for (; i + m - 1 + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + m - 1));
+        unsigned mask =
+            unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (std::memcmp(text + at + 1, needle + 1, size_t(m - 2) * sizeof(char16_t)) == 0)
+                return -2 - at;
+            mask &= ~(3u << bit);
+        }
+    }
+    return i;
+}
+#endif
+
 // The first occurrence of d in t at or after from, or -1: the search of a single pattern (the narrowing, GetItem).
-// Pages are long stretches of text the patterns do not care about (cell contents, scripts), so it looks at eight
-// positions at a time: where both the needle's first and its last character stand in place, the rest is compared.
+// Pages are long stretches of text the patterns do not care about (cell contents, scripts), so it looks at sixteen or
+// eight positions at a time: where both the needle's first and its last character stand in place, the rest is
+// compared.
 qsizetype findLiteral(QStringView t, QStringView d, qsizetype from)
 {
     const qsizetype n = t.size();
@@ -23,11 +60,18 @@ qsizetype findLiteral(QStringView t, QStringView d, qsizetype from)
     from = std::max<qsizetype>(from, 0);
 #if defined(__SSE2__)
     if (m >= 2 && n - from >= m + 8) {
-        const char16_t* text = t.utf16();
-        const char16_t* needle = d.utf16();
+        const char16_t* text = reinterpret_cast<const char16_t*>(t.data());
+        const char16_t* needle = reinterpret_cast<const char16_t*>(d.data());
+        qsizetype i = from;
+#if defined(KB_RULES_AVX2)
+        if (hasAvx2()) {
+            i = findAvx2(text, n, needle, m, i);
+            if (i < -1)
+                return -2 - i;
+        }
+#endif
         const __m128i first = _mm_set1_epi16(short(needle[0]));
         const __m128i last = _mm_set1_epi16(short(needle[m - 1]));
-        qsizetype i = from;
         for (; i + m - 1 + 8 <= n; i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
@@ -155,7 +199,8 @@ class LiteralIndex
 public:
     LiteralIndex(QStringView text, qsizetype maxPlaces) : m_text(text), m_maxPlaces(maxPlaces) {}
 
-    // The number of literal, or -1 for an empty one (it never occurs).
+    // The number of literal, or -1 for an empty one (it never occurs). All literals are added before the first
+    // look-up.
     int add(QStringView literal)
     {
         if (literal.isEmpty())
@@ -164,7 +209,17 @@ public:
             if (m_literals[i].text == literal)
                 return int(i);
         m_literals.push_back({literal.toString(), {}, 0});
-        return int(m_literals.size() - 1);
+        const int id = int(m_literals.size() - 1);
+        const char16_t first = literal.front().unicode();
+        const bool single = literal.size() == 1;
+        const char16_t second = single ? char16_t(0) : literal.at(1).unicode();
+        auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& g) {
+            return g.first == first && g.single == single && g.second == second;
+        });
+        if (group == m_groups.end())
+            group = m_groups.insert(m_groups.end(), Group{first, second, single, {}});
+        group->literals.push_back(id);
+        return id;
     }
 
     // Whether t is a piece of the indexed text.
@@ -205,90 +260,191 @@ private:
         std::vector<qsizetype> places;
         size_t hint = 0; // where the last look-up ended: the cuts of a round ask near each other
     };
-    static constexpr qsizetype kStep = 4096;
+    // The literals that begin with the same two characters (the same one, for one-character literals).
+    struct Group
+    {
+        char16_t first;
+        char16_t second;
+        bool single;
+        std::vector<int> literals;
+    };
+    // The groups' first characters, each with the second characters that may follow it (in m_seconds, up to
+    // secondsEnd), for the blocks.
+    struct First
+    {
+        char16_t character;
+        bool anySecond; // a one-character literal starts with it
+        size_t secondsEnd;
+    };
+    void plan()
+    {
+        if (!m_firsts.empty())
+            return;
+        for (const Group& group : m_groups) {
+            if (std::none_of(m_firsts.cbegin(), m_firsts.cend(),
+                             [&](const First& f) { return f.character == group.first; }))
+                m_firsts.push_back({group.first, false, 0});
+        }
+        for (First& f : m_firsts) {
+            for (const Group& group : m_groups) {
+                if (group.first != f.character)
+                    continue;
+                if (group.single)
+                    f.anySecond = true;
+                else
+                    m_seconds.push_back(group.second);
+            }
+            f.secondsEnd = m_seconds.size();
+        }
+    }
 
+    static constexpr qsizetype kStep = 4096;
+    // The most groups the blocks compare at once; a rule set with more (none of the built-in ones) is searched one
+    // place at a time, still in one pass.
+    static constexpr size_t kMaxWide = 24;
+
+    // A place where some group's first characters stand: notes the literals of that group that start there.
     void note(qsizetype at)
     {
         const qsizetype n = m_text.size();
-        const QChar* text = m_text.data();
-        for (Entry& entry : m_literals) {
-            const qsizetype m = entry.text.size();
-            if (at + m <= n && std::equal(text + at, text + at + m, entry.text.constData())) {
-                entry.places.push_back(at);
-                if (++m_noted >= m_maxPlaces)
-                    m_full = true;
+        const char16_t* text = reinterpret_cast<const char16_t*>(m_text.data());
+        const char16_t first = text[at];
+        const char16_t second = at + 1 < n ? text[at + 1] : char16_t(0);
+        for (const Group& group : m_groups) {
+            if (group.first != first || (!group.single && (group.second != second || at + 1 >= n)))
+                continue;
+            for (const int id : group.literals) {
+                Entry& entry = m_literals[size_t(id)];
+                const qsizetype m = entry.text.size();
+                if (at + m <= n &&
+                    std::equal(text + at, text + at + m, reinterpret_cast<const char16_t*>(entry.text.constData()))) {
+                    entry.places.push_back(at);
+                    if (++m_noted >= m_maxPlaces)
+                        m_full = true;
+                }
             }
         }
     }
 
     // Notes every occurrence that starts in [m_front, end) and moves the front to end, or to where the notes ran
-    // full. A place is looked at closer only where the first two characters of some literal stand there (the first
-    // one, for a literal of one character).
+    // full. A place is looked at closer only where some group's first characters stand; the blocks look at sixteen
+    // or eight places at a time where the processor can.
     void advance(qsizetype end)
     {
-        const qsizetype n = m_text.size();
         qsizetype i = m_front;
+#if defined(KB_RULES_AVX2)
+        if (hasAvx2())
+            i = advanceAvx2(i, end);
+#endif
 #if defined(__SSE2__)
-        const char16_t* text = m_text.utf16();
-        if (m_pairs.empty() && m_singles.empty()) {
-            // One comparison per distinct pair: "<td>" and "<tr>" start alike.
-            std::vector<std::pair<char16_t, char16_t>> pairs;
-            std::vector<char16_t> singles;
-            for (const Entry& entry : m_literals) {
-                const char16_t first = entry.text.front().unicode();
-                if (entry.text.size() == 1)
-                    singles.push_back(first);
-                else
-                    pairs.push_back({first, entry.text.at(1).unicode()});
-            }
-            std::sort(pairs.begin(), pairs.end());
-            pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-            std::sort(singles.begin(), singles.end());
-            singles.erase(std::unique(singles.begin(), singles.end()), singles.end());
-            for (const auto& [first, second] : pairs)
-                m_pairs.push_back({_mm_set1_epi16(short(first)), _mm_set1_epi16(short(second))});
-            for (const char16_t first : singles)
-                m_singles.push_back({_mm_set1_epi16(short(first))});
-        }
-        for (; i + 8 <= end && i + 9 <= n && !m_full; i += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
-            __m128i hits = _mm_setzero_si128();
-            for (const Pair& pair : m_pairs)
-                hits =
-                    _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi16(a, pair.first), _mm_cmpeq_epi16(b, pair.second)));
-            for (const Single& single : m_singles)
-                hits = _mm_or_si128(hits, _mm_cmpeq_epi16(a, single.first));
-            unsigned mask = unsigned(_mm_movemask_epi8(hits));
-            while (mask != 0) {
-                const int bit = __builtin_ctz(mask);
-                note(i + bit / 2);
-                mask &= ~(3u << bit);
-            }
-        }
+        i = advanceSse2(i, end);
 #endif
         for (; i < end && !m_full; ++i)
             note(i);
         m_front = i;
     }
 
+    // Each block loads the characters at i and at i + 1, so it needs one character beyond itself.
+#if defined(__SSE2__)
+    qsizetype advanceSse2(qsizetype i, qsizetype end)
+    {
+        if (m_groups.size() > kMaxWide)
+            return i;
+        plan();
+        // By first character: "<td>" and "</a>" compare their "<" once.
+        __m128i first[kMaxWide];
+        __m128i anySecond[kMaxWide]; // all ones where a one-character literal starts with it
+        size_t secondsEnd[kMaxWide];
+        __m128i second[kMaxWide];
+        const size_t firsts = m_firsts.size();
+        for (size_t f = 0; f < firsts; ++f) {
+            first[f] = _mm_set1_epi16(short(m_firsts[f].character));
+            anySecond[f] = _mm_set1_epi16(m_firsts[f].anySecond ? short(-1) : short(0));
+            secondsEnd[f] = m_firsts[f].secondsEnd;
+        }
+        for (size_t k = 0; k < m_seconds.size(); ++k)
+            second[k] = _mm_set1_epi16(short(m_seconds[k]));
+        const char16_t* text = reinterpret_cast<const char16_t*>(m_text.data());
+        const qsizetype n = m_text.size();
+        for (; i + 8 <= end && i + 9 <= n && !m_full; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            // Most of a page holds none of the first characters: such a block costs one comparison per character.
+            __m128i at[kMaxWide];
+            __m128i any = _mm_setzero_si128();
+            for (size_t f = 0; f < firsts; ++f) {
+                at[f] = _mm_cmpeq_epi16(a, first[f]);
+                any = _mm_or_si128(any, at[f]);
+            }
+            if (_mm_movemask_epi8(any) == 0)
+                continue;
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+            __m128i hits = _mm_setzero_si128();
+            for (size_t f = 0, k = 0; f < firsts; ++f) {
+                __m128i seconds = anySecond[f];
+                for (; k < secondsEnd[f]; ++k)
+                    seconds = _mm_or_si128(seconds, _mm_cmpeq_epi16(b, second[k]));
+                hits = _mm_or_si128(hits, _mm_and_si128(at[f], seconds));
+            }
+            for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0; mask &= ~(3u << __builtin_ctz(mask)))
+                note(i + __builtin_ctz(mask) / 2);
+        }
+        return i;
+    }
+#endif
+
+#if defined(KB_RULES_AVX2)
+    __attribute__((target("avx2"))) qsizetype advanceAvx2(qsizetype i, qsizetype end)
+    {
+        if (m_groups.size() > kMaxWide)
+            return i;
+        plan();
+        // By first character: "<td>" and "</a>" compare their "<" once.
+        __m256i first[kMaxWide];
+        __m256i anySecond[kMaxWide]; // all ones where a one-character literal starts with it
+        size_t secondsEnd[kMaxWide];
+        __m256i second[kMaxWide];
+        const size_t firsts = m_firsts.size();
+        for (size_t f = 0; f < firsts; ++f) {
+            first[f] = _mm256_set1_epi16(short(m_firsts[f].character));
+            anySecond[f] = _mm256_set1_epi16(m_firsts[f].anySecond ? short(-1) : short(0));
+            secondsEnd[f] = m_firsts[f].secondsEnd;
+        }
+        for (size_t k = 0; k < m_seconds.size(); ++k)
+            second[k] = _mm256_set1_epi16(short(m_seconds[k]));
+        const char16_t* text = reinterpret_cast<const char16_t*>(m_text.data());
+        const qsizetype n = m_text.size();
+        for (; i + 16 <= end && i + 17 <= n && !m_full; i += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+            // Most of a page holds none of the first characters: such a block costs one comparison per character.
+            __m256i at[kMaxWide];
+            __m256i any = _mm256_setzero_si256();
+            for (size_t f = 0; f < firsts; ++f) {
+                at[f] = _mm256_cmpeq_epi16(a, first[f]);
+                any = _mm256_or_si256(any, at[f]);
+            }
+            if (_mm256_testz_si256(any, any))
+                continue;
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
+            __m256i hits = _mm256_setzero_si256();
+            for (size_t f = 0, k = 0; f < firsts; ++f) {
+                __m256i seconds = anySecond[f];
+                for (; k < secondsEnd[f]; ++k)
+                    seconds = _mm256_or_si256(seconds, _mm256_cmpeq_epi16(b, second[k]));
+                hits = _mm256_or_si256(hits, _mm256_and_si256(at[f], seconds));
+            }
+            for (unsigned mask = unsigned(_mm256_movemask_epi8(hits)); mask != 0; mask &= ~(3u << __builtin_ctz(mask)))
+                note(i + __builtin_ctz(mask) / 2);
+        }
+        return i;
+    }
+#endif
+
     QStringView m_text;
     qsizetype m_maxPlaces;
     std::vector<Entry> m_literals;
-#if defined(__SSE2__)
-    // The first two characters of each literal (the first one of a one-character literal), eight times over.
-    struct Pair
-    {
-        __m128i first;
-        __m128i second;
-    };
-    struct Single
-    {
-        __m128i first;
-    };
-    std::vector<Pair> m_pairs;
-    std::vector<Single> m_singles;
-#endif
+    std::vector<Group> m_groups;
+    std::vector<First> m_firsts;
+    std::vector<char16_t> m_seconds;
     qsizetype m_front = 0; // every occurrence starting before it is noted
     qsizetype m_noted = 0;
     bool m_full = false;

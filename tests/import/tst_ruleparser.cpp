@@ -195,6 +195,14 @@ void tst_RuleParser::roundsGiveWhatGetItemGives_data()
     QTest::newRow("characters past Latin-1 and above 0x7fff")
         << QStringList{"\u20ac{%}\u8000", "\uffff{%}\u00df"} << "\u20ac1\u8000\uffff2\u00df\u20ac3\u8000" << unbounded;
     QTest::newRow("no text") << league << QString() << unbounded;
+    // More first-character pairs than the blocks compare at once: searched one place at a time.
+    QStringList many;
+    QString letters;
+    for (char16_t c = u'A'; c <= u'Z'; ++c) {
+        many << QString(QChar(c)) + "x{%}" + QString(QChar(c)) + "y";
+        letters += QString(QChar(c)) + "x" + QString::number(int(c)) + QString(QChar(c)) + "y ";
+    }
+    QTest::newRow("many literals") << many << (letters + letters + letters) << unbounded;
 }
 
 void tst_RuleParser::roundsGiveWhatGetItemGives()
