@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/StubHttpServer.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/wMain.h"
@@ -28,6 +29,12 @@ QStringList row(QTreeWidget* list)
     return cells;
 }
 
+// The cells of the only row, or an empty list when the list has no row.
+QStringList rowOrNone(QTreeWidget* list)
+{
+    return list->topLevelItemCount() == 0 ? QStringList() : row(list);
+}
+
 QStringList headings(QTreeWidget* list)
 {
     QStringList texts;
@@ -46,6 +53,8 @@ private Q_SLOTS:
     void layout();
     void registration_data();
     void registration();
+    void headerRows_data();
+    void headerRows();
     void unknownPortal();
     void singleInstanceAndClose();
     void closedTeamListComesBack();
@@ -144,6 +153,89 @@ void TestWStart::registration()
 
     const QStringList names = {"", "sis", "h4a", "nuliga"};
     saveScreenshot(window, "wStart-" + names[portal]);
+}
+
+// The header rows as the opening leaves them, from the stored values or as far as the pages were read.
+void TestWStart::headerRows_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<bool>("stored");   // a stored team (else one registered by its address)
+    QTest::addColumn<bool>("offline");  // the online test fails
+    QTest::addColumn<bool>("finished"); // the stored season is over
+    QTest::addColumn<QString>("sql");   // run on the data file before the opening
+    QTest::addColumn<QStringList>("header1");
+    QTest::addColumn<QStringList>("header2"); // empty: no row
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList storedRow1 = {"SG Neuötting", "2023/24", "Männer Oberliga Süd"};
+    const QStringList storedRow2 = {"12/18", "6/1/5", "330:320 (10)", "13:11", "4/10"};
+    const QStringList pageRow1 = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
+    const QStringList pageRow2 = {"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+    QTest::newRow("stored team, offline") << QStringList() << true << true << false << "" << storedRow1 << storedRow2
+                                          << QStringList{"Keine Verbindung zum Internet!"};
+    QTest::newRow("stored team, finished season")
+        << QStringList() << true << false << true << "" << storedRow1 << storedRow2 << QStringList();
+    // The pages replace every stored value; the goals cell keeps SIS-Handball's own "+21".
+    QTest::newRow("stored team read online")
+        << QStringList() << true << false << false << "" << pageRow1 << pageRow2 << QStringList();
+    // The error page has no table: the own team's name stays, nothing of the table shows.
+    QTest::newRow("registration, the table page fails")
+        << QStringList{"--fault", "www.sis-handball.de/default.aspx?view=Tabelle=404"} << false << false << false << ""
+        << QStringList{"SG Neuötting", "", ""} << QStringList()
+        << QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"};
+    // The pages were all read; the rows stay as far as they were filled.
+    QTest::newRow("registration, storing the league fails")
+        << QStringList() << false << false << false
+        << "CREATE TRIGGER nope BEFORE INSERT ON tMannschaft BEGIN SELECT RAISE(ABORT, 'kein Platz'); END" << pageRow1
+        << pageRow2 << QStringList{"Datenbankfehler: kein Platz"};
+}
+
+void TestWStart::headerRows()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(bool, stored);
+    QFETCH(bool, offline);
+    QFETCH(bool, finished);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, header1);
+    QFETCH(QStringList, header2);
+    QFETCH(QStringList, messages);
+
+    TeamWindowFixture f;
+    PortalSim sim(simArgs);
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    if (!sql.isEmpty())
+        QVERIFY(f.db->exec(sql));
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    const QString address = sim.demoAddress(PortalSim::Sis);
+    if (stored) {
+        team->idMeineMannschaft = 7;
+        team->lkMannschaft = address.section("Liga=", 1);
+        team->MeineMannschaft = "SG Neuötting";
+        team->Saison = "2023/24";
+        team->Liga = "Männer Oberliga Süd";
+        team->SpieleGespielt = "12/18";
+        team->SpieleGUV = "6/1/5";
+        team->Tore = "330:320";
+        team->ToreDiff = 10;
+        team->Punkte = "13:11";
+        team->Platz = "4/10";
+        team->SaisonIsFinished = finished;
+    } else {
+        team->lkFull = address;
+    }
+    std::unique_ptr<OfflineScope> cut;
+    if (offline)
+        cut = std::make_unique<OfflineScope>();
+
+    wStart* window = wStart::open(team, *f.db);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(f.dialogs.messages(), messages);
+    QCOMPARE(rowOrNone(window->lbHeader1()), header1);
+    QCOMPARE(rowOrNone(window->lbHeader2()), header2);
+    QCOMPARE(window->findChild<QLabel*>("lblOffline")->isVisible(), offline);
+    QCOMPARE(window->findChild<QLabel*>("lblOffline")->text(), "Offline");
 }
 
 void TestWStart::unknownPortal()
