@@ -14,7 +14,7 @@ AnalysisSnapshot AnalysisSnapshot::take(const MannschaftObj& team, const QString
     // The prefix comes from the address the team page is read from; a stored nuLiga team keeps its whole address
     // in lkMannschaft, a team registered just now in lkFull.
     s.nuligaUrlPref = PortalAddress::nuligaUrlPref(linkMannschaftsseite);
-    s.rulesLinkLiveticker = RuleSets::forPortal(team.idSportsystem, QStringLiteral("LinkLiveticker"));
-    s.reportRules = ReportReader::rulesInForce(team.idSportsystem);
+    s.rulesLinkLiveticker = RuleSets::forPortal(team.portal(), QStringLiteral("LinkLiveticker"));
+    s.reportRules = ReportReader::rulesInForce(team.portal());
     return s;
 }

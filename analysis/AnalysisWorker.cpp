@@ -123,7 +123,7 @@ void AnalysisWorker::Spielanalyse()
     m_keys = keys;
     m_lookedAt = 0;
     if (m_snapshot.reportsInFlight > 1) {
-        const qint64 portal = m_team->idSportsystem;
+        const Portal portal = m_team->portal();
         const QString teamsRules = m_reader->rules(ReportKind::SpielTeams);
         m_prefetch = std::make_unique<ReportPrefetch>(
             m_snapshot.reportsInFlight,

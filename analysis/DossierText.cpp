@@ -22,9 +22,9 @@ bool hasPosition(const QString& flags)
 
 } // namespace
 
-DossierText::Penalties DossierText::penaltiesOf(qint64 idSportsystem)
+DossierText::Penalties DossierText::penaltiesOf(Portal portal)
 {
-    return idSportsystem == 1 ? Penalties::Separate : Penalties::OneCount;
+    return portal == Portal::Sis ? Penalties::Separate : Penalties::OneCount;
 }
 
 QString DossierText::lineEnd()

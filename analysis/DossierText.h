@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SpielerDict.h"
+#include "core/Portal.h"
 #include "core/SpielerObj.h"
 
 #include <QList>
@@ -38,8 +39,8 @@ public:
         Separate,
         OneCount,
     };
-    // The counting of the portal with the id `idSportsystem` (1 SIS-Handball, 2 Handball4All, 3 nuLiga).
-    static Penalties penaltiesOf(qint64 idSportsystem);
+    // The counting of `portal`: apart for SIS-Handball only, one count for every other portal (`Portal::None` too).
+    static Penalties penaltiesOf(Portal portal);
 
     // The line end of every line the dossier builds.
     static QString lineEnd();

@@ -80,11 +80,11 @@ QStringList statistikRow(const Side& s)
 
 } // namespace
 
-ResultCells SpielAufbereitung(const AnalysisResults& results, qint64 idSportsystem)
+ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
 {
     using ResultText::rounded;
     ResultCells out;
-    const bool sis = portalOf(idSportsystem) == Portal::Sis;
+    const bool sis = portal == Portal::Sis;
     const auto n = [](qint64 v) { return QString::number(v); };
 
     for (const SpielerPtr& p : results.dSpieler.values()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisResults.h"
+#include "core/Portal.h"
 
 #include <QList>
 #include <QString>
@@ -29,8 +30,8 @@ struct ResultCells
 };
 
 // Officials list, player list and home/away statistics from the run's season records and games, for the portal of
-// the open team (1 SIS-Handball, 2 Handball4All, 3 nuLiga).
-ResultCells SpielAufbereitung(const AnalysisResults& results, qint64 idSportsystem);
+// the open team. Only SIS-Handball gets the long rows; every other portal, `Portal::None` included, the short ones.
+ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal);
 
 // Pieces, public for the tests of the edge cases.
 namespace ResultText {

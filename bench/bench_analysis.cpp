@@ -120,7 +120,7 @@ struct DataHome
 AnalysisSnapshot snapshot(const DataHome& home, bool online, int reportsInFlight = 4)
 {
     MannschaftObj team;
-    team.idSportsystem = 1;
+    team.idSportsystem = idOf(Portal::Sis);
     team.idMeineMannschaft = home.teamId;
     team.Saison = QStringLiteral("2024/25");
     // The first team of the generated SIS-Handball league; its name decides home or away only, so the key's team
@@ -150,7 +150,7 @@ double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullpt
     loop.exec();
     if (!run.isDone())
         return -1;
-    const ResultCells out = SpielAufbereitung(run.results(), 1);
+    const ResultCells out = SpielAufbereitung(run.results(), Portal::Sis);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (cells)
         *cells = out;

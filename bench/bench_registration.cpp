@@ -41,7 +41,7 @@ double registerTeam(Database& db, int index, QString& error, qsizetype& games)
     QElapsedTimer clock;
     clock.start();
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1;
+    team->idSportsystem = idOf(Portal::Sis);
     team->lkFull = sisTeamAddress(index);
     PageReader reader(*team);
     TeamPageImport import(reader, db, team);

@@ -61,7 +61,7 @@ void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage
 {
     const QString page = makePage(int(state.range(0)));
     const QString rules = RuleSets::text(QString::fromLatin1(ruleSet));
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
         const QString raw = reader.applyRules(rules, page);
@@ -82,6 +82,28 @@ void BM_LinkLiveticker(benchmark::State& state)
 void BM_Tabelle(benchmark::State& state)
 {
     applyRules(state, "SISrpXMLTabelle", tablePage);
+}
+
+// The same league table read by its first item alone: against BM_Tabelle on the same page it shows what the three
+// further items of a round cost when the page is searched once for all of them.
+void BM_TabelleOneItem(benchmark::State& state)
+{
+    const QString page = tablePage(int(state.range(0)));
+    QString rules = RuleSets::text(QStringLiteral("SISrpXMLTabelle"));
+    // Keep the narrowing and the first item ("Platz"); drop the others.
+    const qsizetype second = rules.indexOf(QStringLiteral("<Item name=\"LinkMannschaft\""));
+    const qsizetype end = rules.indexOf(QStringLiteral("</Regelsatz>"));
+    rules.remove(second, end - second);
+    PageReader reader(Portal::Sis);
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const QString raw = reader.applyRules(rules, page);
+        lines = raw.count(u'\n');
+        benchmark::DoNotOptimize(raw);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
+    state.counters["page_KB"] = double(page.size()) / 1024.0;
+    state.counters["lines"] = double(lines);
 }
 
 void BM_RoundsWithoutCursor(benchmark::State& state)
@@ -184,7 +206,7 @@ void BM_BuiltInRuleSet(benchmark::State& state, const QString& name)
 {
     const QString page = standInPages().pageFor(name);
     const QString rules = RuleSets::text(name);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
         const QString raw = reader.applyRules(rules, page);
@@ -200,6 +222,7 @@ void BM_BuiltInRuleSet(benchmark::State& state, const QString& name)
 
 BENCHMARK(BM_LinkLiveticker)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tabelle)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabelleOneItem)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundsWithoutCursor)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

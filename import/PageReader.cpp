@@ -4,14 +4,11 @@
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
-#include <QHash>
 #include <QUrl>
 
-#include <vector>
+PageReader::PageReader(Portal portal) : m_portal(portal) {}
 
-PageReader::PageReader(qint64 idSportsystem) : m_idSportsystem(idSportsystem) {}
-
-PageReader::PageReader(const MannschaftObj& team) : m_idSportsystem(team.idSportsystem) {}
+PageReader::PageReader(const MannschaftObj& team) : m_portal(team.portal()) {}
 
 QString PageReader::errorNoPage()
 {
@@ -83,9 +80,11 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
     if (!readRules(rules, table))
         return {};
     const RuleParser parser;
-    const QString area = parser.GetItem(table.value(QStringLiteral("eingrenzung")), page, 1);
-    if (area.startsWith(QStringLiteral("FEHLER:"))) {
-        ErrorMsg = area;
+    QString error;
+    const QStringView area = parser.narrowed(table.value(QStringLiteral("eingrenzung")), page, error);
+    // A page whose area itself begins with the error prefix is taken for an error, as every value with it is.
+    if (!error.isEmpty() || area.startsWith(QStringLiteral("FEHLER:"))) {
+        ErrorMsg = error.isEmpty() ? area.toString() : error;
         return {};
     }
     if (area.isEmpty()) {
@@ -96,34 +95,26 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
     if (items.isEmpty())
         return {};
 
-    // One cursor per item: each round continues where the item's previous occurrence ended. Items that cut at the
-    // same literal in the same way share one, so the area is searched for that literal once per round, not once per
-    // item.
-    std::vector<RuleParser::Cursor> cursors(size_t(items.size()));
-    std::vector<size_t> cursorOf(size_t(items.size()));
-    {
-        QHash<QString, size_t> byKey;
-        for (qsizetype p = 0; p < items.size(); ++p) {
-            const QString key = RuleParser::cursorKey(items.at(p).second);
-            cursorOf[size_t(p)] = key.isEmpty() ? size_t(p) : byKey.value(key, size_t(p));
-            if (!key.isEmpty() && !byKey.contains(key))
-                byKey.insert(key, size_t(p));
-        }
-    }
+    QStringList patterns;
+    for (const RuleTable::Entry& item : items)
+        patterns.append(item.second);
+    RuleRounds rounds(patterns, area);
     QString result;
     for (qint64 round = 1;; ++round) {
         if (!result.isEmpty())
-            result += QStringLiteral("---\n");
+            result += QLatin1String("---\n");
         bool last = false;
         for (qsizetype p = 0; p < items.size(); ++p) {
-            const QString value = parser.GetItem(items.at(p).second, area, round, cursors[cursorOf[size_t(p)]]);
-            if (value.isEmpty()) {
+            QString error;
+            const QStringView value = rounds.piece(p, round, error);
+            if (value.isEmpty() && error.isEmpty()) {
                 last = true;
                 continue;
             }
-            if (value.contains(QStringLiteral("FEHLER:"))) {
+            // A value of the page itself that carries the error prefix counts as an error too.
+            if (!error.isEmpty() || value.contains(QLatin1String("FEHLER:"))) {
                 ErrorMsg = QStringLiteral("FEHLER: Item ") + QString::number(round) + QStringLiteral(", Regel Nr. ") +
-                           QString::number(p + 1) + QStringLiteral(": ") + value;
+                           QString::number(p + 1) + QStringLiteral(": ") + (error.isEmpty() ? value.toString() : error);
                 return {};
             }
             if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars) {
@@ -131,7 +122,10 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
                 m_stoppedByBound = true;
                 return {};
             }
-            result += items.at(p).first + QStringLiteral(": ") + value + u'\n';
+            result += items.at(p).first;
+            result += QLatin1String(": ");
+            result += value;
+            result += u'\n';
         }
         if (last)
             return result;
@@ -154,7 +148,7 @@ QString PageReader::rpParse(const QString& rules, const QString& address)
 
 QString PageReader::GetRawData(const QString& kind, const QString& address)
 {
-    const QString rules = RuleSets::forPortal(m_idSportsystem, kind);
+    const QString rules = RuleSets::forPortal(m_portal, kind);
     if (rules.isEmpty())
         return {};
     return RuleParser::trimmed(rpParse(rules, address));

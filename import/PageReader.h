@@ -2,6 +2,7 @@
 
 #include "core/Http.h"
 #include "core/MannschaftObj.h"
+#include "core/Portal.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ class RuleTable;
 class PageReader
 {
 public:
-    explicit PageReader(qint64 idSportsystem = 0);
+    explicit PageReader(Portal portal = Portal::None);
     explicit PageReader(const MannschaftObj& team);
 
     // The last failure's text. Every failure overwrites it; a success leaves it as it was.
@@ -40,7 +41,7 @@ public:
 
     // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
-    qint64 idSportsystem() const { return m_idSportsystem; }
+    Portal portal() const { return m_portal; }
     // The HTTP status of the last fetchPage's answer; 0 when no answer came.
     int lastStatus() const { return m_lastStatus; }
 
@@ -55,7 +56,7 @@ public:
 private:
     bool readRules(const QString& rules, RuleTable& table);
 
-    qint64 m_idSportsystem = 0;
+    Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;
     bool m_stoppedByBound = false;
     int m_lastStatus = 0;

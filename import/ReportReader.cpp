@@ -68,16 +68,16 @@ ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, 
 }
 
 ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
-    : ReportReader(pages, db, team, rulesInForce(team ? team->idSportsystem : 0), std::move(sink))
+    : ReportReader(pages, db, team, rulesInForce(team ? team->portal() : Portal::None), std::move(sink))
 {
 }
 
-ReportReader::Rules ReportReader::rulesInForce(qint64 idSportsystem)
+ReportReader::Rules ReportReader::rulesInForce(Portal portal)
 {
     Rules rules;
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast})
-        rules[index(kind)] = RuleSets::forPortal(idSportsystem, ruleSetKind(kind));
+        rules[index(kind)] = RuleSets::forPortal(portal, ruleSetKind(kind));
     return rules;
 }
 
@@ -110,7 +110,7 @@ QString ReportReader::FetchReport(const QString& address)
 ReportReader::Fetched ReportReader::FetchReportWith(PageReader& pages, const QString& teamsRules,
                                                     const QString& address)
 {
-    if (portalOf(pages.idSportsystem()) == Portal::None)
+    if (pages.portal() == Portal::None)
         return {};
     pages.ErrorMsg.clear();
     Fetched out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Portal.h"
 #include "core/SpielObj.h"
 #include "core/SpielerObj.h"
 #include "import/ReportCutter.h"
@@ -44,8 +45,8 @@ public:
     // The same with the rule sets in force now (rulesInForce); on the main thread only.
     ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink);
 
-    // The report rule sets of `idSportsystem` in the rule-set store now. The store belongs to the main thread.
-    static Rules rulesInForce(qint64 idSportsystem);
+    // The report rule sets of `portal` in the rule-set store now. The store belongs to the main thread.
+    static Rules rulesInForce(Portal portal);
 
     bool isFinished = false;
     qint64 anzSpieler = 0;

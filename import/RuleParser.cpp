@@ -1,5 +1,6 @@
 #include "import/RuleParser.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -12,11 +13,10 @@
 
 namespace {
 
-// The first occurrence of d in t at or after from, or -1. Reading a page's rows means searching long stretches of
-// text the patterns do not care about (cell contents, scripts), once per item of a round, so the search looks at
-// eight positions at a time: where both the needle's first and its last character stand in place, the rest is
-// compared.
-qsizetype find(QStringView t, QStringView d, qsizetype from)
+// The first occurrence of d in t at or after from, or -1: the search of a single pattern (the narrowing, GetItem).
+// Pages are long stretches of text the patterns do not care about (cell contents, scripts), so it looks at eight
+// positions at a time: where both the needle's first and its last character stand in place, the rest is compared.
+qsizetype findLiteral(QStringView t, QStringView d, qsizetype from)
 {
     const qsizetype n = t.size();
     const qsizetype m = d.size();
@@ -50,22 +50,286 @@ qsizetype find(QStringView t, QStringView d, qsizetype from)
 const QString kCapture = QStringLiteral("{%}");
 const QString kSkip = QStringLiteral("{*}");
 
+bool isWholeTextPattern(const QString& pattern)
+{
+    return pattern.isEmpty() || pattern == kCapture || pattern == QStringLiteral("{*}{%}") ||
+           pattern == QStringLiteral("{%}{*}");
+}
+
+// One literal of a pattern, with its number in a LiteralIndex where it has one.
+struct Literal
+{
+    QStringView text;
+    int id = -1;
+};
+
+// A pattern cut into its segments once, so the rounds over a text do not split it again each time. A segment with
+// the capture keeps the literal before and after it; one without keeps its whole text in `left`.
+struct CompiledPattern
+{
+    enum class Kind
+    {
+        Cut,
+        WholeText,
+        SeveralCaptures,
+        NoCapture
+    };
+    struct Segment
+    {
+        bool capture = false;
+        Literal left;
+        Literal right;
+    };
+    Kind kind = Kind::Cut;
+    QList<Segment> segments;
+};
+
+// The views point into pattern, which must outlive the result.
+CompiledPattern compile(const QString& pattern)
+{
+    CompiledPattern compiled;
+    if (isWholeTextPattern(pattern)) {
+        compiled.kind = CompiledPattern::Kind::WholeText;
+        return compiled;
+    }
+    const qsizetype capture = pattern.indexOf(kCapture);
+    if (capture >= 0 && pattern.indexOf(kCapture, capture + kCapture.size()) >= 0) {
+        compiled.kind = CompiledPattern::Kind::SeveralCaptures;
+        return compiled;
+    }
+    if (capture < 0) {
+        compiled.kind = CompiledPattern::Kind::NoCapture;
+        return compiled;
+    }
+    for (const QStringView segment : QStringView(pattern).split(kSkip)) {
+        CompiledPattern::Segment s;
+        const qsizetype at = segment.indexOf(kCapture);
+        s.capture = at >= 0;
+        if (s.capture) {
+            s.left.text = segment.left(at);
+            s.right.text = segment.mid(at + kCapture.size());
+        } else {
+            s.left.text = segment;
+        }
+        compiled.segments.append(s);
+    }
+    return compiled;
+}
+
+// The first index of sorted places whose value is at least from, found by widening steps out from hint: the look-ups
+// of one text move forward through it, so the answer is mostly a few places from the last one.
+size_t firstNotBefore(const std::vector<qsizetype>& places, qsizetype from, size_t hint)
+{
+    const size_t n = places.size();
+    hint = std::min(hint, n);
+    size_t lo = 0;
+    size_t hi = 0;
+    if (hint < n && places[hint] < from) {
+        // The answer lies after hint.
+        lo = hint + 1;
+        hi = lo;
+        for (size_t step = 1; hi < n && places[hi] < from; step *= 2) {
+            lo = hi + 1;
+            hi = lo + step;
+        }
+        hi = std::min(hi, n);
+    } else {
+        // The answer is hint or lies before it.
+        hi = hint;
+        lo = hint;
+        for (size_t step = 1; lo > 0 && places[lo - 1] >= from; step *= 2) {
+            hi = lo - 1;
+            lo = hi >= step ? hi - step : 0;
+        }
+    }
+    return size_t(std::lower_bound(places.begin() + qsizetype(lo), places.begin() + qsizetype(hi), from) -
+                  places.begin());
+}
+
+// Where every literal of a rule set's items stands in one text, found by one search front that moves forward only
+// as far as a cut needs: each character of the text is looked at once for all the literals together, however many
+// items ask. Every occurrence that starts before the front is noted, overlapping ones included, so a look-up
+// answers exactly what a search of the text from that place would.
+class LiteralIndex
+{
+public:
+    LiteralIndex(QStringView text, qsizetype maxPlaces) : m_text(text), m_maxPlaces(maxPlaces) {}
+
+    // The number of literal, or -1 for an empty one (it never occurs).
+    int add(QStringView literal)
+    {
+        if (literal.isEmpty())
+            return -1;
+        for (size_t i = 0; i < m_literals.size(); ++i)
+            if (m_literals[i].text == literal)
+                return int(i);
+        m_literals.push_back({literal.toString(), {}, 0});
+        return int(m_literals.size() - 1);
+    }
+
+    // Whether t is a piece of the indexed text.
+    bool covers(QStringView t) const
+    {
+        return t.data() >= m_text.data() && t.data() + t.size() <= m_text.data() + m_text.size();
+    }
+
+    const QChar* base() const { return m_text.data(); }
+
+    // The first place at or after from where literal id starts and ends at or before limit, or -1.
+    qsizetype find(int id, qsizetype from, qsizetype limit)
+    {
+        Entry& entry = m_literals[size_t(id)];
+        const qsizetype length = entry.text.size();
+        if (from + length > limit)
+            return -1;
+        for (;;) {
+            entry.hint = firstNotBefore(entry.places, from, entry.hint);
+            if (entry.hint < entry.places.size() && entry.places[entry.hint] < m_front) {
+                const qsizetype at = entry.places[entry.hint];
+                return at + length <= limit ? at : -1;
+            }
+            // Nothing noted at or after from, and every start before the front is noted.
+            if (m_front > limit - length)
+                return -1;
+            // Too many places to note: the rest is searched as if there were no index.
+            if (m_full)
+                return findLiteral(m_text.left(limit), entry.text, std::max(from, m_front));
+            advance(std::min(m_text.size(), std::max(from, m_front) + kStep));
+        }
+    }
+
+private:
+    struct Entry
+    {
+        QString text;
+        std::vector<qsizetype> places;
+        size_t hint = 0; // where the last look-up ended: the cuts of a round ask near each other
+    };
+    static constexpr qsizetype kStep = 4096;
+
+    void note(qsizetype at)
+    {
+        const qsizetype n = m_text.size();
+        const QChar* text = m_text.data();
+        for (Entry& entry : m_literals) {
+            const qsizetype m = entry.text.size();
+            if (at + m <= n && std::equal(text + at, text + at + m, entry.text.constData())) {
+                entry.places.push_back(at);
+                if (++m_noted >= m_maxPlaces)
+                    m_full = true;
+            }
+        }
+    }
+
+    // Notes every occurrence that starts in [m_front, end) and moves the front to end, or to where the notes ran
+    // full. A place is looked at closer only where the first two characters of some literal stand there (the first
+    // one, for a literal of one character).
+    void advance(qsizetype end)
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = m_front;
+#if defined(__SSE2__)
+        const char16_t* text = m_text.utf16();
+        if (m_pairs.empty() && m_singles.empty()) {
+            // One comparison per distinct pair: "<td>" and "<tr>" start alike.
+            std::vector<std::pair<char16_t, char16_t>> pairs;
+            std::vector<char16_t> singles;
+            for (const Entry& entry : m_literals) {
+                const char16_t first = entry.text.front().unicode();
+                if (entry.text.size() == 1)
+                    singles.push_back(first);
+                else
+                    pairs.push_back({first, entry.text.at(1).unicode()});
+            }
+            std::sort(pairs.begin(), pairs.end());
+            pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+            std::sort(singles.begin(), singles.end());
+            singles.erase(std::unique(singles.begin(), singles.end()), singles.end());
+            for (const auto& [first, second] : pairs)
+                m_pairs.push_back({_mm_set1_epi16(short(first)), _mm_set1_epi16(short(second))});
+            for (const char16_t first : singles)
+                m_singles.push_back({_mm_set1_epi16(short(first))});
+        }
+        for (; i + 8 <= end && i + 9 <= n && !m_full; i += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+            __m128i hits = _mm_setzero_si128();
+            for (const Pair& pair : m_pairs)
+                hits =
+                    _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi16(a, pair.first), _mm_cmpeq_epi16(b, pair.second)));
+            for (const Single& single : m_singles)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi16(a, single.first));
+            unsigned mask = unsigned(_mm_movemask_epi8(hits));
+            while (mask != 0) {
+                const int bit = __builtin_ctz(mask);
+                note(i + bit / 2);
+                mask &= ~(3u << bit);
+            }
+        }
+#endif
+        for (; i < end && !m_full; ++i)
+            note(i);
+        m_front = i;
+    }
+
+    QStringView m_text;
+    qsizetype m_maxPlaces;
+    std::vector<Entry> m_literals;
+#if defined(__SSE2__)
+    // The first two characters of each literal (the first one of a one-character literal), eight times over.
+    struct Pair
+    {
+        __m128i first;
+        __m128i second;
+    };
+    struct Single
+    {
+        __m128i first;
+    };
+    std::vector<Pair> m_pairs;
+    std::vector<Single> m_singles;
+#endif
+    qsizetype m_front = 0; // every occurrence starting before it is noted
+    qsizetype m_noted = 0;
+    bool m_full = false;
+};
+
+// Searching without an index: the literal from the place on, within t.
+struct PlainSearch
+{
+    qsizetype operator()(QStringView t, const Literal& d, qsizetype from) const { return findLiteral(t, d.text, from); }
+};
+
+// Searching with the index where the literal and the text are indexed.
+struct IndexedSearch
+{
+    LiteralIndex& index;
+    qsizetype operator()(QStringView t, const Literal& d, qsizetype from) const
+    {
+        if (d.id < 0 || !index.covers(t))
+            return findLiteral(t, d.text, from);
+        const qsizetype offset = t.data() - index.base();
+        const qsizetype found = index.find(d.id, offset + std::max<qsizetype>(from, 0), offset + t.size());
+        return found < 0 ? -1 : found - offset;
+    }
+};
+
 // Field j of t at d: the j-th of the pieces that cutting t at every occurrence of d gives (counted from 1), or empty
 // text when there are fewer. An empty d counts as not occurring, so t is its one piece.
-QStringView field(QStringView t, QStringView d, qint64 j)
+template <typename Search> QStringView field(QStringView t, const Literal& d, qint64 j, const Search& search)
 {
     if (j < 1)
         return {};
-    if (d.isEmpty())
+    if (d.text.isEmpty())
         return j == 1 ? t : QStringView();
     qsizetype pos = 0;
     for (qint64 k = 1; k < j; ++k) {
-        const qsizetype found = find(t, d, pos);
+        const qsizetype found = search(t, d, pos);
         if (found < 0)
             return {};
-        pos = found + d.size();
+        pos = found + d.text.size();
     }
-    const qsizetype end = find(t, d, pos);
+    const qsizetype end = search(t, d, pos);
     return t.mid(pos, (end < 0 ? t.size() : end) - pos);
 }
 
@@ -74,9 +338,80 @@ qint64 plusOne(qint64 n)
     return n == std::numeric_limits<qint64>::max() ? n : n + 1;
 }
 
+// The value of a cutting pattern in text for the given occurrence, untrimmed. The first cut is the only one that
+// counts occurrences; with a cursor it continues from where the previous occurrence ended.
+template <typename Search>
+QStringView cut(const CompiledPattern& pattern, QStringView text, qint64 occurrence, RuleParser::Cursor* cursor,
+                const Search& search)
+{
+    auto firstCut = [&](QStringView t, const Literal& d, qint64 j) -> QStringView {
+        if (!cursor || d.text.isEmpty() || j < 1)
+            return field(t, d, j, search);
+        RuleParser::Cursor& c = *cursor;
+        if (c.text != t.data() || c.textSize != t.size() || c.literal != d.text) {
+            c.reset();
+            c.text = t.data();
+            c.textSize = t.size();
+            c.literal = d.text.toString();
+        }
+        if (c.count > j - 1) {
+            c.count = 0;
+            c.pos = 0;
+            c.next = -2;
+        }
+        while (c.count < j - 1) {
+            const qsizetype found = c.next != -2 ? c.next : search(t, d, c.pos);
+            if (found < 0) {
+                c.next = -1;
+                return {};
+            }
+            c.pos = found + d.text.size();
+            ++c.count;
+            c.next = -2;
+        }
+        if (c.next == -2)
+            c.next = search(t, d, c.pos);
+        const qsizetype end = c.next < 0 ? t.size() : c.next;
+        return t.mid(c.pos, end - c.pos);
+    };
+
+    const qsizetype last = pattern.segments.size() - 1;
+    QStringView t = text;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const CompiledPattern::Segment& segment = pattern.segments.at(i);
+        if (segment.capture) {
+            if (segment.left.text.isEmpty()) {
+                t = i == 0 ? firstCut(t, segment.right, occurrence) : field(t, segment.right, 1, search);
+            } else {
+                t = i == 0 ? firstCut(t, segment.left, plusOne(occurrence)) : field(t, segment.left, 2, search);
+                if (!segment.right.text.isEmpty())
+                    t = field(t, segment.right, 1, search);
+            }
+        } else if (i == last) {
+            t = field(t, segment.left, 1, search);
+        } else {
+            t = i == 0 ? firstCut(t, segment.left, plusOne(occurrence)) : field(t, segment.left, 2, search);
+        }
+        if (t.isEmpty())
+            break;
+    }
+    return t;
+}
+
 bool isWhiteSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -110,13 +445,7 @@ QString RuleParser::errorNoCapture()
 
 QString RuleParser::trimmed(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && isWhiteSpace(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
+    return trimmedView(text).toString();
 }
 
 bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error) const
@@ -171,19 +500,15 @@ bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error)
 
 QString RuleParser::cursorKey(const QString& pattern)
 {
-    if (pattern.isEmpty() || pattern == kCapture || pattern == QStringLiteral("{*}{%}") ||
-        pattern == QStringLiteral("{%}{*}"))
+    const CompiledPattern compiled = compile(pattern);
+    if (compiled.kind != CompiledPattern::Kind::Cut)
         return {};
-    const qsizetype capture = pattern.indexOf(kCapture);
-    if (capture < 0 || pattern.indexOf(kCapture, capture + kCapture.size()) >= 0)
-        return {};
-    // As getItem cuts: the first segment's literal before the capture, or after it when nothing stands before it.
-    const qsizetype skip = pattern.indexOf(kSkip);
-    const QString first = skip < 0 ? pattern : pattern.left(skip);
-    const qsizetype at = first.indexOf(kCapture);
-    if (at == 0)
-        return QStringLiteral("0") + first.mid(kCapture.size());
-    return QStringLiteral("1") + (at > 0 ? first.left(at) : first);
+    // As cut() makes the first cut: at the literal before the capture, counting from after it, or at the literal
+    // after the capture when nothing stands before it, counting from the capture.
+    const CompiledPattern::Segment& first = compiled.segments.front();
+    if (first.capture && first.left.text.isEmpty())
+        return QStringLiteral("0") + first.right.text.toString();
+    return QStringLiteral("1") + first.left.text.toString();
 }
 
 QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 occurrence) const
@@ -196,73 +521,95 @@ QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 
     return getItem(pattern, text, occurrence, &cursor);
 }
 
+namespace {
+
+// The value as a piece of text, or an empty piece and the error text of a malformed pattern.
+QStringView valueOf(const CompiledPattern& pattern, QStringView text, qint64 occurrence, RuleParser::Cursor* cursor,
+                    const auto& search, QString& error)
+{
+    switch (pattern.kind) {
+    case CompiledPattern::Kind::WholeText:
+        return text;
+    case CompiledPattern::Kind::SeveralCaptures:
+        error = RuleParser::errorSeveralCaptures();
+        return {};
+    case CompiledPattern::Kind::NoCapture:
+        error = RuleParser::errorNoCapture();
+        return {};
+    case CompiledPattern::Kind::Cut:
+        break;
+    }
+    return trimmedView(cut(pattern, text, occurrence, cursor, search));
+}
+
+QString valueOf(const CompiledPattern& pattern, QStringView text, qint64 occurrence, RuleParser::Cursor* cursor,
+                const auto& search)
+{
+    QString error;
+    const QStringView value = valueOf(pattern, text, occurrence, cursor, search, error);
+    return error.isEmpty() ? value.toString() : error;
+}
+
+} // namespace
+
+QStringView RuleParser::narrowed(const QString& pattern, QStringView text, QString& error) const
+{
+    error.clear();
+    return valueOf(compile(pattern), text, 1, nullptr, PlainSearch(), error);
+}
+
 QString RuleParser::getItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor* cursor) const
 {
-    if (pattern.isEmpty() || pattern == kCapture || pattern == QStringLiteral("{*}{%}") ||
-        pattern == QStringLiteral("{%}{*}"))
-        return text;
-    const qsizetype capture = pattern.indexOf(kCapture);
-    if (capture >= 0 && pattern.indexOf(kCapture, capture + kCapture.size()) >= 0)
-        return errorSeveralCaptures();
-    if (capture < 0)
-        return errorNoCapture();
+    return valueOf(compile(pattern), text, occurrence, cursor, PlainSearch());
+}
 
-    // The first cut is the only one that counts occurrences. With a cursor it continues from where the previous
-    // occurrence ended.
-    auto firstCut = [&](QStringView t, QStringView d, qint64 j) -> QStringView {
-        if (!cursor || d.isEmpty() || j < 1)
-            return field(t, d, j);
-        Cursor& c = *cursor;
-        if (c.m_text != t.data() || c.m_textSize != t.size() || c.m_literal != d) {
-            c.reset();
-            c.m_text = t.data();
-            c.m_textSize = t.size();
-            c.m_literal = d.toString();
-        }
-        if (c.m_count > j - 1) {
-            c.m_count = 0;
-            c.m_pos = 0;
-            c.m_next = -2;
-        }
-        while (c.m_count < j - 1) {
-            const qsizetype found = c.m_next != -2 ? c.m_next : find(t, d, c.m_pos);
-            if (found < 0) {
-                c.m_next = -1;
-                return {};
-            }
-            c.m_pos = found + d.size();
-            ++c.m_count;
-            c.m_next = -2;
-        }
-        if (c.m_next == -2)
-            c.m_next = find(t, d, c.m_pos);
-        const qsizetype end = c.m_next < 0 ? t.size() : c.m_next;
-        return t.mid(c.m_pos, end - c.m_pos);
-    };
+struct RuleRounds::Impl
+{
+    Impl(const QStringList& list, QStringView t, qsizetype maxPlaces) : patterns(list), text(t), index(t, maxPlaces) {}
 
-    const QList<QStringView> segments = QStringView(pattern).split(kSkip);
-    const qsizetype last = segments.size() - 1;
-    QStringView t(text);
-    for (qsizetype i = 0; i <= last; ++i) {
-        const QStringView segment = segments.at(i);
-        const qsizetype at = segment.indexOf(kCapture);
-        if (at >= 0) {
-            const QStringView left = segment.left(at);
-            const QStringView right = segment.mid(at + kCapture.size());
-            if (left.isEmpty()) {
-                t = i == 0 ? firstCut(t, right, occurrence) : field(t, right, 1);
-            } else {
-                t = i == 0 ? firstCut(t, left, plusOne(occurrence)) : field(t, left, 2);
-                if (!right.isEmpty())
-                    t = field(t, right, 1);
-            }
-        } else if (i == last) {
-            t = field(t, segment, 1);
-        } else {
-            t = i == 0 ? firstCut(t, segment, plusOne(occurrence)) : field(t, segment, 2);
+    QStringList patterns; // the compiled patterns' views point into these
+    QStringView text;
+    LiteralIndex index;
+    std::vector<CompiledPattern> compiled;
+    std::vector<RuleParser::Cursor> cursors;
+    std::vector<size_t> cursorOf;
+};
+
+RuleRounds::RuleRounds(const QStringList& patterns, QStringView text, qsizetype maxPlaces)
+    : m_impl(std::make_unique<Impl>(patterns, text, maxPlaces))
+{
+    Impl& d = *m_impl;
+    // Items that cut first at the same literal in the same way share one cursor: the text is then asked for that
+    // literal once per round, not once per item.
+    QHash<QString, size_t> byKey;
+    for (qsizetype p = 0; p < d.patterns.size(); ++p) {
+        CompiledPattern compiled = compile(d.patterns.at(p));
+        for (CompiledPattern::Segment& segment : compiled.segments) {
+            segment.left.id = d.index.add(segment.left.text);
+            segment.right.id = d.index.add(segment.right.text);
         }
-        if (t.isEmpty())
-            break;
+        d.compiled.push_back(std::move(compiled));
+        const QString key = RuleParser::cursorKey(d.patterns.at(p));
+        d.cursorOf.push_back(key.isEmpty() ? size_t(p) : byKey.value(key, size_t(p)));
+        if (!key.isEmpty() && !byKey.contains(key))
+            byKey.insert(key, size_t(p));
     }
-    return trimmed(t);
+    d.cursors.resize(size_t(d.patterns.size()));
+}
+
+RuleRounds::~RuleRounds() = default;
+
+QString RuleRounds::value(qsizetype item, qint64 round)
+{
+    QString error;
+    const QStringView value = piece(item, round, error);
+    return error.isEmpty() ? value.toString() : error;
+}
+
+QStringView RuleRounds::piece(qsizetype item, qint64 round, QString& error)
+{
+    Impl& d = *m_impl;
+    error.clear();
+    return valueOf(d.compiled.at(size_t(item)), d.text, round, &d.cursors[d.cursorOf[size_t(item)]],
+                   IndexedSearch{d.index}, error);
 }

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <memory>
 
 // What a rule-set document becomes: "bezeichnung", "url", "eingrenzung", then one entry per extraction item, in
 // document order. Read by key and by position.
@@ -37,20 +40,17 @@ public:
 
     // What GetItem keeps between the rounds over one text: where the n-th occurrence of the pattern's first literal
     // ended, so that round n + 1 searches on from there instead of from the start. Without it, reading every
-    // occurrence of a page costs time quadratic in the page's length.
-    class Cursor
+    // occurrence of a page costs time quadratic in the page's length. Its fields are the engine's own.
+    struct Cursor
     {
-    public:
         void reset() { *this = Cursor(); }
 
-    private:
-        friend class RuleParser;
-        const QChar* m_text = nullptr;
-        qsizetype m_textSize = -1;
-        QString m_literal;
-        qint64 m_count = 0;    // occurrences passed so far
-        qsizetype m_pos = 0;   // end of the m_count-th occurrence (0 when none passed)
-        qsizetype m_next = -2; // start of the next occurrence; -1 none, -2 not searched yet
+        const QChar* text = nullptr;
+        qsizetype textSize = -1;
+        QString literal;
+        qint64 count = 0;    // occurrences passed so far
+        qsizetype pos = 0;   // end of the count-th occurrence (0 when none passed)
+        qsizetype next = -2; // start of the next occurrence; -1 none, -2 not searched yet
     };
 
     // Reads a rule-set document into its table. False with the reader's message in error when the text is no
@@ -65,6 +65,10 @@ public:
     // makes the rounds together linear in the text's length. Any order of occurrences stays correct.
     QString GetItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor& cursor) const;
 
+    // The narrowing of a page: what GetItem(pattern, text, 1) gives, as a piece of text rather than a copy, since the
+    // area is most of a page. A malformed pattern gives an empty piece and its "FEHLER:" text in error.
+    QStringView narrowed(const QString& pattern, QStringView text, QString& error) const;
+
     // Which first cut a pattern makes: its first literal and whether it counts the occurrences from the capture (the
     // pattern starts with "{%}") or from after the literal. Two patterns with the same key read the same occurrence of
     // the same literal in every round, so over one text they may share one cursor and the text is searched once for
@@ -76,4 +80,31 @@ public:
 
 private:
     QString getItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor* cursor) const;
+};
+
+// The items of one rule set read over one text, round after round, as the page reader reads a page: value(p, n) is
+// exactly what GetItem gives for item p's pattern in round n, in any order of rounds. The text is searched once for
+// the literals of all the items together, each character looked at once however many items there are, and every cut
+// then looks its literal's places up: a rule set of four items costs about what one item costs. The text must
+// outlive it.
+class RuleRounds
+{
+public:
+    // The most places of literals noted for one text; past it the rest of the text is searched per cut, as without
+    // the index. It bounds the memory a page full of a one-character literal could take.
+    static constexpr qsizetype kMaxPlaces = 2 * 1000 * 1000;
+
+    RuleRounds(const QStringList& patterns, QStringView text, qsizetype maxPlaces = kMaxPlaces);
+    ~RuleRounds();
+    RuleRounds(const RuleRounds&) = delete;
+    RuleRounds& operator=(const RuleRounds&) = delete;
+
+    QString value(qsizetype item, qint64 round);
+    // The same as a piece of the text, without a copy; a malformed pattern gives an empty piece and its "FEHLER:"
+    // text in error.
+    QStringView piece(qsizetype item, qint64 round, QString& error);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };

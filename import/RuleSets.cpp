@@ -310,12 +310,12 @@ QString RuleSets::text(const QString& name)
     return s.texts.value(name);
 }
 
-QString RuleSets::nameForPortal(qint64 idSportsystem, const QString& kind)
+QString RuleSets::nameForPortal(Portal portal, const QString& kind)
 {
     if (!kinds().contains(kind)) // exact, letter case included
         return {};
     QString prefix;
-    switch (portalOf(idSportsystem)) {
+    switch (portal) {
     case Portal::Sis:
         prefix = QStringLiteral("SISrpXML");
         break;
@@ -328,14 +328,16 @@ QString RuleSets::nameForPortal(qint64 idSportsystem, const QString& kind)
     case Portal::None:
         return {};
     }
+    if (prefix.isEmpty()) // a number cast to Portal that names none of the three
+        return {};
     // Handball4All has no league-table link set, so its name is simply not among the built-in ones.
     const QString name = prefix + kind;
     return builtInTexts().contains(name) ? name : QString();
 }
 
-QString RuleSets::forPortal(qint64 idSportsystem, const QString& kind)
+QString RuleSets::forPortal(Portal portal, const QString& kind)
 {
-    const QString name = nameForPortal(idSportsystem, kind);
+    const QString name = nameForPortal(portal, kind);
     return name.isEmpty() ? QString() : text(name);
 }
 

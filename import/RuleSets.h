@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,12 @@ class RuleSets
 public:
     // The text in force under name; empty text for an unknown name.
     static QString text(const QString& name);
-    // The text for a portal (1 SIS-Handball, 2 Handball4All, 3 nuLiga) and kind ("LigaSaison", "LinkLiveticker",
-    // "LinkTabelle", "LivetickerErgebnis", "LivetickerGast", "LivetickerHeim", "LivetickerTeams", "Mannschaften",
-    // "Tabelle"); empty text when that portal has no rule set of that kind.
-    static QString forPortal(qint64 idSportsystem, const QString& kind);
+    // The text for a portal and kind ("LigaSaison", "LinkLiveticker", "LinkTabelle", "LivetickerErgebnis",
+    // "LivetickerGast", "LivetickerHeim", "LivetickerTeams", "Mannschaften", "Tabelle"); empty text when that portal
+    // has no rule set of that kind, and always for `Portal::None`.
+    static QString forPortal(Portal portal, const QString& kind);
     // The name of the rule set forPortal picks, or empty text.
-    static QString nameForPortal(qint64 idSportsystem, const QString& kind);
+    static QString nameForPortal(Portal portal, const QString& kind);
     // Replaces the text under a known name; false (and nothing changed) for an unknown name.
     static bool replace(const QString& name, const QString& text);
     // The 26 names, in declaration order of their holders.

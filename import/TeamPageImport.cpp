@@ -90,7 +90,7 @@ QStringList itemNames(Portal portal, const QString& kind, const QStringList& fal
 {
     RuleTable table;
     QString error;
-    if (!RuleParser().ImportXML(RuleSets::forPortal(idOf(portal), kind), table, error))
+    if (!RuleParser().ImportXML(RuleSets::forPortal(portal, kind), table, error))
         return fallback;
     QStringList names;
     for (const RuleTable::Entry& item : table.items())
@@ -221,7 +221,7 @@ void TeamPageImport::reached(HeaderStage stage)
 
 QString TeamPageImport::rawData(const QString& kind, const QString& address)
 {
-    const QString rules = RuleSets::forPortal(m_reader.idSportsystem(), kind);
+    const QString rules = RuleSets::forPortal(m_reader.portal(), kind);
     if (rules.isEmpty())
         return {};
     // The team page serves the game list, the table link and (outside SIS-Handball) the table and the league; the

@@ -78,7 +78,7 @@ private slots:
 
 void TestAnalysisRun::seasonCells_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<Rows>("players");
     QTest::addColumn<Rows>("officials");
 
@@ -86,15 +86,15 @@ void TestAnalysisRun::seasonCells_data()
     // SIS-Handball reports warnings, suspensions and disqualifications apart, the two other portals count every
     // penalty time in each of them and show the suspensions only.
     QTest::newRow("SIS-Handball")
-        << int(PortalSim::Sis)
+        << PortalSim::Sis
         << Rows{{"10", "Jonas Müller", "", "", "", "3", "18", "6", "4", "3", "75%", "1", "0", "0"},
                 {"23", "Lukas Schäfer", "", "", "", "2", "9", "5", "0", "0", "0%", "0", "3", "0"}}
         << Rows{{"Jürgen Krüger", "3", "1", "1", "0"}};
-    QTest::newRow("Handball4All") << int(PortalSim::H4a)
+    QTest::newRow("Handball4All") << PortalSim::H4a
                                   << Rows{{"10", "Müller, Jonas", "", "", "", "3", "18", "6", "4", "3", "75%", "1"},
                                           {"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}}
                                   << Rows{{"Krüger, Jürgen", "3", "2"}};
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga)
+    QTest::newRow("nuLiga") << PortalSim::Nuliga
                             << Rows{{"10", "Müller, Jonas", "", "", "", "3", "18", "6", "4", "3", "75%", "1"},
                                     {"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}}
                             << Rows{{"Krüger, Jürgen", "3", "2"}};
@@ -102,13 +102,13 @@ void TestAnalysisRun::seasonCells_data()
 
 void TestAnalysisRun::seasonCells()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(Rows, players);
     QFETCH(Rows, officials);
 
     TempDataHome home;
     RecordingDialogs dialogs;
-    AnalysisFixture fixture{PortalSim::Portal(portal)};
+    AnalysisFixture fixture{portal};
     QVERIFY(fixture.isOpen());
 
     ResultCells online;
@@ -194,7 +194,7 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
     QCOMPARE(mueller->AnzSpiele, 3);
     QCOMPARE(mueller->Tore, 18);
 
-    const ResultCells cells = SpielAufbereitung(offline.results(), 1);
+    const ResultCells cells = SpielAufbereitung(offline.results(), Portal::Sis);
     const QStringList row = cells.lbErgebnisse.at(0).cells;
     QCOMPARE(row.mid(0, 5), (QStringList{"10", "Jonas Müller", "RL, [Tor]", "\u2713", "\u24d8"}));
     // The other persons keep their own, empty values.
@@ -203,32 +203,32 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
 
 void TestAnalysisRun::missingReportDoesNotStopSeason_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("unread");
 
-    QTest::newRow("SIS-Handball report missing (404)") << int(PortalSim::Sis) << "/game/show/2200002=404"
+    QTest::newRow("SIS-Handball report missing (404)") << PortalSim::Sis << "/game/show/2200002=404"
                                                        << "Spiel 2200002: keine Seite";
     QTest::newRow("Handball4All report missing (404)")
-        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
+        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
         << "Spiel 3300002: keine Seite";
     QTest::newRow("Handball4All report not convertible")
-        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
+        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
         << "Spiel 3300002: nicht lesbar";
     QTest::newRow("conversion service cut off")
-        << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
+        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
         << "Spiel 3300002: keine Seite";
 }
 
 void TestAnalysisRun::missingReportDoesNotStopSeason()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, fault);
     QFETCH(QString, unread);
 
     TempDataHome home;
     RecordingDialogs dialogs;
-    AnalysisFixture fixture{PortalSim::Portal(portal)};
+    AnalysisFixture fixture{portal};
     {
         PortalSim sim({"--fixture", "--fault", fault});
         AnalysisRun run;
@@ -266,17 +266,17 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
 
 void TestAnalysisRun::everyReportFailing_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("SIS-Handball reports missing") << int(PortalSim::Sis) << "/game/show/=404"
+    QTest::newRow("SIS-Handball reports missing") << PortalSim::Sis << "/game/show/=404"
                                                   << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     // The conversion service cannot be reached: the message says there is no page, not that a report was damaged.
-    QTest::newRow("conversion service unreachable") << int(PortalSim::H4a) << "kaderblick.invalid/pdfparser=cut"
+    QTest::newRow("conversion service unreachable") << PortalSim::H4a << "kaderblick.invalid/pdfparser=cut"
                                                     << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     QTest::newRow("reports not convertible")
-        << int(PortalSim::Nuliga) << "kaderblick.invalid/pdfparser=unreadable"
+        << PortalSim::Nuliga << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
            "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400001&h="
            "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
@@ -284,13 +284,13 @@ void TestAnalysisRun::everyReportFailing_data()
 
 void TestAnalysisRun::everyReportFailing()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, fault);
     QFETCH(QString, error);
 
     TempDataHome home;
     RecordingDialogs dialogs;
-    AnalysisFixture fixture{PortalSim::Portal(portal)};
+    AnalysisFixture fixture{portal};
     PortalSim sim({"--fixture", "--fault", fault});
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
@@ -334,7 +334,7 @@ void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
-    QCOMPARE(SpielAufbereitung(run.results(), 2).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results(), Portal::H4a).lbStatistik, kStatistik);
 }
 
 void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
@@ -443,7 +443,7 @@ void TestAnalysisRun::storedGamesListingFailure()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(nullptr)));
     // The run's error text, not a successful run with no games.
     QCOMPARE(run.results().ErrorMsg, QString("Datenbankfehler (DBLoadSpielAlle): no such table: rSpielMannschaft"));
-    QVERIFY(!SpielAufbereitung(run.results(), 1).showStatistik);
+    QVERIFY(!SpielAufbereitung(run.results(), Portal::Sis).showStatistik);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
@@ -508,7 +508,7 @@ void TestAnalysisRun::gameTransactionRefused()
     QCOMPARE(results.arrDiff.size(), 0);
     QCOMPARE(results.arrSpielAnzSpieler.size(), 0);
     QCOMPARE(results.dSpieler.size(), 0);
-    const ResultCells cells = SpielAufbereitung(results, 1);
+    const ResultCells cells = SpielAufbereitung(results, Portal::Sis);
     QCOMPARE(cells.lbErgebnisse.size(), 0);
     QCOMPARE(cells.lbOffizielle.size(), 0);
     QVERIFY(!cells.showStatistik);
@@ -545,7 +545,7 @@ void TestAnalysisRun::rulesReplacedDuringRunDoNotReachIt()
     // A rule-set download replaces the store after the run took its snapshot: the run reads its reports with the
     // rule sets of its start.
     for (const char* kind : {"LivetickerTeams", "LivetickerErgebnis", "LivetickerHeim", "LivetickerGast"})
-        QVERIFY(RuleSets::replace(RuleSets::nameForPortal(1, QLatin1String(kind)), "<kaputt"));
+        QVERIFY(RuleSets::replace(RuleSets::nameForPortal(Portal::Sis, QLatin1String(kind)), "<kaputt"));
     AnalysisRun run;
     const bool ended = AnalysisFixture::runToEnd(run, snapshot);
     RuleSets::resetToBuiltIn();
@@ -653,12 +653,12 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QCOMPARE(stored.integer(0), lines);
 
     // Opened again offline: the same persons with the same figures.
-    const ResultCells shown = SpielAufbereitung(first.results(), idOf(Portal::H4a));
+    const ResultCells shown = SpielAufbereitung(first.results(), Portal::H4a);
     snapshot.isConnected = [] { return false; };
     AnalysisRun again;
     QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
     QCOMPARE(again.results().ErrorMsg, QString());
-    const ResultCells reopened = SpielAufbereitung(again.results(), idOf(Portal::H4a));
+    const ResultCells reopened = SpielAufbereitung(again.results(), Portal::H4a);
     QCOMPARE(playerCells(reopened), playerCells(shown));
     QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
     QCOMPARE(reopened.lbStatistik, shown.lbStatistik);

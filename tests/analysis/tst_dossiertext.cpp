@@ -198,28 +198,33 @@ void TestDossierText::summaryLine()
 
 void TestDossierText::penaltiesByPortal_data()
 {
-    QTest::addColumn<qint64>("idSportsystem");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("line");
-    QTest::newRow("SIS-Handball") << qint64(1)
+    QTest::newRow("SIS-Handball") << Portal::Sis
                                   << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, "
                                      "Verwarnung: 1, Hinausstellung: 4, D/D+B: 1";
-    QTest::newRow("Handball4All") << qint64(2)
+    QTest::newRow("Handball4All") << Portal::H4a
                                   << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
-    QTest::newRow("nuLiga") << qint64(3)
+    QTest::newRow("nuLiga") << Portal::Nuliga
                             << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
+    // A team without a known portal counts like the two portals that give one figure.
+    QTest::newRow("none stored") << portalOf(0)
+                                 << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
+    QTest::newRow("unknown number stored")
+        << portalOf(4) << "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2, Strafen: 4";
 }
 
 // Handball4All and nuLiga persons carry every penalty in all three counters; their line gives the one figure.
 void TestDossierText::penaltiesByPortal()
 {
-    QFETCH(qint64, idSportsystem);
+    QFETCH(Portal, portal);
     QFETCH(QString, line);
     const SpielerPtr p = player("Max Beispiel", "0000001", false, 5, 9, 3, 2, 1, 4, 1, "");
     const DossierText::PlayerRow row{"7", "Max Beispiel", "Tor", "1,8"};
-    QCOMPARE(DossierText::GetSpielerData(*p, row, DossierText::penaltiesOf(idSportsystem)), line);
+    QCOMPARE(DossierText::GetSpielerData(*p, row, DossierText::penaltiesOf(portal)), line);
     SpielerDict players;
     players.insert("S|Max Beispiel", p);
-    QCOMPARE(DossierText::GetSpielerMain({row}, players, 0, DossierText::penaltiesOf(idSportsystem)), line + "\n");
+    QCOMPARE(DossierText::GetSpielerMain({row}, players, 0, DossierText::penaltiesOf(portal)), line + "\n");
 }
 
 void TestDossierText::multiLineRemarkKeepsOneEmptyLineBetweenBlocks()

@@ -26,6 +26,8 @@ private slots:
     void statisticsOfEmptySides();
     void playerCells_data();
     void playerCells();
+    void cellsByPortal_data();
+    void cellsByPortal();
 };
 
 void TestGameOutcome::homeAway_data()
@@ -153,25 +155,27 @@ void TestGameOutcome::gameKeys()
 
 void TestGameOutcome::reportAddress_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
     const QString h = PortalAddress::digest("3300001");
-    QTest::newRow("SIS-Handball") << qint64(1) << "2200001"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "2200001"
                                   << "http://liveticker.sis-handball.org/game/show/2200001";
-    QTest::newRow("Handball4All") << qint64(2) << "3300001"
+    QTest::newRow("Handball4All") << Portal::H4a << "3300001"
                                   << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=3300001&h=" + h;
     QTest::newRow("nuLiga")
-        << qint64(3) << "7400001"
+        << Portal::Nuliga << "7400001"
         << "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id="
            "7400001&h=" +
                PortalAddress::digest("7400001");
     // The key is encoded in the address, the digest is taken over the key itself.
     QTest::newRow("key with & and blank")
-        << qint64(2) << "33 0&h=1"
+        << Portal::H4a << "33 0&h=1"
         << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=33%200%26h%3D1&h=" + PortalAddress::digest("33 0&h=1");
-    QTest::newRow("unknown portal") << qint64(0) << "1"
+    QTest::newRow("unknown portal") << portalOf(0) << "1"
                                     << "";
+    QTest::newRow("unknown number stored") << portalOf(9) << "1"
+                                           << "";
 }
 
 void TestGameOutcome::nuligaPrefixStaysOneValue_data()
@@ -199,10 +203,10 @@ void TestGameOutcome::nuligaPrefixStaysOneValue()
 
 void TestGameOutcome::reportAddress()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, key);
     QFETCH(QString, address);
-    QCOMPARE(PortalAddress::reportRequest(portalOf(portal), key, "https://hnr-handball."), address);
+    QCOMPARE(PortalAddress::reportRequest(portal, key, "https://hnr-handball."), address);
     QCOMPARE(PortalAddress::digest("abc"), QString("a9993e364706816aba3e25717850c26c9cd0d89d"));
 }
 
@@ -232,14 +236,14 @@ void TestGameOutcome::statisticsOfEmptySides()
     game->SpielGewonnen = 1;
     game->AnzSpieler = 12;
     results.arrSpiele.append(game);
-    const ResultCells cells = SpielAufbereitung(results, 2);
+    const ResultCells cells = SpielAufbereitung(results, Portal::H4a);
     QVERIFY(cells.showStatistik);
     QCOMPARE(cells.lbStatistik.at(0), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lbStatistik.at(1), (QStringList{"0", "0:0", "0/0 (0%)"}));
     QCOMPARE(cells.lbStatistik.at(2), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
 
-    const ResultCells none = SpielAufbereitung(AnalysisResults(), 1);
+    const ResultCells none = SpielAufbereitung(AnalysisResults(), Portal::Sis);
     for (const QStringList& row : none.lbStatistik)
         QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
 }
@@ -289,12 +293,63 @@ void TestGameOutcome::playerCells()
     p->posHaupt = posHaupt;
     p->id = 42;
     results.dSpieler.insert(p->Name, p);
-    const ResultCells out = SpielAufbereitung(results, 1);
+    const ResultCells out = SpielAufbereitung(results, Portal::Sis);
     QCOMPARE(out.lbErgebnisse.size(), 1);
     const QStringList row = out.lbErgebnisse.at(0).cells;
     QCOMPARE(row.size(), 14);
     QCOMPARE((QStringList{row.at(0), row.at(2), row.at(7), row.at(10)}), cells);
     QCOMPARE(out.lbErgebnisse.at(0).tag, 42);
+}
+
+void TestGameOutcome::cellsByPortal_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QStringList>("official");
+    QTest::addColumn<QStringList>("player");
+
+    const QStringList official{"Tom Trainer", "4", "1", "2", "1"};
+    const QStringList officialShort{"Tom Trainer", "4", "2"};
+    const QStringList player{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "1", "2", "1"};
+    const QStringList playerShort{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "2"};
+    QTest::newRow("SIS-Handball: penalties apart") << Portal::Sis << official << player;
+    QTest::newRow("Handball4All: suspensions only") << Portal::H4a << officialShort << playerShort;
+    QTest::newRow("nuLiga: suspensions only") << Portal::Nuliga << officialShort << playerShort;
+    QTest::newRow("none stored") << portalOf(0) << officialShort << playerShort;
+    QTest::newRow("unknown number stored") << portalOf(5) << officialShort << playerShort;
+}
+
+// Only SIS-Handball gets the long rows; any other portal, none included, the short ones.
+void TestGameOutcome::cellsByPortal()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QStringList, official);
+    QFETCH(QStringList, player);
+
+    AnalysisResults results;
+    auto trainer = std::make_shared<SpielerObj>();
+    trainer->Name = "O|Tom Trainer";
+    trainer->Rolle = "Offizieller";
+    trainer->AnzSpiele = 4;
+    trainer->Verwarnung = 1;
+    trainer->ZweiMinuten = 2;
+    trainer->Disqualifikation = 1;
+    results.dSpieler.insert(trainer->Name, trainer);
+    auto anna = std::make_shared<SpielerObj>();
+    anna->Name = "S|Anna Beispiel";
+    anna->Rolle = "Spieler";
+    anna->Trikot = "7";
+    anna->AnzSpiele = 3;
+    anna->Tore = 6;
+    anna->Position = "0000000";
+    anna->Verwarnung = 1;
+    anna->ZweiMinuten = 2;
+    anna->Disqualifikation = 1;
+    results.dSpieler.insert(anna->Name, anna);
+
+    const ResultCells cells = SpielAufbereitung(results, portal);
+    QCOMPARE(cells.lbOffizielle, QList<QStringList>{official});
+    QCOMPARE(cells.lbErgebnisse.size(), 1);
+    QCOMPARE(cells.lbErgebnisse.at(0).cells, player);
 }
 
 QTEST_GUILESS_MAIN(TestGameOutcome)

@@ -41,7 +41,7 @@ QStringList tableRows(Database& db, const QString& table)
     return rows;
 }
 
-QStringList shownCells(const AnalysisResults& results, qint64 portal)
+QStringList shownCells(const AnalysisResults& results, Portal portal)
 {
     QStringList shown;
     const ResultCells cells = SpielAufbereitung(results, portal);
@@ -98,7 +98,7 @@ RunOutcome runOnce(PortalSim::Portal portal, const QStringList& simArgs, int rep
     }
     for (const char* table : {"tSpiel", "tSpieler", "rSpielerSpiel", "rSpielMannschaft"})
         out.rows += tableRows(fixture.db(), QString::fromLatin1(table));
-    out.shown = shownCells(run.results(), idOf(portal));
+    out.shown = shownCells(run.results(), portal);
     out.unread = run.results().unreadReports;
     out.error = run.results().ErrorMsg;
     for (const PortalSim::Request& r : sim.requestLog())
@@ -122,43 +122,42 @@ private slots:
 
 void TestReportsInFlight::sameAsOneAtATime_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("simArgs");
     QTest::addColumn<int>("games");          // games shown
     QTest::addColumn<QStringList>("unread"); // the games whose report could not be read
 
     const QStringList none;
     QTest::newRow("SIS-Handball fixture")
-        << int(PortalSim::Sis) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
+        << PortalSim::Sis << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
     QTest::newRow("Handball4All fixture")
-        << int(PortalSim::H4a) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
-    QTest::newRow("nuLiga fixture") << int(PortalSim::Nuliga) << QStringList{"--fixture", "--fault", "*=delay:5"} << 3
+        << PortalSim::H4a << QStringList{"--fixture", "--fault", "*=delay:5"} << 3 << none;
+    QTest::newRow("nuLiga fixture") << PortalSim::Nuliga << QStringList{"--fixture", "--fault", "*=delay:5"} << 3
                                     << none;
     // A season long enough for the fetches to run ahead of the storing, with one report that comes in slowly, so
     // the later ones are there before it.
     QTest::newRow("SIS-Handball season, one report slow")
-        << int(PortalSim::Sis) << QStringList{"--games", "24", "--fault", "/game/show/2200008=drip:5"} << 20 << none;
-    QTest::newRow("Handball4All season") << int(PortalSim::H4a) << QStringList{"--games", "24", "--fault", "*=delay:5"}
-                                         << 20 << none;
-    QTest::newRow("nuLiga season") << int(PortalSim::Nuliga) << QStringList{"--games", "24", "--fault", "*=delay:5"}
-                                   << 18 << none;
+        << PortalSim::Sis << QStringList{"--games", "24", "--fault", "/game/show/2200008=drip:5"} << 20 << none;
+    QTest::newRow("Handball4All season") << PortalSim::H4a << QStringList{"--games", "24", "--fault", "*=delay:5"} << 20
+                                         << none;
+    QTest::newRow("nuLiga season") << PortalSim::Nuliga << QStringList{"--games", "24", "--fault", "*=delay:5"} << 18
+                                   << none;
     // One report missing among the four under way: that game stays unstored and the run goes on.
     QTest::newRow("SIS-Handball season, one report missing")
-        << int(PortalSim::Sis)
-        << QStringList{"--games", "24", "--fault", "/game/show/2200015=404", "--fault", "*=delay:20"} << 19
-        << QStringList{"Spiel 2200015: keine Seite"};
+        << PortalSim::Sis << QStringList{"--games", "24", "--fault", "/game/show/2200015=404", "--fault", "*=delay:20"}
+        << 19 << QStringList{"Spiel 2200015: keine Seite"};
 }
 
 void TestReportsInFlight::sameAsOneAtATime()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, simArgs);
     QFETCH(int, games);
     QFETCH(QStringList, unread);
     RecordingDialogs dialogs;
 
-    const RunOutcome one = runOnce(PortalSim::Portal(portal), simArgs, 1);
-    const RunOutcome four = runOnce(PortalSim::Portal(portal), simArgs, 4);
+    const RunOutcome one = runOnce(portal, simArgs, 1);
+    const RunOutcome four = runOnce(portal, simArgs, 4);
 
     QCOMPARE(one.error, QString());
     QCOMPARE(four.error, QString());

@@ -46,7 +46,7 @@ MannschaftObj team()
     MannschaftObj team;
     team.Liga = "Landesliga Nord";
     team.Saison = "2025/26";
-    team.idSportsystem = 2;
+    team.idSportsystem = idOf(Portal::H4a);
     team.lkMannschaft = "team-7";
     team.Alle = QStringList{"HSG Nordheim", "TV Nord"};
     team.Platz = "2/4";

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PageReader pages;
     Database db; // never opened: the season lookup runs only for the season below, which is not set
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1 + portal % 3;
+    constexpr Portal kPortals[] = {Portal::Sis, Portal::H4a, Portal::Nuliga};
+    team->idSportsystem = idOf(kPortals[portal % 3]);
     qint64 sunk = 0;
     ReportReader reader(pages, db, team,
                         [&sunk](const SpielerPtr&, const QStringList&, const SpielPtr&, qint64) { ++sunk; });

@@ -74,12 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString area = parser.GetItem(table.value(QStringLiteral("eingrenzung")), text, 1);
         const QList<RuleTable::Entry> items = table.items();
         QList<RuleParser::Cursor> cursors(items.size());
+        QStringList patterns;
+        for (const RuleTable::Entry& item : items)
+            patterns.append(item.second);
+        // The shared index, now and then with so few places that it runs full and searches the rest without it.
+        RuleRounds rounds(patterns, area, selector % 3 == 0 ? qsizetype(selector % 7) + 1 : RuleRounds::kMaxPlaces);
         // The rounds, as the page reader runs them, bounded for speed.
         for (qint64 round = 1; round <= 50 && !items.isEmpty(); ++round) {
             bool last = false;
             for (qsizetype p = 0; p < items.size(); ++p) {
                 const QString value = parser.GetItem(items.at(p).second, area, round, cursors[p]);
                 if (value != parser.GetItem(items.at(p).second, area, round))
+                    std::abort();
+                if (rounds.value(p, round) != value)
                     std::abort();
                 last = last || value.isEmpty();
             }

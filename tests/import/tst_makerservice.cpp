@@ -55,12 +55,12 @@ struct MakerRequests
         MakerRequests r;
         r.version = VersionCheck::NewVersion();
         r.ruleMessages = RuleSetDownload::GetXML();
-        PageReader h4a(2);
-        r.h4aReport = h4a.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerTeams")),
+        PageReader h4a(Portal::H4a);
+        r.h4aReport = h4a.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")),
                                   PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {}));
         r.h4aError = h4a.ErrorMsg;
-        PageReader nuliga(3);
-        r.nuligaReport = nuliga.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")),
+        PageReader nuliga(Portal::Nuliga);
+        r.nuligaReport = nuliga.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")),
                                         PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
                                                                      QStringLiteral("https://hnr-handball.")));
         r.nuligaError = nuliga.ErrorMsg;

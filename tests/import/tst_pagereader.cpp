@@ -33,6 +33,8 @@ private slots:
     void rpParseFailedFetches();
     void rpParseCancelled();
     void rpParseBadRulesFetchNothing();
+    void portalOfTheRecord_data();
+    void portalOfTheRecord();
     void getRawDataWithoutRuleSet_data();
     void getRawDataWithoutRuleSet();
     void getRawDataTrimsAndRunsOnWorker();
@@ -101,7 +103,7 @@ void tst_PageReader::applyRulesFailures()
     QFETCH(QString, rules);
     QFETCH(QString, page);
     QFETCH(QString, error);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     reader.ErrorMsg = "vorher";
     QCOMPARE(reader.applyRules(rules, page), QString());
     QCOMPARE(reader.ErrorMsg, error);
@@ -145,7 +147,7 @@ void tst_PageReader::applyRules()
     QFETCH(QString, rules);
     QFETCH(QString, page);
     QFETCH(QString, rawData);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     QCOMPARE(reader.applyRules(rules, page), rawData);
     QCOMPARE(reader.ErrorMsg, QString());
 }
@@ -156,7 +158,7 @@ void tst_PageReader::roundsUpToTheCap()
     QString page;
     for (int i = 0; i < 999; ++i)
         page += "<b>" + QString::number(i) + "</b>";
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     const QString raw = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page);
     QCOMPARE(reader.ErrorMsg, QString());
     QCOMPARE(raw.count("---\n"), 999);
@@ -171,7 +173,7 @@ void tst_PageReader::roundsUpToTheCap()
 
 void tst_PageReader::successLeavesErrorMsg()
 {
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     QCOMPARE(reader.applyRules(rules("<nav>{%}", {{"B", "<b>{%}</b>"}}), kPage), QString());
     const QString error = reader.ErrorMsg;
     QVERIFY(!error.isEmpty());
@@ -185,7 +187,7 @@ void tst_PageReader::rpParseFetchesAndApplies()
     server.setPage("/default.aspx?view=Tabelle&Liga=42", QString("<b>Männer</b><b>Frauen</b>").toUtf8());
     RedirectScope redirect(server);
 
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     const QString address = " http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=42 \r\n";
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: Männer\n---\nB: Frauen\n---\n");
     QCOMPARE(reader.ErrorMsg, QString());
@@ -201,7 +203,7 @@ void tst_PageReader::rpParseEmptyAddressTakesSampleAddress()
     StubHttpServer server;
     server.setPage("/probe?a=1&b=2", "<b>x</b>");
     RedirectScope redirect(server);
-    PageReader reader(2);
+    PageReader reader(Portal::H4a);
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}, "https://spo.handball4all.de/probe?a=1&b=2"), ""),
              "B: x\n---\n");
     QCOMPARE(server.requests().size(), 1);
@@ -225,7 +227,7 @@ void tst_PageReader::rpParseTlsChoice()
     StubHttpServer server(
         [](const StubHttpServer::Request&, QTcpSocket* socket) { StubHttpServer::answer(socket, 200, "<b>x</b>"); });
     RedirectScope redirect(server);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: x\n---\n");
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).header("X-Kaderblick-Scheme"), scheme);
@@ -237,7 +239,7 @@ void tst_PageReader::rpParseUsesErrorPageBody()
         StubHttpServer::answer(socket, 500, "<b>Serverfehler</b>");
     });
     RedirectScope redirect(server);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"),
              "B: Serverfehler\n---\n");
 }
@@ -278,7 +280,7 @@ void tst_PageReader::rpParseFailedFetches()
         closed.close();
     }
     RedirectScope redirect(target);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     const QString address = mode == "nohost"                           ? QString("liga.nu/cgi-bin/x")
                             : mode == "less safe" || mode == "endless" ? QString("https://www.sis-handball.de/x")
                                                                        : QString("http://www.sis-handball.de/x");
@@ -292,7 +294,7 @@ void tst_PageReader::rpParseCancelled()
     StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket*) {});
     RedirectScope redirect(server);
     auto cancel = std::make_shared<std::atomic_bool>(false);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     reader.setCancelFlag(cancel);
     std::unique_ptr<QThread> canceller(QThread::create([cancel] {
         QThread::msleep(200);
@@ -308,17 +310,41 @@ void tst_PageReader::rpParseBadRulesFetchNothing()
 {
     StubHttpServer server;
     RedirectScope redirect(server);
-    PageReader reader(1);
+    PageReader reader(Portal::Sis);
     QCOMPARE(reader.rpParse("kein XML", "http://www.sis-handball.de/x"), QString());
     QVERIFY(reader.ErrorMsg.startsWith("FEHLER: XML error: "));
     QCOMPARE(server.requests().size(), 0);
 }
 
+void tst_PageReader::portalOfTheRecord_data()
+{
+    QTest::addColumn<qint64>("stored");
+    QTest::addColumn<Portal>("portal");
+    QTest::newRow("SIS-Handball") << qint64(1) << Portal::Sis;
+    QTest::newRow("Handball4All") << qint64(2) << Portal::H4a;
+    QTest::newRow("nuLiga") << qint64(3) << Portal::Nuliga;
+    QTest::newRow("none stored") << qint64(0) << Portal::None;
+    QTest::newRow("unknown number") << qint64(4) << Portal::None;
+    QTest::newRow("negative number") << qint64(-1) << Portal::None;
+}
+
+// The reader takes the portal from the team's stored number once; a number no portal has is no portal.
+void tst_PageReader::portalOfTheRecord()
+{
+    QFETCH(qint64, stored);
+    QFETCH(Portal, portal);
+    MannschaftObj team;
+    team.idSportsystem = stored;
+    QCOMPARE(PageReader(team).portal(), portal);
+    QCOMPARE(PageReader().portal(), Portal::None);
+}
+
 void tst_PageReader::getRawDataWithoutRuleSet_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<qint64>("portal"); // the team's stored number
     QTest::addColumn<QString>("kind");
     QTest::newRow("portal 0") << qint64(0) << "Mannschaften";
+    QTest::newRow("unknown portal number") << qint64(4) << "Mannschaften";
     QTest::newRow("unknown kind") << qint64(1) << "Spielplan";
     QTest::newRow("league-table link on Handball4All") << qint64(2) << "LinkTabelle";
 }
@@ -350,7 +376,7 @@ void tst_PageReader::getRawDataTrimsAndRunsOnWorker()
     QString raw;
     QString error;
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        PageReader reader(2);
+        PageReader reader(Portal::H4a);
         raw = reader.GetRawData("LinkLiveticker", "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80");
         error = reader.ErrorMsg;
     }));

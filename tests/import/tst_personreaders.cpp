@@ -77,7 +77,7 @@ void TestPersonReaders::init()
     m_db = std::move(opened.db);
     m_pages.ErrorMsg = QStringLiteral("earlier text");
     m_team = std::make_shared<MannschaftObj>();
-    m_team->idSportsystem = 1;
+    m_team->idSportsystem = idOf(Portal::Sis);
     m_team->Saison = QStringLiteral("2019/2020");
     m_team->idMeineMannschaft = 4;
     m_sunk.clear();

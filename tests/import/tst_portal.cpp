@@ -53,50 +53,50 @@ void tst_Portal::typedTeamAddress()
 void tst_Portal::checkSportsystem_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<qint64>("id");
+    QTest::addColumn<Portal>("portal");
 
     const QString sisPath = "/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003000";
-    QTest::newRow("SIS www") << "https://www.sis-handball.de" + sisPath << qint64(1);
-    QTest::newRow("SIS other host of the domain") << "http://sis-handball.sis-handball.de" + sisPath << qint64(1);
-    QTest::newRow("SIS bare domain, no scheme") << "sis-handball.de" + sisPath << qint64(1);
+    QTest::newRow("SIS www") << "https://www.sis-handball.de" + sisPath << Portal::Sis;
+    QTest::newRow("SIS other host of the domain") << "http://sis-handball.sis-handball.de" + sisPath << Portal::Sis;
+    QTest::newRow("SIS bare domain, no scheme") << "sis-handball.de" + sisPath << Portal::Sis;
     QTest::newRow("SIS lower-case page name")
-        << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=1" << qint64(1);
+        << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=1" << Portal::Sis;
     QTest::newRow("SIS host in capitals")
-        << "HTTP://WWW.SIS-HANDBALL.DE/DEFAULT.ASPX?VIEW=MANNSCHAFT&LIGA=1" << qint64(1);
-    QTest::newRow("SIS behind other text") << "siehe www.sis-handball.de" + sisPath << qint64(1);
-    QTest::newRow("SIS league table") << "http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=1" << qint64(0);
-    QTest::newRow("SIS blanks around") << "  https://www.sis-handball.de" + sisPath + " \n" << qint64(1);
+        << "HTTP://WWW.SIS-HANDBALL.DE/DEFAULT.ASPX?VIEW=MANNSCHAFT&LIGA=1" << Portal::Sis;
+    QTest::newRow("SIS behind other text") << "siehe www.sis-handball.de" + sisPath << Portal::Sis;
+    QTest::newRow("SIS league table") << "http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=1" << Portal::None;
+    QTest::newRow("SIS blanks around") << "  https://www.sis-handball.de" + sisPath + " \n" << Portal::Sis;
 
     QTest::newRow("H4A short form") << "https://spo.handball4all.de/Spielbetrieb/?orgGrpID=80&score=1&teamID=2"
-                                    << qint64(2);
+                                    << Portal::H4a;
     QTest::newRow("H4A index.php form")
-        << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=1&teamID=2" << qint64(2);
+        << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=1&teamID=2" << Portal::H4a;
     QTest::newRow("H4A league table page")
-        << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&all=1" << qint64(2);
-    QTest::newRow("H4A other host") << "https://www.handball4all.de/Spielbetrieb/?orgGrpID=80" << qint64(0);
-    QTest::newRow("H4A blanks around") << " https://spo.handball4all.de/Spielbetrieb/?orgGrpID=80 " << qint64(2);
+        << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&all=1" << Portal::H4a;
+    QTest::newRow("H4A other host") << "https://www.handball4all.de/Spielbetrieb/?orgGrpID=80" << Portal::None;
+    QTest::newRow("H4A blanks around") << " https://spo.handball4all.de/Spielbetrieb/?orgGrpID=80 " << Portal::H4a;
 
     const QString nuPath = "/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1234567&championship=HNR";
-    QTest::newRow("nuLiga association host") << "https://hnr-handball.liga.nu" + nuPath << qint64(3);
-    QTest::newRow("nuLiga blanks around") << "  https://bhv-handball.liga.nu" + nuPath + "  " << qint64(3);
-    QTest::newRow("nuLiga one character in front") << "x.liga.nu" + nuPath << qint64(3);
-    QTest::newRow("nuLiga starting with the dot") << ".liga.nu" + nuPath << qint64(0);
-    QTest::newRow("nuLiga without host label") << "https://liga.nu" + nuPath << qint64(0);
+    QTest::newRow("nuLiga association host") << "https://hnr-handball.liga.nu" + nuPath << Portal::Nuliga;
+    QTest::newRow("nuLiga blanks around") << "  https://bhv-handball.liga.nu" + nuPath + "  " << Portal::Nuliga;
+    QTest::newRow("nuLiga one character in front") << "x.liga.nu" + nuPath << Portal::Nuliga;
+    QTest::newRow("nuLiga starting with the dot") << ".liga.nu" + nuPath << Portal::None;
+    QTest::newRow("nuLiga without host label") << "https://liga.nu" + nuPath << Portal::None;
     QTest::newRow("nuLiga other page") << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/groupPage"
-                                       << qint64(0);
+                                       << Portal::None;
 
     QTest::newRow("two portals: first tested wins")
-        << "https://hnr-handball.liga.nu" + nuPath + "&back=www.sis-handball.de" + sisPath << qint64(1);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("garbage") << "Mannschaft HSG Heim" << qint64(0);
-    QTest::newRow("other site") << "https://www.example.com/Default.aspx?view=Mannschaft&Liga=1" << qint64(0);
+        << "https://hnr-handball.liga.nu" + nuPath + "&back=www.sis-handball.de" + sisPath << Portal::Sis;
+    QTest::newRow("empty") << "" << Portal::None;
+    QTest::newRow("garbage") << "Mannschaft HSG Heim" << Portal::None;
+    QTest::newRow("other site") << "https://www.example.com/Default.aspx?view=Mannschaft&Liga=1" << Portal::None;
 }
 
 void tst_Portal::checkSportsystem()
 {
     QFETCH(QString, address);
-    QFETCH(qint64, id);
-    QCOMPARE(idOf(CheckSportsystem(address)), id);
+    QFETCH(Portal, portal);
+    QCOMPARE(CheckSportsystem(address), portal);
 }
 
 QTEST_GUILESS_MAIN(tst_Portal)

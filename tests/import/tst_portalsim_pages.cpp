@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, seed);
         PortalSim sim({QStringLiteral("--seed"), seed});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        PageReader reader(1);
+        PageReader reader(Portal::Sis);
         const QString teamPage = sim.demoAddress(PortalSim::Sis);
 
         const QString teams = reader.GetRawData(QStringLiteral("Mannschaften"), teamPage);
@@ -131,21 +131,21 @@ private slots:
         // The first game's live ticker.
         const QString ticker = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + keys.first();
         const QStringList result =
-            reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerErgebnis")), ticker).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerErgebnis")), ticker).split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(result.at(0).startsWith(QStringLiteral("Ergebnis: ")));
         QVERIFY(result.at(1).startsWith(QStringLiteral("Datum: ")));
         QVERIFY(result.at(2).startsWith(QStringLiteral("Halbzeit: ")));
         const QString score = result.at(0).mid(10);
         const QStringList names =
-            values(reader.rpParse(RuleSets::forPortal(1, QStringLiteral("LivetickerTeams")), ticker),
+            values(reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerTeams")), ticker),
                    QStringLiteral("Mannschaft"));
         QCOMPARE(names.size(), 2);
         QVERIFY(names.contains(own));
 
         const QStringList kinds = {QStringLiteral("LivetickerHeim"), QStringLiteral("LivetickerGast")};
         for (int side = 0; side < 2; ++side) {
-            QString raw = reader.rpParse(RuleSets::forPortal(1, kinds.at(side)), ticker);
+            QString raw = reader.rpParse(RuleSets::forPortal(Portal::Sis, kinds.at(side)), ticker);
             raw.remove(QStringLiteral("Spieler: "));
             raw.remove(QStringLiteral("<td>"));
             raw.remove(QStringLiteral("</td>"));
@@ -186,7 +186,7 @@ private slots:
         QFETCH(int, games);
         PortalSim sim({QStringLiteral("--seed"), seed, QStringLiteral("--games"), QString::number(games)});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        PageReader reader(1);
+        PageReader reader(Portal::Sis);
         const QString teamPage = sim.demoAddress(PortalSim::Sis);
         // Home team, then guest, for every game of the schedule.
         const QStringList schedule =
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QString, seed);
         PortalSim sim({QStringLiteral("--seed"), seed});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        PageReader reader(2);
+        PageReader reader(Portal::H4a);
         const QString teamPage = sim.demoAddress(PortalSim::H4a);
 
         QStringList schedule =
@@ -251,19 +251,19 @@ private slots:
         const QString report = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + keys.first() +
                                QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
-            reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
         QCOMPARE(result.size(), 5);
         const QString score = result.at(0).mid(10);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+:\\d+$")).match(score).hasMatch());
         const QStringList teams =
-            reader.rpParse(RuleSets::forPortal(2, QStringLiteral("LivetickerTeams")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")), report).split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
 
         const QStringList kinds = {QStringLiteral("LivetickerHeim"), QStringLiteral("LivetickerGast")};
         for (int side = 0; side < 2; ++side) {
-            QString raw = reader.rpParse(RuleSets::forPortal(2, kinds.at(side)), report);
+            QString raw = reader.rpParse(RuleSets::forPortal(Portal::H4a, kinds.at(side)), report);
             raw.replace(QStringLiteral("Spieler: "), QStringLiteral("0 "));
             raw.remove(u'\n');
             QStringList people = raw.split(QStringLiteral("---"));
@@ -294,7 +294,7 @@ private slots:
         QFETCH(QString, seed);
         PortalSim sim({QStringLiteral("--seed"), seed});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        PageReader reader(3);
+        PageReader reader(Portal::Nuliga);
         const QString teamPage = sim.demoAddress(PortalSim::Nuliga);
 
         // The game-row fragments hold line ends, so read the blocks whole as the team-name step does.
@@ -355,13 +355,14 @@ private slots:
             QStringLiteral("https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
             keys.first() + QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
-            reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerErgebnis")), report)
+                .split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(QRegularExpression(QStringLiteral("^Ergebnis: \\d+:\\d+$")).match(result.at(0)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Datum: \\d\\d\\.\\d\\d\\.\\d{4}$")).match(result.at(1)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Halbzeit: \\d+:\\d+$")).match(result.at(2)).hasMatch());
         const QStringList teams =
-            reader.rpParse(RuleSets::forPortal(3, QStringLiteral("LivetickerTeams")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")), report).split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
@@ -372,7 +373,7 @@ private slots:
         // Jersey and name, "--", the figures; the next person follows at once.
         static const QRegularExpression person(QStringLiteral("^\\d\\d[^\\d:/-][^:]*--"));
         for (int side = 0; side < 2; ++side) {
-            QString text = reader.rpParse(RuleSets::forPortal(3, kinds.at(side)), report);
+            QString text = reader.rpParse(RuleSets::forPortal(Portal::Nuliga, kinds.at(side)), report);
             text.remove(items.at(side));
             text.remove(u'\n');
             QStringList pieces = text.split(QStringLiteral("---"));
@@ -387,12 +388,12 @@ private slots:
 
     void readersGetEveryPersonOfAReport_data()
     {
-        QTest::addColumn<int>("portal");
+        QTest::addColumn<Portal>("portal");
         QTest::addColumn<QString>("seed");
         for (const char* seed : {"1", "4711"}) {
-            QTest::addRow("SIS-Handball, seed %s", seed) << 1 << QString::fromLatin1(seed);
-            QTest::addRow("Handball4All, seed %s", seed) << 2 << QString::fromLatin1(seed);
-            QTest::addRow("nuLiga, seed %s", seed) << 3 << QString::fromLatin1(seed);
+            QTest::addRow("SIS-Handball, seed %s", seed) << Portal::Sis << QString::fromLatin1(seed);
+            QTest::addRow("Handball4All, seed %s", seed) << Portal::H4a << QString::fromLatin1(seed);
+            QTest::addRow("nuLiga, seed %s", seed) << Portal::Nuliga << QString::fromLatin1(seed);
         }
     }
 
@@ -400,18 +401,18 @@ private slots:
     // side's score, every person has a name, and two to four officials come after the players.
     void readersGetEveryPersonOfAReport()
     {
-        QFETCH(int, portal);
+        QFETCH(Portal, portal);
         QFETCH(QString, seed);
         PortalSim sim({QStringLiteral("--seed"), seed});
         QVERIFY(sim.isRunning());
         PageReader pages(portal);
-        const QString teamPage = sim.demoAddress(PortalSim::Portal(portal));
+        const QString teamPage = sim.demoAddress(portal);
         const QStringList keys = values(pages.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10);
 
         auto team = std::make_shared<MannschaftObj>();
-        team->idSportsystem = portal;
+        team->idSportsystem = idOf(portal);
         team->Saison = QStringLiteral("2024/25");
         Database db;
         QList<SpielerPtr> collected;
@@ -420,9 +421,9 @@ private slots:
             [&](const SpielerPtr& person, const QStringList&, const SpielPtr&, qint64) { collected.append(person); });
         for (const QString& key : keys) {
             QString address;
-            if (portal == 1)
+            if (portal == Portal::Sis)
                 address = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + key;
-            else if (portal == 2)
+            else if (portal == Portal::H4a)
                 address = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + key +
                           QStringLiteral("&h=") + digest(key);
             else
@@ -441,14 +442,14 @@ private slots:
                 QList<SpielerPtr> persons;
                 collected.clear();
                 for (const QString& element : reader.ParsePage(kind, page, address)) {
-                    if (portal == 1)
+                    if (portal == Portal::Sis)
                         persons.append(reader.GetSpielerDataSIS(element.split(u'\n'), false));
-                    else if (portal == 2)
+                    else if (portal == Portal::H4a)
                         persons.append(reader.GetSpielerDataH4A(element.split(u' ')));
                     else
                         reader.GetSpielerDataNuliga(element.split(u'\n'), std::make_shared<SpielObj>(), 0);
                 }
-                if (portal == 3)
+                if (portal == Portal::Nuliga)
                     persons = collected;
                 qint64 goals = 0;
                 int officials = 0;

@@ -20,7 +20,7 @@ private Q_SLOTS:
 
 void TestReportCutter::cut_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("raw");
     QTest::addColumn<bool>("engineWroteError");
@@ -33,75 +33,75 @@ void TestReportCutter::cut_data()
 
     // Teams
     QTest::newRow("SIS teams: two blocks, home first")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n"
+        << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n"
         << false << QStringList{"HSG Nord", "TV Süd"} << false << "";
     QTest::newRow("SIS teams: one line without separator")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n"
+        << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n"
         << false << QStringList{"HSG Nord"} << true << teamsFailure;
     QTest::newRow("SIS teams: only one team found")
-        << qint64(1) << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n"
+        << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n"
         << false << QStringList{"HSG Nord", ""} << true << teamsFailure;
     QTest::newRow("SIS teams: empty after engine error keeps its text")
-        << qint64(1) << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
+        << Portal::Sis << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
     QTest::newRow("SIS teams: nothing found, no engine error names the address")
-        << qint64(1) << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+        << Portal::Sis << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
     QTest::newRow("H4A teams: both lines and separator")
-        << qint64(2) << ReportKind::SpielTeams << "MannschaftHeim: HSG Nord\nMannschaftGast: TV Süd: 2\n---\n"
+        << Portal::H4a << ReportKind::SpielTeams << "MannschaftHeim: HSG Nord\nMannschaftGast: TV Süd: 2\n---\n"
         << false << QStringList{"HSG Nord", "TV Süd: 2", "---", ""} << false << "";
     QTest::newRow("H4A teams: home line missing")
-        << qint64(2) << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n"
+        << Portal::H4a << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n"
         << false << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
-    QTest::newRow("nuLiga teams: one line") << qint64(3) << ReportKind::SpielTeams << "MannschaftHeim: A" << false
+    QTest::newRow("nuLiga teams: one line") << Portal::Nuliga << ReportKind::SpielTeams << "MannschaftHeim: A" << false
                                             << QStringList{"MannschaftHeim: A"} << true << teamsFailure;
     QTest::newRow("nuLiga teams: empty, engine error")
-        << qint64(3) << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
+        << Portal::Nuliga << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
     QTest::newRow("nuLiga teams: empty, converter error page")
-        << qint64(3) << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+        << Portal::Nuliga << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
 
     // Result
     const QString result = "Ergebnis: 25:22\nDatum: 14.10.2018\nHalbzeit: 12:10\n---\n";
-    for (qint64 portal = 1; portal <= 3; ++portal) {
-        QTest::addRow("portal %lld result: three lines", portal)
+    for (Portal portal : {Portal::Sis, Portal::H4a, Portal::Nuliga}) {
+        QTest::addRow("portal %lld result: three lines", idOf(portal))
             << portal << ReportKind::SpielErgebnis << result << false
             << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "Halbzeit: 12:10", "---", ""} << false << "";
-        QTest::addRow("portal %lld result: two lines", portal)
+        QTest::addRow("portal %lld result: two lines", idOf(portal))
             << portal << ReportKind::SpielErgebnis << "Ergebnis: 25:22\nDatum: 14.10.2018\n---\n"
             << false << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
-        QTest::addRow("portal %lld result: engine failed", portal)
+        QTest::addRow("portal %lld result: engine failed", idOf(portal))
             << portal << ReportKind::SpielErgebnis << "" << true << QStringList{""} << true << resultFailure;
     }
 
     // Persons
     QTest::newRow("SIS persons: heading and two rows")
-        << qint64(1) << ReportKind::SpielerHeim
+        << Portal::Sis << ReportKind::SpielerHeim
         << "Spieler: <td>Nr.</td>\n<td>Name</td>\n---\nSpieler: <td>7</td>\n<td>Alpha, Anna</td>\n---\n"
            "Spieler: <td>A</td>\n<td>Trainer, Tom</td>\n---\n"
         << false << QStringList{"\n7\nAlpha, Anna\n", "\nA\nTrainer, Tom\n"} << false << "";
-    QTest::newRow("SIS persons: empty") << qint64(1) << ReportKind::SpielerGast << "" << true << QStringList{} << false
-                                        << "";
+    QTest::newRow("SIS persons: empty") << Portal::Sis << ReportKind::SpielerGast << "" << true << QStringList{}
+                                        << false << "";
     QTest::newRow("H4A persons: two blocks give the first")
-        << qint64(2) << ReportKind::SpielerGast << "Spieler: 7 Anna Alpha 5 3/2\n---\nSpieler: Gesamt 20\n---\n"
+        << Portal::H4a << ReportKind::SpielerGast << "Spieler: 7 Anna Alpha 5 3/2\n---\nSpieler: Gesamt 20\n---\n"
         << false << QStringList{"0 7 Anna Alpha 5 3/2"} << false << "";
-    QTest::newRow("H4A persons: one block too short") << qint64(2) << ReportKind::SpielerHeim << "Spieler: 7 Anna\n"
+    QTest::newRow("H4A persons: one block too short") << Portal::H4a << ReportKind::SpielerHeim << "Spieler: 7 Anna\n"
                                                       << false << QStringList{} << false << "";
     QTest::newRow("nuLiga guest: only its own prefix goes")
-        << qint64(3) << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n"
+        << Portal::Nuliga << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n"
         << false << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
-    QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << "SpielerHeim: 7Al\npha--5\n---\n"
+    QTest::newRow("nuLiga home") << Portal::Nuliga << ReportKind::SpielerHeim << "SpielerHeim: 7Al\npha--5\n---\n"
                                  << false << QStringList{"7Alpha--5"} << false << "";
     QTest::newRow("nuLiga persons: empty")
-        << qint64(3) << ReportKind::SpielerHeim << "" << true << QStringList{} << false << "";
+        << Portal::Nuliga << ReportKind::SpielerHeim << "" << true << QStringList{} << false << "";
 
-    // Unknown portal
-    QTest::newRow("portal 0 teams") << qint64(0) << ReportKind::SpielTeams << "" << false << QStringList{} << false
+    // Unknown portal: none stored, or a number no portal has
+    QTest::newRow("portal 0 teams") << portalOf(0) << ReportKind::SpielTeams << "" << false << QStringList{} << false
                                     << "";
-    QTest::newRow("portal 4 result") << qint64(4) << ReportKind::SpielErgebnis << result << false << QStringList{}
+    QTest::newRow("portal 4 result") << portalOf(4) << ReportKind::SpielErgebnis << result << false << QStringList{}
                                      << false << "";
 }
 
 void TestReportCutter::cut()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(ReportKind, kind);
     QFETCH(QString, raw);
     QFETCH(bool, engineWroteError);
@@ -109,7 +109,7 @@ void TestReportCutter::cut()
     QFETCH(bool, finish);
     QFETCH(QString, error);
 
-    const ReportCut cut = ReportCutter::cut(portalOf(portal), kind, raw, address, engineWroteError);
+    const ReportCut cut = ReportCutter::cut(portal, kind, raw, address, engineWroteError);
     QCOMPARE(cut.elements, elements);
     QCOMPARE(cut.finish, finish);
     QCOMPARE(cut.error, error);

@@ -26,10 +26,10 @@ namespace {
 const QString kNuTeam = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/"
                         "teamPortrait?teamtable=1857613&pageState=vorrunde&championship=HNR+18/19&group=237913";
 
-MannschaftObj teamOf(qint64 portal, const QString& lkMannschaft, const QString& lkFull = {})
+MannschaftObj teamOf(Portal portal, const QString& lkMannschaft, const QString& lkFull = {})
 {
     MannschaftObj team;
-    team.idSportsystem = portal;
+    team.idSportsystem = idOf(portal);
     team.lkMannschaft = lkMannschaft;
     team.lkFull = lkFull;
     return team;
@@ -39,24 +39,24 @@ MannschaftObj teamOf(qint64 portal, const QString& lkMannschaft, const QString& 
 
 void TestReportLinks::reportByPortal_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("SIS-Handball") << qint64(1) << "001511503503000000000000000000000001000"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "001511503503000000000000000000000001000"
                                   << "123456"
                                   << "http://liveticker.sis-handball.org/game/show/123456";
-    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678"
+    QTest::newRow("Handball4All") << Portal::H4a << "80&score=45678"
                                   << "4711"
                                   << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=4711";
-    QTest::newRow("nuLiga") << qint64(3) << kNuTeam << "6209934"
+    QTest::newRow("nuLiga") << Portal::Nuliga << kNuTeam << "6209934"
                             << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                                "nuDokument?dokument=meetingReportHB&meeting=6209934";
 }
 
 void TestReportLinks::reportByPortal()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, key);
     QFETCH(QString, expected);
@@ -71,19 +71,19 @@ void TestReportLinks::reportByPortal()
 
 void TestReportLinks::teamPageByPortal_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("SIS-Handball") << qint64(1) << "4711"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "4711"
                                   << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
-    QTest::newRow("Handball4All") << qint64(2) << "80&score=45678"
+    QTest::newRow("Handball4All") << Portal::H4a << "80&score=45678"
                                   << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
-    QTest::newRow("nuLiga, the stored address unchanged") << qint64(3) << kNuTeam << kNuTeam;
+    QTest::newRow("nuLiga, the stored address unchanged") << Portal::Nuliga << kNuTeam << kNuTeam;
 }
 
 void TestReportLinks::teamPageByPortal()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, expected);
     RecordingDialogs dialogs;
@@ -100,19 +100,21 @@ void TestReportLinks::nuLigaPrefixIsTheOpenTeamsOwn()
     const QString report = "/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                            "nuDokument?dokument=meetingReportHB&meeting=1";
     // A team of another association opened before leaves nothing behind.
-    const MannschaftObj bhv =
-        teamOf(3, "https://bhv-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1");
+    const MannschaftObj bhv = teamOf(
+        Portal::Nuliga, "https://bhv-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1");
     QCOMPARE(ReportLinks::LinkSpielbericht(bhv, "1"), "https://bhv-handball.liga.nu" + report);
-    QCOMPARE(ReportLinks::LinkSpielbericht(teamOf(3, kNuTeam), "1"), "https://hnr-handball.liga.nu" + report);
+    QCOMPARE(ReportLinks::LinkSpielbericht(teamOf(Portal::Nuliga, kNuTeam), "1"),
+             "https://hnr-handball.liga.nu" + report);
     // Registered just now, before the import stored its key: the typed address.
     const MannschaftObj typed =
-        teamOf(3, {}, "http://hvw-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=2");
+        teamOf(Portal::Nuliga, {},
+               "http://hvw-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=2");
     QCOMPARE(ReportLinks::LinkSpielbericht(typed, "1"), "http://hvw-handball.liga.nu" + report);
 }
 
 void TestReportLinks::unknownPortal_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<qint64>("stored"); // the team's idSportsystem
     QTest::newRow("0") << qint64(0);
     QTest::newRow("4") << qint64(4);
     QTest::newRow("-1") << qint64(-1);
@@ -120,9 +122,10 @@ void TestReportLinks::unknownPortal_data()
 
 void TestReportLinks::unknownPortal()
 {
-    QFETCH(qint64, portal);
+    QFETCH(qint64, stored);
     RecordingDialogs dialogs;
-    const MannschaftObj team = teamOf(portal, "4711");
+    MannschaftObj team = teamOf(Portal::None, "4711");
+    team.idSportsystem = stored;
 
     QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
     QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
@@ -135,7 +138,7 @@ void TestReportLinks::unknownPortal()
 void TestReportLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
 {
     RecordingDialogs dialogs;
-    const MannschaftObj team = teamOf(3, "file:///etc/passwd");
+    const MannschaftObj team = teamOf(Portal::Nuliga, "file:///etc/passwd");
     QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
     QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
     QVERIFY(!ReportLinks::openMannschaftsseite(team));

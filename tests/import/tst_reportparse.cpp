@@ -20,10 +20,10 @@ QString fixture(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
-MannschaftPtr teamOf(qint64 portal)
+MannschaftPtr teamOf(Portal portal)
 {
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->Saison = "2019/2020";
     return team;
 }
@@ -40,6 +40,7 @@ private Q_SLOTS:
     void parsePage();
     void fetchFailure_data();
     void fetchFailure();
+    void unknownPortalReadsNothing_data();
     void unknownPortalReadsNothing();
     void sidesIntoPersons_data();
     void sidesIntoPersons();
@@ -47,7 +48,7 @@ private Q_SLOTS:
 
 void TestReportParse::parsePage_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("elements");
@@ -63,64 +64,64 @@ void TestReportParse::parsePage_data()
     const QString narrowing = "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
     const QString untouched = "earlier text";
 
-    QTest::newRow("SIS teams") << qint64(1) << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
+    QTest::newRow("SIS teams") << Portal::Sis << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
                                << false << untouched;
-    QTest::newRow("SIS result") << qint64(1) << ReportKind::SpielErgebnis << sis
+    QTest::newRow("SIS result") << Portal::Sis << ReportKind::SpielErgebnis << sis
                                 << QStringList{"Ergebnis: 25 : 22", "Datum: 14.10.2018", "Halbzeit: 12 : 10", "---", ""}
                                 << false << untouched;
-    QTest::newRow("SIS home") << qint64(1) << ReportKind::SpielerHeim << sis
+    QTest::newRow("SIS home") << Portal::Sis << ReportKind::SpielerHeim << sis
                               << QStringList{"\n7\nAnna Alpha\n\n5\n3/2\n1\n2\n0\n", "\n12\nBea Berg\n\n4\n\n0\n1\n0\n",
                                              "\nA\nTom Trainer\n\n\n\n1\n\n\n"}
                               << false << untouched;
-    QTest::newRow("SIS guest") << qint64(1) << ReportKind::SpielerGast << sis
+    QTest::newRow("SIS guest") << Portal::Sis << ReportKind::SpielerGast << sis
                                << QStringList{"\n3\nCara Clausen\n\n6\n2/1\n0\n0\n1\n"} << false << untouched;
-    QTest::newRow("H4A teams") << qint64(2) << ReportKind::SpielTeams << h4a
+    QTest::newRow("H4A teams") << Portal::H4a << ReportKind::SpielTeams << h4a
                                << QStringList{"HSG Nord", "TV Süd", "---", ""} << false << untouched;
-    QTest::newRow("H4A result") << qint64(2) << ReportKind::SpielErgebnis << h4a
+    QTest::newRow("H4A result") << Portal::H4a << ReportKind::SpielErgebnis << h4a
                                 << QStringList{"Ergebnis: 25:22", "Datum: 13.10.2018", "Halbzeit: 12:10", "---", ""}
                                 << false << untouched;
     QTest::newRow("H4A home: the sum line goes")
-        << qint64(2) << ReportKind::SpielerHeim << h4a
+        << Portal::H4a << ReportKind::SpielerHeim << h4a
         << QStringList{"0 7 Anna Alpha 5 3/2 12:30", "0 12 Bea Berg 4 40:01 55:10", "0 A Tom Trainer"} << false
         << untouched;
-    QTest::newRow("H4A guest") << qint64(2) << ReportKind::SpielerGast << h4a << QStringList{"0 3 Cara Clausen 6 2/1"}
+    QTest::newRow("H4A guest") << Portal::H4a << ReportKind::SpielerGast << h4a << QStringList{"0 3 Cara Clausen 6 2/1"}
                                << false << untouched;
-    QTest::newRow("nuLiga teams") << qint64(3) << ReportKind::SpielTeams << nu
+    QTest::newRow("nuLiga teams") << Portal::Nuliga << ReportKind::SpielTeams << nu
                                   << QStringList{"HSG Nord", "TV Süd", "---", ""} << false << untouched;
-    QTest::newRow("nuLiga result") << qint64(3) << ReportKind::SpielErgebnis << nu
+    QTest::newRow("nuLiga result") << Portal::Nuliga << ReportKind::SpielErgebnis << nu
                                    << QStringList{"Ergebnis: 25:22", "Datum: 13.10.2018", "Halbzeit: 12:10", "---", ""}
                                    << false << untouched;
-    QTest::newRow("nuLiga home") << qint64(3) << ReportKind::SpielerHeim << nu
+    QTest::newRow("nuLiga home") << Portal::Nuliga << ReportKind::SpielerHeim << nu
                                  << QStringList{"7Alpha--52/305:3012Beta--3AGamma--12:30"} << false << untouched;
     // The closing "--" of the last person runs into the block separator.
-    QTest::newRow("nuLiga guest") << qint64(3) << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"} << false
-                                  << untouched;
+    QTest::newRow("nuLiga guest") << Portal::Nuliga << ReportKind::SpielerGast << nu << QStringList{"3Cara--61/2"}
+                                  << false << untouched;
 
     // A page the rule sets do not fit (a converter's error page, a changed layout).
     QTest::newRow("SIS teams, error page: narrowing text stands")
-        << qint64(1) << ReportKind::SpielTeams << broken << QStringList{} << true << narrowing;
+        << Portal::Sis << ReportKind::SpielTeams << broken << QStringList{} << true << narrowing;
     QTest::newRow("H4A teams, error page: the address is named")
-        << qint64(2) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
+        << Portal::H4a << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
     QTest::newRow("nuLiga teams, error page: the address is named")
-        << qint64(3) << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
+        << Portal::Nuliga << ReportKind::SpielTeams << broken << QStringList{} << true << teamsFailure;
     QTest::newRow("H4A result, error page")
-        << qint64(2) << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
+        << Portal::H4a << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
     QTest::newRow("SIS result, error page")
-        << qint64(1) << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
+        << Portal::Sis << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
     QTest::newRow("H4A persons, error page: engine text, run goes on")
-        << qint64(2) << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
+        << Portal::H4a << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
     QTest::newRow("nuLiga persons, error page: engine text, run goes on")
-        << qint64(3) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
+        << Portal::Nuliga << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
     QTest::newRow("SIS persons, error page: engine text, run goes on")
-        << qint64(1) << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
+        << Portal::Sis << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
     // The SIS teams item on a page of another portal finds no narrowing either.
     QTest::newRow("SIS teams on a nuLiga page")
-        << qint64(1) << ReportKind::SpielTeams << nu << QStringList{} << true << narrowing;
+        << Portal::Sis << ReportKind::SpielTeams << nu << QStringList{} << true << narrowing;
 }
 
 void TestReportParse::parsePage()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(ReportKind, kind);
     QFETCH(QString, page);
     QFETCH(QStringList, elements);
@@ -166,16 +167,16 @@ void TestReportParse::fetchFailure()
     }
     qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(port));
 
-    PageReader pages(1);
+    PageReader pages(Portal::Sis);
     Database db;
-    ReportReader reader(pages, db, teamOf(1), {});
+    ReportReader reader(pages, db, teamOf(Portal::Sis), {});
     const QString report = "http://liveticker.sis-handball.org/game/show/4711";
     QCOMPARE(reader.Parse(kind, report), elements);
     QCOMPARE(reader.isFinished, finished);
     QCOMPARE(pages.ErrorMsg, error);
 
     // Fetching once and reading from the failed page gives the same.
-    ReportReader again(pages, db, teamOf(1), {});
+    ReportReader again(pages, db, teamOf(Portal::Sis), {});
     pages.ErrorMsg.clear();
     QCOMPARE(again.ParsePage(kind, again.FetchReport(report), report), elements);
     QCOMPARE(again.isFinished, finished);
@@ -183,12 +184,22 @@ void TestReportParse::fetchFailure()
     qunsetenv("KADERBLICK_REDIRECT");
 }
 
+void TestReportParse::unknownPortalReadsNothing_data()
+{
+    QTest::addColumn<qint64>("stored"); // the team's idSportsystem
+    QTest::newRow("none stored") << qint64(0);
+    QTest::newRow("unknown number") << qint64(4);
+}
+
 void TestReportParse::unknownPortalReadsNothing()
 {
-    PageReader pages(0);
+    QFETCH(qint64, stored);
+    auto team = teamOf(Portal::None);
+    team->idSportsystem = stored;
+    PageReader pages(*team);
     pages.ErrorMsg = "earlier text";
     Database db;
-    ReportReader reader(pages, db, teamOf(0), {});
+    ReportReader reader(pages, db, team, {});
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
         QCOMPARE(reader.Parse(kind, address), QStringList{});
@@ -200,21 +211,21 @@ void TestReportParse::unknownPortalReadsNothing()
 
 void TestReportParse::sidesIntoPersons_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("home");
     QTest::addColumn<qint64>("homePlayers");
     QTest::addColumn<QStringList>("guest");
 
-    QTest::newRow("SIS-Handball") << qint64(1) << "sis-liveticker.html"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "sis-liveticker.html"
                                   << QStringList{"S|Anna Alpha 7 3 2/3 1/2/0", "S|Bea Berg 12 4 0/0 0/1/0",
                                                  "O|Tom Trainer A 0 0/0 1/0/0"}
                                   << qint64(2) << QStringList{"S|Cara Clausen 3 5 1/2 0/0/1"};
-    QTest::newRow("Handball4All") << qint64(2) << "h4a-report.html"
+    QTest::newRow("Handball4All") << Portal::H4a << "h4a-report.html"
                                   << QStringList{"S|Anna Alpha 7 3 2/3 1/1/1", "S|Bea Berg 12 4 0/0 2/2/2",
                                                  "O|Tom Trainer A 0 0/0 0/0/0"}
                                   << qint64(2) << QStringList{"S|Cara Clausen 3 5 1/2 0/0/0"};
-    QTest::newRow("nuLiga") << qint64(3) << "nuliga-report.html"
+    QTest::newRow("nuLiga") << Portal::Nuliga << "nuliga-report.html"
                             << QStringList{"S|Alpha 7 3 2/3 1/1/1", "S|Beta 12 3 0/0 0/0/0", "O|Gamma A 0 0/0 1/1/1"}
                             << qint64(2) << QStringList{"S|Cara 3 5 1/2 0/0/0"};
 }
@@ -222,7 +233,7 @@ void TestReportParse::sidesIntoPersons_data()
 // Each side of a report read the way the analysis reads it: the elements cut per portal into the reader's pieces.
 void TestReportParse::sidesIntoPersons()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, page);
     QFETCH(QStringList, home);
     QFETCH(qint64, homePlayers);
@@ -251,9 +262,9 @@ void TestReportParse::sidesIntoPersons()
         sunk.clear();
         reader.anzSpieler = 0;
         for (const QString& element : reader.ParsePage(kind, text, address)) {
-            if (portal == 1)
+            if (portal == Portal::Sis)
                 sunk.append(line(reader.GetSpielerDataSIS(element.split(u'\n'), false)));
-            else if (portal == 2)
+            else if (portal == Portal::H4a)
                 sunk.append(line(reader.GetSpielerDataH4A(element.split(u' '))));
             else
                 reader.GetSpielerDataNuliga(element.split(u'\n'), game, 0);

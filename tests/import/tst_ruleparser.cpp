@@ -13,6 +13,9 @@ private slots:
     void cursorGivesSameValuesInAnyOrder();
     void cursorFollowsANewText();
     void longTextFindsEveryPlace();
+    void roundsGiveWhatGetItemGives_data();
+    void roundsGiveWhatGetItemGives();
+    void roundsFindEveryPlaceOfALongText();
     void importXml();
     void importXmlMissingAttributes();
     void importXmlEscapedPatterns();
@@ -161,6 +164,73 @@ void tst_RuleParser::longTextFindsEveryPlace()
             QCOMPARE(parser.GetItem("<a|{%}|b>", text, 1), "x");
             QCOMPARE(parser.GetItem("<a|v{%}>", text, 1), "|b");
             QCOMPARE(parser.GetItem("|b>{%}", text, 2), QString(tail, u'y'));
+        }
+    }
+}
+
+void tst_RuleParser::roundsGiveWhatGetItemGives_data()
+{
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("maxPlaces");
+
+    const qsizetype unbounded = RuleRounds::kMaxPlaces;
+    const QString table = "<tbody><tr class=\"a\"><td>1</td><td><a href=\"x.de/?L=7\">Nord</a></td><td>3</td></tr>"
+                          "<tr class=\"b\"><td>2</td><td><a href=\"x.de/?L=8\">S\u00fcd</a></td><td>1</td></tr>"
+                          "<tr class=\"c\"><td>3</td><td>spielfrei</td></tr></tbody>";
+    // The league table's four items: two first cuts shared, literals that start alike ("<td>", "<tr", "</td>").
+    const QStringList league{"<tr class=\"{*}</td>{*}<td>{%}</td>", "x.de/?L={%}\">", "x.de/?L={*}\">{%}</a>",
+                             "<tr class=\"{*}</a></td>{%}</tr>"};
+    QTest::newRow("league table") << league << table << unbounded;
+    QTest::newRow("league table, places run full at once") << league << table << qsizetype(1);
+    QTest::newRow("league table, places run full half-way") << league << table << qsizetype(12);
+    QTest::newRow("overlapping literal") << QStringList{"aa{%}a", "{%}aa", "a{*}aa{%}"} << "aaaaaabaaaaaaa"
+                                         << unbounded;
+    QTest::newRow("overlapping literal, full") << QStringList{"aa{%}a", "{%}aa"} << "aaaaaabaaaaaaa" << qsizetype(3);
+    QTest::newRow("one-character literals") << QStringList{"{%},", ",{%};", ";{%}"} << "a,b;c,d;;e,,f" << unbounded;
+    QTest::newRow("literal at the very end") << QStringList{"<b>{%}", "{%}<b>"} << "x<b>y<b>" << unbounded;
+    QTest::newRow("empty and whole-text patterns")
+        << QStringList{"", "{%}", "{*}x{%}", "x{*}{*}{%}", "{%}{*}{*}", "a{%}{*}"} << "axbxc" << unbounded;
+    QTest::newRow("malformed patterns") << QStringList{"<td>{%}", "a{%}b{%}", "<td>", "{*}"} << kRows << unbounded;
+    QTest::newRow("characters past Latin-1 and above 0x7fff")
+        << QStringList{"\u20ac{%}\u8000", "\uffff{%}\u00df"} << "\u20ac1\u8000\uffff2\u00df\u20ac3\u8000" << unbounded;
+    QTest::newRow("no text") << league << QString() << unbounded;
+}
+
+void tst_RuleParser::roundsGiveWhatGetItemGives()
+{
+    // Every item read over one text with the shared index must give, round for round and in any order, exactly
+    // what each item gives alone, also when the index runs full and the rest is searched as without it.
+    QFETCH(QStringList, patterns);
+    QFETCH(QString, text);
+    QFETCH(qsizetype, maxPlaces);
+    const RuleParser parser;
+    RuleRounds rounds(patterns, text, maxPlaces);
+    const QList<qint64> order{1, 2, 3, 4, 5, 6, 2, 2, 7, 1, 3, 0, 5, -1, 4, 8};
+    for (qint64 n : order) {
+        for (qsizetype p = 0; p < patterns.size(); ++p) {
+            const QString alone = parser.GetItem(patterns.at(p), text, n);
+            QCOMPARE(rounds.value(p, n), alone);
+            QString error;
+            const QStringView piece = rounds.piece(p, n, error);
+            QCOMPARE(error.isEmpty() ? piece.toString() : error, alone);
+        }
+    }
+}
+
+void tst_RuleParser::roundsFindEveryPlaceOfALongText()
+{
+    // The shared search looks at several places at a time: values are found across every block boundary and at the
+    // very end, and near misses (first two characters in place) are passed over.
+    for (int at = 0; at < 24; ++at) {
+        for (int tail : {0, 1, 7, 8, 9, 17}) {
+            const QString row = QString(at, u'x') + "<a|x|b>" + "<a|v|b>" + "<a|" + QString(tail, u'y');
+            const QString text = row + row + row;
+            const QStringList patterns{"<a|{%}|b>", "<a|v{%}>", "|b>{%}", "y<{%}|"};
+            RuleRounds rounds(patterns, text);
+            for (qint64 n = 1; n <= 8; ++n)
+                for (qsizetype p = 0; p < patterns.size(); ++p)
+                    QCOMPARE(rounds.value(p, n), RuleParser().GetItem(patterns.at(p), text, n));
         }
     }
 }

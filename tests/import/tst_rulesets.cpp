@@ -268,34 +268,39 @@ void tst_RuleSets::holdersReadTheStore()
 
 void tst_RuleSets::forPortal_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
     const QStringList kinds{"LigaSaison",         "LinkLiveticker", "LinkTabelle",
                             "LivetickerErgebnis", "LivetickerGast", "LivetickerHeim",
                             "LivetickerTeams",    "Mannschaften",   "Tabelle"};
-    const QStringList prefixes{"SISrpXML", "H4ArpXML", "NUrpXML"};
-    for (qint64 portal = 1; portal <= 3; ++portal)
+    const QList<std::pair<Portal, QString>> prefixes{
+        {Portal::Sis, "SISrpXML"}, {Portal::H4a, "H4ArpXML"}, {Portal::Nuliga, "NUrpXML"}};
+    for (const auto& [portal, prefix] : prefixes)
         for (const QString& kind : kinds) {
-            const bool none = portal == 2 && kind == "LinkTabelle";
-            QTest::addRow("%lld %s", portal, qPrintable(kind))
-                << portal << kind << (none ? QString() : prefixes.at(portal - 1) + kind);
+            const bool none = portal == Portal::H4a && kind == "LinkTabelle";
+            QTest::addRow("%s %s", qPrintable(prefix), qPrintable(kind))
+                << portal << kind << (none ? QString() : prefix + kind);
         }
-    QTest::newRow("portal 0") << qint64(0) << "Tabelle"
+    QTest::newRow("no portal") << Portal::None << "Tabelle"
+                               << "";
+    QTest::newRow("stored 0") << portalOf(0) << "Tabelle"
                               << "";
-    QTest::newRow("portal 4") << qint64(4) << "Tabelle"
+    QTest::newRow("stored 4") << portalOf(4) << "Tabelle"
                               << "";
-    QTest::newRow("unknown kind") << qint64(1) << "Spielplan"
+    QTest::newRow("stored -1") << portalOf(-1) << "Tabelle"
+                               << "";
+    QTest::newRow("unknown kind") << Portal::Sis << "Spielplan"
                                   << "";
-    QTest::newRow("kind in other case") << qint64(1) << "tabelle"
+    QTest::newRow("kind in other case") << Portal::Sis << "tabelle"
                                         << "";
-    QTest::newRow("report kind name is not a kind") << qint64(1) << "SpielTeams"
+    QTest::newRow("report kind name is not a kind") << Portal::Sis << "SpielTeams"
                                                     << "";
 }
 
 void tst_RuleSets::forPortal()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, kind);
     QFETCH(QString, name);
     QCOMPARE(RuleSets::nameForPortal(portal, kind), name);
@@ -308,7 +313,7 @@ void tst_RuleSets::replaceAndReset()
     QVERIFY(!RuleSets::replace("SISTabelle", "x"));
     QVERIFY(RuleSets::replace("SISrpXMLTabelle", "ersetzt"));
     QCOMPARE(RuleSets::text("SISrpXMLTabelle"), "ersetzt");
-    QCOMPARE(RuleSets::forPortal(1, "Tabelle"), "ersetzt");
+    QCOMPARE(RuleSets::forPortal(Portal::Sis, "Tabelle"), "ersetzt");
     QCOMPARE(RuleSets::text("H4ArpXMLTabelle"), RuleSets::builtIn("H4ArpXMLTabelle"));
     RuleSets::resetToBuiltIn();
     QCOMPARE(RuleSets::text("SISrpXMLTabelle"), RuleSets::builtIn("SISrpXMLTabelle"));

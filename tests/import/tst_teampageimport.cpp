@@ -65,10 +65,10 @@ struct Run
 }
 }; // namespace
 
-MannschaftPtr newTeam(qint64 portal, const QString& address)
+MannschaftPtr newTeam(Portal portal, const QString& address)
 {
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkFull = address;
     return team;
 }
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
 void TestTeamPageImport::registration_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("header1");  // team, season, league
     QTest::addColumn<QStringList>("standing"); // as standingOf
     QTest::addColumn<QString>("key");
@@ -225,7 +225,7 @@ void TestTeamPageImport::registration_data()
     QTest::addColumn<QStringList>("log");
 
     const QString sisKey = "001519505501509501000000000000000003100";
-    QTest::newRow("SIS-Handball") << int(Portal::Sis)
+    QTest::newRow("SIS-Handball") << Portal::Sis
                                   << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
                                   // SIS-Handball writes the difference with its sign.
                                   << QStringList{"15/18", "10/0/5", "439:418", "21", "+21", "20:10", "1/10"} << sisKey
@@ -236,8 +236,7 @@ void TestTeamPageImport::registration_data()
                                                  "GET www.sis-handball.de/default.aspx?view=Tabelle&Liga="
                                                  "001519505501509501000000000000000003000"};
     const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
-    QTest::newRow("Handball4All") << int(Portal::H4a)
-                                  << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
+    QTest::newRow("Handball4All") << Portal::H4a << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                                   << QStringList{"15/18", "8/0/7", "438:410", "28", "", "16:14", "4/10"}
                                   << "56&score=104321&teamID=581000"
                                   << 10
@@ -245,7 +244,7 @@ void TestTeamPageImport::registration_data()
                                   << QStringList{kOnlineTest, "GET spo.handball4all.de" + h4aPath};
     const QString nuPath = "/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1700000&pageState=vorrunde"
                            "&championship=HNR2425&group=301234";
-    QTest::newRow("nuLiga") << int(Portal::Nuliga)
+    QTest::newRow("nuLiga") << Portal::Nuliga
                             << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             // Nine teams, an odd number: 16 games and two bye rows ("spielfrei"), which are no
                             // game and no team. The place count is the game list's teams.
@@ -256,7 +255,7 @@ void TestTeamPageImport::registration_data()
 
 void TestTeamPageImport::registration()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, header1);
     QFETCH(QStringList, standing);
     QFETCH(QString, key);
@@ -266,7 +265,7 @@ void TestTeamPageImport::registration()
     Fixture f;
     PortalSim sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    Run run(*f.db, newTeam(portal, sim.demoAddress(Portal(portal))));
+    Run run(*f.db, newTeam(portal, sim.demoAddress(portal)));
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList());
     QCOMPARE(run.import.headerStage(), Stage::Complete);
@@ -280,7 +279,7 @@ void TestTeamPageImport::registration()
     QVERIFY(!run.import.offline());
 
     // Every team of the league once; only the own team carries a key and a standing.
-    const QString where = QString(" FROM tMannschaft WHERE idSportsystem=%1").arg(portal);
+    const QString where = QString(" FROM tMannschaft WHERE idSportsystem=%1").arg(idOf(portal));
     QStringList stored = f.column("SELECT Mannschaft" + where, "Mannschaft");
     QStringList alle = run.team->Alle;
     stored.sort();
@@ -322,12 +321,12 @@ void TestTeamPageImport::registerAgainInsertsNothing()
     PortalSim sim;
     QVERIFY(sim.isRunning());
     const QString address = sim.demoAddress(Portal::H4a);
-    Run first(*f.db, newTeam(2, address));
+    Run first(*f.db, newTeam(Portal::H4a, address));
     QVERIFY(first.import.GetHeaders());
     QVERIFY(f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" +
                        QString::number(first.team->idMeineMannschaft)));
 
-    Run again(*f.db, newTeam(2, address));
+    Run again(*f.db, newTeam(Portal::H4a, address));
     QVERIFY(again.import.GetHeaders());
     QCOMPARE(again.team->idMeineMannschaft, first.team->idMeineMannschaft);
     QCOMPARE(again.team->Bemerkung, "Notiz");
@@ -341,7 +340,7 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
     PortalSim sim;
     QVERIFY(sim.isRunning());
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1;
+    team->idSportsystem = idOf(Portal::Sis);
     team->idMeineMannschaft = 99;
     team->MeineMannschaft = "SG Neuötting";
     team->lkMannschaft = "001519505501509501000000000000000003100";
@@ -358,45 +357,45 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
 
 void TestTeamPageImport::ownTeam_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("own");
     QTest::addColumn<QStringList>("alle");
 
-    QTest::newRow("most frequent") << 1 << QStringList{"Nord", "Ost", "Nord", "Sued", "West", "Nord"} << "Nord"
-                                   << QStringList{"Nord", "Ost", "Sued", "West"};
+    QTest::newRow("most frequent") << Portal::Sis << QStringList{"Nord", "Ost", "Nord", "Sued", "West", "Nord"}
+                                   << "Nord" << QStringList{"Nord", "Ost", "Sued", "West"};
     QTest::newRow("tie: first in sorted order")
-        << 1 << QStringList{"Ost", "Nord", "Nord", "Ost"} << "Nord" << QStringList{"Nord", "Ost"};
+        << Portal::Sis << QStringList{"Ost", "Nord", "Nord", "Ost"} << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("tie, other page order")
-        << 1 << QStringList{"Nord", "Ost", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
+        << Portal::Sis << QStringList{"Nord", "Ost", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("letter case counts as one name")
-        << 1 << QStringList{"tv Nord", "Ost", "TV Nord", "West", "TV NORD", "Ost"} << "tv Nord"
+        << Portal::Sis << QStringList{"tv Nord", "Ost", "TV Nord", "West", "TV NORD", "Ost"} << "tv Nord"
         << QStringList{"Ost", "tv Nord", "West"};
     QTest::newRow("letter case, page order decides the spelling")
-        << 1 << QStringList{"TV NORD", "Ost", "tv Nord", "Ost", "TV Nord"} << "TV NORD"
+        << Portal::Sis << QStringList{"TV NORD", "Ost", "tv Nord", "Ost", "TV Nord"} << "TV NORD"
         << QStringList{"Ost", "TV NORD"};
-    QTest::newRow("umlauts") << 1 << QStringList{"TSV Süd", "Öhringen", "TSV Süd", "Aalen"} << "TSV Süd"
+    QTest::newRow("umlauts") << Portal::Sis << QStringList{"TSV Süd", "Öhringen", "TSV Süd", "Aalen"} << "TSV Süd"
                              << QStringList{"Aalen", "TSV Süd", "Öhringen"};
     QTest::newRow("empty names never listed")
-        << 1 << QStringList{"", "Nord", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
-    QTest::newRow("H4A league code dropped")
-        << 2 << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"} << "Nord" << QStringList{"Nord", "Ost", "Sued"};
+        << Portal::Sis << QStringList{"", "Nord", "Ost", "Nord"} << "Nord" << QStringList{"Nord", "Ost"};
+    QTest::newRow("H4A league code dropped") << Portal::H4a << QStringList{"X", "Nord", "Ost", "X", "Sued", "Nord"}
+                                             << "Nord" << QStringList{"Nord", "Ost", "Sued"};
     QTest::newRow("H4A code in other case dropped too")
-        << 2 << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"Nord"};
-    QTest::newRow("nuLiga cells") << 3
+        << Portal::H4a << QStringList{"BL", "Nord", "bl", "BL", "Nord"} << "Nord" << QStringList{"Nord"};
+    QTest::newRow("nuLiga cells") << Portal::Nuliga
                                   << QStringList{"<td>1</td><td nowrap=\"nowrap\"> Nord </td><td nowrap=\"nowrap\">"
                                                  "Ost&nbsp;</td>",
                                                  "x<td nowrap=nowrap>\tSued\n</td><td nowrap=nowrap>Nord&nbsp;</td>",
                                                  "no cell marker at all"}
                                   << "Nord" << QStringList{"Nord", "Ost", "Sued"};
     QTest::newRow("nuLiga bye rows are no game")
-        << 3
+        << Portal::Nuliga
         << QStringList{"<td nowrap=nowrap>Nord</td><td nowrap=nowrap>Ost&nbsp;</td>",
                        "<td nowrap=nowrap>Nord</td><td nowrap=nowrap>spielfrei&nbsp;</td>",
                        "<td nowrap=nowrap>Spielfrei</td><td nowrap=nowrap>Nord&nbsp;</td>"}
         << "Nord" << QStringList{"Nord", "Ost"};
     QTest::newRow("nuLiga one cell only")
-        << 3
+        << Portal::Nuliga
         << QStringList{"<td nowrap=\"nowrap\">Nord</td>", "<td nowrap=nowrap></td><td nowrap=nowrap>Ost&nbsp;",
                        "<td nowrap=nowrap>Nord</td>"}
         << "Nord" << QStringList{"Nord", "Ost"};
@@ -404,15 +403,15 @@ void TestTeamPageImport::ownTeam_data()
 
 void TestTeamPageImport::ownTeam()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, list);
     QFETCH(QString, own);
     QFETCH(QStringList, alle);
 
     QStringList names = list;
-    if (Portal(portal) == Portal::H4a)
+    if (portal == Portal::H4a)
         names = TeamPageImport::h4aMannschaften(list);
-    else if (Portal(portal) == Portal::Nuliga)
+    else if (portal == Portal::Nuliga)
         names = TeamPageImport::nuLigaMannschaften(list);
     const TeamPageImport::OwnTeam result = TeamPageImport::ownTeamOf(names);
     QCOMPARE(result.name, own);
@@ -421,35 +420,35 @@ void TestTeamPageImport::ownTeam()
 
 void TestTeamPageImport::games_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("games");
     QTest::addColumn<int>("scheduled");
     QTest::addColumn<int>("played");
     QTest::addColumn<int>("total");
     QTest::addColumn<bool>("finished");
 
-    QTest::newRow("SIS running") << 1 << "18/22" << 0 << 18 << 22 << false;
-    QTest::newRow("SIS finished") << 1 << "22/22" << 0 << 22 << 22 << true;
-    QTest::newRow("SIS 0/0 is no finished season") << 1 << "0/0" << 0 << 0 << 0 << false;
-    QTest::newRow("SIS without slash") << 1 << "22" << 22 << 22 << 0 << false;
-    QTest::newRow("SIS empty cell") << 1 << "" << 0 << 0 << 0 << false;
-    QTest::newRow("SIS text") << 1 << "abc/def" << 0 << 0 << 0 << false;
-    QTest::newRow("H4A finished") << 2 << "22" << 22 << 22 << 22 << true;
-    QTest::newRow("H4A running") << 2 << "15" << 18 << 15 << 18 << false;
-    QTest::newRow("H4A empty game list") << 2 << "0" << 0 << 0 << 0 << false;
-    QTest::newRow("nuLiga finished") << 3 << "18" << 18 << 18 << 18 << true;
+    QTest::newRow("SIS running") << Portal::Sis << "18/22" << 0 << 18 << 22 << false;
+    QTest::newRow("SIS finished") << Portal::Sis << "22/22" << 0 << 22 << 22 << true;
+    QTest::newRow("SIS 0/0 is no finished season") << Portal::Sis << "0/0" << 0 << 0 << 0 << false;
+    QTest::newRow("SIS without slash") << Portal::Sis << "22" << 22 << 22 << 0 << false;
+    QTest::newRow("SIS empty cell") << Portal::Sis << "" << 0 << 0 << 0 << false;
+    QTest::newRow("SIS text") << Portal::Sis << "abc/def" << 0 << 0 << 0 << false;
+    QTest::newRow("H4A finished") << Portal::H4a << "22" << 22 << 22 << 22 << true;
+    QTest::newRow("H4A running") << Portal::H4a << "15" << 18 << 15 << 18 << false;
+    QTest::newRow("H4A empty game list") << Portal::H4a << "0" << 0 << 0 << 0 << false;
+    QTest::newRow("nuLiga finished") << Portal::Nuliga << "18" << 18 << 18 << 18 << true;
 }
 
 void TestTeamPageImport::games()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, games);
     QFETCH(int, scheduled);
     QFETCH(int, played);
     QFETCH(int, total);
     QFETCH(bool, finished);
 
-    const TeamPageImport::Games result = TeamPageImport::gamesOf(Portal(portal), games, scheduled);
+    const TeamPageImport::Games result = TeamPageImport::gamesOf(portal, games, scheduled);
     QCOMPARE(result.played, played);
     QCOMPARE(result.total, total);
     QCOMPARE(result.finished, finished);
@@ -457,18 +456,18 @@ void TestTeamPageImport::games()
 
 void TestTeamPageImport::standing_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("cells"); // the own row's lines after "SpieleGUVToreDiffPunkte: "
     QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals, the page's difference text, points
     QTest::addColumn<qint64>("difference");
     QTest::addColumn<qint64>("played");
 
-    QTest::newRow("SIS-Handball") << int(Portal::Sis)
+    QTest::newRow("SIS-Handball") << Portal::Sis
                                   << QStringList{"<td>15/18</td>",   "<td>10</td>",  "<td>0</td>",    "<td>5</td>",
                                                  "<td>439:418</td>", "<td>+21</td>", "<td>20:10</td>"}
                                   << QStringList{"15/18", "10/0/5", "439:418", "+21", "20:10"} << qint64(21)
                                   << qint64(15);
-    QTest::newRow("Handball4All") << int(Portal::H4a)
+    QTest::newRow("Handball4All") << Portal::H4a
                                   << QStringList{"</td>",
                                                  "<td class=\"gac\">15</td>",
                                                  "<td class=\"gac\">8</td>",
@@ -481,22 +480,22 @@ void TestTeamPageImport::standing_data()
                                                  "<td>:</td>",
                                                  "<td class=\"gasl\">14</td>"}
                                   << QStringList{"15/18", "8/0/7", "438:410", "", "16:14"} << qint64(28) << qint64(15);
-    QTest::newRow("nuLiga") << int(Portal::Nuliga)
+    QTest::newRow("nuLiga") << Portal::Nuliga
                             << QStringList{"13:13", "Tore", "362:352", "", "S", "6", "U", "1", "N", "6"}
                             << QStringList{"13/18", "6/1/6", "362:352", "", "13:13"} << qint64(10) << qint64(13);
 }
 
 void TestTeamPageImport::standing()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, cells);
     QFETCH(QStringList, shown);
     QFETCH(qint64, difference);
     QFETCH(qint64, played);
     // The game list of all three counts 18 games.
-    const TeamPageImport::Standing s = Portal(portal) == Portal::Sis   ? TeamPageImport::standingSis(cells, 18)
-                                       : Portal(portal) == Portal::H4a ? TeamPageImport::standingH4a(cells, 18)
-                                                                       : TeamPageImport::standingNuliga(cells, 18);
+    const TeamPageImport::Standing s = portal == Portal::Sis   ? TeamPageImport::standingSis(cells, 18)
+                                       : portal == Portal::H4a ? TeamPageImport::standingH4a(cells, 18)
+                                                               : TeamPageImport::standingNuliga(cells, 18);
     QCOMPARE((QStringList{s.games, s.guv, s.goals, s.differenceText, s.points}), shown);
     QCOMPARE(s.difference, difference);
     QCOMPARE(s.counts.played, played);
@@ -508,7 +507,7 @@ void TestTeamPageImport::exactNameWins()
     Fixture f;
     H4aSite site(h4aPage(kLeague, nordGames()));
     QVERIFY(site.sim->isRunning());
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");
     // "HSG Nordheim" holds "Nord" but comes first; the own row is the one named exactly.
@@ -529,7 +528,7 @@ void TestTeamPageImport::chooserSetsPlace()
     league[3].name = "Nord II";
     H4aSite site(h4aPage(league, nordGames()));
     QVERIFY(site.sim->isRunning());
-    Run run(*f.db, newTeam(2, kH4aAddress), 1);
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress), 1);
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.chooserCalls, 1);
     QCOMPARE(run.chooserTeam, "TV Nord");
@@ -576,7 +575,7 @@ void TestTeamPageImport::failures()
     Fixture f;
     H4aSite site(page);
     QVERIFY(site.sim->isRunning());
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{message});
     QCOMPARE(run.import.headerStage(), stage);
@@ -646,7 +645,7 @@ void TestTeamPageImport::boundsSayWhy()
         QCOMPARE(RuleSetDownload::GetXML(), QStringList());
     if (address.isEmpty())
         address = sim.demoAddress(Portal::Sis);
-    Run run(*f.db, newTeam(1, address));
+    Run run(*f.db, newTeam(Portal::Sis, address));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{message});
     QCOMPARE(f.column("SELECT id FROM tMannschaft", "id"), QStringList());
@@ -657,7 +656,7 @@ void TestTeamPageImport::lookupFails()
     Fixture f;
     QVERIFY(f.db->exec("ALTER TABLE tMannschaft RENAME TO tMannschaftAlt"));
     H4aSite site(h4aPage(kLeague, nordGames()));
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: no such table: tMannschaft"});
     // The import got through the pages; the window's rows stay as far as they were filled.
@@ -671,7 +670,7 @@ void TestTeamPageImport::insertFails()
     QVERIFY(f.db->exec("CREATE TRIGGER nope BEFORE INSERT ON tMannschaft WHEN NEW.Mannschaft='TSV Süd' "
                        "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
     H4aSite site(h4aPage(kLeague, nordGames()));
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: kein Platz"});
     // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one stay.
@@ -686,7 +685,7 @@ void TestTeamPageImport::standingHistoryFails()
     QVERIFY(f.db->exec("CREATE TRIGGER nope BEFORE INSERT ON rMannschaftSpieltag "
                        "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
     H4aSite site(h4aPage(kLeague, nordGames()));
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     // The standing's own failure is shown, the import goes on and succeeds.
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: voll (DBUpdateMannschaft: 3)"});
@@ -703,7 +702,7 @@ void TestTeamPageImport::emptyTeamKeyWritesNothing()
     rules.replace("name=\"LinkMannschaft\"", "name=\"Verweis\"");
     QVERIFY(RuleSets::replace("H4ArpXMLTabelle", rules));
     H4aSite site(h4aPage(kLeague, nordGames()));
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(),
              QStringList{"Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft "
@@ -723,7 +722,7 @@ void TestTeamPageImport::unreadLeagueWritesNothing()
     rules.insert(at + narrowing.size(), "GibtEsNicht{%}");
     QVERIFY(RuleSets::replace("H4ArpXMLLigaSaison", rules));
     H4aSite site(h4aPage(kLeague, nordGames()));
-    Run run(*f.db, newTeam(2, kH4aAddress));
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
@@ -756,7 +755,7 @@ void TestTeamPageImport::storedValues()
     if (offline)
         cut = std::make_unique<OfflineScope>();
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1;
+    team->idSportsystem = idOf(Portal::Sis);
     team->idMeineMannschaft = 5;
     team->MeineMannschaft = "TV Nord";
     team->Saison = "2018/2019";
@@ -791,36 +790,36 @@ void TestTeamPageImport::storedValues()
 
 void TestTeamPageImport::teamPageAddress_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("full");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("typed address wins") << 1 << "https://x.example/typed"
+    QTest::newRow("typed address wins") << Portal::Sis << "https://x.example/typed"
                                         << "4711"
                                         << "https://x.example/typed";
-    QTest::newRow("SIS-Handball") << 1 << ""
+    QTest::newRow("SIS-Handball") << Portal::Sis << ""
                                   << "4711"
                                   << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
-    QTest::newRow("Handball4All") << 2 << ""
+    QTest::newRow("Handball4All") << Portal::H4a << ""
                                   << "56&score=1&teamID=2"
                                   << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=1&teamID=2";
-    QTest::newRow("nuLiga") << 3 << ""
+    QTest::newRow("nuLiga") << Portal::Nuliga << ""
                             << "https://hnr-handball.liga.nu/x?teamtable=1"
                             << "https://hnr-handball.liga.nu/x?teamtable=1";
-    QTest::newRow("unknown portal") << 0 << ""
+    QTest::newRow("unknown portal") << Portal::None << ""
                                     << "4711"
                                     << "";
 }
 
 void TestTeamPageImport::teamPageAddress()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, full);
     QFETCH(QString, key);
     QFETCH(QString, address);
     MannschaftObj team;
-    team.idSportsystem = portal;
+    team.idSportsystem = idOf(portal);
     team.lkFull = full;
     team.lkMannschaft = key;
     QCOMPARE(TeamPageImport::teamPageAddress(team), address);

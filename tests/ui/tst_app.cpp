@@ -267,7 +267,7 @@ void TestApp::quitKeyDuringHeaderImport()
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     QVERIFY(app()->Event_Open());
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 1;
+    team->idSportsystem = idOf(Portal::Sis);
     team->lkFull = sim.demoAddress(PortalSim::Sis);
     QTimer::singleShot(0, [team] { wStart::open(team, *Globals::db, wMain::instance()); });
     bool sent = false;

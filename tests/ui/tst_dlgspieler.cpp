@@ -661,17 +661,17 @@ void TestDlgSpieler::photoThatCannotBeRead()
 
 void TestDlgSpieler::gamesListOpensReports_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QStringList>("statistics");
-    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << "http://liveticker.sis-handball.org/game/show/2200002"
+    QTest::newRow("SIS-Handball") << PortalSim::Sis << "http://liveticker.sis-handball.org/game/show/2200002"
                                   << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb",
                                                   "2m", "D/D+B"});
-    QTest::newRow("Handball4All") << int(PortalSim::H4a)
+    QTest::newRow("Handball4All") << PortalSim::H4a
                                   << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002"
                                   << QStringList(
                                          {"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Strafen"});
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga)
+    QTest::newRow("nuLiga") << PortalSim::Nuliga
                             << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                                "nuDokument?dokument=meetingReportHB&meeting=7400002"
                             << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Strafen"});
@@ -679,11 +679,11 @@ void TestDlgSpieler::gamesListOpensReports_data()
 
 void TestDlgSpieler::gamesListOpensReports()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, report);
     QFETCH(QStringList, statistics);
     Open o;
-    QVERIFY(open(o, 0, PortalSim::Portal(portal)));
+    QVERIFY(open(o, 0, portal));
     dlgSpieler* w = o.w;
     QCOMPARE(headings(w->lbSp()), statistics);
     QCOMPARE(w->lbSp()->rowCount(), 1);

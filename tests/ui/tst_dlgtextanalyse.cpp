@@ -116,9 +116,9 @@ void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
 
 void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne_data()
 {
-    QTest::addColumn<int>("portal");
-    QTest::newRow("Handball4All") << int(PortalSim::H4a);
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga);
+    QTest::addColumn<Portal>("portal");
+    QTest::newRow("Handball4All") << PortalSim::H4a;
+    QTest::newRow("nuLiga") << PortalSim::Nuliga;
 }
 
 // Handball4All and nuLiga reports give a penalty only as a time, which the readers count in all three counters; the
@@ -126,10 +126,10 @@ void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne_data()
 // as warned and disqualified three times.
 void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     TeamWindowFixture f;
     PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Portal(portal));
+    wStart* window = f.analysed(sim, portal);
     QVERIFY(window);
     dlgTextanalyse* dossier = openDossier(window);
     QVERIFY(dossier);

@@ -23,29 +23,29 @@ private Q_SLOTS:
 
 void TestJourney::registerAnalyseAndList_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("simArgs");
     QTest::addColumn<QString>("teamName");
     QTest::addColumn<QStringList>("namesakes"); // two players of the team whose names differ only in an umlaut
 
     const QStringList sisPair = {"Moritz Möller", "Moritz Müller"};
     const QStringList pair = {"Möller, Moritz", "Müller, Moritz"};
-    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << QStringList() << "SG Neuötting" << sisPair;
-    QTest::newRow("Handball4All") << int(PortalSim::H4a) << QStringList() << "DJK Schönau" << pair;
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga) << QStringList() << "SG Usedom" << pair;
+    QTest::newRow("SIS-Handball") << PortalSim::Sis << QStringList() << "SG Neuötting" << sisPair;
+    QTest::newRow("Handball4All") << PortalSim::H4a << QStringList() << "DJK Schönau" << pair;
+    QTest::newRow("nuLiga") << PortalSim::Nuliga << QStringList() << "SG Usedom" << pair;
     // Pages in Windows-1252 with the charset in the header: read as UTF-8, every umlaut would become U+FFFD and the
     // two namesakes one person.
     QTest::newRow("SIS-Handball in Windows-1252")
-        << int(PortalSim::Sis) << QStringList{"--windows-1252", "sis"} << "SG Neuötting" << sisPair;
+        << PortalSim::Sis << QStringList{"--windows-1252", "sis"} << "SG Neuötting" << sisPair;
     QTest::newRow("Handball4All team page in Windows-1252")
-        << int(PortalSim::H4a) << QStringList{"--windows-1252", "h4a"} << "DJK Schönau" << pair;
+        << PortalSim::H4a << QStringList{"--windows-1252", "h4a"} << "DJK Schönau" << pair;
     QTest::newRow("nuLiga team page in Windows-1252")
-        << int(PortalSim::Nuliga) << QStringList{"--windows-1252", "nuliga"} << "SG Usedom" << pair;
+        << PortalSim::Nuliga << QStringList{"--windows-1252", "nuliga"} << "SG Usedom" << pair;
 }
 
 void TestJourney::registerAnalyseAndList()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, simArgs);
     QFETCH(QString, teamName);
     QFETCH(QStringList, namesakes);
@@ -63,7 +63,7 @@ void TestJourney::registerAnalyseAndList()
     auto* address = list->findChild<QLineEdit*>("txtURL");
     auto* go = list->findChild<QPushButton*>("pbNeu");
     QVERIFY(address && go);
-    QTest::keyClicks(address, sim.demoAddress(PortalSim::Portal(portal)));
+    QTest::keyClicks(address, sim.demoAddress(portal));
     QTest::mouseClick(go, Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(wStart::exists(), 10000);

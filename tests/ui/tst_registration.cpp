@@ -43,19 +43,19 @@ void TestRegistration::cleanup()
 
 void TestRegistration::eachPageOnce_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("teamPage"); // a part of the team page's address
     QTest::addColumn<int>("tables");       // requests of a separate league-table page
     QTest::addColumn<QString>("report");   // a part of every report's address
 
-    QTest::newRow("SIS-Handball") << int(PortalSim::Sis) << "view=Mannschaft" << 1 << "/game/show/";
-    QTest::newRow("Handball4All") << int(PortalSim::H4a) << "/Spielbetrieb/" << 0 << "/pdfparser/parseH4A.php";
-    QTest::newRow("nuLiga") << int(PortalSim::Nuliga) << "teamPortrait" << 0 << "/pdfparser/parseNuliga.php";
+    QTest::newRow("SIS-Handball") << PortalSim::Sis << "view=Mannschaft" << 1 << "/game/show/";
+    QTest::newRow("Handball4All") << PortalSim::H4a << "/Spielbetrieb/" << 0 << "/pdfparser/parseH4A.php";
+    QTest::newRow("nuLiga") << PortalSim::Nuliga << "teamPortrait" << 0 << "/pdfparser/parseNuliga.php";
 }
 
 void TestRegistration::eachPageOnce()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, teamPage);
     QFETCH(int, tables);
     QFETCH(QString, report);
@@ -75,7 +75,7 @@ void TestRegistration::eachPageOnce()
     QVERIFY(!opened.isEmpty() || opened.wait(15000));
     const qsizetype before = sim.requestLog().size();
 
-    QTest::keyClicks(list->findChild<QLineEdit*>("txtURL"), sim.demoAddress(PortalSim::Portal(portal)));
+    QTest::keyClicks(list->findChild<QLineEdit*>("txtURL"), sim.demoAddress(portal));
     QTest::mouseClick(list->findChild<QPushButton*>("pbNeu"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(wStart::exists(), 10000);
     wStart* window = wStart::instance();

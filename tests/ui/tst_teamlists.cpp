@@ -93,7 +93,7 @@ const Rows kPlayers{player("10", "Zoe", "LA", "50%"), player("2", "adam", "RM, [
 void TestTeamLists::columnSets_data()
 {
     QTest::addColumn<bool>("players");
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("expectedHeadings");
     QTest::addColumn<QList<int>>("fixedWidths"); // -1: the column that takes the rest
 
@@ -108,20 +108,20 @@ void TestTeamLists::columnSets_data()
     const QList<int> playerWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60};
     const QList<int> playerShortWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60};
 
-    QTest::newRow("officials, SIS-Handball") << false << qint64(1) << officials << officialWidths;
-    QTest::newRow("officials, Handball4All") << false << qint64(2) << officialsShort << officialShortWidths;
-    QTest::newRow("officials, nuLiga") << false << qint64(3) << officialsShort << officialShortWidths;
-    QTest::newRow("officials, unknown") << false << qint64(0) << officials << officialWidths;
-    QTest::newRow("players, SIS-Handball") << true << qint64(1) << players << playerWidths;
-    QTest::newRow("players, Handball4All") << true << qint64(2) << playersShort << playerShortWidths;
-    QTest::newRow("players, nuLiga") << true << qint64(3) << playersShort << playerShortWidths;
-    QTest::newRow("players, unknown") << true << qint64(7) << players << playerWidths;
+    QTest::newRow("officials, SIS-Handball") << false << Portal::Sis << officials << officialWidths;
+    QTest::newRow("officials, Handball4All") << false << Portal::H4a << officialsShort << officialShortWidths;
+    QTest::newRow("officials, nuLiga") << false << Portal::Nuliga << officialsShort << officialShortWidths;
+    QTest::newRow("officials, none stored") << false << portalOf(0) << officials << officialWidths;
+    QTest::newRow("players, SIS-Handball") << true << Portal::Sis << players << playerWidths;
+    QTest::newRow("players, Handball4All") << true << Portal::H4a << playersShort << playerShortWidths;
+    QTest::newRow("players, nuLiga") << true << Portal::Nuliga << playersShort << playerShortWidths;
+    QTest::newRow("players, unknown number stored") << true << portalOf(7) << players << playerWidths;
 }
 
 void TestTeamLists::columnSets()
 {
     QFETCH(bool, players);
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, expectedHeadings);
     QFETCH(QList<int>, fixedWidths);
 
@@ -167,7 +167,7 @@ void TestTeamLists::sorting()
 {
     QFETCH(QList<int>, presses);
     QFETCH(QStringList, names);
-    auto tree = list(ListColumns::lbErgebnisse(1), kPlayers);
+    auto tree = list(ListColumns::lbErgebnisse(Portal::Sis), kPlayers);
     ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
     for (int press : presses)
         pressHeading(*tree, press);
@@ -177,7 +177,7 @@ void TestTeamLists::sorting()
 
 void TestTeamLists::headingPressClearsSelectionFirst()
 {
-    auto tree = list(ListColumns::lbErgebnisse(2), kPlayers);
+    auto tree = list(ListColumns::lbErgebnisse(Portal::H4a), kPlayers);
     ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
     ListRows::setSelectedRow(tree.get(), 1);
     QCOMPARE(ListRows::selectedRow(tree.get()), 1);
@@ -196,7 +196,7 @@ void TestTeamLists::headingPressClearsSelectionFirst()
 
 void TestTeamLists::rowsAreFoundByTagAfterSorting()
 {
-    auto tree = list(ListColumns::lbErgebnisse(1), kPlayers);
+    auto tree = list(ListColumns::lbErgebnisse(Portal::Sis), kPlayers);
     ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
     pressHeading(*tree, 0);
     // The tags travel with their rows: Zoe was tagged first, and is now the last row.
@@ -216,8 +216,9 @@ void TestTeamLists::photoCell()
     blue.fill(Qt::blue);
     const QHash<qint64, QList<QImage>> people{
         {100, {red}}, {101, {QImage()}}, {103, {red, blue}}}; // 102 matches nobody
-    auto tree = list(ListColumns::lbErgebnisse(1), {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
-                                                    player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
+    auto tree =
+        list(ListColumns::lbErgebnisse(Portal::Sis), {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
+                                                      player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
     tree->setItemDelegate(new PhotoCellDelegate(
         4, [&people](qint64 id) { return people.value(id); }, tree.get()));
     tree->viewport()->update();

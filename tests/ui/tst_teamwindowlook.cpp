@@ -7,7 +7,9 @@
 #include "support/Screenshot.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
+#include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QHeaderView>
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void staysOnTheScreen_data();
     void staysOnTheScreen();
     void listsWithoutSelectionShowNoFocusBox();
+    void listsSelectWholeRowsAndEditNothing_data();
+    void listsSelectWholeRowsAndEditNothing();
     void headingsStayWholeWhenSorted_data();
     void headingsStayWholeWhenSorted();
 
@@ -153,6 +157,77 @@ void TestTeamWindowLook::listsWithoutSelectionShowNoFocusBox()
     QVERIFY(QTest::qWaitForWindowActive(team));
     for (int index = 0; index < lists.size(); ++index)
         QVERIFY2(grabOf(lists[index]) == inactive[index], qPrintable(lists[index]->objectName()));
+}
+
+void TestTeamWindowLook::listsSelectWholeRowsAndEditNothing_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("lists");
+    QTest::newRow("team list") << "wMain" << QStringList{"lbMannschaften"};
+    QTest::newRow("team window") << "wStart"
+                                 << QStringList{"lbErgebnisse", "lbHeader1", "lbHeader2", "lbOffizielle",
+                                                "lbStatistik"};
+    QTest::newRow("player window") << "dlgSpieler" << QStringList{"lb", "lbSp"};
+}
+
+void TestTeamWindowLook::listsSelectWholeRowsAndEditNothing()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, lists);
+    wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
+    QVERIFY(team);
+    // The first player chosen: the player window opens with the player's games.
+    ListRows::setSelectedRow(team->lbErgebnisse(), 0);
+    QVERIFY(dlgSpieler::exists());
+    // The team list shows the new team once its window is closed.
+    if (window == "wMain") {
+        team->close();
+        QTRY_VERIFY(!wStart::exists());
+    }
+    QWidget* shown = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+        if (candidate->objectName() == window && candidate->isVisible())
+            shown = candidate;
+    QVERIFY(shown);
+
+    QList<QAbstractItemView*> views;
+    QStringList names;
+    for (QAbstractItemView* view : shown->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(view))
+            continue;
+        views.append(view);
+        names.append(view->objectName());
+    }
+    names.sort();
+    QCOMPARE(names, lists);
+
+    for (QAbstractItemView* view : views) {
+        const QString name = view->objectName();
+        // No focus ring around the list, and never a horizontal scroll bar.
+        QVERIFY2(!view->testAttribute(Qt::WA_MacShowFocusRect), qPrintable(name));
+        QVERIFY2(view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff, qPrintable(name));
+        QAbstractItemModel* model = view->model();
+        QVERIFY2(model->rowCount() > 0 && model->columnCount() > 1, qPrintable(name));
+        const QRect cell = view->visualRect(model->index(0, 1));
+        // What the window does with a selection (open a report, clear it again) is held back: the list's own
+        // answer to the click is what counts.
+        const QSignalBlocker quiet(view);
+        const QSignalBlocker quietSelection(view->selectionModel());
+        view->selectionModel()->clear();
+
+        // A click on the second cell selects the whole first row, or nothing in a list without selection.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty()) {
+            QVERIFY2(view->selectionModel()->isRowSelected(0, QModelIndex()), qPrintable(name));
+            QCOMPARE(selected.size(), model->columnCount());
+        }
+
+        // A double click opens no cell for editing, nor does a key press.
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY2(!view->findChild<QLineEdit*>(), qPrintable(name));
+    }
 }
 
 void TestTeamWindowLook::headingsStayWholeWhenSorted_data()

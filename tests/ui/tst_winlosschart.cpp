@@ -272,28 +272,29 @@ void TestWinLossChart::toolTipShowsOnTheChart()
 
 void TestWinLossChart::clickOpensReport_data()
 {
-    QTest::addColumn<qint64>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("SIS-Handball") << qint64(1) << "4711"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "4711"
                                   << "http://liveticker.sis-handball.org/game/show/K2";
-    QTest::newRow("Handball4All") << qint64(2) << "80"
+    QTest::newRow("Handball4All") << Portal::H4a << "80"
                                   << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2";
     QTest::newRow("nuLiga")
-        << qint64(3) << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
+        << Portal::Nuliga
+        << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
            "nuDokument?dokument=meetingReportHB&meeting=K2";
-    QTest::newRow("unknown portal") << qint64(0) << "4711"
+    QTest::newRow("unknown portal") << Portal::None << "4711"
                                     << "";
 }
 
 void TestWinLossChart::clickOpensReport()
 {
-    QFETCH(qint64, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, expected);
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
+    team->idSportsystem = idOf(portal);
     team->lkMannschaft = lkMannschaft;
     RecordingDialogs dialogs;
     Shown shown({game(3, "A", "Heimspiel", "1:0", "K1"), game(-2, "B", "Heimspiel", "1:0", "K2"),

@@ -513,7 +513,7 @@ void TestWMain::registration_data()
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("help");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("stored"); // the address the new team gets, when it differs from the typed one
 
     const QString sis =
@@ -525,28 +525,29 @@ void TestWMain::registration_data()
     const QString unknown = "Das Sportsystem wurde nicht erkannt!";
     const QString offline = "Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen.";
 
-    QTest::newRow("empty, online") << "" << true << unknown << "" << 0 << QString();
-    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << 0 << QString();
-    QTest::newRow("other page of a portal, online")
-        << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001" << true << unknown << "" << 0 << QString();
+    QTest::newRow("empty, online") << "" << true << unknown << "" << Portal::None << QString();
+    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << Portal::None << QString();
+    QTest::newRow("other page of a portal, online") << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001"
+                                                    << true << unknown << "" << Portal::None << QString();
     QTest::newRow("SIS-Handball, online") << sis << true << ""
-                                          << "" << 1 << QString();
+                                          << "" << Portal::Sis << QString();
     QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << ""
-                                                      << "" << 1 << QString();
+                                                      << "" << Portal::Sis << QString();
     QTest::newRow("Handball4All, online") << h4a << true << ""
-                                          << "" << 2 << QString();
+                                          << "" << Portal::H4a << QString();
     QTest::newRow("Handball4All index.php, online") << h4aIndex << true << ""
-                                                    << "" << 2 << QString();
+                                                    << "" << Portal::H4a << QString();
     QTest::newRow("nuLiga, online") << nu << true << ""
-                                    << "" << 3 << QString();
-    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << 0 << QString();
-    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << 0 << QString();
+                                    << "" << Portal::Nuliga << QString();
+    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << Portal::None << QString();
+    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << Portal::None << QString();
     // Only web addresses are fetched; one without a scheme is read as https, as a browser does.
-    QTest::newRow("nuLiga as a file address") << "file://" + nu.mid(8) << true << unknown << "" << 0 << QString();
+    QTest::newRow("nuLiga as a file address")
+        << "file://" + nu.mid(8) << true << unknown << "" << Portal::None << QString();
     QTest::newRow("SIS-Handball without scheme") << sis.mid(8) << true << ""
-                                                 << "" << 1 << sis;
+                                                 << "" << Portal::Sis << sis;
     QTest::newRow("nuLiga without scheme") << nu.mid(8) << true << ""
-                                           << "" << 3 << nu;
+                                           << "" << Portal::Nuliga << nu;
 }
 
 void TestWMain::registration()
@@ -555,7 +556,7 @@ void TestWMain::registration()
     QFETCH(bool, online);
     QFETCH(QString, help);
     QFETCH(QString, message);
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QString, stored);
 
     Fixture f;
@@ -587,13 +588,13 @@ void TestWMain::registration()
     QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(window->txtURL()->text(), address);
     QVERIFY(!AppCursor::isWait());
-    if (portal == 0) {
+    if (portal == Portal::None) {
         QCOMPARE(f.link.opened, 0);
         return;
     }
     QCOMPARE(f.link.opened, 1);
     QVERIFY(f.link.teamAtOpen);
-    QCOMPARE(f.link.teamAtOpen->idSportsystem, portal);
+    QCOMPARE(f.link.teamAtOpen->idSportsystem, idOf(portal));
     QCOMPARE(f.link.teamAtOpen->lkFull, stored.isEmpty() ? address : stored);
     QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, 0);
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString());

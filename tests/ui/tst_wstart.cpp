@@ -67,7 +67,7 @@ void TestWStart::layout()
 {
     TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 0;
+    team->idSportsystem = idOf(Portal::None);
     wStart* window = wStart::open(team, *f.db);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWidget* content = window->centralWidget();
@@ -112,21 +112,21 @@ void TestWStart::layout()
 
 void TestWStart::registration_data()
 {
-    QTest::addColumn<int>("portal");
+    QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("header1");
     QTest::addColumn<QStringList>("header2");
 
-    QTest::newRow("sis") << 1 << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
+    QTest::newRow("sis") << Portal::Sis << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
                          << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
-    QTest::newRow("h4a") << 2 << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
+    QTest::newRow("h4a") << Portal::H4a << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                          << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"};
-    QTest::newRow("nuliga") << 3 << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
+    QTest::newRow("nuliga") << Portal::Nuliga << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"};
 }
 
 void TestWStart::registration()
 {
-    QFETCH(int, portal);
+    QFETCH(Portal, portal);
     QFETCH(QStringList, header1);
     QFETCH(QStringList, header2);
 
@@ -134,8 +134,8 @@ void TestWStart::registration()
     PortalSim sim;
     QVERIFY(sim.isRunning());
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = portal;
-    team->lkFull = sim.demoAddress(PortalSim::Portal(portal));
+    team->idSportsystem = idOf(portal);
+    team->lkFull = sim.demoAddress(portal);
 
     // Opened by the team list, on its connection.
     wMain::open(*f.db)->openTeamWindow(team);
@@ -151,8 +151,7 @@ void TestWStart::registration()
     QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
     QVERIFY(team->idMeineMannschaft > 0);
 
-    const QStringList names = {"", "sis", "h4a", "nuliga"};
-    saveScreenshot(window, "wStart-" + names[portal]);
+    saveScreenshot(window, "wStart-" + QString::fromLatin1(QTest::currentDataTag())); // "sis", "h4a", "nuliga"
 }
 
 // The header rows as the opening leaves them, from the stored values or as far as the pages were read.
@@ -242,7 +241,7 @@ void TestWStart::unknownPortal()
 {
     TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = 0;
+    team->idSportsystem = idOf(Portal::None);
     team->lkMannschaft = "4711";
     AppCursor::setWait();
     wStart* window = wStart::open(team, *f.db);

@@ -197,7 +197,7 @@ void dlgTextanalyse::GetSpielerMain(qint64 mode)
     const SpielerDict none;
     const SpielerDict& dSpieler = m_owner ? m_owner->dSpieler() : none;
     m_taSpieler->setPlainText(
-        DossierText::GetSpielerMain(playerRows(), dSpieler, mode, DossierText::penaltiesOf(m_team->idSportsystem)));
+        DossierText::GetSpielerMain(playerRows(), dSpieler, mode, DossierText::penaltiesOf(m_team->portal())));
 }
 
 QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const

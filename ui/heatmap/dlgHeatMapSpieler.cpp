@@ -3,6 +3,7 @@
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
+#include "ui/Lists.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/heatmap/dlgHeatMap.h"
@@ -106,21 +107,11 @@ void dlgHeatMapSpieler::CreateControls()
 {
     QWidget* content = centralWidget();
 
-    m_lbSpieler = new QTreeWidget(content);
-    m_lbSpieler->setObjectName(QStringLiteral("lbSpieler"));
+    m_lbSpieler = Lists::tree(content, QStringLiteral("lbSpieler"), {}, {.framed = false});
     m_lbSpieler->setGeometry(0, 40, 300, 200);
+    // Two columns under no heading: the photo, 40 wide, and the two lines of text in the rest.
     m_lbSpieler->setColumnCount(2);
     m_lbSpieler->setHeaderHidden(true);
-    m_lbSpieler->setRootIsDecorated(false);
-    m_lbSpieler->setItemsExpandable(false);
-    m_lbSpieler->setUniformRowHeights(true);
-    m_lbSpieler->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lbSpieler->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lbSpieler->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lbSpieler->setFrameShape(QFrame::NoFrame);
-    m_lbSpieler->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_lbSpieler->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lbSpieler->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_lbSpieler->header()->setStretchLastSection(true);
     m_lbSpieler->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_lbSpieler->header()->resizeSection(0, 40);

@@ -8,6 +8,7 @@
 #include "core/Pictures.h"
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
+#include "ui/Lists.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
@@ -92,23 +93,10 @@ QLabel* infoMark(QWidget* parent, const QString& name)
     return l;
 }
 
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings)
+// The window's tables keep each cell on one line.
+QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, const Lists::Look& look = {})
 {
-    auto* t = new QTableWidget(0, int(headings.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(headings);
-    t->verticalHeader()->hide();
-    t->setShowGrid(true);
-    t->setGridStyle(Qt::SolidLine);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    t->setAttribute(Qt::WA_MacShowFocusRect, false);
-    t->horizontalHeader()->setSectionsMovable(false);
-    t->horizontalHeader()->setSectionsClickable(false);
-    t->horizontalHeader()->setHighlightSections(false);
+    QTableWidget* t = Lists::table(parent, name, headings, 0, look);
     t->setWordWrap(false);
     return t;
 }
@@ -210,10 +198,12 @@ void dlgSpieler::CreateControls()
     m_anchors->add(label(content, QStringLiteral("Label1"), QStringLiteral("Beteiligung und Tore"), true),
                    {21, 300, 364, 20}, A::Left | A::Top);
 
+    // One row of sums, nothing to select in it.
     m_lbSp = table(content, QStringLiteral("lbSp"),
                    {QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
                     QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),
-                    QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")});
+                    QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")},
+                   {.takesFocus = false, .scrolls = false});
     // lbSp_Open: the columns follow the portal once, for the window's life.
     if (portal == Portal::H4a || portal == Portal::Nuliga) {
         m_lbSp->setColumnCount(7);
@@ -225,9 +215,7 @@ void dlgSpieler::CreateControls()
     m_lbSp->verticalHeader()->setMinimumSectionSize(1);
     m_lbSp->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lbSp->verticalHeader()->setDefaultSectionSize(17);
-    m_lbSp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lbSp->setSelectionMode(QAbstractItemView::NoSelection);
-    m_lbSp->setFocusPolicy(Qt::NoFocus);
     m_anchors->add(m_lbSp, {20, 50, 560, 37}, A::Left | A::Top | A::Right);
 
     m_anchors->add(label(content, QStringLiteral("Label2"), QStringLiteral("Positionen"), true), {20, 94, 143, 20},

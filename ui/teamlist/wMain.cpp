@@ -1,5 +1,4 @@
 #include "ui/teamlist/wMain.h"
-#include "ui/RowTintDelegate.h"
 
 #include "core/Dialogs.h"
 #include "core/Hosts.h"
@@ -14,6 +13,7 @@
 #include "import/RuleSetDownload.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
+#include "ui/Lists.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/teamlist/TeamWindowLink.h"
@@ -147,29 +147,15 @@ void wMain::CreateControls()
     m_anchors = new AnchoredGeometry(content, QSize(1024, 768));
     using A = AnchoredGeometry;
 
-    m_lbMannschaften = new QTreeWidget(content);
-    m_lbMannschaften->setObjectName(QStringLiteral("lbMannschaften"));
-    m_lbMannschaften->setColumnCount(7);
-    m_lbMannschaften->setHeaderLabels({QStringLiteral("Saison"), QStringLiteral("Mannschaft"), QStringLiteral("Liga"),
-                                       QStringLiteral("Spiele"), QStringLiteral("Punkte"), QStringLiteral("Platz"),
-                                       QStringLiteral("🗑")});
+    m_lbMannschaften = Lists::tree(content, QStringLiteral("lbMannschaften"),
+                                   {QStringLiteral("Saison"), QStringLiteral("Mannschaft"), QStringLiteral("Liga"),
+                                    QStringLiteral("Spiele"), QStringLiteral("Punkte"), QStringLiteral("Platz"),
+                                    QStringLiteral("🗑")},
+                                   {.tinted = true});
     m_lbMannschaften->headerItem()->setTextAlignment(kBinColumn, Qt::AlignCenter);
-    m_lbMannschaften->setRootIsDecorated(false);
-    m_lbMannschaften->setItemsExpandable(false);
-    m_lbMannschaften->setUniformRowHeights(true);
-    m_lbMannschaften->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lbMannschaften->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lbMannschaften->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lbMannschaften->setDragEnabled(false);
-    m_lbMannschaften->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_lbMannschaften->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_lbMannschaften->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lbMannschaften->setItemDelegate(new RowTintDelegate(m_lbMannschaften));
     QHeaderView* header = m_lbMannschaften->header();
-    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
-    header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionResized, this, [this] {
         if (!m_fitting)
             m_userWidths = true;

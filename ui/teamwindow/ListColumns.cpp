@@ -1,7 +1,5 @@
 #include "ui/teamwindow/ListColumns.h"
 
-#include "core/Portal.h"
-
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -17,9 +15,9 @@ const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"
                            QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
                            QStringLiteral("2m"),        QStringLiteral("D/D+B")};
 
-bool shortSet(qint64 idSportsystem)
+bool shortSet(Portal portal)
 {
-    return portalOf(idSportsystem) == Portal::H4a || portalOf(idSportsystem) == Portal::Nuliga;
+    return portal == Portal::H4a || portal == Portal::Nuliga;
 }
 
 // The first `count` headings, the last one renamed "Strafen".
@@ -32,16 +30,16 @@ QStringList cut(const QStringList& headings, int count)
 
 } // namespace
 
-ListColumns::Set ListColumns::lbOffizielle(qint64 idSportsystem)
+ListColumns::Set ListColumns::lbOffizielle(Portal portal)
 {
-    if (shortSet(idSportsystem))
+    if (shortSet(portal))
         return {cut(kOfficials, 3), QStringLiteral("*,50,60")};
     return {kOfficials, QStringLiteral("*,50, 40,40,40")};
 }
 
-ListColumns::Set ListColumns::lbErgebnisse(qint64 idSportsystem)
+ListColumns::Set ListColumns::lbErgebnisse(Portal portal)
 {
-    if (shortSet(idSportsystem))
+    if (shortSet(portal))
         return {cut(kPlayers, 12), QStringLiteral("40,270,*,30,45,50,60,60,60,70,60,60")};
     return {kPlayers, QStringLiteral("40, 270,*, 30,45, 50, 60,60,60,70,60,60,60,60")};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Portal.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,7 +11,7 @@ class QHeaderView;
 class QTreeWidget;
 
 // The column sets of the team window's lists by portal, as data, and the widths in the list notation: comma-separated
-// pixel widths with "*" for the columns that share what the others leave. SIS-Handball (and any unknown portal)
+// pixel widths with "*" for the columns that share what the others leave. SIS-Handball (and `Portal::None`)
 // shows the full sets; Handball4All and nuLiga report only one kind of penalty, so their sets end in "Strafen".
 class ListColumns : public QObject
 {
@@ -21,8 +23,8 @@ public:
         QString widths;
     };
 
-    static Set lbOffizielle(qint64 idSportsystem);
-    static Set lbErgebnisse(qint64 idSportsystem);
+    static Set lbOffizielle(Portal portal);
+    static Set lbErgebnisse(Portal portal);
 
     // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
     // never below 0. Blanks around the items are ignored.

@@ -1,15 +1,13 @@
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
-#include "ui/RowTintDelegate.h"
 
 #include "core/Dialogs.h"
 #include "ui/AppCursor.h"
+#include "ui/Lists.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 dlgAuswahlMannschaftAll::dlgAuswahlMannschaftAll(QWidget* parent, const QString& team, const QStringList& rows,
                                                  const QString& guess)
@@ -31,15 +29,7 @@ dlgAuswahlMannschaftAll::dlgAuswahlMannschaftAll(QWidget* parent, const QString&
     m_lblMannschaft->setObjectName(QStringLiteral("lblMannschaft"));
     m_lblMannschaft->setGeometry(20, 42, 285, 20);
 
-    m_lbVerein = new QListWidget(this);
-    m_lbVerein->setObjectName(QStringLiteral("lbVerein"));
-    m_lbVerein->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lbVerein->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lbVerein->setDragEnabled(false);
-    m_lbVerein->setUniformItemSizes(true);
-    m_lbVerein->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_lbVerein->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lbVerein->setItemDelegate(new RowTintDelegate(m_lbVerein));
+    m_lbVerein = Lists::list(this, QStringLiteral("lbVerein"), {.tinted = true});
     m_lbVerein->setGeometry(20, 74, 285, 276);
 
     m_pbOK = new QPushButton(QStringLiteral("OK"), this);

@@ -8,6 +8,7 @@
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
+#include "ui/Lists.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/dossier/dlgTextanalyse.h"
@@ -39,39 +40,20 @@ namespace {
 
 SingleInstance<wStart> g_instance;
 
-// The common design of the list boxes: a heading row, one selectable row at most, no resizing or dragging of
-// columns or rows, no focus ring, no horizontal scroll bar.
-QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& headings)
+// The team window's lists besides the statistics: sortable headings with the indicator above the text, and rows
+// of 22 pixels.
+QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& headings, const Lists::Look& look = {})
 {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setHeader(new SortHeader(list));
-    list->setColumnCount(int(headings.size()));
-    list->setHeaderLabels(headings);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setDragEnabled(false);
-    list->setAttribute(Qt::WA_MacShowFocusRect, false);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTreeWidget* list = Lists::tree(parent, name, headings, look, new SortHeader);
     list->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
-    QHeaderView* header = list->header();
-    header->setStretchLastSection(false);
-    header->setSectionsMovable(false);
-    header->setSortIndicatorShown(false);
     return list;
 }
 
 // A list that never keeps a selection takes no keyboard focus either: its focus box on the clicked cell, or on the
 // first cell when the window gets the focus, would read as a selection.
-void keepNoFocus(QTreeWidget* list)
-{
-    list->setFocusPolicy(Qt::NoFocus);
-}
+constexpr Lists::Look kKeepsNoSelection{.takesFocus = false};
+// A header row has room for its heading and one row, and never a scroll bar.
+constexpr Lists::Look kHeaderRow{.takesFocus = false, .scrolls = false};
 
 void setRow(QTreeWidget* list, const QStringList& cells)
 {
@@ -162,18 +144,15 @@ void wStart::CreateControls()
     using A = AnchoredGeometry;
 
     m_lbHeader1 = listBox(content, QStringLiteral("lbHeader1"),
-                          {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")});
+                          {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")}, kHeaderRow);
     ListColumns::setFixedWidths(m_lbHeader1->header(), {0, 0, 0});
-    m_lbHeader1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keepNoFocus(m_lbHeader1);
     m_anchors->add(m_lbHeader1, {20, 20, 1038, 43}, A::Left | A::Top | A::Right);
 
     m_lbHeader2 = listBox(content, QStringLiteral("lbHeader2"),
                           {QStringLiteral("Spiele"), QStringLiteral("G/U/V"), QStringLiteral("Tore (Diff)"),
-                           QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")});
+                           QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")},
+                          kHeaderRow);
     ListColumns::setFixedWidths(m_lbHeader2->header(), {0, 0, 0, 0, 0});
-    m_lbHeader2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keepNoFocus(m_lbHeader2);
     m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
 
     // The analysis run's timer and worker belong to the run and are added with it.
@@ -205,31 +184,19 @@ void wStart::CreateControls()
     auto inRect = [](int left, int top, int width, int height) { return QRect(left - 20, top - 130, width, height); };
 
     // Its columns follow the portal (ListColumns, set when the list opens).
-    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"), {});
-    keepNoFocus(m_lbOffizielle);
+    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"), {}, kKeepsNoSelection);
     m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
 
-    m_lbStatistik = new QTableWidget(3, 4, m_rect);
-    m_lbStatistik->setObjectName(QStringLiteral("lbStatistik"));
-    m_lbStatistik->setHorizontalHeaderLabels(
-        {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")});
-    m_lbStatistik->verticalHeader()->hide();
-    m_lbStatistik->setFrameShape(QFrame::NoFrame);
-    m_lbStatistik->setShowGrid(true);
-    m_lbStatistik->setGridStyle(Qt::SolidLine);
-    m_lbStatistik->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lbStatistik->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lbStatistik->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lbStatistik->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lbStatistik->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lbStatistik->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_lbStatistik = Lists::table(
+        m_rect, QStringLiteral("lbStatistik"),
+        {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")}, 3,
+        {.framed = false, .scrolls = false});
     QFont small = m_lbStatistik->font();
     small.setPixelSize(12);
     m_lbStatistik->setFont(small);
     m_lbStatistik->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_lbStatistik->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_lbStatistik->horizontalHeader()->resizeSection(0, 65);
-    m_lbStatistik->horizontalHeader()->setSectionsMovable(false);
     // The heading and the three rows share the table's 63 pixels; with taller default rows "Gesamt" would fall
     // below the visible area, and the table has no scroll bar.
     m_lbStatistik->horizontalHeader()->setFixedHeight(18);
@@ -382,8 +349,7 @@ void wStart::SpielAufbereitung()
 {
     m_timerAnalyse->stop();
     m_analysis = m_thAnalyse->takeResults();
-    const qint64 portal = m_team->idSportsystem;
-    const ResultCells cells = ::SpielAufbereitung(m_analysis, portal);
+    const ResultCells cells = ::SpielAufbereitung(m_analysis, m_team->portal());
 
     // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
     // own cells and tag while it is added.
@@ -462,7 +428,7 @@ void wStart::lbOffizielle_Open()
     m_sortOffizielle = ListSorter::install(m_lbOffizielle, {0});
     m_sortOffizielle->setDirection(0, Qt::AscendingOrder);
     m_sortOffizielle->setDirection(1, Qt::DescendingOrder);
-    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->idSportsystem));
+    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->portal()));
 }
 
 void wStart::lbOffizielle_Change()
@@ -472,7 +438,7 @@ void wStart::lbOffizielle_Change()
 
 void wStart::lbErgebnisse_Open()
 {
-    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->idSportsystem));
+    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->portal()));
     // A heading press clears the selection first, so it never opens the player window.
     m_sortErgebnisse = ListSorter::install(m_lbErgebnisse, {1, 2, 3, 4}, true);
 }

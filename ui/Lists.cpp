@@ -1,0 +1,76 @@
+#include "ui/Lists.h"
+
+#include "ui/RowTintDelegate.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+void setUp(QAbstractItemView* view, const QString& name, const Lists::Look& look)
+{
+    view->setObjectName(name);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setDragEnabled(false);
+    view->setAttribute(Qt::WA_MacShowFocusRect, false);
+    view->setVerticalScrollBarPolicy(look.scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!look.framed)
+        view->setFrameShape(QFrame::NoFrame);
+    if (!look.takesFocus)
+        view->setFocusPolicy(Qt::NoFocus);
+    if (look.tinted)
+        view->setItemDelegate(new RowTintDelegate(view));
+}
+
+} // namespace
+
+namespace Lists {
+
+QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look,
+                  QHeaderView* header)
+{
+    auto* list = new QTreeWidget(parent);
+    if (header) {
+        list->setHeader(header);
+        header->setSectionsMovable(false);
+    }
+    list->setColumnCount(int(headings.size()));
+    list->setHeaderLabels(headings);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    setUp(list, name, look);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSortIndicatorShown(false);
+    return list;
+}
+
+QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows, const Look& look)
+{
+    auto* table = new QTableWidget(rows, int(headings.size()), parent);
+    table->setHorizontalHeaderLabels(headings);
+    table->verticalHeader()->hide();
+    table->setShowGrid(true);
+    table->setGridStyle(Qt::SolidLine);
+    setUp(table, name, look);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setSectionsClickable(false);
+    header->setHighlightSections(false);
+    return table;
+}
+
+QListWidget* list(QWidget* parent, const QString& name, const Look& look)
+{
+    auto* list = new QListWidget(parent);
+    list->setUniformItemSizes(true);
+    setUp(list, name, look);
+    return list;
+}
+
+} // namespace Lists

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+class QHeaderView;
+class QListWidget;
+class QTableWidget;
+class QTreeWidget;
+class QWidget;
+
+// The lists of the windows, made in one place so they behave alike: one row selected at most and always the whole
+// row, nothing edited or dragged in place, no focus ring, no horizontal scroll bar. What sets a list apart is said
+// where it is made, through `Look` or in the lines after.
+namespace Lists {
+
+struct Look
+{
+    // Every other row tinted light blue, the rows 20 pixels high (RowTintDelegate).
+    bool tinted = false;
+    // False for a list that keeps no selection: its focus box on a clicked cell would read as one.
+    bool takesFocus = true;
+    bool framed = true;
+    // False for a list sized to its rows: never a vertical scroll bar. Otherwise one while the rows do not fit.
+    bool scrolls = true;
+};
+
+// A list of rows with a heading row of the given headings (no columns yet when there are none). `header`, when
+// given, is the heading row the list takes over; its sections cannot be dragged into another order. Without one the
+// tree's own heading row keeps what Qt gives it, sections that can be dragged among them.
+QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look = {},
+                  QHeaderView* header = nullptr);
+
+// A table of `rows` rows under the given headings, without row headings; its headings do not react to clicks.
+QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows = 0,
+                    const Look& look = {});
+
+// A list of one-line rows of equal height.
+QListWidget* list(QWidget* parent, const QString& name, const Look& look = {});
+
+} // namespace Lists
