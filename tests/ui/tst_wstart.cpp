@@ -9,12 +9,17 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -55,6 +60,7 @@ private Q_SLOTS:
     void registration();
     void headerRows_data();
     void headerRows();
+    void chooserSeesOwnTeamOnly();
     void unknownPortal();
     void singleInstanceAndClose();
     void closedTeamListComesBack();
@@ -235,6 +241,94 @@ void TestWStart::headerRows()
     QCOMPARE(rowOrNone(window->lbHeader2()), header2);
     QCOMPARE(window->findChild<QLabel*>("lblOffline")->isVisible(), offline);
     QCOMPARE(window->findChild<QLabel*>("lblOffline")->text(), "Offline");
+}
+
+// A Handball4All team page whose table names the own team "TV Nord" differently ("TV N."), so the club chooser
+// opens in the middle of the import.
+const QString kChooserPage = QString::fromUtf8(R"(<html><body>
+<table border="0" class="GamesMenu" cellspacing="0">
+<tr><td><h1>X<br>Bezirksliga - 2023/24</h1></td></tr>
+</table>
+<div><table>
+<tr><th>Platz</th></tr>
+<tr><td class="gac">1</td><td><a href="?orgGrpID=9&score=1&teamID=1">HSG Nordheim</a></td>
+<td class="gac">3</td>
+<td class="gac">2</td>
+<td class="gac">0</td>
+<td class="gac">1</td>
+<td class="gasr">80</td>
+<td class="gac">:</td>
+<td class="gasl">75</td>
+<td class="gasr">4</td>
+<td class="gac">:</td>
+<td class="gasl">2</td>
+</tr>
+<tr><td class="gac">2</td><td><a href="?orgGrpID=9&score=1&teamID=7">TV N.</a></td>
+<td class="gac">3</td>
+<td class="gac">1</td>
+<td class="gac">1</td>
+<td class="gac">1</td>
+<td class="gasr">78</td>
+<td class="gac">:</td>
+<td class="gasl">79</td>
+<td class="gasr">3</td>
+<td class="gac">:</td>
+<td class="gasl">3</td>
+</tr>
+</table>
+</div>
+<p>Letzte Aktualisierung: heute</p>
+<table>
+<tr><td class="gal">BL</td><td class="gal">TV Nord</td><td class="gal">HSG Nordheim</td></tr>
+<tr><td class="gal">BL</td><td class="gal">SG Ost</td><td class="gal">TV Nord</td></tr>
+<tr><td class="gal">BL</td><td class="gal">TV Nord</td><td class="gal">SG Ost</td></tr>
+<tr><td class="gal">BL</td><td class="gal">HSG Nordheim</td><td class="gal">TV Nord</td></tr>
+</table>
+</body></html>
+)");
+
+// While the club chooser is open, the header rows show what this opening has read so far: the own team's name
+// only, although the pages of the table have come already.
+void TestWStart::chooserSeesOwnTeamOnly()
+{
+    TeamWindowFixture f;
+    const QString address = "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=7";
+    QTemporaryDir pages;
+    QVERIFY(QDir(pages.path()).mkpath("spo.handball4all.de"));
+    const QUrl url(address);
+    QFile file(pages.filePath("spo.handball4all.de/" +
+                              QString::fromLatin1(QUrl::toPercentEncoding(url.path() + "?" + url.query()))));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kChooserPage.toUtf8());
+    file.close();
+    PortalSim sim({"--pages", pages.path()});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 2;
+    team->lkFull = address;
+
+    QStringList chooserRow1{"not shown"};
+    QStringList chooserRow2{"not shown"};
+    // The chooser is modal inside the opening; look for it as the opening's loops run.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* chooser = qobject_cast<dlgAuswahlMannschaftAll*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        watch.stop();
+        wStart* window = wStart::instance();
+        chooserRow1 = rowOrNone(window->lbHeader1());
+        chooserRow2 = rowOrNone(window->lbHeader2());
+        chooser->lbVerein()->setCurrentRow(1);
+        chooser->pbOK()->click();
+    });
+    watch.start(10);
+    wStart* window = wStart::open(team, *f.db);
+    QCOMPARE(chooserRow1, (QStringList{"TV Nord", "", ""}));
+    QCOMPARE(chooserRow2, QStringList());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(rowOrNone(window->lbHeader1()), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
+    QCOMPARE(rowOrNone(window->lbHeader2()), (QStringList{"3/4", "1/1/1", "78:79 (-1)", "3:3", "2/2"}));
 }
 
 void TestWStart::unknownPortal()
