@@ -211,29 +211,9 @@ void TeamPageImport::changed()
         m_headersChanged();
 }
 
-void TeamPageImport::setHeader1(const QStringList& row)
+void TeamPageImport::reached(HeaderStage stage)
 {
-    m_header1 = row;
-    changed();
-}
-
-void TeamPageImport::setHeader2(const QStringList& row)
-{
-    m_header2 = row;
-    changed();
-}
-
-void TeamPageImport::setCell1(int column, const QString& text)
-{
-    if (column < m_header1.size())
-        m_header1[column] = text;
-    changed();
-}
-
-void TeamPageImport::setCell2(int column, const QString& text)
-{
-    if (column < m_header2.size())
-        m_header2[column] = text;
+    m_headerStage = stage;
     changed();
 }
 
@@ -267,8 +247,7 @@ bool TeamPageImport::GetHeaders()
 {
     m_pages.clear();
     m_messages.clear();
-    m_header1.clear();
-    m_header2.clear();
+    m_headerStage = HeaderStage::Nothing;
     isFinished = false;
     MeineMannschaft.clear();
     changed();
@@ -303,9 +282,9 @@ bool TeamPageImport::storedValues(bool online)
     team.Spieltag = played;
     Tore = team.Tore;
     ToreDiff = team.ToreDiff;
-    setHeader1({team.MeineMannschaft, team.Saison, team.Liga});
-    setHeader2({team.SpieleGespielt, team.SpieleGUV,
-                team.Tore + QStringLiteral(" (") + QString::number(team.ToreDiff) + u')', team.Punkte, team.Platz});
+    // The stored difference is a number; no page text of an earlier reading stands in for it.
+    team.ToreDiffText.clear();
+    reached(HeaderStage::Complete);
     if (!online)
         message(msgOffline());
     return true;
@@ -351,7 +330,7 @@ bool TeamPageImport::readGameList()
     } else {
         MeineMannschaft = team.MeineMannschaft;
     }
-    setHeader1({MeineMannschaft, QString(), QString()});
+    reached(HeaderStage::OwnTeam);
     return true;
 }
 
@@ -437,7 +416,6 @@ bool TeamPageImport::readTable()
         // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
         // games would be one short in a double round robin and wrong in a single one).
         const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_teamCount);
-        setHeader2({QString(), QString(), QString(), QString(), place});
         team.Platz = place;
         team.lkMannschaft = LinkMannschaftsseite;
         takeStanding(standingNuliga(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
@@ -504,7 +482,6 @@ bool TeamPageImport::readOwnRow(const QString& table)
     }
 
     const QString place = QString::number(own + 1) + u'/' + QString::number(rows.size());
-    setHeader2({QString(), QString(), QString(), QString(), place});
     team.Platz = place;
     const RawData::Block& found = blocks.at(own);
     team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
@@ -530,8 +507,8 @@ TeamPageImport::Standing TeamPageImport::standingSis(const QStringList& cells, q
     s.goals = cell(cells, 4, td);
     const QString difference = cell(cells, 5, td);
     s.difference = TextValue::valueOf(difference);
-    // The page's own difference text stands in the cell ("+21").
-    s.goalsCell = s.goals + QStringLiteral(" (") + difference + u')';
+    // The page's own difference text stands in the header's goals cell ("+21").
+    s.differenceText = difference;
     s.points = cell(cells, 6, td);
     return s;
 }
@@ -551,7 +528,6 @@ TeamPageImport::Standing TeamPageImport::standingH4a(const QStringList& cells, q
     const QString goalsAgainst = cell(cells, 7, gasl);
     s.goals = goalsFor + u':' + goalsAgainst;
     s.difference = TextValue::minus(TextValue::valueOf(goalsFor), TextValue::valueOf(goalsAgainst));
-    s.goalsCell = s.goals + QStringLiteral(" (") + QString::number(s.difference) + u')';
     s.points = cell(cells, 8, gasr) + u':' + cell(cells, 10, gasl);
     return s;
 }
@@ -565,7 +541,6 @@ TeamPageImport::Standing TeamPageImport::standingNuliga(const QStringList& cells
     s.goals = at(cells, 2).trimmed();
     s.difference = TextValue::minus(TextValue::valueOf(s.goals.section(u':', 0, 0)),
                                     TextValue::valueOf(s.goals.section(u':', 1, 1)));
-    s.goalsCell = s.goals + QStringLiteral(" (") + QString::number(s.difference) + u')';
     const QString won = at(cells, 5).trimmed();
     const QString drawn = at(cells, 7).trimmed();
     const QString lost = at(cells, 9).trimmed();
@@ -591,13 +566,11 @@ void TeamPageImport::takeStanding(const Standing& standing)
     team.SpieleGUV = standing.guv;
     team.Tore = standing.goals;
     team.ToreDiff = standing.difference;
+    team.ToreDiffText = standing.differenceText;
     team.Punkte = standing.points;
     Tore = standing.goals;
     ToreDiff = standing.difference;
-    setCell2(0, standing.games);
-    setCell2(1, standing.guv);
-    setCell2(2, standing.goalsCell);
-    setCell2(3, standing.points);
+    reached(HeaderStage::Standing);
 }
 
 void TeamPageImport::readLigaSaison(const QString& address)
@@ -607,14 +580,14 @@ void TeamPageImport::readLigaSaison(const QString& address)
     m_ligaSaisonRead = !text.isEmpty();
     const RawData::Block block(RawData::firstBlock(text).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));
-    setCell1(2, league);
     team.Liga = league;
     QString season = block.value(QStringLiteral("Saison"));
     const qsizetype century = season.indexOf(QStringLiteral("20"));
     if (century >= 0)
         season = season.mid(century);
-    setCell1(1, season);
     team.Saison = season;
+    // Also without a page: the rows then show league and season empty, as this opening knows none.
+    reached(HeaderStage::Complete);
 }
 
 // ---- the league's teams in the database ---------------------------------------------------------------------------

@@ -12,9 +12,10 @@ class Database;
 class PageReader;
 
 // The team-page import of the team window: from the open team's portal pages it works out the own team, its row of
-// the league table with place and standings, league and season, fills the team record and the two header rows, and
-// for a team being registered stores the league's teams and the own team's standing. Window-free and on the main
-// thread: the team window owns it, shows its header rows and messages, and installs the club chooser.
+// the league table with place and standings, league and season, fills the team record, and for a team being
+// registered stores the league's teams and the own team's standing. Window-free and on the main thread: the team
+// window owns it, builds its header rows from the record and headerStage(), shows its messages and installs the club
+// chooser.
 class TeamPageImport
 {
 public:
@@ -35,11 +36,11 @@ public:
     QString LinkMannschaftsseite;
 
     void setClubChooser(ClubChooser chooser) { m_chooser = std::move(chooser); }
-    // Called whenever a header row or the offline flag changed, so a window can show the state as it goes (the
+    // Called whenever the header stage or the offline flag changed, so a window can show the state as it goes (the
     // club chooser opens in the middle of the import).
     void setHeadersChanged(std::function<void()> listener) { m_headersChanged = std::move(listener); }
 
-    // Reads the team page (and league table), fills the record and the header rows and, for a team being
+    // Reads the team page (and league table), fills the record and, for a team being
     // registered, stores the league's teams. True when the analysis may start; False after a failure, whose
     // message is in messages().
     bool GetHeaders();
@@ -77,7 +78,7 @@ public:
         QString guv;   // "won/drawn/lost"
         QString goals; // "for:against"
         qint64 difference = 0;
-        QString goalsCell; // goals with the difference, as the header shows them
+        QString differenceText; // the difference as the page writes it ("+21"); empty where it writes none
         QString points;
         Games counts;
     };
@@ -92,10 +93,16 @@ public:
     // season, a failed fetch). The analysis of the same window opening reads its game keys from it.
     QString teamPage() const;
 
-    // The rows of the two header lists: empty (no row) or 3 cells (team, season, league) and 5 cells (games,
-    // won/drawn/lost, goals with difference, points, place).
-    QStringList header1() const { return m_header1; }
-    QStringList header2() const { return m_header2; }
+    // How far this opening's import got, in the order the header rows fill. The record may hold stored values
+    // beyond the stage (a stored team read online); only those up to the stage belong to this opening.
+    enum class HeaderStage
+    {
+        Nothing,  // nothing read yet, or the game list failed
+        OwnTeam,  // the game list gave the own team's name
+        Standing, // the own row of the table gave place, games, won/drawn/lost, goals and points
+        Complete, // league and season read too, or the stored values taken (offline, a finished season)
+    };
+    HeaderStage headerStage() const { return m_headerStage; }
     // The online test failed: the window shows "Offline".
     bool offline() const { return m_offline; }
     // The messages for the user, in order, since GetHeaders started.
@@ -123,10 +130,7 @@ private:
     // Whether the last readLigaSaison got a page at all; without one, league and season are unknown.
     bool m_ligaSaisonRead = false;
     bool storeLeagueTeams();
-    void setHeader1(const QStringList& row);
-    void setHeader2(const QStringList& row);
-    void setCell1(int column, const QString& text);
-    void setCell2(int column, const QString& text);
+    void reached(HeaderStage stage);
     void message(const QString& text) { m_messages.append(text); }
     void changed();
 
@@ -135,8 +139,7 @@ private:
     MannschaftPtr m_team;
     ClubChooser m_chooser;
     std::function<void()> m_headersChanged;
-    QStringList m_header1;
-    QStringList m_header2;
+    HeaderStage m_headerStage = HeaderStage::Nothing;
     bool m_offline = false;
     QStringList m_messages;
     QHash<QString, QString> m_pages; // page text by address, for one GetHeaders

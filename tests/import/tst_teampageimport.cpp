@@ -83,6 +83,22 @@ QStringList requests(const PortalSim& sim)
 
 const QString kOnlineTest = "HEAD www.example.com/";
 
+using Stage = TeamPageImport::HeaderStage;
+
+// What the record holds for the first header row: team, season, league.
+QStringList teamSeasonLeague(const MannschaftObj& team)
+{
+    return {team.MeineMannschaft, team.Saison, team.Liga};
+}
+
+// What the record holds for the second header row: games, won/drawn/lost, goals, the difference as a number and as
+// the page wrote it, points, place.
+QStringList standingOf(const MannschaftObj& team)
+{
+    return {team.SpieleGespielt, team.SpieleGUV, team.Tore, QString::number(team.ToreDiff),
+            team.ToreDiffText,   team.Punkte,    team.Platz};
+}
+
 // A Handball4All team page of our own: the league table's rows and the game list's pairs.
 struct H4aRow
 {
@@ -202,15 +218,17 @@ private Q_SLOTS:
 void TestTeamPageImport::registration_data()
 {
     QTest::addColumn<Portal>("portal");
-    QTest::addColumn<QStringList>("header1");
-    QTest::addColumn<QStringList>("header2");
+    QTest::addColumn<QStringList>("header1");  // team, season, league
+    QTest::addColumn<QStringList>("standing"); // as standingOf
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("teams");
     QTest::addColumn<QStringList>("log");
 
     const QString sisKey = "001519505501509501000000000000000003100";
-    QTest::newRow("SIS-Handball") << Portal::Sis << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"} << sisKey
+    QTest::newRow("SIS-Handball") << Portal::Sis
+                                  << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
+                                  // SIS-Handball writes the difference with its sign.
+                                  << QStringList{"15/18", "10/0/5", "439:418", "21", "+21", "20:10", "1/10"} << sisKey
                                   << 10
                                   // Each page once: the team page, then the table page its link names.
                                   << QStringList{kOnlineTest,
@@ -219,7 +237,7 @@ void TestTeamPageImport::registration_data()
                                                  "001519505501509501000000000000000003000"};
     const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
     QTest::newRow("Handball4All") << Portal::H4a << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
-                                  << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"}
+                                  << QStringList{"15/18", "8/0/7", "438:410", "28", "", "16:14", "4/10"}
                                   << "56&score=104321&teamID=581000"
                                   << 10
                                   // The table stands on the team page: one page for all.
@@ -230,7 +248,7 @@ void TestTeamPageImport::registration_data()
                             << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             // Nine teams, an odd number: 16 games and two bye rows ("spielfrei"), which are no
                             // game and no team. The place count is the game list's teams.
-                            << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"}
+                            << QStringList{"13/16", "6/1/6", "362:352", "10", "", "13:13", "3/9"}
                             << "https://hnr-handball.liga.nu" + nuPath << 9
                             << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath};
 }
@@ -239,7 +257,7 @@ void TestTeamPageImport::registration()
 {
     QFETCH(Portal, portal);
     QFETCH(QStringList, header1);
-    QFETCH(QStringList, header2);
+    QFETCH(QStringList, standing);
     QFETCH(QString, key);
     QFETCH(int, teams);
     QFETCH(QStringList, log);
@@ -250,11 +268,12 @@ void TestTeamPageImport::registration()
     Run run(*f.db, newTeam(portal, sim.demoAddress(portal)));
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList());
-    QCOMPARE(run.import.header1(), header1);
-    QCOMPARE(run.import.header2(), header2);
+    QCOMPARE(run.import.headerStage(), Stage::Complete);
+    QCOMPARE(teamSeasonLeague(*run.team), header1);
+    QCOMPARE(standingOf(*run.team), standing);
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(run.team->lkMannschaft, key);
-    const int matchday = header2[0].section('/', 0, 0).toInt();
+    const int matchday = standing[0].section('/', 0, 0).toInt();
     QCOMPARE(run.team->Spieltag, matchday);
     QVERIFY(!run.team->SaisonIsFinished);
     QVERIFY(!run.import.offline());
@@ -276,17 +295,19 @@ void TestTeamPageImport::registration()
     QVERIFY(own.next());
     QCOMPARE(own.text("Mannschaft"), header1[0]);
     QCOMPARE(own.text("lkMannschaft"), key);
-    QCOMPARE(own.text("SpieleGespielt"), header2[0]);
-    QCOMPARE(own.text("SpieleGUV"), header2[1]);
-    QCOMPARE(own.text("Punkte"), header2[3]);
-    QCOMPARE(own.text("Platz"), header2[4]);
+    QCOMPARE(own.text("SpieleGespielt"), standing[0]);
+    QCOMPARE(own.text("SpieleGUV"), standing[1]);
+    QCOMPARE(own.text("Tore"), standing[2]);
+    QCOMPARE(own.integer("ToreDiff"), standing[3].toLongLong());
+    QCOMPARE(own.text("Punkte"), standing[5]);
+    QCOMPARE(own.text("Platz"), standing[6]);
     QCOMPARE(own.integer("SaisonIsFinished"), 0);
 
     Statement history = f.db->prepare("SELECT * FROM rMannschaftSpieltag");
     QVERIFY(history.next());
     QCOMPARE(history.integer("idMannschaft"), run.team->idMeineMannschaft);
     QCOMPARE(history.integer("Spieltag"), matchday);
-    QCOMPARE(history.text("Platz"), header2[4]);
+    QCOMPARE(history.text("Platz"), standing[6]);
     QCOMPARE(history.text("Tore"), run.team->Tore);
     QCOMPARE(history.integer("ToreDiff"), run.team->ToreDiff);
     QVERIFY(!history.next());
@@ -326,7 +347,8 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
     Run run(*f.db, team);
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.MeineMannschaft, "SG Neuötting");
-    QCOMPARE(run.import.header2(), (QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"}));
+    QCOMPARE(run.import.headerStage(), Stage::Complete);
+    QCOMPARE(standingOf(*run.team), (QStringList{"15/18", "10/0/5", "439:418", "21", "+21", "20:10", "1/10"}));
     QCOMPARE(run.team->Liga, "Männer Oberliga Süd");
     QVERIFY(run.team->Alle.isEmpty());
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
@@ -436,14 +458,14 @@ void TestTeamPageImport::standing_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("cells"); // the own row's lines after "SpieleGUVToreDiffPunkte: "
-    QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals with difference, points
+    QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals, the page's difference text, points
     QTest::addColumn<qint64>("difference");
     QTest::addColumn<qint64>("played");
 
     QTest::newRow("SIS-Handball") << Portal::Sis
                                   << QStringList{"<td>15/18</td>",   "<td>10</td>",  "<td>0</td>",    "<td>5</td>",
                                                  "<td>439:418</td>", "<td>+21</td>", "<td>20:10</td>"}
-                                  << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10"} << qint64(21)
+                                  << QStringList{"15/18", "10/0/5", "439:418", "+21", "20:10"} << qint64(21)
                                   << qint64(15);
     QTest::newRow("Handball4All") << Portal::H4a
                                   << QStringList{"</td>",
@@ -457,10 +479,10 @@ void TestTeamPageImport::standing_data()
                                                  "<td class=\"gasr\">16</td>",
                                                  "<td>:</td>",
                                                  "<td class=\"gasl\">14</td>"}
-                                  << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14"} << qint64(28) << qint64(15);
+                                  << QStringList{"15/18", "8/0/7", "438:410", "", "16:14"} << qint64(28) << qint64(15);
     QTest::newRow("nuLiga") << Portal::Nuliga
                             << QStringList{"13:13", "Tore", "362:352", "", "S", "6", "U", "1", "N", "6"}
-                            << QStringList{"13/18", "6/1/6", "362:352 (10)", "13:13"} << qint64(10) << qint64(13);
+                            << QStringList{"13/18", "6/1/6", "362:352", "", "13:13"} << qint64(10) << qint64(13);
 }
 
 void TestTeamPageImport::standing()
@@ -474,7 +496,7 @@ void TestTeamPageImport::standing()
     const TeamPageImport::Standing s = portal == Portal::Sis   ? TeamPageImport::standingSis(cells, 18)
                                        : portal == Portal::H4a ? TeamPageImport::standingH4a(cells, 18)
                                                                : TeamPageImport::standingNuliga(cells, 18);
-    QCOMPARE((QStringList{s.games, s.guv, s.goalsCell, s.points}), shown);
+    QCOMPARE((QStringList{s.games, s.guv, s.goals, s.differenceText, s.points}), shown);
     QCOMPARE(s.difference, difference);
     QCOMPARE(s.counts.played, played);
     QCOMPARE(s.counts.finished, false);
@@ -489,8 +511,9 @@ void TestTeamPageImport::exactNameWins()
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");
     // "HSG Nordheim" holds "Nord" but comes first; the own row is the one named exactly.
-    QCOMPARE(run.import.header2(), (QStringList{"4/6", "2/1/1", "105:98 (7)", "5:3", "2/4"}));
-    QCOMPARE(run.import.header1(), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
+    QCOMPARE(run.import.headerStage(), Stage::Complete);
+    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "", "5:3", "2/4"}));
+    QCOMPARE(teamSeasonLeague(*run.team), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
     QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
     QCOMPARE(run.team->Spieltag, 4);
     QCOMPARE(run.import.arrVereine, QStringList{"HSG Nordheim"});
@@ -512,7 +535,7 @@ void TestTeamPageImport::chooserSetsPlace()
     QCOMPARE(run.chooserRows, (QStringList{"HSG Nordheim", "TV N.", "SG Ost", "Nord II"}));
     QCOMPARE(run.import.idxVereinAbk, 1);
     QCOMPARE(run.team->MeineMannschaftShort, "TV N.");
-    QCOMPARE(run.import.header2().value(4), "2/4");
+    QCOMPARE(run.team->Platz, "2/4");
     QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
     // The own team keeps the game list's name; the table's short name is only the choice.
     QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft WHERE lkMannschaft<>''", "Mannschaft"),
@@ -523,28 +546,31 @@ void TestTeamPageImport::failures_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QStringList>("header1");
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<QString>("own");
 
     const QString noTeams = "Fehler: Kann Mannschaften nicht erkennen. \n\nHast Du die Mannschaftsseite angegeben?";
     QTest::newRow("no game list") << h4aPage(kLeague, nordGames(), true, false)
-                                  << "FEHLER: Konnte Mannschaften nicht ermitteln!" << QStringList();
+                                  << "FEHLER: Konnte Mannschaften nicht ermitteln!" << Stage::Nothing << "";
     QTest::newRow("one name only") << h4aPage(kLeague, {}, true, true)
                                           .replace("<table>\n</table>",
                                                    "<table><tr><td class=\"gal\">BL</td></tr></table>")
-                                   << noTeams << QStringList();
-    QTest::newRow("only the league code") << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << noTeams << QStringList();
+                                   << noTeams << Stage::Nothing << "";
+    QTest::newRow("only the league code")
+        << h4aPage(kLeague, {{"BL", "BL"}, {"BL", "BL"}}) << noTeams << Stage::Nothing << "";
     QTest::newRow("table without rows") << h4aPage({}, nordGames()) << "Fehler: Konnte die Tabelle nicht lesen!"
-                                        << QStringList{"TV Nord", "", ""};
+                                        << Stage::OwnTeam << "TV Nord";
     QTest::newRow("no table at all") << h4aPage({}, nordGames(), false, true).replace("Platz", "")
                                      << "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"
-                                     << QStringList{"TV Nord", "", ""};
+                                     << Stage::OwnTeam << "TV Nord";
 }
 
 void TestTeamPageImport::failures()
 {
     QFETCH(QString, page);
     QFETCH(QString, message);
-    QFETCH(QStringList, header1);
+    QFETCH(Stage, stage);
+    QFETCH(QString, own);
 
     Fixture f;
     H4aSite site(page);
@@ -552,8 +578,10 @@ void TestTeamPageImport::failures()
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{message});
-    QCOMPARE(run.import.header1(), header1);
-    QCOMPARE(run.import.header2(), QStringList());
+    QCOMPARE(run.import.headerStage(), stage);
+    QCOMPARE(run.team->MeineMannschaft, own);
+    // Nothing of the table reached the record.
+    QCOMPARE(standingOf(*run.team), (QStringList{"", "", "", "0", "", "", ""}));
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
 }
@@ -631,8 +659,9 @@ void TestTeamPageImport::lookupFails()
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.import.GetHeaders());
     QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: no such table: tMannschaft"});
-    // The header rows stay as far as they were filled.
-    QCOMPARE(run.import.header2(), (QStringList{"4/6", "2/1/1", "105:98 (7)", "5:3", "2/4"}));
+    // The import got through the pages; the window's rows stay as far as they were filled.
+    QCOMPARE(run.import.headerStage(), Stage::Complete);
+    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "", "5:3", "2/4"}));
 }
 
 void TestTeamPageImport::insertFails()
@@ -706,11 +735,10 @@ void TestTeamPageImport::storedValues_data()
     QTest::addColumn<QString>("games");
     QTest::addColumn<int>("matchday");
     QTest::addColumn<int>("diff");
-    QTest::addColumn<QString>("goalsCell");
 
-    QTest::newRow("offline") << true << "18/22" << 18 << 24 << "512:488 (24)";
-    QTest::newRow("finished season, online") << false << "22/22" << 22 << -7 << "512:488 (-7)";
-    QTest::newRow("offline, no games yet") << true << "" << 0 << 0 << "512:488 (0)";
+    QTest::newRow("offline") << true << "18/22" << 18 << 24;
+    QTest::newRow("finished season, online") << false << "22/22" << 22 << -7;
+    QTest::newRow("offline, no games yet") << true << "" << 0 << 0;
 }
 
 void TestTeamPageImport::storedValues()
@@ -719,7 +747,6 @@ void TestTeamPageImport::storedValues()
     QFETCH(QString, games);
     QFETCH(int, matchday);
     QFETCH(int, diff);
-    QFETCH(QString, goalsCell);
 
     Fixture f;
     PortalSim sim;
@@ -741,10 +768,14 @@ void TestTeamPageImport::storedValues()
     team->Platz = "3/12";
     team->SaisonIsFinished = !offline;
     team->lkMannschaft = "4711";
+    // A page text of an earlier reading of the same record does not stand in for the stored number.
+    team->ToreDiffText = "+3";
     Run run(*f.db, team);
     QVERIFY(run.import.GetHeaders());
-    QCOMPARE(run.import.header1(), (QStringList{"TV Nord", "2018/2019", "Oberliga"}));
-    QCOMPARE(run.import.header2(), (QStringList{games, "10/2/6", goalsCell, "22:14", "3/12"}));
+    QCOMPARE(run.import.headerStage(), Stage::Complete);
+    QCOMPARE(teamSeasonLeague(*run.team), (QStringList{"TV Nord", "2018/2019", "Oberliga"}));
+    QCOMPARE(standingOf(*run.team),
+             (QStringList{games, "10/2/6", "512:488", QString::number(diff), "", "22:14", "3/12"}));
     QCOMPARE(run.import.offline(), offline);
     QCOMPARE(run.import.messages(), offline ? QStringList{"Keine Verbindung zum Internet!"} : QStringList());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/StubHttpServer.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/wMain.h"
@@ -8,12 +9,17 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -26,6 +32,12 @@ QStringList row(QTreeWidget* list)
     for (int column = 0; column < list->columnCount(); ++column)
         cells.append(list->topLevelItem(0)->text(column));
     return cells;
+}
+
+// The cells of the only row, or an empty list when the list has no row.
+QStringList rowOrNone(QTreeWidget* list)
+{
+    return list->topLevelItemCount() == 0 ? QStringList() : row(list);
 }
 
 QStringList headings(QTreeWidget* list)
@@ -46,6 +58,9 @@ private Q_SLOTS:
     void layout();
     void registration_data();
     void registration();
+    void headerRows_data();
+    void headerRows();
+    void chooserSeesOwnTeamOnly();
     void unknownPortal();
     void singleInstanceAndClose();
     void closedTeamListComesBack();
@@ -143,6 +158,177 @@ void TestWStart::registration()
     QVERIFY(team->idMeineMannschaft > 0);
 
     saveScreenshot(window, "wStart-" + QString::fromLatin1(QTest::currentDataTag())); // "sis", "h4a", "nuliga"
+}
+
+// The header rows as the opening leaves them, from the stored values or as far as the pages were read.
+void TestWStart::headerRows_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<bool>("stored");   // a stored team (else one registered by its address)
+    QTest::addColumn<bool>("offline");  // the online test fails
+    QTest::addColumn<bool>("finished"); // the stored season is over
+    QTest::addColumn<QString>("sql");   // run on the data file before the opening
+    QTest::addColumn<QStringList>("header1");
+    QTest::addColumn<QStringList>("header2"); // empty: no row
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList storedRow1 = {"SG Neuötting", "2023/24", "Männer Oberliga Süd"};
+    const QStringList storedRow2 = {"12/18", "6/1/5", "330:320 (10)", "13:11", "4/10"};
+    const QStringList pageRow1 = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
+    const QStringList pageRow2 = {"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+    QTest::newRow("stored team, offline") << QStringList() << true << true << false << "" << storedRow1 << storedRow2
+                                          << QStringList{"Keine Verbindung zum Internet!"};
+    QTest::newRow("stored team, finished season")
+        << QStringList() << true << false << true << "" << storedRow1 << storedRow2 << QStringList();
+    // The pages replace every stored value; the goals cell keeps SIS-Handball's own "+21".
+    QTest::newRow("stored team read online")
+        << QStringList() << true << false << false << "" << pageRow1 << pageRow2 << QStringList();
+    // The error page has no table: the own team's name stays, nothing of the table shows.
+    QTest::newRow("registration, the table page fails")
+        << QStringList{"--fault", "www.sis-handball.de/default.aspx?view=Tabelle=404"} << false << false << false << ""
+        << QStringList{"SG Neuötting", "", ""} << QStringList()
+        << QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"};
+    // The pages were all read; the rows stay as far as they were filled.
+    QTest::newRow("registration, storing the league fails")
+        << QStringList() << false << false << false
+        << "CREATE TRIGGER nope BEFORE INSERT ON tMannschaft BEGIN SELECT RAISE(ABORT, 'kein Platz'); END" << pageRow1
+        << pageRow2 << QStringList{"Datenbankfehler: kein Platz"};
+}
+
+void TestWStart::headerRows()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(bool, stored);
+    QFETCH(bool, offline);
+    QFETCH(bool, finished);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, header1);
+    QFETCH(QStringList, header2);
+    QFETCH(QStringList, messages);
+
+    TeamWindowFixture f;
+    PortalSim sim(simArgs);
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    if (!sql.isEmpty())
+        QVERIFY(f.db->exec(sql));
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 1;
+    const QString address = sim.demoAddress(PortalSim::Sis);
+    if (stored) {
+        team->idMeineMannschaft = 7;
+        team->lkMannschaft = address.section("Liga=", 1);
+        team->MeineMannschaft = "SG Neuötting";
+        team->Saison = "2023/24";
+        team->Liga = "Männer Oberliga Süd";
+        team->SpieleGespielt = "12/18";
+        team->SpieleGUV = "6/1/5";
+        team->Tore = "330:320";
+        team->ToreDiff = 10;
+        team->Punkte = "13:11";
+        team->Platz = "4/10";
+        team->SaisonIsFinished = finished;
+    } else {
+        team->lkFull = address;
+    }
+    std::unique_ptr<OfflineScope> cut;
+    if (offline)
+        cut = std::make_unique<OfflineScope>();
+
+    wStart* window = wStart::open(team, *f.db);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(f.dialogs.messages(), messages);
+    QCOMPARE(rowOrNone(window->lbHeader1()), header1);
+    QCOMPARE(rowOrNone(window->lbHeader2()), header2);
+    QCOMPARE(window->findChild<QLabel*>("lblOffline")->isVisible(), offline);
+    QCOMPARE(window->findChild<QLabel*>("lblOffline")->text(), "Offline");
+}
+
+// A Handball4All team page whose table names the own team "TV Nord" differently ("TV N."), so the club chooser
+// opens in the middle of the import.
+const QString kChooserPage = QString::fromUtf8(R"(<html><body>
+<table border="0" class="GamesMenu" cellspacing="0">
+<tr><td><h1>X<br>Bezirksliga - 2023/24</h1></td></tr>
+</table>
+<div><table>
+<tr><th>Platz</th></tr>
+<tr><td class="gac">1</td><td><a href="?orgGrpID=9&score=1&teamID=1">HSG Nordheim</a></td>
+<td class="gac">3</td>
+<td class="gac">2</td>
+<td class="gac">0</td>
+<td class="gac">1</td>
+<td class="gasr">80</td>
+<td class="gac">:</td>
+<td class="gasl">75</td>
+<td class="gasr">4</td>
+<td class="gac">:</td>
+<td class="gasl">2</td>
+</tr>
+<tr><td class="gac">2</td><td><a href="?orgGrpID=9&score=1&teamID=7">TV N.</a></td>
+<td class="gac">3</td>
+<td class="gac">1</td>
+<td class="gac">1</td>
+<td class="gac">1</td>
+<td class="gasr">78</td>
+<td class="gac">:</td>
+<td class="gasl">79</td>
+<td class="gasr">3</td>
+<td class="gac">:</td>
+<td class="gasl">3</td>
+</tr>
+</table>
+</div>
+<p>Letzte Aktualisierung: heute</p>
+<table>
+<tr><td class="gal">BL</td><td class="gal">TV Nord</td><td class="gal">HSG Nordheim</td></tr>
+<tr><td class="gal">BL</td><td class="gal">SG Ost</td><td class="gal">TV Nord</td></tr>
+<tr><td class="gal">BL</td><td class="gal">TV Nord</td><td class="gal">SG Ost</td></tr>
+<tr><td class="gal">BL</td><td class="gal">HSG Nordheim</td><td class="gal">TV Nord</td></tr>
+</table>
+</body></html>
+)");
+
+// While the club chooser is open, the header rows show what this opening has read so far: the own team's name
+// only, although the pages of the table have come already.
+void TestWStart::chooserSeesOwnTeamOnly()
+{
+    TeamWindowFixture f;
+    const QString address = "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=7";
+    QTemporaryDir pages;
+    QVERIFY(QDir(pages.path()).mkpath("spo.handball4all.de"));
+    const QUrl url(address);
+    QFile file(pages.filePath("spo.handball4all.de/" +
+                              QString::fromLatin1(QUrl::toPercentEncoding(url.path() + "?" + url.query()))));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kChooserPage.toUtf8());
+    file.close();
+    PortalSim sim({"--pages", pages.path()});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = 2;
+    team->lkFull = address;
+
+    QStringList chooserRow1{"not shown"};
+    QStringList chooserRow2{"not shown"};
+    // The chooser is modal inside the opening; look for it as the opening's loops run.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* chooser = qobject_cast<dlgAuswahlMannschaftAll*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        watch.stop();
+        wStart* window = wStart::instance();
+        chooserRow1 = rowOrNone(window->lbHeader1());
+        chooserRow2 = rowOrNone(window->lbHeader2());
+        chooser->lbVerein()->setCurrentRow(1);
+        chooser->pbOK()->click();
+    });
+    watch.start(10);
+    wStart* window = wStart::open(team, *f.db);
+    QCOMPARE(chooserRow1, (QStringList{"TV Nord", "", ""}));
+    QCOMPARE(chooserRow2, QStringList());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(rowOrNone(window->lbHeader1()), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
+    QCOMPARE(rowOrNone(window->lbHeader2()), (QStringList{"3/4", "1/1/1", "78:79 (-1)", "3:3", "2/2"}));
 }
 
 void TestWStart::unknownPortal()

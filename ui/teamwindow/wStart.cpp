@@ -14,6 +14,7 @@
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
+#include "ui/teamwindow/HeaderRows.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
@@ -498,8 +499,8 @@ bool wStart::GetHeaders()
 
 void wStart::showHeaders()
 {
-    setRow(m_lbHeader1, m_import.header1());
-    setRow(m_lbHeader2, m_import.header2());
+    setRow(m_lbHeader1, HeaderRows::header1(*m_team, m_import.headerStage()));
+    setRow(m_lbHeader2, HeaderRows::header2(*m_team, m_import.headerStage()));
     m_lblOffline->setVisible(m_import.offline());
 }
 

@@ -1,0 +1,86 @@
+#include "core/MannschaftObj.h"
+#include "ui/teamwindow/HeaderRows.h"
+
+#include <QtTest>
+
+namespace {
+
+using Stage = TeamPageImport::HeaderStage;
+
+// A stored SIS-Handball team as the team list loads it.
+MannschaftObj storedTeam()
+{
+    MannschaftObj team;
+    team.idSportsystem = 1;
+    team.MeineMannschaft = "SG Neuötting";
+    team.Saison = "2024/25";
+    team.Liga = "Männer Oberliga Süd";
+    team.SpieleGespielt = "15/18";
+    team.SpieleGUV = "10/0/5";
+    team.Tore = "439:418";
+    team.ToreDiff = 21;
+    team.Punkte = "20:10";
+    team.Platz = "1/10";
+    return team;
+}
+
+} // namespace
+
+// The two header rows through the stages of one opening: a cell shows only what this opening has read, and the
+// goals cell keeps the portal's own difference text.
+class TestHeaderRows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rows_data();
+    void rows();
+};
+
+void TestHeaderRows::rows_data()
+{
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<qint64>("diff");
+    QTest::addColumn<QString>("diffText");
+    QTest::addColumn<QStringList>("header1"); // empty: no row
+    QTest::addColumn<QStringList>("header2");
+
+    const QStringList complete = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
+    const QStringList nameOnly = {"SG Neuötting", "", ""};
+    QTest::newRow("nothing read yet, or the game list failed")
+        << Stage::Nothing << qint64(21) << "+21" << QStringList() << QStringList();
+    // The record still holds the stored standing, league and season; none of it is this opening's yet.
+    QTest::newRow("after the game list") << Stage::OwnTeam << qint64(21) << "" << nameOnly << QStringList();
+    QTest::newRow("after the table") << Stage::Standing << qint64(21) << "+21" << nameOnly
+                                     << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+    QTest::newRow("complete, SIS-Handball's difference text")
+        << Stage::Complete << qint64(21) << "+21" << complete
+        << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+    // Handball4All and nuLiga write no difference; the database keeps only the number.
+    QTest::newRow("complete without a difference text, or stored values")
+        << Stage::Complete << qint64(21) << "" << complete
+        << QStringList{"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
+    QTest::newRow("stored values, negative difference")
+        << Stage::Complete << qint64(-7) << "" << complete
+        << QStringList{"15/18", "10/0/5", "439:418 (-7)", "20:10", "1/10"};
+    QTest::newRow("stored values, no difference") << Stage::Complete << qint64(0) << "" << complete
+                                                  << QStringList{"15/18", "10/0/5", "439:418 (0)", "20:10", "1/10"};
+}
+
+void TestHeaderRows::rows()
+{
+    QFETCH(Stage, stage);
+    QFETCH(qint64, diff);
+    QFETCH(QString, diffText);
+    QFETCH(QStringList, header1);
+    QFETCH(QStringList, header2);
+
+    MannschaftObj team = storedTeam();
+    team.ToreDiff = diff;
+    team.ToreDiffText = diffText;
+    QCOMPARE(HeaderRows::header1(team, stage), header1);
+    QCOMPARE(HeaderRows::header2(team, stage), header2);
+}
+
+QTEST_GUILESS_MAIN(TestHeaderRows)
+#include "tst_headerrows.moc"

@@ -1,0 +1,29 @@
+#include "ui/teamwindow/HeaderRows.h"
+
+QStringList HeaderRows::header1(const MannschaftObj& team, Stage stage)
+{
+    switch (stage) {
+    case Stage::Nothing:
+        return {};
+    case Stage::OwnTeam:
+    case Stage::Standing:
+        // League and season come last; until then the record's stored ones are not this opening's.
+        return {team.MeineMannschaft, QString(), QString()};
+    case Stage::Complete:
+        break;
+    }
+    return {team.MeineMannschaft, team.Saison, team.Liga};
+}
+
+QStringList HeaderRows::header2(const MannschaftObj& team, Stage stage)
+{
+    if (stage == Stage::Nothing || stage == Stage::OwnTeam)
+        return {};
+    return {team.SpieleGespielt, team.SpieleGUV, goalsCell(team), team.Punkte, team.Platz};
+}
+
+QString HeaderRows::goalsCell(const MannschaftObj& team)
+{
+    const QString difference = team.ToreDiffText.isEmpty() ? QString::number(team.ToreDiff) : team.ToreDiffText;
+    return team.Tore + QStringLiteral(" (") + difference + u')';
+}

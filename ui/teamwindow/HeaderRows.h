@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/MannschaftObj.h"
+#include "import/TeamPageImport.h"
+
+#include <QString>
+#include <QStringList>
+
+// The one row of each header list of the team window, built from the team record and how far this opening's import
+// got: a cell shows a value only once the import has reached it, since the record of a stored team still holds its
+// stored values while the pages are read. An empty list means no row.
+class HeaderRows
+{
+public:
+    using Stage = TeamPageImport::HeaderStage;
+
+    // "Mannschaft", "Saison", "Liga".
+    static QStringList header1(const MannschaftObj& team, Stage stage);
+    // "Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz".
+    static QStringList header2(const MannschaftObj& team, Stage stage);
+    // The goals with the difference: "439:418 (+21)" as the portal writes it, else "512:488 (24)" from the number.
+    static QString goalsCell(const MannschaftObj& team);
+};
