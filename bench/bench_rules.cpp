@@ -57,10 +57,9 @@ QString tablePage(int rows)
     return page + "</tbody></table></body></html>";
 }
 
-void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage)(int))
+// The rule set over the page, timed, with the page's size and the lines the RawData holds.
+void applyRules(benchmark::State& state, const QString& rules, const QString& page)
 {
-    const QString page = makePage(int(state.range(0)));
-    const QString rules = RuleSets::text(QString::fromLatin1(ruleSet));
     PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
@@ -71,6 +70,11 @@ void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage
     state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
     state.counters["page_KB"] = double(page.size()) / 1024.0;
     state.counters["lines"] = double(lines);
+}
+
+void applyRules(benchmark::State& state, const char* ruleSet, QString (*makePage)(int))
+{
+    applyRules(state, RuleSets::text(QString::fromLatin1(ruleSet)), makePage(int(state.range(0))));
 }
 
 // One item per round: the game keys of the team page.
@@ -94,16 +98,7 @@ void BM_TabelleOneItem(benchmark::State& state)
     const qsizetype second = rules.indexOf(QStringLiteral("<Item name=\"LinkMannschaft\""));
     const qsizetype end = rules.indexOf(QStringLiteral("</Regelsatz>"));
     rules.remove(second, end - second);
-    PageReader reader(Portal::Sis);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        const QString raw = reader.applyRules(rules, page);
-        lines = raw.count(u'\n');
-        benchmark::DoNotOptimize(raw);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
-    state.counters["page_KB"] = double(page.size()) / 1024.0;
-    state.counters["lines"] = double(lines);
+    applyRules(state, rules, page);
 }
 
 void BM_RoundsWithoutCursor(benchmark::State& state)
@@ -204,18 +199,7 @@ const StandInPages& standInPages()
 
 void BM_BuiltInRuleSet(benchmark::State& state, const QString& name)
 {
-    const QString page = standInPages().pageFor(name);
-    const QString rules = RuleSets::text(name);
-    PageReader reader(Portal::Sis);
-    qsizetype lines = 0;
-    for (auto _ : state) {
-        const QString raw = reader.applyRules(rules, page);
-        lines = raw.count(u'\n');
-        benchmark::DoNotOptimize(raw);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
-    state.counters["page_KB"] = double(page.size()) / 1024.0;
-    state.counters["lines"] = double(lines);
+    applyRules(state, RuleSets::text(name), standInPages().pageFor(name));
 }
 
 } // namespace
