@@ -42,7 +42,8 @@ public:
                                     QStringLiteral("--timing-log"), m_timing} +
                             extra);
         m_process.waitForStarted(10000);
-        for (int i = 0; i < 500 && !QFile::exists(portFile); ++i)
+        // A league of many games takes the stand-in a while to lay out on a busy machine.
+        for (int i = 0; i < 3000 && !QFile::exists(portFile); ++i)
             QThread::msleep(10);
         QFile f(portFile);
         if (f.open(QIODevice::ReadOnly))

@@ -129,12 +129,15 @@ public:
         sim.start(QStringLiteral(KB_PORTAL_SIM),
                   {QStringLiteral("--port-file"), portFile, QStringLiteral("--games"), QStringLiteral("600")});
         sim.waitForStarted(10000);
-        for (int i = 0; i < 500 && !QFile::exists(portFile); ++i)
+        // A league of many games takes the stand-in a while to lay out on a busy machine.
+        for (int i = 0; i < 3000 && !QFile::exists(portFile); ++i)
             QThread::msleep(10);
         QThread::msleep(50);
         QFile f(portFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return;
+        if (!f.open(QIODevice::ReadOnly)) {
+            // Without the pages every built-in rule set would be timed on nothing.
+            qFatal("bench_rules: the stand-in did not start");
+        }
         qputenv("KADERBLICK_REDIRECT", "127.0.0.1:" + f.readAll().trimmed());
         const QString sisTeam = QStringLiteral(
             "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100");
