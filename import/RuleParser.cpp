@@ -31,12 +31,15 @@ __attribute__((target("avx2"))) qsizetype findAvx2(const char16_t* text, qsizety
                                                    qsizetype m, qsizetype i)
 {
     const __m256i first = _mm256_set1_epi16(short(needle[0]));
+    const __m256i second = _mm256_set1_epi16(short(needle[1]));
     const __m256i last = _mm256_set1_epi16(short(needle[m - 1]));
     for (; i + m - 1 + 16 <= n; i += 16) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + m - 1));
-        unsigned mask =
-            unsigned(_mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last))));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(a1, second)),
+                             _mm256_cmpeq_epi16(b, last))));
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             const qsizetype at = i + bit / 2;
@@ -51,7 +54,7 @@ __attribute__((target("avx2"))) qsizetype findAvx2(const char16_t* text, qsizety
 
 // The first occurrence of d in t at or after from, or -1: the search of a single pattern (the narrowing, GetItem).
 // Pages are long stretches of text the patterns do not care about (cell contents, scripts), so it looks at sixteen or
-// eight positions at a time: where both the needle's first and its last character stand in place, the rest is
+// eight positions at a time: where the needle's first two and its last character stand in place, the rest is
 // compared.
 qsizetype findLiteral(QStringView t, QStringView d, qsizetype from)
 {
@@ -71,12 +74,14 @@ qsizetype findLiteral(QStringView t, QStringView d, qsizetype from)
         }
 #endif
         const __m128i first = _mm_set1_epi16(short(needle[0]));
+        const __m128i second = _mm_set1_epi16(short(needle[1]));
         const __m128i last = _mm_set1_epi16(short(needle[m - 1]));
         for (; i + m - 1 + 8 <= n; i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + m - 1));
-            unsigned mask =
-                unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(a1, second)), _mm_cmpeq_epi16(b, last))));
             while (mask != 0) {
                 const int bit = __builtin_ctz(mask);
                 const qsizetype at = i + bit / 2;
@@ -316,8 +321,15 @@ private:
             for (const int id : group.literals) {
                 Entry& entry = m_literals[size_t(id)];
                 const qsizetype m = entry.text.size();
-                if (at + m <= n &&
-                    std::equal(text + at, text + at + m, reinterpret_cast<const char16_t*>(entry.text.constData()))) {
+                if (at + m > n)
+                    continue;
+                // The group's characters stand already; most candidates fail a character or two later, before a
+                // call to a library comparison would have paid off.
+                const char16_t* literal = reinterpret_cast<const char16_t*>(entry.text.constData());
+                qsizetype k = group.single ? 1 : 2;
+                while (k < m && text[at + k] == literal[k])
+                    ++k;
+                if (k == m) {
                     entry.places.push_back(at);
                     if (++m_noted >= m_maxPlaces)
                         m_full = true;
@@ -348,7 +360,7 @@ private:
 #if defined(__SSE2__)
     qsizetype advanceSse2(qsizetype i, qsizetype end)
     {
-        if (m_groups.size() > kMaxWide)
+        if (m_groups.empty() || m_groups.size() > kMaxWide)
             return i;
         plan();
         // By first character: "<td>" and "</a>" compare their "<" once.
@@ -364,17 +376,23 @@ private:
         }
         for (size_t k = 0; k < m_seconds.size(); ++k)
             second[k] = _mm_set1_epi16(short(m_seconds[k]));
+        // Whole fours of first characters, the rest filled with the first one again: the test of a block that holds
+        // none of them then costs the same for one literal as for a dozen.
+        const size_t fours = (firsts + 3) / 4 * 4;
+        for (size_t f = firsts; f < fours; ++f)
+            first[f] = first[0];
         const char16_t* text = reinterpret_cast<const char16_t*>(m_text.data());
         const qsizetype n = m_text.size();
         for (; i + 8 <= end && i + 9 <= n && !m_full; i += 8) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            // Most of a page holds none of the first characters: such a block costs one comparison per character.
-            __m128i at[kMaxWide];
-            __m128i any = _mm_setzero_si128();
-            for (size_t f = 0; f < firsts; ++f) {
-                at[f] = _mm_cmpeq_epi16(a, first[f]);
-                any = _mm_or_si128(any, at[f]);
-            }
+            // Most of a page holds none of the first characters, and such a block is passed over at once.
+            __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, first[0]), _mm_cmpeq_epi16(a, first[1])),
+                                       _mm_or_si128(_mm_cmpeq_epi16(a, first[2]), _mm_cmpeq_epi16(a, first[3])));
+            for (size_t f = 4; f < fours; f += 4)
+                any = _mm_or_si128(
+                    any,
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, first[f]), _mm_cmpeq_epi16(a, first[f + 1])),
+                                 _mm_or_si128(_mm_cmpeq_epi16(a, first[f + 2]), _mm_cmpeq_epi16(a, first[f + 3]))));
             if (_mm_movemask_epi8(any) == 0)
                 continue;
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
@@ -383,7 +401,7 @@ private:
                 __m128i seconds = anySecond[f];
                 for (; k < secondsEnd[f]; ++k)
                     seconds = _mm_or_si128(seconds, _mm_cmpeq_epi16(b, second[k]));
-                hits = _mm_or_si128(hits, _mm_and_si128(at[f], seconds));
+                hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi16(a, first[f]), seconds));
             }
             for (unsigned mask = unsigned(_mm_movemask_epi8(hits)); mask != 0; mask &= ~(3u << __builtin_ctz(mask)))
                 note(i + __builtin_ctz(mask) / 2);
@@ -395,7 +413,7 @@ private:
 #if defined(KB_RULES_AVX2)
     __attribute__((target("avx2"))) qsizetype advanceAvx2(qsizetype i, qsizetype end)
     {
-        if (m_groups.size() > kMaxWide)
+        if (m_groups.empty() || m_groups.size() > kMaxWide)
             return i;
         plan();
         // By first character: "<td>" and "</a>" compare their "<" once.
@@ -411,17 +429,24 @@ private:
         }
         for (size_t k = 0; k < m_seconds.size(); ++k)
             second[k] = _mm256_set1_epi16(short(m_seconds[k]));
+        // Whole fours of first characters, the rest filled with the first one again: the test of a block that holds
+        // none of them then costs the same for one literal as for a dozen.
+        const size_t fours = (firsts + 3) / 4 * 4;
+        for (size_t f = firsts; f < fours; ++f)
+            first[f] = first[0];
         const char16_t* text = reinterpret_cast<const char16_t*>(m_text.data());
         const qsizetype n = m_text.size();
         for (; i + 16 <= end && i + 17 <= n && !m_full; i += 16) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-            // Most of a page holds none of the first characters: such a block costs one comparison per character.
-            __m256i at[kMaxWide];
-            __m256i any = _mm256_setzero_si256();
-            for (size_t f = 0; f < firsts; ++f) {
-                at[f] = _mm256_cmpeq_epi16(a, first[f]);
-                any = _mm256_or_si256(any, at[f]);
-            }
+            // Most of a page holds none of the first characters, and such a block is passed over at once.
+            __m256i any =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, first[0]), _mm256_cmpeq_epi16(a, first[1])),
+                                _mm256_or_si256(_mm256_cmpeq_epi16(a, first[2]), _mm256_cmpeq_epi16(a, first[3])));
+            for (size_t f = 4; f < fours; f += 4)
+                any = _mm256_or_si256(any, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, first[f]),
+                                                                           _mm256_cmpeq_epi16(a, first[f + 1])),
+                                                           _mm256_or_si256(_mm256_cmpeq_epi16(a, first[f + 2]),
+                                                                           _mm256_cmpeq_epi16(a, first[f + 3]))));
             if (_mm256_testz_si256(any, any))
                 continue;
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
@@ -430,7 +455,7 @@ private:
                 __m256i seconds = anySecond[f];
                 for (; k < secondsEnd[f]; ++k)
                     seconds = _mm256_or_si256(seconds, _mm256_cmpeq_epi16(b, second[k]));
-                hits = _mm256_or_si256(hits, _mm256_and_si256(at[f], seconds));
+                hits = _mm256_or_si256(hits, _mm256_and_si256(_mm256_cmpeq_epi16(a, first[f]), seconds));
             }
             for (unsigned mask = unsigned(_mm256_movemask_epi8(hits)); mask != 0; mask &= ~(3u << __builtin_ctz(mask)))
                 note(i + __builtin_ctz(mask) / 2);
