@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -227,10 +228,11 @@ public:
         return id;
     }
 
-    // Whether t is a piece of the indexed text.
+    // Whether t is a piece of the indexed text. std::less_equal orders any two addresses, also of different texts.
     bool covers(QStringView t) const
     {
-        return t.data() >= m_text.data() && t.data() + t.size() <= m_text.data() + m_text.size();
+        const std::less_equal<const QChar*> notAfter;
+        return notAfter(m_text.data(), t.data()) && notAfter(t.data() + t.size(), m_text.data() + m_text.size());
     }
 
     const QChar* base() const { return m_text.data(); }
