@@ -3,6 +3,7 @@
 #include "analysis/SpielerDict.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
+#include "core/SpielerStore.h"
 #include "import/TextValue.h"
 
 namespace {
@@ -35,9 +36,8 @@ GameStore::Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpi
         r.ZweiMinuten = query.text("ZweiMinuten");
         r.Disqualifikation = query.text("Disqualifikation");
         QString flags = QStringLiteral("0000000");
-        static const char* const columns[] = {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"};
         for (qint64 k = 0; k < 7; ++k) {
-            if (query.boolean(columns[k]))
+            if (query.boolean(SpielerStore::kPositionColumns[size_t(k)]))
                 flags = MyFunctions::SetCBState(true, k + 1, flags);
         }
         r.Position = flags;

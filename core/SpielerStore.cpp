@@ -7,12 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
-const char* const positionColumns[] = {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"};
-
-} // namespace
-
 SpielerStore::SpielerStore(Database& db) : m_db(db) {}
 
 const QStringList& SpielerStore::columns()
@@ -26,7 +20,7 @@ const QStringList& SpielerStore::columns()
 
 QString SpielerStore::positionColumn(int index)
 {
-    return index >= 0 && index < 7 ? QLatin1String(positionColumns[index]) : QString();
+    return index >= 0 && index < 7 ? QLatin1String(kPositionColumns[size_t(index)]) : QString();
 }
 
 SpielerStore::Daten SpielerStore::DBLoadDaten(qint64 id) const
@@ -43,7 +37,7 @@ SpielerStore::Daten SpielerStore::DBLoadDaten(qint64 id) const
         return out;
     out.found = true;
     for (int k = 0; k < 7; ++k)
-        out.pos[k] = query.boolean(positionColumns[k]);
+        out.pos[k] = query.boolean(kPositionColumns[size_t(k)]);
     out.Linkshaender = query.boolean("Linkshaender");
     out.Bemerkung = query.text("Bemerkung");
     out.posHaupt = query.text("posHaupt");

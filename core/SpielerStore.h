@@ -31,6 +31,9 @@ public:
     // The ten columns DBUpdateData writes: Bemerkung, posHaupt, the seven position columns, Linkshaender. A column
     // name goes into the statement text, so only these are ever accepted.
     static const QStringList& columns();
+    // The seven position columns of tSpieler, in the order of the position flags: "posLA" ... "posTor".
+    static constexpr std::array<const char*, 7> kPositionColumns = {"posLA", "posRL", "posRM", "posRR",
+                                                                    "posRA", "posKR", "posTor"};
     // "posLA" ... "posTor" by box index 0 to 6.
     static QString positionColumn(int index);
 
