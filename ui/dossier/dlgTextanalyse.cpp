@@ -5,15 +5,14 @@
 #include "core/MyFunctions.h"
 #include "core/TeamNote.h"
 #include "ui/CloseGlyph.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
+#include "ui/WindowContent.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -79,16 +78,7 @@ dlgTextanalyse::dlgTextanalyse(wStart* owner, MannschaftPtr team, Database& db)
 void dlgTextanalyse::Layout()
 {
     setWindowTitle(QStringLiteral("Textanalyse"));
-    MainMenuBar::instance().attach(this);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    content->setPalette(palette);
-    content->setFixedSize(600, 600);
-    setCentralWidget(content);
-    setFixedSize(600, 600 + menuBar()->sizeHint().height());
+    WindowContent::fixed(this, {600, 600}, WindowContent::Background::White);
 }
 
 void dlgTextanalyse::CreateControls()

@@ -3,8 +3,8 @@
 #include "core/Dialogs.h"
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowContent.h"
 #include "ui/heatmap/HeatMapCanvas.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/teamwindow/wStart.h"
@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 
@@ -75,12 +74,7 @@ dlgHeatMap::dlgHeatMap(wStart& owner, Database& db)
 void dlgHeatMap::Layout()
 {
     setWindowTitle(QStringLiteral("Heat-Map der Tore"));
-    MainMenuBar::instance().attach(this);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(500, 386);
-    setCentralWidget(content);
-    setFixedSize(500, 386 + menuBar()->sizeHint().height());
+    WindowContent::fixed(this, {500, 386});
 }
 
 void dlgHeatMap::CreateControls()

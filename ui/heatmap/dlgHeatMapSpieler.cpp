@@ -4,15 +4,14 @@
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
 #include "ui/Lists.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowContent.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -95,12 +94,7 @@ dlgHeatMapSpieler::dlgHeatMapSpieler(dlgHeatMap& owner)
 void dlgHeatMapSpieler::Layout()
 {
     setWindowTitle(QStringLiteral("Spieler an Position"));
-    MainMenuBar::instance().attach(this);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    content->setFixedSize(300, 240);
-    setCentralWidget(content);
-    setFixedSize(300, 240 + menuBar()->sizeHint().height());
+    WindowContent::fixed(this, {300, 240});
 }
 
 void dlgHeatMapSpieler::CreateControls()

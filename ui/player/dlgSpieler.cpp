@@ -9,9 +9,9 @@
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/Lists.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
+#include "ui/WindowContent.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -167,13 +166,7 @@ wStart* dlgSpieler::owner() const
 void dlgSpieler::Layout()
 {
     setWindowTitle(QStringLiteral("Spieler-Informationen"));
-    MainMenuBar::instance().attach(this);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    content->setMinimumSize(64, 64);
-    content->setMaximumSize(32000, 32000);
-    setCentralWidget(content);
-    resize(601, 598 + menuBar()->sizeHint().height());
+    WindowContent::resizable(this, {601, 598}, {64, 64});
 }
 
 void dlgSpieler::CreateControls()

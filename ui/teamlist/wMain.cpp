@@ -14,14 +14,13 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/Lists.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowContent.h"
 #include "ui/teamlist/TeamWindowLink.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -128,17 +127,7 @@ wMain::wMain(Database& db) : m_db(db), m_teamWindow(TeamWindowLink::teamWindow(*
 void wMain::Layout()
 {
     setWindowTitle(QStringLiteral("Quillet: Analyse von Mannschaften und Spielen"));
-    MainMenuBar::instance().attach(this);
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("content"));
-    central->setAutoFillBackground(true);
-    QPalette palette = central->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    central->setPalette(palette);
-    central->setMinimumSize(800, 600);
-    central->setMaximumSize(32000, 32000);
-    setCentralWidget(central);
-    resize(1024, 768 + menuBar()->sizeHint().height());
+    WindowContent::resizable(this, {1024, 768}, {800, 600}, WindowContent::Background::White);
 }
 
 void wMain::CreateControls()

@@ -9,8 +9,8 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/Lists.h"
-#include "ui/MainMenuBar.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowContent.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -29,7 +29,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -114,13 +113,7 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
 void wStart::Layout(const QWidget* over)
 {
     setWindowTitle(QStringLiteral("Kaderblick"));
-    MainMenuBar::instance().attach(this);
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("content"));
-    central->setMinimumSize(1078, 800);
-    central->setMaximumSize(32000, 32000);
-    setCentralWidget(central);
-    resize(1078, 800 + menuBar()->sizeHint().height());
+    WindowContent::resizable(this, {1078, 800}, {1078, 800});
     // Centred over the team list, the window in front when the team window opens, but never past the edges of
     // the screen's free area: with the team list in a corner its menu bar would be off the screen.
     if (over) {
