@@ -10,6 +10,7 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
+#include "support/PortalSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -28,68 +27,6 @@
 namespace {
 
 constexpr int kGamesPerTeam = 37; // 37 rounds, of which the last 7 are not played yet: 30 played games
-
-class Sim
-{
-public:
-    explicit Sim(const QStringList& extra)
-    {
-        const QString portFile = m_dir.filePath(QStringLiteral("port"));
-        m_log = m_dir.filePath(QStringLiteral("requests.log"));
-        m_timing = m_dir.filePath(QStringLiteral("timing.log"));
-        m_process.start(QStringLiteral(KB_PORTAL_SIM),
-                        QStringList{QStringLiteral("--port-file"), portFile, QStringLiteral("--log"), m_log,
-                                    QStringLiteral("--timing-log"), m_timing} +
-                            extra);
-        m_process.waitForStarted(10000);
-        // A league of many games takes the stand-in a while to lay out on a busy machine.
-        for (int i = 0; i < 3000 && !QFile::exists(portFile); ++i)
-            QThread::msleep(10);
-        QFile f(portFile);
-        if (f.open(QIODevice::ReadOnly))
-            m_port = f.readAll().trimmed().toInt();
-        qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(m_port));
-    }
-    ~Sim()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-    int requests() const
-    {
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly))
-            return -1;
-        return int(f.readAll().count('\n'));
-    }
-    int port() const { return m_port; }
-    // The most requests under way at one time, by the stand-in's timing log.
-    int mostAtOnce() const
-    {
-        QFile f(m_timing);
-        if (!f.open(QIODevice::ReadOnly))
-            return -1;
-        int now = 0;
-        int most = 0;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() < 2)
-                continue;
-            now += fields.at(1) == "start" ? 1 : -1;
-            most = std::max(most, now);
-        }
-        return most;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_log;
-    QString m_timing;
-    int m_port = 0;
-};
 
 // A fresh data folder with one registered Handball4All team, the first of the stand-in's league.
 struct DataHome
@@ -165,8 +102,12 @@ void BM_OnlineRun(benchmark::State& state)
     const int delayMs = int(state.range(0));
     const int inFlight = int(state.range(1));
     for (auto _ : state) {
-        Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
-                 QStringLiteral("*=delay:%1").arg(delayMs)});
+        PortalSim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
+                       QStringLiteral("*=delay:%1").arg(delayMs)});
+        if (!sim.isRunning()) {
+            state.SkipWithError("the stand-in did not start");
+            break;
+        }
         DataHome home;
         if (!home.error.isEmpty()) {
             state.SkipWithError(home.error.constData());
@@ -174,7 +115,7 @@ void BM_OnlineRun(benchmark::State& state)
         }
         AnalysisRun run;
         const double ms = runOnce(run, snapshot(home, true, inFlight));
-        const int requests = sim.requests();
+        const int requests = int(sim.requestLog().size());
         const qsizetype games = run.results().arrSpiele.size();
         state.SetIterationTime(ms / 1000.0);
         state.counters["games"] = double(games);
@@ -217,7 +158,11 @@ double procStatusKb(const QByteArray& field)
 void BM_LongSeasonMemory(benchmark::State& state)
 {
     for (auto _ : state) {
-        Sim sim({QStringLiteral("--games"), QStringLiteral("200")});
+        PortalSim sim({QStringLiteral("--games"), QStringLiteral("200")});
+        if (!sim.isRunning()) {
+            state.SkipWithError("the stand-in did not start");
+            break;
+        }
         DataHome home;
         if (!home.error.isEmpty()) {
             state.SkipWithError(home.error.constData());
@@ -260,7 +205,11 @@ void BM_OfflineReopen(benchmark::State& state)
         return;
     }
     {
-        Sim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam)});
+        PortalSim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam)});
+        if (!sim.isRunning()) {
+            state.SkipWithError("the stand-in did not start");
+            return;
+        }
         AnalysisRun run;
         runOnce(run, snapshot(home, true));
     }

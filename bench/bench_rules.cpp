@@ -8,15 +8,12 @@
 #include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
+#include "support/PortalSim.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -123,22 +120,10 @@ class StandInPages
 public:
     StandInPages()
     {
-        QTemporaryDir dir;
-        const QString portFile = dir.filePath(QStringLiteral("port"));
-        QProcess sim;
-        sim.start(QStringLiteral(KB_PORTAL_SIM),
-                  {QStringLiteral("--port-file"), portFile, QStringLiteral("--games"), QStringLiteral("600")});
-        sim.waitForStarted(10000);
-        // A league of many games takes the stand-in a while to lay out on a busy machine.
-        for (int i = 0; i < 3000 && !QFile::exists(portFile); ++i)
-            QThread::msleep(10);
-        QThread::msleep(50);
-        QFile f(portFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            // Without the pages every built-in rule set would be timed on nothing.
+        const PortalSim sim({QStringLiteral("--games"), QStringLiteral("600")});
+        // Without the pages every built-in rule set would be timed on nothing.
+        if (!sim.isRunning())
             qFatal("bench_rules: the stand-in did not start");
-        }
-        qputenv("KADERBLICK_REDIRECT", "127.0.0.1:" + f.readAll().trimmed());
         const QString sisTeam = QStringLiteral(
             "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003100");
         const QString h4aTeam =
@@ -159,9 +144,6 @@ public:
         m_pages.insert(QStringLiteral("NU report"),
                        fetch(PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
                                                           QStringLiteral("https://hnr-handball."))));
-        qunsetenv("KADERBLICK_REDIRECT");
-        sim.terminate();
-        sim.waitForFinished(3000);
     }
 
     // The page a built-in rule set reads, by its name.
