@@ -3,6 +3,24 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+namespace {
+
+// The lines of one of the stand-in's logs, each cut at its tabs; none while the log is not there.
+QList<QList<QByteArray>> logLines(const QString& path)
+{
+    QList<QList<QByteArray>> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            lines.append(line.split('\t'));
+    }
+    return lines;
+}
+
+} // namespace
+
 QString PortalSim::executable()
 {
 #ifdef KB_PORTAL_SIM
@@ -62,14 +80,7 @@ QString PortalSim::redirect() const
 QList<PortalSim::Timing> PortalSim::timingLog() const
 {
     QList<Timing> result;
-    QFile file(m_dir.filePath(QStringLiteral("timing.log")));
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
+    for (const QList<QByteArray>& fields : logLines(m_dir.filePath(QStringLiteral("timing.log")))) {
         Timing t;
         t.ms = fields.value(0).toLongLong();
         t.event = QString::fromUtf8(fields.value(1));
@@ -94,14 +105,7 @@ int PortalSim::mostAtOnce() const
 QList<PortalSim::Request> PortalSim::requestLog() const
 {
     QList<Request> result;
-    QFile file(m_dir.filePath(QStringLiteral("requests.log")));
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
+    for (const QList<QByteArray>& fields : logLines(m_dir.filePath(QStringLiteral("requests.log")))) {
         Request r;
         r.method = QString::fromUtf8(fields.value(0));
         r.host = QString::fromUtf8(fields.value(1));
