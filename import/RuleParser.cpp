@@ -681,19 +681,6 @@ bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error)
     return true;
 }
 
-QString RuleParser::cursorKey(const QString& pattern)
-{
-    const CompiledPattern compiled = compile(pattern);
-    if (compiled.kind != CompiledPattern::Kind::Cut)
-        return {};
-    // As cut() makes the first cut: at the literal before the capture, counting from after it, or at the literal
-    // after the capture when nothing stands before it, counting from the capture.
-    const CompiledPattern::Segment& first = compiled.segments.front();
-    if (first.capture && first.left.text.isEmpty())
-        return QStringLiteral("0") + first.right.text.toString();
-    return QStringLiteral("1") + first.left.text.toString();
-}
-
 QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 occurrence) const
 {
     return getItem(pattern, text, occurrence, nullptr);
@@ -746,6 +733,24 @@ QString RuleParser::getItem(const QString& pattern, const QString& text, qint64 
     return valueOf(compile(pattern), text, occurrence, cursor, PlainSearch());
 }
 
+namespace {
+
+// Which first cut a pattern makes: its first literal and whether it counts the occurrences from the capture (the
+// pattern starts with "{%}") or from after the literal, as cut() makes it. Two patterns with the same key read the
+// same occurrence of the same literal in every round, so over one text they may share one cursor. Empty for the
+// whole-text and malformed patterns.
+QString cursorKey(const CompiledPattern& pattern)
+{
+    if (pattern.kind != CompiledPattern::Kind::Cut)
+        return {};
+    const CompiledPattern::Segment& first = pattern.segments.front();
+    if (first.capture && first.left.text.isEmpty())
+        return QStringLiteral("0") + first.right.text.toString();
+    return QStringLiteral("1") + first.left.text.toString();
+}
+
+} // namespace
+
 struct RuleRounds::Impl
 {
     Impl(const QStringList& list, QStringView t, qsizetype maxPlaces) : patterns(list), text(t), index(t, maxPlaces) {}
@@ -771,8 +776,8 @@ RuleRounds::RuleRounds(const QStringList& patterns, QStringView text, qsizetype 
             segment.left.id = d.index.add(segment.left.text);
             segment.right.id = d.index.add(segment.right.text);
         }
+        const QString key = cursorKey(compiled);
         d.compiled.push_back(std::move(compiled));
-        const QString key = RuleParser::cursorKey(d.patterns.at(p));
         d.cursorOf.push_back(key.isEmpty() ? size_t(p) : byKey.value(key, size_t(p)));
         if (!key.isEmpty() && !byKey.contains(key))
             byKey.insert(key, size_t(p));

@@ -69,12 +69,6 @@ public:
     // area is most of a page. A malformed pattern gives an empty piece and its "FEHLER:" text in error.
     QStringView narrowed(const QString& pattern, QStringView text, QString& error) const;
 
-    // Which first cut a pattern makes: its first literal and whether it counts the occurrences from the capture (the
-    // pattern starts with "{%}") or from after the literal. Two patterns with the same key read the same occurrence of
-    // the same literal in every round, so over one text they may share one cursor and the text is searched once for
-    // both. Empty for the whole-text and malformed patterns.
-    static QString cursorKey(const QString& pattern);
-
     // Blanks, tabs, CR and LF removed at both ends; nothing else counts as white space here.
     static QString trimmed(QStringView text);
 
