@@ -14,6 +14,8 @@ option(KB_WERROR "Treat compiler warnings as errors" OFF)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Xml Widgets Charts Test HttpServer)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
+# Handball4All publishes its match reports as PDF; poppler reads their words with their places on the page.
+pkg_check_modules(POPPLER REQUIRED IMPORTED_TARGET poppler-qt6)
 
 # kb_build: what every compiled file shares (warnings, sanitizers). Linked publicly so the sanitizer runtime reaches
 # every executable.

@@ -11,7 +11,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-private-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6opengl6-dev libgl-dev
     qt6-translations-l10n
-    libsqlcipher-dev libbenchmark-dev libhunspell-dev hunspell-de-de
+    libsqlcipher-dev libpoppler-qt6-dev libbenchmark-dev libhunspell-dev hunspell-de-de
     clang libclang-rt-14-dev clang-format
     xvfb xauth
     fonts-dejavu-core fonts-symbola

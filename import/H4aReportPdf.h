@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a Handball4All match report ("Presseinformation - lang", the PDF the portal publishes for a game) says about
+// the game and its two team lists.
+struct H4aReport
+{
+    struct Person
+    {
+        QString jersey;          // digits for a player, one capital A to D for an official
+        QString name;            // as printed, with a number change "(24->13)" if there is one
+        int goals = 0;           // 7-metre goals included
+        QString sevenMetres;     // "taken/scored", empty when none were taken
+        QStringList warnings;    // the times "mm:ss" of each kind
+        QStringList suspensions; // 1st, 2nd and 3rd suspension
+        QStringList disqualifications;
+        bool official() const { return !jersey.isEmpty() && !jersey.at(0).isDigit(); }
+    };
+    struct Side
+    {
+        QString team;
+        QList<Person> persons;
+    };
+
+    QString game;     // the game number
+    QString date;     // dd.MM.yyyy
+    QString time;     // HH:mm
+    QString result;   // "39:25"
+    QString halfTime; // "16:10"
+    Side home;
+    Side guest;
+};
+
+// Turns a Handball4All report PDF into the converted page the Handball4All report rule sets read (the layout of the
+// maker's conversion service), so the program reads those reports itself. Columns are found by where the header
+// words of the team lists stand on the page, not by counting characters, since the spacing shifts between reports.
+//
+// Pure and thread-safe: no fetch, no state; it runs on the report fetch threads. A PDF that is too large, has too
+// many pages, is encrypted, broken or not laid out as a report gives an error and no page, never invented figures.
+namespace H4aReportPdf {
+
+constexpr qint64 maxBytes = 5 * 1024 * 1024;
+constexpr int maxPages = 20;
+// Reading the words of the pages stops after this long: a report takes milliseconds.
+constexpr int maxMilliseconds = 3000;
+
+struct Read
+{
+    H4aReport report;
+    QString error; // empty when the report was read
+};
+Read read(const QByteArray& pdf);
+
+// The converted page of a report. Each penalty time carries its kind as a letter after it ("08:51V" warning,
+// "09:35H" suspension, "45:00D" disqualification); persons printed with no name are left out.
+QString page(const H4aReport& report);
+
+struct Converted
+{
+    QString page;  // empty after a failure
+    QString error; // the failure in the program's words
+};
+Converted convert(const QByteArray& pdf);
+
+// The text of every failure: the report is there but cannot be read.
+QString unreadable();
+
+} // namespace H4aReportPdf

@@ -1,0 +1,283 @@
+#include "core/Database.h"
+#include "import/H4aReportPdf.h"
+#include "import/PageReader.h"
+#include "import/ReportReader.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QString folder = QStringLiteral(KB_TEST_DATA "/h4a-reports/");
+const QString address = "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=1";
+
+QByteArray bytesOf(const QString& name)
+{
+    QFile file(folder + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// The values the README beside the PDFs gives for one report: read off the PDFs by a person, not by this program.
+struct Expected
+{
+    QString game, date, time, result, halfTime, home, guest;
+    QStringList homePersons, guestPersons; // "Nr|Name|goals|7m|warnings|suspensions|disqualifications"
+};
+
+QMap<QString, Expected> readme()
+{
+    QFile file(folder + "README.md");
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing README");
+    QMap<QString, Expected> out;
+    QString current;
+    QStringList* persons = nullptr;
+    static const QRegularExpression game(
+        R"(^Game (\d+) on (\d\d)\.(\d\d)\.(\d\d) (\d\d:\d\d), .*Home - guest: (.+) - (.+)\. Final (\d+:\d+), half-time (\d+:\d+)\.)");
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.startsWith("## report-")) {
+            current = line.mid(3);
+            persons = nullptr;
+        } else if (current.isEmpty()) {
+            continue;
+        } else if (const QRegularExpressionMatch m = game.match(line); m.hasMatch()) {
+            Expected& e = out[current];
+            e.game = m.captured(1);
+            e.date = m.captured(2) + '.' + m.captured(3) + ".20" + m.captured(4);
+            e.time = m.captured(5);
+            e.home = m.captured(6);
+            e.guest = m.captured(7);
+            e.result = m.captured(8);
+            e.halfTime = m.captured(9);
+        } else if (line.startsWith("Home: ")) {
+            persons = &out[current].homePersons;
+        } else if (line.startsWith("Guest: ")) {
+            persons = &out[current].guestPersons;
+        } else if (persons && line.startsWith('|') && !line.startsWith("| Nr") && !line.startsWith("|---")) {
+            QStringList cells = line.mid(1, line.size() - 2).split('|');
+            for (QString& c : cells) {
+                c = c.trimmed();
+                if (c == "-")
+                    c.clear();
+                c.remove(' ');
+            }
+            cells[1] = line.split('|').at(2).trimmed(); // the name keeps its blanks
+            persons->append(cells.join('|'));
+        } else if (line.startsWith("## ")) {
+            current.clear();
+        }
+    }
+    return out;
+}
+
+QStringList personsOf(const H4aReport::Side& side)
+{
+    QStringList out;
+    for (const H4aReport::Person& p : side.persons) {
+        if (p.name.isEmpty())
+            continue; // a letter with no name is no person; the README leaves them out
+        out.append(QStringList{p.jersey, p.name, QString::number(p.goals), p.sevenMetres, p.warnings.join(','),
+                               p.suspensions.join(','), p.disqualifications.join(',')}
+                       .join('|'));
+    }
+    return out;
+}
+
+MannschaftPtr h4aTeam()
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(Portal::H4a);
+    team->Saison = "2023/2024";
+    return team;
+}
+
+// A PDF of `pages` pages with one line of text each, drawn by Qt.
+QByteArray drawnPdf(int pages, const QString& text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.setFont(QFont("Helvetica", 10));
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.drawText(200, 400, text);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The report PDFs of Handball4All read by the program itself: two real reports person by person against the values
+// a person read off them, the converted page through the Handball4All report rule sets, and what is no report.
+class TestH4aReportPdf : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gameFacts_data();
+    void gameFacts();
+    void persons_data();
+    void persons();
+    void throughRuleSets_data();
+    void throughRuleSets();
+    void notReadable_data();
+    void notReadable();
+};
+
+void TestH4aReportPdf::gameFacts_data()
+{
+    QTest::addColumn<QString>("file");
+    const QMap<QString, Expected> all = readme();
+    QCOMPARE(all.size(), 2);
+    for (const QString& file : all.keys())
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void TestH4aReportPdf::gameFacts()
+{
+    QFETCH(QString, file);
+    const Expected e = readme().value(file);
+    const H4aReportPdf::Read read = H4aReportPdf::read(bytesOf(file));
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.report.game, e.game);
+    QCOMPARE(read.report.date, e.date);
+    QCOMPARE(read.report.time, e.time);
+    QCOMPARE(read.report.result, e.result);
+    QCOMPARE(read.report.halfTime, e.halfTime);
+    QCOMPARE(read.report.home.team, e.home);
+    QCOMPARE(read.report.guest.team, e.guest);
+}
+
+void TestH4aReportPdf::persons_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("home");
+    for (const QString& file : readme().keys()) {
+        QTest::newRow(qPrintable(file + ", home")) << file << true;
+        QTest::newRow(qPrintable(file + ", guest")) << file << false;
+    }
+}
+
+void TestH4aReportPdf::persons()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, home);
+    const Expected e = readme().value(file);
+    const H4aReportPdf::Read read = H4aReportPdf::read(bytesOf(file));
+    QCOMPARE(read.error, QString());
+    const QStringList expected = home ? e.homePersons : e.guestPersons;
+    QVERIFY(expected.size() >= 14);
+    QCOMPARE(personsOf(home ? read.report.home : read.report.guest), expected);
+}
+
+void TestH4aReportPdf::throughRuleSets_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("teams");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<QString>("person");     // one person as the analysis reads it: name, jersey, field goals, 7m
+    QTest::addColumn<qint64>("homePersons"); // persons of each side, officials with no name left out
+    QTest::addColumn<qint64>("guestPersons");
+
+    const QString bhv = "report-bhv-mvl-210312-2019-01.pdf";
+    const QString barnt = "report-barnt-mbzl-221412-2023-10.pdf";
+    const QStringList bhvTeams{"TSV Germania Malsch", "SV Langensteinbach", "---", ""};
+    const QStringList bhvResult{"Ergebnis: 24:22", "Datum: 26.01.2019", "Halbzeit: 10:7", "---", ""};
+    const QStringList barntTeams{"TSV Rot-Malsch 4", "TB Neckarsteinach 2", "---", ""};
+    const QStringList barntResult{"Ergebnis: 39:25", "Datum: 29.10.2023", "Halbzeit: 16:10", "---", ""};
+    QTest::newRow("7-metre goals apart") << bhv << bhvTeams << bhvResult << "S|Christian Breitenstein 29 4 5/5"
+                                         << qint64(18) << qint64(13 + 2);
+    QTest::newRow("official of the guest after the gap")
+        << bhv << bhvTeams << bhvResult << "O|Roni Mesic C 0 0/0" << qint64(18) << qint64(15);
+    QTest::newRow("number change taken out of the name")
+        << barnt << barntTeams << barntResult << "S|Tobias Emmerich 13 1 0/0" << qint64(15) << qint64(14);
+    QTest::newRow("placeholder official gets his letter")
+        << barnt << barntTeams << barntResult << "O|N.N. N.N. (A) A 0 0/0" << qint64(15) << qint64(14);
+    QTest::newRow("7-metre throws missed")
+        << barnt << barntTeams << barntResult << "S|Michael Glaser 33 6 2/0" << qint64(15) << qint64(14);
+}
+
+// The converted page read as the analysis reads a page of the conversion service.
+void TestH4aReportPdf::throughRuleSets()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, teams);
+    QFETCH(QStringList, result);
+    QFETCH(QString, person);
+    QFETCH(qint64, homePersons);
+    QFETCH(qint64, guestPersons);
+
+    const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytesOf(file));
+    QCOMPARE(converted.error, QString());
+    PageReader pages(Portal::H4a);
+    Database db;
+    ReportReader reader(pages, db, h4aTeam(), {});
+    QCOMPARE(reader.ParsePage(ReportKind::SpielTeams, converted.page, address), teams);
+    QCOMPARE(reader.ParsePage(ReportKind::SpielErgebnis, converted.page, address), result);
+    QCOMPARE(pages.ErrorMsg, QString());
+
+    QStringList read;
+    const auto side = [&](ReportKind kind) {
+        const QStringList entries = reader.ParsePage(kind, converted.page, address);
+        for (const QString& entry : entries) {
+            const SpielerPtr p = reader.GetSpielerDataH4A(entry.split(' '));
+            read.append(QStringLiteral("%1 %2 %3 %4/%5")
+                            .arg(p->Name, p->Trikot)
+                            .arg(p->Tore)
+                            .arg(p->m7Gesamt)
+                            .arg(p->m7Verwandelt));
+        }
+        return entries.size();
+    };
+    QCOMPARE(side(ReportKind::SpielerHeim), homePersons);
+    QCOMPARE(side(ReportKind::SpielerGast), guestPersons);
+    QVERIFY2(read.contains(person), qPrintable(read.join('\n')));
+    QCOMPARE(reader.isFinished, false);
+}
+
+void TestH4aReportPdf::notReadable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray real = bytesOf("report-bhv-mvl-210312-2019-01.pdf");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Wartung</body></html>");
+    QTest::newRow("cut off halfway") << real.left(real.size() / 2);
+    QByteArray large = real;
+    large.append(QByteArray(5 * 1024 * 1024, ' '));
+    QTest::newRow("over 5 MB") << large;
+    QTest::newRow("a text PDF that is no report") << drawnPdf(2, "Heim: Niemand");
+    QTest::newRow("over 20 pages") << drawnPdf(21, "Mannschaftslisten");
+    // A PDF locked with a password: the standard security handler with an owner and user key of its own.
+    QByteArray locked = real;
+    const qsizetype trailer = locked.lastIndexOf("trailer");
+    QVERIFY(trailer > 0);
+    locked.insert(locked.indexOf("<<", trailer) + 2,
+                  "/Encrypt << /Filter /Standard /V 1 /R 2 /P -44 "
+                  "/O <0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef> "
+                  "/U <fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210> >> "
+                  "/ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>] ");
+    QTest::newRow("encrypted") << locked;
+}
+
+void TestH4aReportPdf::notReadable()
+{
+    QFETCH(QByteArray, bytes);
+    const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
+    QCOMPARE(converted.page, QString());
+    QCOMPARE(converted.error, QString("Der Spielbericht (PDF) ist nicht lesbar."));
+}
+
+QTEST_MAIN(TestH4aReportPdf)
+#include "tst_h4areportpdf.moc"
