@@ -4,6 +4,8 @@
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QtTest>
 
 namespace {
@@ -29,6 +31,13 @@ bool noTransactionOpen(Database& db)
     return !db.exec(QStringLiteral("COMMIT"));
 }
 
+// A commit hook that refuses the first commit it sees, as a full disk or a lost lock would, and lets the later ones
+// through, so an update that went on after the refusal would store its next entry.
+int vetoFirstCommit(void* seen)
+{
+    return (*static_cast<int*>(seen))++ == 0 ? 1 : 0;
+}
+
 } // namespace
 
 class TestDBUpdate : public QObject
@@ -43,6 +52,7 @@ private Q_SLOTS:
     void perGameLookupsUseIndexes();
     void currentFileExecutesNothing();
     void failingEntryRollsBackWholly();
+    void refusedCommitStopsTheUpdate();
     void columnAlreadyThereFailsEveryStart();
     void versionBeyondListOrNegativeIsLeftAlone_data();
     void versionBeyondListOrNegativeIsLeftAlone();
@@ -171,6 +181,30 @@ void TestDBUpdate::failingEntryRollsBackWholly()
     Statement count = reopened.db->prepare("SELECT count(*) AS n FROM `tMannschaft`");
     QVERIFY(count.next());
     QCOMPARE(count.integer("n"), 1);
+}
+
+void TestDBUpdate::refusedCommitStopsTheUpdate()
+{
+    RecordingDialogs dialogs;
+    int commits = 0;
+    sqlite3_commit_hook(m_db->handle(), &vetoFirstCommit, &commits);
+    const bool updated =
+        DBUpdate(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"}).Check();
+    sqlite3_commit_hook(m_db->handle(), nullptr, nullptr);
+
+    // The refused entry is taken back, and the next one does not run on a file that lacks it.
+    QVERIFY(!updated);
+    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: constraint failed"});
+    QCOMPARE(commits, 1);
+    QCOMPARE(userVersion(*m_db), 0);
+    QVERIFY(!m_db->prepare("SELECT * FROM `a`").isValid());
+    QVERIFY(!m_db->prepare("SELECT * FROM `b`").isValid());
+    QVERIFY(noTransactionOpen(*m_db));
+
+    // The next start applies both.
+    QVERIFY(DBUpdate(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"}).Check());
+    QCOMPARE(userVersion(*m_db), 2);
+    QCOMPARE(dialogs.messages().size(), 1);
 }
 
 void TestDBUpdate::columnAlreadyThereFailsEveryStart()

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void failureAtEachStepChangesNothing_data();
     void failureAtEachStepChangesNothing();
     void deleteOfUnknownIdChangesNothing();
+    void refusedCommitKeepsTheTeam();
 };
 
 void TestTeamStore::search_data()
@@ -390,6 +391,32 @@ void TestTeamStore::deleteOfUnknownIdChangesNothing()
     const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(999);
     QCOMPARE(result.status, TeamStore::DeleteStatus::Missing);
     QCOMPARE(f.dump(), before);
+    QVERIFY(sqlite3_get_autocommit(f.db->handle()));
+}
+
+namespace {
+
+// A commit hook that refuses every commit, as a full disk or a lost lock would.
+int vetoCommit(void*)
+{
+    return 1;
+}
+
+} // namespace
+
+void TestTeamStore::refusedCommitKeepsTheTeam()
+{
+    DeleteFixture f;
+    const QStringList before = f.dump();
+    sqlite3_commit_hook(f.db->handle(), &vetoCommit, nullptr);
+    const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(f.a);
+    sqlite3_commit_hook(f.db->handle(), nullptr, nullptr);
+
+    // Every step ran, yet nothing is stored: the list must keep showing the team.
+    QCOMPARE(result.status, TeamStore::DeleteStatus::Failed);
+    QCOMPARE(result.message, QString("Datenbankfehler (Delete Mannschaft 9): constraint failed"));
+    QCOMPARE(f.dump(), before);
+    QCOMPARE(names(TeamStore(*f.db).list({})), QStringList({"HSG Nord", "TV Grün", "VfL Mitte"}));
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));
 }
 
