@@ -77,6 +77,17 @@ void TestGameOutcome::homeAway_data()
                                 << "HSG Altdorf"
                                 << "TV Musterst."
                                 << "22:23" << false << qint64(1) << qint64(1);
+    // Only the short name tells: the long name is more like the other team of the town.
+    QTest::newRow("only the short name is the guest") << "Turnverein Musterstadt 1861"
+                                                      << "TV Musterst."
+                                                      << "TSV Musterstadt"
+                                                      << "TV Musterst."
+                                                      << "22:23" << false << qint64(1) << qint64(1);
+    QTest::newRow("only the short name is the home team") << "Turnverein Musterstadt 1861"
+                                                          << "TV Musterst."
+                                                          << "TV Musterst."
+                                                          << "TSV Musterstadt"
+                                                          << "22:23" << true << qint64(-1) << qint64(-1);
     // Equal likeness: the home team is the own team only when its name is the own name.
     QTest::newRow("tie, home is own in other case") << "Musterstadt"
                                                     << ""
