@@ -26,6 +26,13 @@ void TestPageCharset::decode_data()
         << QByteArray("\x84M\xf6ller\x93") << QByteArray("text/html;charset=\"ISO-8859-1\"") << "„Möller“";
     QTest::newRow("meta charset") << QByteArray("<head><meta charset=\"iso-8859-15\"></head>\xa4 M\xfcller")
                                   << QByteArray("text/html") << "<head><meta charset=\"iso-8859-15\"></head>€ Müller";
+    // Labels are matched without regard to case: an upper-case ISO-8859-15 must not fall back to Windows-1252,
+    // which reads the euro sign's byte as "¤".
+    QTest::newRow("upper-case ISO-8859-15 in the header")
+        << QByteArray("\xa4 M\xfcller") << QByteArray("text/html; charset=ISO-8859-15") << "€ Müller";
+    QTest::newRow("upper-case ISO-8859-15 in the meta")
+        << QByteArray("<head><META CHARSET=\"ISO-8859-15\"></head>\xa4") << QByteArray("text/html")
+        << "<head><META CHARSET=\"ISO-8859-15\"></head>€";
     QTest::newRow("meta http-equiv")
         << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\xdf")
         << QByteArray() << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">ß";
