@@ -8,6 +8,7 @@
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
 #include "import/PortalAddress.h"
+#include "import/ReportSource.h"
 #include "import/RuleParser.h"
 
 #include <algorithm>
@@ -29,15 +30,11 @@ AnalysisResults keptResults(const AnalysisResults& results)
 
 AnalysisWorker::AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress& progress, Http::CancelFlag cancel)
     : m_snapshot(std::move(snapshot)), m_team(std::make_shared<MannschaftObj>(m_snapshot.team)), m_db(db),
-      m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team), m_store(db, *m_team)
+      m_progress(progress), m_cancel(std::move(cancel)), m_pages(m_snapshot.team), m_store(db, *m_team),
+      // The rule texts come from the snapshot only: the rule-set store belongs to the main thread.
+      m_reader(db, m_team, m_snapshot.reportRules)
 {
     m_pages.setCancelFlag(m_cancel);
-    // The rule texts come from the snapshot only: the rule-set store belongs to the main thread.
-    m_reader = std::make_unique<ReportReader>(
-        m_pages, m_db, m_team, m_snapshot.reportRules,
-        [this](const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex) {
-            CheckSpieler(person, cells, game, gameIndex, false);
-        });
 }
 
 AnalysisWorker::~AnalysisWorker() = default;
@@ -70,18 +67,14 @@ bool AnalysisWorker::failed(const QString& error)
     return true;
 }
 
-void AnalysisWorker::takeReaderError()
+void AnalysisWorker::note(const QString& error)
 {
-    // The page reader keeps the text of its last failure; every step of the reader starts with an empty one here,
-    // so a text there is this step's failure, and it becomes the run's.
-    if (!m_pages.ErrorMsg.isEmpty())
-        m_error = std::exchange(m_pages.ErrorMsg, QString());
+    if (!error.isEmpty())
+        m_error = error;
 }
 
 bool AnalysisWorker::stop()
 {
-    if (m_reader->isFinished)
-        m_progress.isFinished = true;
     return m_progress.isFinished.load() || cancelled();
 }
 
@@ -93,7 +86,6 @@ void AnalysisWorker::thAnalyse_Run()
 void AnalysisWorker::Spielanalyse()
 {
     m_progress.isFinished = false;
-    m_reader->isFinished = false;
     m_results = AnalysisResults();
     m_pages.ErrorMsg.clear();
     m_error.clear();
@@ -108,7 +100,9 @@ void AnalysisWorker::Spielanalyse()
                 m_snapshot.teamPage.isEmpty()
                     ? m_pages.rpParse(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite)
                     : m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_snapshot.teamPage));
-            takeReaderError();
+            // The page reader keeps the text of its last failure; it is empty before this step, so a text there
+            // is this step's failure.
+            note(std::exchange(m_pages.ErrorMsg, QString()));
             keys = GameKeys::fromRawData(raw);
         } else {
             GameStore::Result<QStringList> stored = m_store.DBLoadSpielAlle();
@@ -124,13 +118,13 @@ void AnalysisWorker::Spielanalyse()
     m_lookedAt = 0;
     if (m_snapshot.reportsInFlight > 1) {
         const Portal portal = m_team->portal();
-        const QString teamsRules = m_reader->rules(ReportKind::SpielTeams);
+        const QString teamsRules = m_reader.rules(ReportKind::SpielTeams);
         m_prefetch = std::make_unique<ReportPrefetch>(
             m_snapshot.reportsInFlight,
             [portal, teamsRules](const QString& address, const Http::CancelFlag& abort) {
                 PageReader pages(portal);
                 pages.setCancelFlag(abort);
-                return ReportReader::FetchReportWith(pages, teamsRules, address);
+                return ReportSource::fetch(pages, teamsRules, address);
             },
             m_cancel);
     }
@@ -151,17 +145,17 @@ void AnalysisWorker::Spielanalyse()
     m_progress.isFinished = true;
 }
 
-bool AnalysisWorker::reportUnread(const QString& key, const QString& page, const QString& earlier)
+bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, const QString& earlier)
 {
-    if (!m_reader->isFinished || cancelled())
+    if (!read.finish || cancelled())
         return false;
     // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
     // so the next run tries it again, and the run goes on with the next game.
-    m_reader->isFinished = false;
     if (m_firstUnreadError.isEmpty())
         m_firstUnreadError = m_error;
-    m_results.unreadReports.append(QStringLiteral("Spiel ") + key + QStringLiteral(": ") +
-                                   (page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
+    m_results.unreadReports.append(
+        QStringLiteral("Spiel ") + key + QStringLiteral(": ") +
+        (m_report.page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
     m_error = earlier;
     return true;
 }
@@ -173,7 +167,7 @@ QString AnalysisWorker::reportAddress(const QString& key) const
 
 bool AnalysisWorker::needsReport(const QString& key) const
 {
-    // The same steps analyseGame takes before it asks for the report, read only: a new game is read from its
+    // The same steps readGame takes before it asks for the report, read only: a new game is read from its
     // report; a stored one only when it has a score and is not linked to the team yet. A database failure fetches
     // nothing ahead; the game's own steps then meet it.
     SpielObj game;
@@ -203,115 +197,125 @@ void AnalysisWorker::lookAhead(qsizetype from)
 QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
 {
     if (!m_prefetch) {
-        QString page = m_reader->FetchReport(address);
-        takeReaderError();
-        return page;
+        ReportPage fetched = ReportSource::fetch(m_pages, m_reader.rules(ReportKind::SpielTeams), address);
+        note(fetched.error);
+        return std::move(fetched.page);
     }
     // A report not foreseen is fetched now, among the others: the fetch threads keep the limit.
     if (!m_prefetch->has(index))
         m_prefetch->start(index, address);
-    ReportReader::Fetched fetched = m_prefetch->take(index);
+    ReportPage fetched = m_prefetch->take(index);
     lookAhead(index + 1);
-    if (!fetched.error.isEmpty())
-        m_error = fetched.error;
-    return fetched.page;
+    note(fetched.error);
+    return std::move(fetched.page);
 }
 
 void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
 {
-    const Portal portal = m_team->portal();
-    const QString address = reportAddress(key);
     // The reports of the games ahead are fetched while this game is read and stored.
     lookAhead(index);
-    // The index the game gets in arrSpiele; a game that is skipped takes none.
-    const qint64 gameIndex = m_results.arrSpiele.size();
+    if (const std::optional<GameRead> read = readGame(index, key))
+        storeGame(*read);
+}
 
-    auto game = std::make_shared<SpielObj>();
-    game->lkLiveticker = key;
-    failed(m_store.DBLoadSpiel(*game));
+const QString& AnalysisWorker::currentPage()
+{
+    if (!m_report.fetched) {
+        m_report.page = fetchReport(m_report.index, m_report.address);
+        m_report.fetched = true;
+    }
+    return m_report.page;
+}
+
+std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QString& key, const QString& earlier)
+{
+    ReportCut read = m_reader.ParsePage(kind, currentPage(), m_report.address);
+    note(read.error);
+    if (reportUnread(key, read, earlier) || stop())
+        return std::nullopt;
+    return std::move(read.elements);
+}
+
+std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index, const QString& key)
+{
+    GameRead read;
+    // A game that is skipped takes no index.
+    read.gameIndex = m_results.arrSpiele.size();
+    read.game = std::make_shared<SpielObj>();
+    SpielObj& game = *read.game;
+    game.lkLiveticker = key;
+    failed(m_store.DBLoadSpiel(game));
     if (stop())
-        return;
+        return std::nullopt;
 
-    // The report is fetched once, when first needed, and every kind is read from that one text.
-    QString page;
-    bool fetched = false;
-    const auto report = [&]() -> const QString& {
-        if (!fetched) {
-            page = fetchReport(index, address);
-            fetched = true;
-        }
-        return page;
-    };
-
+    m_report = CurrentReport{index, reportAddress(key), QString(), false};
     // The run's error text before this game's report; a report that cannot be read leaves it as it was.
     const QString earlier = m_error;
-    bool linked = false;
-    if (game->id < 1) {
-        const QStringList lines = m_reader->ParsePage(ReportKind::SpielErgebnis, report(), address);
-        takeReaderError();
-        if (reportUnread(key, page, earlier) || stop())
-            return;
-        const auto line = [&lines](qsizetype i) { return i < lines.size() ? lines.at(i) : QString(); };
-        game->Datum = line(1).remove(QStringLiteral("Datum: "));
-        game->ErgebnisHZ = line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ');
-        game->Ergebnis = line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' ');
+    if (game.id < 1) {
+        const std::optional<QStringList> lines = readReport(ReportKind::SpielErgebnis, key, earlier);
+        if (!lines)
+            return std::nullopt;
+        const auto line = [&lines](qsizetype i) { return i < lines->size() ? lines->at(i) : QString(); };
+        game.Datum = line(1).remove(QStringLiteral("Datum: "));
+        game.ErgebnisHZ = line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ');
+        game.Ergebnis = line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' ');
     } else {
-        const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game->id);
+        const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
         failed(link.error);
-        linked = link.value;
+        read.linked = link.value;
         if (stop())
-            return;
+            return std::nullopt;
     }
 
     // A game without a proper score (not played yet, a damaged report or row) cannot be counted: it is neither
     // stored nor linked nor shown, and the run goes on.
-    const GameOutcome::Score score = GameOutcome::readScore(game->Ergebnis);
+    const GameOutcome::Score score = GameOutcome::readScore(game.Ergebnis);
     if (!score.ok)
-        return;
+        return std::nullopt;
 
-    if (!linked) {
-        const QStringList teams = m_reader->ParsePage(ReportKind::SpielTeams, report(), address);
-        takeReaderError();
-        if (reportUnread(key, page, earlier) || stop())
-            return;
-        if (teams.size() >= 2) {
-            game->MannschaftHeim = teams.at(0);
-            game->MannschaftGast = teams.at(1);
+    if (!read.linked) {
+        const std::optional<QStringList> teams = readReport(ReportKind::SpielTeams, key, earlier);
+        if (!teams)
+            return std::nullopt;
+        if (teams->size() >= 2) {
+            game.MannschaftHeim = teams->at(0);
+            game.MannschaftGast = teams->at(1);
         }
     }
 
     const bool home = GameOutcome::isHomeGame(m_team->MeineMannschaft, m_team->MeineMannschaftShort,
-                                              game->MannschaftHeim, game->MannschaftGast);
-    game->HeimAus = home ? kHeimspiel : QStringLiteral("Auswärts");
-    game->Gegner = home ? game->MannschaftGast : game->MannschaftHeim;
-    const GameOutcome::Result result = GameOutcome::result(score, home);
+                                              game.MannschaftHeim, game.MannschaftGast);
+    game.HeimAus = home ? kHeimspiel : QStringLiteral("Auswärts");
+    game.Gegner = home ? game.MannschaftGast : game.MannschaftHeim;
+    read.result = GameOutcome::result(score, home);
 
-    QStringList entries;
-    QList<SpielerDatensatz> records;
-    bool personsUnread = false;
-    if (!linked) {
-        // Whether reading the persons failed: then the game is stored without its link, so the next run reads its
-        // persons again instead of taking the game as complete.
-        const QString& page = report();
+    if (!read.linked) {
+        const QString& page = currentPage();
         QString before = std::exchange(m_error, QString());
-        entries = m_reader->ParsePage(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, page, address);
-        takeReaderError();
-        personsUnread = !m_error.isEmpty();
-        if (!personsUnread)
+        read.persons =
+            m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, page, m_report.address);
+        note(read.persons.error);
+        read.personsUnread = !m_error.isEmpty();
+        if (!read.personsUnread)
             m_error = std::move(before);
     } else {
-        GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game->id);
+        GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game.id);
         failed(stored.error);
-        records = std::move(stored.value);
+        read.persons = m_reader.GetSpielerDataSIS(stored.value);
     }
     if (stop())
-        return;
+        return std::nullopt;
 
-    game->SpielGewonnen = result.r == 1 ? 1 : 0;
-    game->SpielVerloren = result.r == -1 ? 1 : 0;
-    game->SpielUnentschieden = result.r == 0 ? 1 : 0;
-    game->DiffErgebnis = result.d;
+    game.SpielGewonnen = read.result.r == 1 ? 1 : 0;
+    game.SpielVerloren = read.result.r == -1 ? 1 : 0;
+    game.SpielUnentschieden = read.result.r == 0 ? 1 : 0;
+    game.DiffErgebnis = read.result.d;
+    return read;
+}
 
+void AnalysisWorker::storeGame(const GameRead& read)
+{
+    SpielObj& game = *read.game;
     // Nothing of this game is written before here, and from here on it is stored whole: a cancel that came while
     // the report was read drops the game, one that comes now waits for its end. The rows of one game go to the disk
     // together, also when the program is killed in the middle of it, and the whole game costs one commit.
@@ -323,49 +327,30 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
         fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
         return;
     }
-    if (game->id == 0) {
-        failed(m_store.DBSaveSpiel(*game));
+    if (game.id == 0) {
+        failed(m_store.DBSaveSpiel(game));
         if (stop())
             return; // the transaction rolls back: nothing of the game stays
     }
     // What the results hold before this game: a game that is not stored is not shown either.
     const AnalysisResults before = keptResults(m_results);
 
-    m_results.arrResult.append(double(result.r));
-    m_results.arrDiff.append(double(result.d));
+    m_results.arrResult.append(double(read.result.r));
+    m_results.arrDiff.append(double(read.result.d));
 
-    m_reader->anzSpieler = 0;
-    if (linked) {
-        for (const SpielerDatensatz& record : std::as_const(records)) {
-            const SpielerPtr person = m_reader->GetSpielerDataSIS(record);
-            takeReaderError();
-            if (person)
-                CheckSpieler(person, record.cells(), game, gameIndex, true);
-        }
-    } else {
-        for (const QString& entry : std::as_const(entries)) {
-            if (portal == Portal::H4a) {
-                const QStringList tokens = entry.split(u' ');
-                if (const SpielerPtr person = m_reader->GetSpielerDataH4A(tokens))
-                    CheckSpieler(person, tokens, game, gameIndex, false);
-            } else if (portal == Portal::Nuliga) {
-                m_reader->GetSpielerDataNuliga(entry.split(u'\n'), game, gameIndex);
-            } else {
-                const QStringList cells = entry.split(u'\n');
-                const SpielerPtr person = m_reader->GetSpielerDataSIS(cells, false);
-                takeReaderError();
-                if (person)
-                    CheckSpieler(person, cells, game, gameIndex, false);
-            }
-        }
+    // A person whose row could not be read is left out; its failure becomes the run's error text.
+    for (const ReadPerson& person : read.persons.persons) {
+        note(person.error);
+        if (person.person)
+            CheckSpieler(person.person, person.cells, read.game, read.gameIndex, read.linked);
     }
-    const qint64 players = m_reader->anzSpieler;
+    const qint64 players = read.persons.players;
     if (players > 0) {
         m_results.arrSpielAnzSpieler.append(players);
-        game->AnzSpieler = players;
+        game.AnzSpieler = players;
     }
-    if (!linked && !personsUnread)
-        failed(m_store.DBUpdateSpiel(*game));
+    if (!read.linked && !read.personsUnread)
+        failed(m_store.DBUpdateSpiel(game));
     // A database failure while the game was stored ends the run after this game; what the game had stored is
     // taken back, so no game stays linked with part of its persons and the next run reads it anew. Neither then
     // nor when the COMMIT fails is the game counted: the lists and statistics show only what is stored.
@@ -378,7 +363,7 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
         fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
         return;
     }
-    m_results.arrSpiele.append(game);
+    m_results.arrSpiele.append(read.game);
 }
 
 void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game,

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisSnapshot.h"
+#include "analysis/GameOutcome.h"
 #include "analysis/GameStore.h"
 #include "core/Http.h"
 #include "core/SpielObj.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class Database;
 class ReportPrefetch;
@@ -55,27 +57,60 @@ public:
     AnalysisResults takeResults();
 
 private:
+    // What reading a game gives before anything of it is stored.
+    struct GameRead
+    {
+        SpielPtr game;
+        qint64 gameIndex = 0;       // the index the game gets in arrSpiele
+        bool linked = false;        // the game was stored and linked to the team by an earlier run
+        GameOutcome::Result result; // won, drawn or lost, and by how much
+        ReadPersons persons;        // the own side's persons: from the report, or the stored records when linked
+        // Reading the persons from the report failed: the game is then stored without its link, so the next run
+        // reads its persons again instead of taking the game as complete.
+        bool personsUnread = false;
+    };
+
+    // Reads and stores the game of key `key`, the game `index` of the run.
     void analyseGame(qsizetype index, const QString& key);
+    // The game from the database and, where it is new or not yet linked, from its report; nothing is written. None
+    // when the game is skipped (no proper score, a report that could not be read) or the run must stop.
+    std::optional<GameRead> readGame(qsizetype index, const QString& key);
+    // Reads `kind` from the game's report (fetched when first needed); none when the report could not be read
+    // (noted as unread) or the run must stop. `earlier` is the run's error text before this game's report.
+    std::optional<QStringList> readReport(ReportKind kind, const QString& key, const QString& earlier);
+    // Stores a game read by readGame whole, in one transaction, and counts it in the results; a failure takes back
+    // all of it.
+    void storeGame(const GameRead& read);
     QString reportAddress(const QString& key) const;
-    // Whether analyseGame will ask for the game's report.
+    // Whether readGame will ask for the game's report.
     bool needsReport(const QString& key) const;
     // Starts the fetches of the reports of the games from `from` on, until as many are under way or waiting as the
     // run allows.
     void lookAhead(qsizetype from);
     // The report of the game with index `index`; a failure's text becomes the run's error text.
     QString fetchReport(qsizetype index, const QString& address);
-    // After a report's teams or result were read: when they could not be, the game is noted as unread with the
-    // reason, the run's error text goes back to `earlier`, and true is returned (the game is dropped, the run goes
-    // on). A cancel is no unread report.
-    bool reportUnread(const QString& key, const QString& page, const QString& earlier);
+    // After a report's teams or result were read: when they could not be (`read.finish`), the game is noted as
+    // unread with the reason, the run's error text goes back to `earlier`, and true is returned (the game is
+    // dropped, the run goes on). A cancel is no unread report: the run stops.
+    bool reportUnread(const QString& key, const ReportCut& read, const QString& earlier);
     void fail(const QString& text);
     // fail(error) for a step's error text; false when the step succeeded (empty text).
     bool failed(const QString& error);
-    // Moves a failure text the page or report reader wrote into the run's error text.
-    void takeReaderError();
-    // Takes over the report reader's finish flag; true when the run must stop (finished or cancelled).
+    // A step's error text that does not end the run becomes the run's error text; an empty one changes nothing.
+    void note(const QString& error);
+    // True when the run must stop (finished or cancelled).
     bool stop();
     bool cancelled() const;
+
+    // The report of the game being read: fetched once, when first needed, and every kind is read from that one text.
+    struct CurrentReport
+    {
+        qsizetype index = 0;
+        QString address;
+        QString page;
+        bool fetched = false;
+    };
+    const QString& currentPage();
 
     AnalysisSnapshot m_snapshot;
     MannschaftPtr m_team; // the snapshot's team, shared with the report reader
@@ -84,7 +119,8 @@ private:
     Http::CancelFlag m_cancel;
     PageReader m_pages; // its ErrorMsg is emptied after every step; the run's text is m_error
     GameStore m_store;
-    std::unique_ptr<ReportReader> m_reader;
+    ReportReader m_reader;
+    CurrentReport m_report;
     AnalysisResults m_results;
     std::unique_ptr<ReportPrefetch> m_prefetch; // during a run that fetches several reports at a time
     QStringList m_keys;                         // the run's game keys

@@ -44,7 +44,7 @@ void ReportPrefetch::start(qsizetype game, const QString& address)
     }
     m_pool->start([this, slot, address] {
         // A fetch that starts after an abort sends nothing.
-        ReportReader::Fetched result;
+        ReportPage result;
         if (!m_abort->load())
             result = m_fetch(address, m_abort);
         {
@@ -56,7 +56,7 @@ void ReportPrefetch::start(qsizetype game, const QString& address)
     });
 }
 
-ReportReader::Fetched ReportPrefetch::take(qsizetype game)
+ReportPage ReportPrefetch::take(qsizetype game)
 {
     std::unique_lock lock(m_mutex);
     const auto it = m_slots.find(game);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Http.h"
-#include "import/ReportReader.h"
+#include "import/ReportSource.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class QThreadPool;
 
 // Fetches the reports of the games ahead while the run reads and stores the current one. At most `inFlight`
 // requests are under way at any time (one fetch thread each), all to the same portal. Each fetch goes through the
-// one fetch helper with a page reader of its own; what comes back is taken in game order by the run.
+// ReportSource with a page reader of its own; what comes back is taken in game order by the run.
 //
 // The fetches share one abort flag: it is set by abort(), by the destructor, and while the run waits in take() when
 // the run's own cancel flag is set, so every request under way ends at once.
@@ -23,7 +23,7 @@ class ReportPrefetch
 {
 public:
     // The work of one fetch, run on a fetch thread; `abort` is the flag the request must watch.
-    using Fetch = std::function<ReportReader::Fetched(const QString& address, const Http::CancelFlag& abort)>;
+    using Fetch = std::function<ReportPage(const QString& address, const Http::CancelFlag& abort)>;
 
     ReportPrefetch(int inFlight, Fetch fetch, Http::CancelFlag cancel);
     // Aborts what is under way and waits for the fetch threads.
@@ -40,7 +40,7 @@ public:
     void start(qsizetype game, const QString& address);
     // The report of game `game`, waiting for it when it is still under way. A cancel of the run aborts the fetches
     // under way, so the wait ends soon after it. The game must have been started.
-    ReportReader::Fetched take(qsizetype game);
+    ReportPage take(qsizetype game);
     // Forgets the fetches of every game up to `game` that were not taken; a fetch still under way runs to its end
     // unseen.
     void dropUpTo(qsizetype game);
@@ -50,7 +50,7 @@ private:
     struct Slot
     {
         bool done = false;
-        ReportReader::Fetched result;
+        ReportPage result;
     };
 
     int m_inFlight;

@@ -37,18 +37,6 @@ QString ruleSetKind(ReportKind kind)
     return QString();
 }
 
-// Runs `step` on the page reader and tells whether it wrote an error text of its own. The run's error text is never
-// cleared: when the step writes nothing, the earlier text is put back.
-template <typename Step> std::pair<QString, bool> runNoting(PageReader& pages, Step step)
-{
-    QString earlier = std::exchange(pages.ErrorMsg, QString());
-    QString raw = step();
-    const bool wrote = !pages.ErrorMsg.isEmpty();
-    if (!wrote)
-        pages.ErrorMsg = std::move(earlier);
-    return {raw, wrote};
-}
-
 const QString playerPrefix = QStringLiteral("S|");
 const QString officialPrefix = QStringLiteral("O|");
 const QString playerRole = QStringLiteral("Spieler");
@@ -62,13 +50,19 @@ bool isPlayerJersey(const QString& jersey)
 
 } // namespace
 
-ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, Rules rules, PersonSink sink)
-    : m_pages(pages), m_db(db), m_team(std::move(team)), m_sink(std::move(sink)), m_rules(std::move(rules))
+void ReadPersons::add(ReadPersons&& more)
+{
+    persons.append(std::move(more.persons));
+    players += more.players;
+}
+
+ReportReader::ReportReader(Database& db, MannschaftPtr team, Rules rules)
+    : m_db(db), m_team(std::move(team)), m_rules(std::move(rules))
 {
 }
 
-ReportReader::ReportReader(PageReader& pages, Database& db, MannschaftPtr team, PersonSink sink)
-    : ReportReader(pages, db, team, rulesInForce(team ? team->portal() : Portal::None), std::move(sink))
+ReportReader::ReportReader(Database& db, MannschaftPtr team)
+    : ReportReader(db, team, rulesInForce(team ? team->portal() : Portal::None))
 {
 }
 
@@ -91,81 +85,68 @@ void ReportReader::setRules(ReportKind kind, const QString& rules)
     m_rules[index(kind)] = rules;
 }
 
-QStringList ReportReader::Parse(ReportKind kind, const QString& address)
+Portal ReportReader::portal() const
 {
-    const Portal portal = m_team ? m_team->portal() : Portal::None;
+    return m_team ? m_team->portal() : Portal::None;
+}
+
+ReportCut ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address) const
+{
+    const Portal portal = this->portal();
     if (portal == Portal::None)
         return {};
-    return ParsePage(kind, fetch(m_pages, rules(kind), address), address);
-}
-
-QString ReportReader::FetchReport(const QString& address)
-{
-    const Portal portal = m_team ? m_team->portal() : Portal::None;
-    if (portal == Portal::None)
-        return {};
-    return fetch(m_pages, rules(ReportKind::SpielTeams), address);
-}
-
-ReportReader::Fetched ReportReader::FetchReportWith(PageReader& pages, const QString& teamsRules,
-                                                    const QString& address)
-{
-    if (pages.portal() == Portal::None)
-        return {};
-    pages.ErrorMsg.clear();
-    Fetched out;
-    out.page = fetch(pages, teamsRules, address);
-    out.error = pages.ErrorMsg;
-    return out;
-}
-
-QString ReportReader::fetch(PageReader& pages, const QString& rules, const QString& address)
-{
-    const QString page = pages.fetchPage(rules, address);
-    // An error status is no report: a 404 or the converter's refusal would otherwise be read as a report that
-    // cannot be parsed, and the message would blame the report instead of its absence.
-    if (!page.isEmpty() && pages.lastStatus() >= 400) {
-        pages.ErrorMsg = PageReader::errorNoPage();
-        return {};
-    }
-    return page;
-}
-
-QStringList ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address)
-{
-    const Portal portal = m_team ? m_team->portal() : Portal::None;
-    if (portal == Portal::None)
-        return {};
-    // An empty page is a failed fetch, which has written its own text already; that text names the cause (no
-    // page), so no parse failure replaces it.
+    // An empty page is a failed fetch, which has given its own text already; that text names the cause (no page),
+    // so no parse failure replaces it.
     if (page.isEmpty()) {
         ReportCut cut = ReportCutter::cut(portal, kind, QString(), address, true);
-        if (cut.finish)
-            isFinished = true;
-        return std::move(cut.elements);
+        cut.error.clear();
+        return cut;
     }
-    const auto [raw, wrote] = runNoting(m_pages, [&] { return m_pages.applyRules(rules(kind), page); });
-    return cutAndRecord(kind, raw, address, wrote);
+    // The rule engine of a page reader of its own: its failure text is this reading's and nobody else's.
+    PageReader engine(portal);
+    const QString raw = engine.applyRules(rules(kind), page);
+    ReportCut cut = ReportCutter::cut(portal, kind, raw, address, !engine.ErrorMsg.isEmpty());
+    if (cut.error.isEmpty())
+        cut.error = engine.ErrorMsg;
+    return cut;
 }
 
-QStringList ReportReader::cutAndRecord(ReportKind kind, const QString& raw, const QString& address,
-                                       bool engineWroteError)
+ReadPersons ReportReader::ReadSide(ReportKind side, const QString& page, const QString& address) const
 {
-    ReportCut cut = ReportCutter::cut(m_team ? m_team->portal() : Portal::None, kind, raw, address, engineWroteError);
-    if (cut.finish)
-        isFinished = true;
-    if (!cut.error.isEmpty())
-        m_pages.ErrorMsg = cut.error;
-    return std::move(cut.elements);
+    ReportCut cut = ParsePage(side, page, address);
+    ReadPersons read;
+    for (const QString& element : std::as_const(cut.elements))
+        read.add(readElement(element));
+    read.error = std::move(cut.error);
+    return read;
 }
 
-SpielerPtr ReportReader::GetSpielerDataSIS(const SpielerDatensatz& record)
+ReadPersons ReportReader::readElement(const QString& element) const
 {
-    return GetSpielerDataSIS(record.cells(), true);
+    switch (portal()) {
+    case Portal::Sis:
+        return GetSpielerDataSIS(element.split(u'\n'), false);
+    case Portal::H4a:
+        return GetSpielerDataH4A(element.split(u' '));
+    case Portal::Nuliga:
+        return GetSpielerDataNuliga(element.split(u'\n'));
+    case Portal::None:
+        break;
+    }
+    return {};
 }
 
-SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStoredRecord)
+ReadPersons ReportReader::GetSpielerDataSIS(const QList<SpielerDatensatz>& records) const
 {
+    ReadPersons read;
+    for (const SpielerDatensatz& record : records)
+        read.add(GetSpielerDataSIS(record.cells(), true));
+    return read;
+}
+
+ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStoredRecord) const
+{
+    ReadPersons read;
     // A row shorter than nine cells reads its missing cells as empty.
     const auto cell = [&cells](qsizetype i) { return i < cells.size() ? cells.at(i).trimmed() : QString(); };
 
@@ -175,7 +156,7 @@ SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStor
     const bool player = isPlayerJersey(person->Trikot);
     person->Rolle = player ? playerRole : officialRole;
     if (player)
-        ++anzSpieler;
+        ++read.players;
 
     QString name = cell(2);
     if (!name.isEmpty()) {
@@ -195,8 +176,9 @@ SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStor
                     stored = lookup.text("Name");
             }
             if (m_db.hasError()) {
-                m_pages.ErrorMsg = QStringLiteral("Datenbankfehler (GetSpielerData): ") + m_db.lastError();
-                return nullptr;
+                read.persons.append(
+                    {nullptr, cells, QStringLiteral("Datenbankfehler (GetSpielerData): ") + m_db.lastError()});
+                return read;
             }
             if (hits == 1)
                 name = stored;
@@ -220,11 +202,13 @@ SpielerPtr ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isStor
     person->Verwarnung = valueOf(cell(6)) > 0 ? 1 : 0;
     person->ZweiMinuten = valueOf(cell(7));
     person->Disqualifikation = valueOf(cell(8)) > 0 ? 1 : 0;
-    return person;
+    read.persons.append({person, cells, QString()});
+    return read;
 }
 
-SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
+ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
 {
+    ReadPersons read;
     // A number change stands after the name ("Tobias Emmerich (24->13)"): it is no part of the name, and the new
     // number is the jersey of this game. Without taking it out the player would become a second person from the
     // game of the change on.
@@ -248,7 +232,8 @@ SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
     const bool player = isPlayerJersey(person->Trikot);
     person->Rolle = player ? playerRole : officialRole;
     if (player)
-        ++anzSpieler;
+        ++read.players;
+    read.persons.append({person, lineTokens, QString()});
 
     // The name runs up to the first token that starts with a digit; the figures follow.
     qsizetype figures = -1;
@@ -265,7 +250,7 @@ SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
     if (!name.trimmed().isEmpty())
         person->Name = (player ? playerPrefix : officialPrefix) + name;
     if (figures < 0)
-        return person;
+        return read;
 
     for (qsizetype i = figures; i < tokens.size(); ++i) {
         const QString figure = tokens.at(i).trimmed();
@@ -284,13 +269,14 @@ SpielerPtr ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
                 person->Tore -= person->m7Verwandelt;
         }
     }
-    return person;
+    return read;
 }
 
-void ReportReader::GetSpielerDataNuliga(const QStringList& texts, const SpielPtr& game, qint64 gameIndex)
+ReadPersons ReportReader::GetSpielerDataNuliga(const QStringList& texts)
 {
+    ReadPersons read;
     if (texts.isEmpty())
-        return;
+        return read;
 
     // The collection keeps the order in which persons were first met; a key met again (compared without regard to
     // letter case, as the season figures compare) gets the newer object in the same place.
@@ -353,8 +339,8 @@ void ReportReader::GetSpielerDataNuliga(const QStringList& texts, const SpielPtr
 
     for (const SpielerPtr& person : std::as_const(persons)) {
         if (person->Rolle == playerRole)
-            ++anzSpieler;
-        if (m_sink)
-            m_sink(person, QStringList(), game, gameIndex);
+            ++read.players;
+        read.persons.append({person, QStringList(), QString()});
     }
+    return read;
 }

@@ -2,7 +2,6 @@
 // must never crash, overflow or read out of bounds, whatever a portal or the converter sends.
 #include "core/Database.h"
 #include "import/Nuliga.h"
-#include "import/PageReader.h"
 #include "import/ReportCutter.h"
 #include "import/ReportReader.h"
 
@@ -24,24 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReportCut cut = ReportCutter::cut(portalOf(portal), kind, text, QStringLiteral("https://example.invalid/r"),
                                             (selector & 0x80) != 0);
 
-    PageReader pages;
     Database db; // never opened: the season lookup runs only for the season below, which is not set
     auto team = std::make_shared<MannschaftObj>();
     constexpr Portal kPortals[] = {Portal::Sis, Portal::H4a, Portal::Nuliga};
     team->idSportsystem = idOf(kPortals[portal % 3]);
-    qint64 sunk = 0;
-    ReportReader reader(pages, db, team,
-                        [&sunk](const SpielerPtr&, const QStringList&, const SpielPtr&, qint64) { ++sunk; });
-    const auto game = std::make_shared<SpielObj>();
+    const ReportReader reader(db, team, ReportReader::Rules{});
 
     for (const QString& element : cut.elements) {
         reader.GetSpielerDataSIS(element.split(u'\n'), false);
-        reader.GetSpielerDataH4A(element.split(u' '));
-        reader.GetSpielerDataNuliga(element.split(u'\n'), game, 0);
+        ReportReader::GetSpielerDataH4A(element.split(u' '));
+        ReportReader::GetSpielerDataNuliga(element.split(u'\n'));
     }
     reader.GetSpielerDataSIS(text.split(u'\n'), true);
-    reader.GetSpielerDataH4A(text.split(u' '));
-    reader.GetSpielerDataNuliga({text}, game, 1);
+    ReportReader::GetSpielerDataH4A(text.split(u' '));
+    ReportReader::GetSpielerDataNuliga({text});
 
     Nuliga::Parse(text, selector);
     Nuliga::GetTore7m(text);

@@ -220,30 +220,33 @@ void TestH4aReportPdf::throughRuleSets()
 
     const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytesOf(file));
     QCOMPARE(converted.error, QString());
-    PageReader pages(Portal::H4a);
     Database db;
-    ReportReader reader(pages, db, h4aTeam(), {});
-    QCOMPARE(reader.ParsePage(ReportKind::SpielTeams, converted.page, address), teams);
-    QCOMPARE(reader.ParsePage(ReportKind::SpielErgebnis, converted.page, address), result);
-    QCOMPARE(pages.ErrorMsg, QString());
+    const ReportReader reader(db, h4aTeam());
+    const ReportCut teamsRead = reader.ParsePage(ReportKind::SpielTeams, converted.page, address);
+    QCOMPARE(teamsRead.elements, teams);
+    const ReportCut resultRead = reader.ParsePage(ReportKind::SpielErgebnis, converted.page, address);
+    QCOMPARE(resultRead.elements, result);
+    QCOMPARE(teamsRead.error, QString());
+    QCOMPARE(resultRead.error, QString());
 
     QStringList read;
     const auto side = [&](ReportKind kind) {
-        const QStringList entries = reader.ParsePage(kind, converted.page, address);
-        for (const QString& entry : entries) {
-            const SpielerPtr p = reader.GetSpielerDataH4A(entry.split(' '));
+        const ReportCut entries = reader.ParsePage(kind, converted.page, address);
+        for (const QString& entry : entries.elements) {
+            const SpielerPtr p = ReportReader::GetSpielerDataH4A(entry.split(' ')).persons.at(0).person;
             read.append(QStringLiteral("%1 %2 %3 %4/%5")
                             .arg(p->Name, p->Trikot)
                             .arg(p->Tore)
                             .arg(p->m7Gesamt)
                             .arg(p->m7Verwandelt));
         }
-        return entries.size();
+        return entries.elements.size();
     };
     QCOMPARE(side(ReportKind::SpielerHeim), homePersons);
     QCOMPARE(side(ReportKind::SpielerGast), guestPersons);
     QVERIFY2(read.contains(person), qPrintable(read.join('\n')));
-    QCOMPARE(reader.isFinished, false);
+    QCOMPARE(teamsRead.finish, false);
+    QCOMPARE(resultRead.finish, false);
 }
 
 void TestH4aReportPdf::notReadable_data()

@@ -1,20 +1,11 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
-#include "import/PageReader.h"
 #include "import/ReportReader.h"
 #include "support/TempDataHome.h"
 
 #include <QtTest>
 
 namespace {
-
-struct Sunk
-{
-    SpielerPtr person;
-    QStringList cells;
-    SpielPtr game;
-    qint64 gameIndex = -1;
-};
 
 // The figures of a person in one comparable line: key, jersey, role, goals, 7m goals/throws, warn/2min/disq, id,
 // alternative name, positions.
@@ -63,9 +54,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TempDataHome> m_home;
     std::unique_ptr<Database> m_db;
-    PageReader m_pages;
     MannschaftPtr m_team;
-    QList<Sunk> m_sunk;
     std::unique_ptr<ReportReader> m_reader;
 };
 
@@ -75,16 +64,11 @@ void TestPersonReaders::init()
     DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
     QVERIFY2(opened.db, qPrintable(opened.message));
     m_db = std::move(opened.db);
-    m_pages.ErrorMsg = QStringLiteral("earlier text");
     m_team = std::make_shared<MannschaftObj>();
     m_team->idSportsystem = idOf(Portal::Sis);
     m_team->Saison = QStringLiteral("2019/2020");
     m_team->idMeineMannschaft = 4;
-    m_sunk.clear();
-    m_reader = std::make_unique<ReportReader>(
-        m_pages, *m_db, m_team, [this](const SpielerPtr& p, const QStringList& cells, const SpielPtr& g, qint64 i) {
-            m_sunk.append({p, cells, g, i});
-        });
+    m_reader = std::make_unique<ReportReader>(*m_db, m_team);
 }
 
 void TestPersonReaders::cleanup()
@@ -131,9 +115,12 @@ void TestPersonReaders::sis()
     QFETCH(QStringList, cells);
     QFETCH(QString, person);
     QFETCH(qint64, players);
-    QCOMPARE(figures(m_reader->GetSpielerDataSIS(cells, false)), person);
-    QCOMPARE(m_reader->anzSpieler, players);
-    QCOMPARE(m_pages.ErrorMsg, QStringLiteral("earlier text"));
+    const ReadPersons read = m_reader->GetSpielerDataSIS(cells, false);
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(figures(read.persons.at(0).person), person);
+    QCOMPARE(read.persons.at(0).cells, cells);
+    QCOMPARE(read.persons.at(0).error, QString());
+    QCOMPARE(read.players, players);
 }
 
 void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
@@ -141,7 +128,11 @@ void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
     SpielerDatensatz record = SpielerDatensatz::fromCells(
         {"17", "7", "Alpha, Anna", "Ali", "5", "3/2", "1", "2", "0", "1000001", "1", "Zeile 1\nZeile 2", "Tor"});
     QCOMPARE(record.cells().size(), SpielerDatensatz::CellCount);
-    QCOMPARE(figures(m_reader->GetSpielerDataSIS(record)), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17|Ali|0000000");
+    const ReadPersons read = m_reader->GetSpielerDataSIS(QList<SpielerDatensatz>{record});
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(figures(read.persons.at(0).person), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17|Ali|0000000");
+    QCOMPARE(read.persons.at(0).cells, record.cells());
+    QCOMPARE(read.players, 1);
 
     // What only the stored record knows goes onto the person as it is; a remark with a line break shifts nothing.
     SpielerObj person;
@@ -205,7 +196,8 @@ void TestPersonReaders::seasonLookup()
     // A person of the same name in another team never matches.
     QVERIFY(m_db->exec("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES ('Ober, Uta', 5, 'S')"));
 
-    const SpielerPtr person = m_reader->GetSpielerDataSIS({"", "7", reportName, "", "", "", "", "", ""}, storedRecord);
+    const SpielerPtr person =
+        m_reader->GetSpielerDataSIS({"", "7", reportName, "", "", "", "", "", ""}, storedRecord).persons.at(0).person;
     QVERIFY(person);
     QCOMPARE(person->Name, key);
 }
@@ -214,11 +206,13 @@ void TestPersonReaders::seasonLookupDatabaseFailure()
 {
     m_team->Saison = "2018/2019";
     QVERIFY(m_db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerAlt`"));
-    const SpielerPtr person = m_reader->GetSpielerDataSIS({"", "7", "Anna B.", "", "", "", "", "", ""}, false);
-    QVERIFY(!person);
-    QCOMPARE(m_pages.ErrorMsg, "Datenbankfehler (GetSpielerData): no such table: tSpieler");
-    QCOMPARE(m_reader->anzSpieler, 1);
-    QCOMPARE(m_reader->isFinished, false);
+    const ReadPersons read = m_reader->GetSpielerDataSIS({"", "7", "Anna B.", "", "", "", "", "", ""}, false);
+    QCOMPARE(read.persons.size(), 1);
+    QVERIFY(!read.persons.at(0).person);
+    QCOMPARE(read.persons.at(0).error, "Datenbankfehler (GetSpielerData): no such table: tSpieler");
+    QCOMPARE(read.players, 1);
+    // A failed row is no failed side: the run goes on with the next person.
+    QCOMPARE(read.error, QString());
 }
 
 void TestPersonReaders::h4a_data()
@@ -261,27 +255,28 @@ void TestPersonReaders::h4a()
     QFETCH(QString, line);
     QFETCH(QString, person);
     QFETCH(qint64, players);
-    QCOMPARE(figures(m_reader->GetSpielerDataH4A(line.split(u' '))), person);
-    QCOMPARE(m_reader->anzSpieler, players);
+    const ReadPersons read = ReportReader::GetSpielerDataH4A(line.split(u' '));
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(figures(read.persons.at(0).person), person);
+    QCOMPARE(read.persons.at(0).cells, line.split(u' '));
+    QCOMPARE(read.players, players);
 }
 
 void TestPersonReaders::nuligaExample()
 {
-    auto game = std::make_shared<SpielObj>();
-    m_reader->GetSpielerDataNuliga({"7Alpha--52/305:3012Beta--3AGamma--12:30"}, game, 4);
+    const ReadPersons read = ReportReader::GetSpielerDataNuliga({"7Alpha--52/305:3012Beta--3AGamma--12:30"});
 
     QStringList got;
-    for (const Sunk& s : std::as_const(m_sunk)) {
+    for (const ReadPerson& s : read.persons) {
         got.append(figures(s.person));
         QVERIFY(s.cells.isEmpty());
-        QCOMPARE(s.game, game);
-        QCOMPARE(s.gameIndex, 4);
+        QCOMPARE(s.error, QString());
     }
     QCOMPARE(got, (QStringList{"S|Alpha|7|Spieler|T3|7m2/3|1/1/1|id0||0000000",
                                "S|Beta|12|Spieler|T3|7m0/0|0/0/0|id0||0000000",
                                "O|Gamma|A|Offizieller|T0|7m0/0|1/1/1|id0||0000000"}));
     // Players only, as the other portals count.
-    QCOMPARE(m_reader->anzSpieler, 2);
+    QCOMPARE(read.players, 2);
 }
 
 void TestPersonReaders::nuliga_data()
@@ -323,21 +318,20 @@ void TestPersonReaders::nuliga()
     QFETCH(QStringList, texts);
     QFETCH(QStringList, persons);
     QFETCH(qint64, players);
-    m_reader->GetSpielerDataNuliga(texts, std::make_shared<SpielObj>(), 0);
+    const ReadPersons read = ReportReader::GetSpielerDataNuliga(texts);
     QStringList got;
-    for (const Sunk& s : std::as_const(m_sunk))
+    for (const ReadPerson& s : read.persons)
         got.append(figures(s.person));
     QCOMPARE(got, persons);
-    QCOMPARE(m_reader->anzSpieler, players);
+    QCOMPARE(read.players, players);
 }
 
 void TestPersonReaders::nuligaCountsAddUpOverCalls()
 {
-    const auto game = std::make_shared<SpielObj>();
-    m_reader->GetSpielerDataNuliga({"7Alpha--1AGamma"}, game, 0);
-    m_reader->GetSpielerDataNuliga({"9Beta--3"}, game, 0);
-    QCOMPARE(m_sunk.size(), 3);
-    QCOMPARE(m_reader->anzSpieler, 2);
+    ReadPersons read = ReportReader::GetSpielerDataNuliga({"7Alpha--1AGamma"});
+    read.add(ReportReader::GetSpielerDataNuliga({"9Beta--3"}));
+    QCOMPARE(read.persons.size(), 3);
+    QCOMPARE(read.players, 2);
 }
 
 QTEST_GUILESS_MAIN(TestPersonReaders)

@@ -6,6 +6,7 @@
 #include "core/Http.h"
 #include "import/PageReader.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
@@ -415,10 +416,7 @@ private slots:
         team->idSportsystem = idOf(portal);
         team->Saison = QStringLiteral("2024/25");
         Database db;
-        QList<SpielerPtr> collected;
-        ReportReader reader(
-            pages, db, team,
-            [&](const SpielerPtr& person, const QStringList&, const SpielPtr&, qint64) { collected.append(person); });
+        const ReportReader reader(db, team);
         for (const QString& key : keys) {
             QString address;
             if (portal == Portal::Sis)
@@ -430,27 +428,20 @@ private slots:
                 address = QStringLiteral(
                               "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
                           key + QStringLiteral("&h=") + digest(key);
-            const QString page = reader.FetchReport(address);
-            const QStringList result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
-            QVERIFY2(!reader.isFinished, qPrintable(pages.ErrorMsg));
-            const QString score = result.value(0).section(QStringLiteral(": "), 1).remove(u' ');
-            const QStringList teams = reader.ParsePage(ReportKind::SpielTeams, page, address);
+            const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), address);
+            QVERIFY2(fetched.error.isEmpty(), qPrintable(fetched.error));
+            const QString& page = fetched.page;
+            const ReportCut result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
+            QVERIFY2(!result.finish, qPrintable(result.error));
+            const QString score = result.elements.value(0).section(QStringLiteral(": "), 1).remove(u' ');
+            const QStringList teams = reader.ParsePage(ReportKind::SpielTeams, page, address).elements;
             QVERIFY(teams.size() >= 2 && !teams.at(0).isEmpty() && !teams.at(1).isEmpty());
 
             for (int side = 0; side < 2; ++side) {
                 const ReportKind kind = side == 0 ? ReportKind::SpielerHeim : ReportKind::SpielerGast;
                 QList<SpielerPtr> persons;
-                collected.clear();
-                for (const QString& element : reader.ParsePage(kind, page, address)) {
-                    if (portal == Portal::Sis)
-                        persons.append(reader.GetSpielerDataSIS(element.split(u'\n'), false));
-                    else if (portal == Portal::H4a)
-                        persons.append(reader.GetSpielerDataH4A(element.split(u' ')));
-                    else
-                        reader.GetSpielerDataNuliga(element.split(u'\n'), std::make_shared<SpielObj>(), 0);
-                }
-                if (portal == Portal::Nuliga)
-                    persons = collected;
+                for (const ReadPerson& read : reader.ReadSide(kind, page, address).persons)
+                    persons.append(read.person);
                 qint64 goals = 0;
                 int officials = 0;
                 bool officialSeen = false;

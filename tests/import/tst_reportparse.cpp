@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "import/PageReader.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -62,7 +63,7 @@ void TestReportParse::parsePage_data()
     const QString teamsFailure = "Hoppla: Fehler beim Parsen von " + address;
     const QString resultFailure = "Hoppla: Fehler beim Parsen des Ergebnisses bei " + address;
     const QString narrowing = "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
-    const QString untouched = "earlier text";
+    const QString untouched; // no error text: the run's text stays as it was
 
     QTest::newRow("SIS teams") << Portal::Sis << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
                                << false << untouched;
@@ -128,13 +129,12 @@ void TestReportParse::parsePage()
     QFETCH(bool, finished);
     QFETCH(QString, error);
 
-    PageReader pages(portal);
-    pages.ErrorMsg = "earlier text";
     Database db;
-    ReportReader reader(pages, db, teamOf(portal), {});
-    QCOMPARE(reader.ParsePage(kind, fixture(page), address), elements);
-    QCOMPARE(reader.isFinished, finished);
-    QCOMPARE(pages.ErrorMsg, error);
+    const ReportReader reader(db, teamOf(portal));
+    const ReportCut read = reader.ParsePage(kind, fixture(page), address);
+    QCOMPARE(read.elements, elements);
+    QCOMPARE(read.finish, finished);
+    QCOMPARE(read.error, error);
 }
 
 void TestReportParse::fetchFailure_data()
@@ -168,19 +168,21 @@ void TestReportParse::fetchFailure()
     qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(port));
 
     PageReader pages(Portal::Sis);
+    pages.ErrorMsg = "earlier text";
     Database db;
-    ReportReader reader(pages, db, teamOf(Portal::Sis), {});
+    const ReportReader reader(db, teamOf(Portal::Sis));
     const QString report = "http://liveticker.sis-handball.org/game/show/4711";
-    QCOMPARE(reader.Parse(kind, report), elements);
-    QCOMPARE(reader.isFinished, finished);
-    QCOMPARE(pages.ErrorMsg, error);
+    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), report);
+    QCOMPARE(fetched.page, QString());
+    QCOMPARE(fetched.error, error);
+    // The failure is handed back, not left behind in the page reader.
+    QCOMPARE(pages.ErrorMsg, QString());
 
-    // Fetching once and reading from the failed page gives the same.
-    ReportReader again(pages, db, teamOf(Portal::Sis), {});
-    pages.ErrorMsg.clear();
-    QCOMPARE(again.ParsePage(kind, again.FetchReport(report), report), elements);
-    QCOMPARE(again.isFinished, finished);
-    QCOMPARE(pages.ErrorMsg, error);
+    // Reading from the failed page gives no text of its own: the fetch's text is the one the user reads.
+    const ReportCut read = reader.ParsePage(kind, fetched.page, report);
+    QCOMPARE(read.elements, elements);
+    QCOMPARE(read.finish, finished);
+    QCOMPARE(read.error, QString());
     qunsetenv("KADERBLICK_REDIRECT");
 }
 
@@ -197,16 +199,20 @@ void TestReportParse::unknownPortalReadsNothing()
     auto team = teamOf(Portal::None);
     team->idSportsystem = stored;
     PageReader pages(*team);
-    pages.ErrorMsg = "earlier text";
     Database db;
-    ReportReader reader(pages, db, team, {});
+    const ReportReader reader(db, team);
+    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), address);
+    QCOMPARE(fetched.page, QString());
+    QCOMPARE(fetched.error, QString());
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
-        QCOMPARE(reader.Parse(kind, address), QStringList{});
-        QCOMPARE(reader.ParsePage(kind, fixture("h4a-report.html"), address), QStringList{});
+        for (const QString& page : {QString(), fixture("h4a-report.html")}) {
+            const ReportCut read = reader.ParsePage(kind, page, address);
+            QCOMPARE(read.elements, QStringList{});
+            QCOMPARE(read.finish, false);
+            QCOMPARE(read.error, QString());
+        }
     }
-    QCOMPARE(reader.isFinished, false);
-    QCOMPARE(pages.ErrorMsg, "earlier text");
 }
 
 void TestReportParse::sidesIntoPersons_data()
@@ -239,9 +245,7 @@ void TestReportParse::sidesIntoPersons()
     QFETCH(qint64, homePlayers);
     QFETCH(QStringList, guest);
 
-    PageReader pages(portal);
     Database db;
-    QStringList sunk;
     const auto line = [](const SpielerPtr& p) {
         return QStringLiteral("%1 %2 %3 %4/%5 %6/%7/%8")
             .arg(p->Name, p->Trikot)
@@ -252,30 +256,24 @@ void TestReportParse::sidesIntoPersons()
             .arg(p->ZweiMinuten)
             .arg(p->Disqualifikation);
     };
-    ReportReader reader(
-        pages, db, teamOf(portal),
-        [&](const SpielerPtr& p, const QStringList&, const SpielPtr&, qint64) { sunk.append(line(p)); });
+    const ReportReader reader(db, teamOf(portal));
     const QString text = fixture(page);
-    const auto game = std::make_shared<SpielObj>();
 
     const auto readSide = [&](ReportKind kind) {
-        sunk.clear();
-        reader.anzSpieler = 0;
-        for (const QString& element : reader.ParsePage(kind, text, address)) {
-            if (portal == Portal::Sis)
-                sunk.append(line(reader.GetSpielerDataSIS(element.split(u'\n'), false)));
-            else if (portal == Portal::H4a)
-                sunk.append(line(reader.GetSpielerDataH4A(element.split(u' '))));
-            else
-                reader.GetSpielerDataNuliga(element.split(u'\n'), game, 0);
-        }
-        return sunk;
+        const ReadPersons read = reader.ReadSide(kind, text, address);
+        QStringList persons;
+        for (const ReadPerson& person : read.persons)
+            persons.append(line(person.person));
+        return std::make_pair(persons, read);
     };
-    QCOMPARE(readSide(ReportKind::SpielerHeim), home);
-    QCOMPARE(reader.anzSpieler, homePlayers);
-    QCOMPARE(readSide(ReportKind::SpielerGast), guest);
-    QCOMPARE(reader.anzSpieler, 1);
-    QCOMPARE(reader.isFinished, false);
+    const auto [homePersons, homeRead] = readSide(ReportKind::SpielerHeim);
+    QCOMPARE(homePersons, home);
+    QCOMPARE(homeRead.players, homePlayers);
+    QCOMPARE(homeRead.error, QString());
+    const auto [guestPersons, guestRead] = readSide(ReportKind::SpielerGast);
+    QCOMPARE(guestPersons, guest);
+    QCOMPARE(guestRead.players, 1);
+    QCOMPARE(guestRead.error, QString());
 }
 
 QTEST_GUILESS_MAIN(TestReportParse)
