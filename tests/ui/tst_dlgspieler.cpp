@@ -30,13 +30,31 @@
 
 namespace {
 
-// A click that goes through the window system, which honours modality; a click sent to the widget would not.
+// A click that goes through the window system, which honours modality; a click sent to the widget would not. As on
+// a desktop, the click first makes its window the active one (a window blocked by a sheet stays as it is).
 void clickThroughWindow(QWidget* widget, QPoint at = {})
 {
     QWidget* window = widget->window();
+    window->activateWindow();
+    QCoreApplication::processEvents();
     if (at.isNull())
         at = widget->rect().center();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+// Keys as the window system delivers them: each to the window that has the keyboard at that moment, with the
+// event loop running in between as it does between two keystrokes of a user.
+void typeThroughWindowSystem(const QList<std::pair<Qt::Key, char>>& keys)
+{
+    for (const auto& [key, text] : keys) {
+        QWindow* window = QGuiApplication::focusWindow();
+        QVERIFY(window);
+        if (text)
+            QTest::keyClick(window, text);
+        else
+            QTest::keyClick(window, key);
+        QCoreApplication::processEvents();
+    }
 }
 
 QStringList texts(const QTreeWidgetItem* row)
@@ -123,6 +141,8 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void rowWithoutRecordShowsNothingNew();
     void takesClicksWhileHeatMapIsOpen();
+    void keysForThePlayerListStayThere_data();
+    void keysForThePlayerListStayThere();
     void closesWithTheTeamWindow();
     void closesWhenTheTeamWindowIsDeleted();
 
@@ -857,6 +877,75 @@ void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
     QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
     QCOMPARE(column(*o.f.db, "posLA", "Jonas Müller").toString(), "1");
     QCOMPARE(column(*o.f.db, "posHaupt", "Jonas Müller").toString(), "LA");
+}
+
+void TestDlgSpieler::keysForThePlayerListStayThere_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::newRow("player window open") << true;
+    QTest::newRow("player window opened by the first key") << false;
+}
+
+void TestDlgSpieler::keysForThePlayerListStayThere()
+{
+    QFETCH(bool, windowOpen);
+    Open o;
+    QVERIFY(open(o, 0));
+    Database& db = *o.f.db;
+    // Every player has a remark of his own that the typing must not touch.
+    QTreeWidget* list = o.team->lbErgebnisse();
+    QStringList names;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        names.append(list->topLevelItem(row)->text(1));
+    QVERIFY(names.size() >= 2);
+    for (int row = 0; row < names.size(); ++row) {
+        ListRows::setSelectedRow(list, row);
+        QCOMPARE(o.w->txtHeadline()->text(), names.at(row));
+        o.w->taBemerkung()->setPlainText("Bemerkung " + names.at(row));
+    }
+    auto remarks = [&] {
+        QStringList out;
+        for (const QString& name : std::as_const(names))
+            out.append(column(db, "Bemerkung", name).toString());
+        return out;
+    };
+    const QStringList before = remarks();
+    QCOMPARE(before.first(), "Bemerkung " + names.first());
+    const QString second = names.at(1);
+    QVERIFY(second.at(0) != names.first().at(0) && second.at(0).unicode() < 128);
+
+    // The user goes back to the team window's player list, on a name, and walks it with the arrow keys and its
+    // type-ahead.
+    ListRows::setSelectedRow(list, 0);
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    if (!windowOpen) {
+        dlgSpieler::existing()->close();
+        QTRY_VERIFY(!dlgSpieler::exists());
+    }
+    o.team->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), o.team);
+    list->setFocus();
+    typeThroughWindowSystem({{Qt::Key_Down, 0}, {Qt::Key_Up, 0}, {Qt::Key_Down, 0}, {Qt::Key_Home, 0}});
+    typeThroughWindowSystem({{Qt::Key_unknown, second.at(0).toLatin1()}});
+
+    const QString shown = windowOpen ? QStringLiteral("open") : QStringLiteral("opening");
+    saveScreenshot(o.team, "player-list-typed-team-window-" + shown);
+    saveScreenshot(dlgSpieler::existing(), "player-list-typed-player-window-" + shown);
+    // No remark changed; every key reached the list, each row it chose is shown, and the keyboard stayed where the
+    // user typed.
+    QCOMPARE(remarks(), before);
+    QCOMPARE(list->currentItem(), list->topLevelItem(1));
+    QVERIFY(dlgSpieler::exists());
+    QCOMPARE(dlgSpieler::existing()->txtHeadline()->text(), second);
+    QCOMPARE(QApplication::activeWindow(), o.team);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(dlgSpieler::existing()->taBemerkung()->toPlainText(), "Bemerkung " + second);
+
+    // Going to the player window gives its remark the keys.
+    dlgSpieler::existing()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dlgSpieler::existing());
+    QCOMPARE(QApplication::focusWidget(), dlgSpieler::existing()->taBemerkung());
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
 void TestDlgSpieler::closesWithTheTeamWindow()

@@ -16,6 +16,7 @@
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -363,9 +364,17 @@ void dlgSpieler::Show()
         move(over.center() - QPoint(width() / 2, height() / 2));
         m_placed = true;
     }
+    // Shown beside the window the user works in, never in its place: the loads come from the team window's player
+    // list, and a window that took the keyboard there would write the list's type-ahead and arrow keys into the
+    // shown player's remark. The user goes to this window to edit; only then does its remark take the keys.
+    QWidget* working = QApplication::activeWindow();
+    const bool opening = !isVisible();
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     raise();
-    activateWindow();
+    // A window system that activates every new window anyway is asked to give the keyboard back.
+    if (opening && working && working != this)
+        working->activateWindow();
 }
 
 void dlgSpieler::closeEvent(QCloseEvent* event)

@@ -34,7 +34,8 @@ public:
     // The open window, or nullptr.
     static dlgSpieler* existing();
     static bool exists();
-    // Shows the window and brings it to the front; the first time it is placed over the team window.
+    // Shows the window and brings it to the front without taking the keyboard from the window the user works in;
+    // the first time it is placed over the team window.
     void Show();
 
     // Loads the player of the row selected in the team window's player list.
