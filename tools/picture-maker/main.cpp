@@ -87,12 +87,14 @@ QImage placeholder()
     return image;
 }
 
-QImage logo()
+// Drawn on a 100 x 100 grid and scaled, so the icons of the desktop's theme are sharp at every size.
+QImage logo(int size = 100)
 {
-    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 100.0, size / 100.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 84, 147));
     p.drawRoundedRect(QRectF(2, 2, 96, 96), 18, 18);
@@ -114,13 +116,19 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ICON_FOLDER]\n", argv[0]);
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = court().save(out.filePath(QStringLiteral("torraum_simple.png"))) &&
-                    closeGlyph().save(out.filePath(QStringLiteral("Close_16x16.png"))) &&
-                    placeholder().save(out.filePath(QStringLiteral("nopic80x100.png"))) &&
-                    logo().save(out.filePath(QStringLiteral("QXALogo.png")));
+    bool ok = court().save(out.filePath(QStringLiteral("torraum_simple.png"))) &&
+              closeGlyph().save(out.filePath(QStringLiteral("Close_16x16.png"))) &&
+              placeholder().save(out.filePath(QStringLiteral("nopic80x100.png"))) &&
+              logo().save(out.filePath(QStringLiteral("QXALogo.png")));
+    // The logo at the sizes of the desktop's icon theme, installed with the program.
+    if (argc > 2) {
+        const QDir icons(QString::fromLocal8Bit(argv[2]));
+        for (int size : {16, 32, 48, 64, 128, 256})
+            ok = ok && logo(size).save(icons.filePath(QString::number(size) + QStringLiteral(".png")));
+    }
     return ok ? 0 : 1;
 }
