@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything and runs every test through CTest:
-#   1. a normal build with warnings as errors and all tests,
+#   1. a normal build with warnings as errors and all tests, and the install from it (tools/check-install.sh),
 #   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer running the tests again,
 #   3. a build with ThreadSanitizer running the analysis and window tests, where the worker thread meets the windows,
 #   4. the fuzz targets (clang, libFuzzer) for a fixed time each,
@@ -23,6 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON -DKB_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+bash tools/check-install.sh build/test
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"

@@ -13,7 +13,7 @@ packages=(
     qt6-translations-l10n
     libsqlcipher-dev libpoppler-qt6-dev libbenchmark-dev libhunspell-dev hunspell-de-de
     clang libclang-rt-14-dev clang-format
-    xvfb xauth
+    xvfb xauth xdotool desktop-file-utils appstream
     fonts-dejavu-core fonts-symbola
 )
 
@@ -22,9 +22,9 @@ if [ "${1:-}" = "--list" ]; then
     exit 0
 fi
 
-# The demo without a display drives the window with xdotool and takes its screenshot with ImageMagick.
+# The demo without a display takes its screenshot of the window with ImageMagick.
 if [ "${1:-}" = "--demo" ]; then
-    packages+=(xdotool imagemagick)
+    packages+=(imagemagick)
 fi
 
 missing=()
