@@ -41,9 +41,17 @@ QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& r
     line += QStringLiteral(": ") + QString::number(player.AnzSpiele) + QStringLiteral(" Spiele, ") +
             QString::number(player.Tore) + QStringLiteral(" Feldtore (Ø ") + row.average + QStringLiteral(" Tore)") +
             QStringLiteral(", 7m: ") + QString::number(player.m7Gesamt) + u'/' + QString::number(player.m7Verwandelt);
-    // Three counters that each hold every penalty would read as that many warnings and disqualifications.
-    if (penalties == Penalties::OneCount)
-        return line + QStringLiteral(", Strafen: ") + QString::number(player.ZweiMinuten);
+    // Three counters that each hold every penalty would read as that many warnings and disqualifications. Where the
+    // reports said each penalty's kind (the program's own reading of the Handball4All PDFs), the kinds add up to the
+    // one figure and are named too.
+    if (penalties == Penalties::OneCount) {
+        line += QStringLiteral(", Strafen: ") + QString::number(player.Strafen);
+        if (player.Strafen > 0 && player.Verwarnung + player.ZweiMinuten + player.Disqualifikation == player.Strafen)
+            line += QStringLiteral(" (Verwarnung: ") + QString::number(player.Verwarnung) +
+                    QStringLiteral(", Hinausstellung: ") + QString::number(player.ZweiMinuten) +
+                    QStringLiteral(", D/D+B: ") + QString::number(player.Disqualifikation) + u')';
+        return line;
+    }
     line += QStringLiteral(", Verwarnung: ") + QString::number(player.Verwarnung) +
             QStringLiteral(", Hinausstellung: ") + QString::number(player.ZweiMinuten) + QStringLiteral(", D/D+B: ") +
             QString::number(player.Disqualifikation);

@@ -32,8 +32,9 @@ public:
     };
 
     // How the team's reports count penalties. SIS-Handball reports give warnings, suspensions and disqualifications
-    // apart; the Handball4All and nuLiga readers put every penalty into all three counters, so there one figure
-    // means something, which the team window shows as "Strafen".
+    // apart; the Handball4All and nuLiga pages of the conversion service give bare times, which the readers put into
+    // all three counters, so there one figure (`Strafen`, every penalty once) means something, which the team window
+    // shows as "Strafen".
     enum class Penalties
     {
         Separate,

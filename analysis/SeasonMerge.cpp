@@ -22,6 +22,7 @@ void add(SpielerDict& season, const SpielerPtr& person, qint64 gameIndex)
     record->Tore += person->Tore;
     record->Verwarnung += person->Verwarnung;
     record->ZweiMinuten += person->ZweiMinuten;
+    record->Strafen += person->Strafen;
     if (!record->SpielBeteiligungTore.isEmpty())
         record->SpielBeteiligungTore += u'|';
     record->SpielBeteiligungTore += entry;

@@ -94,7 +94,7 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
                 out.lbOffizielle.append(
                     {name, n(p->AnzSpiele), n(p->Verwarnung), n(p->ZweiMinuten), n(p->Disqualifikation)});
             else
-                out.lbOffizielle.append({name, n(p->AnzSpiele), n(p->ZweiMinuten)});
+                out.lbOffizielle.append({name, n(p->AnzSpiele), n(p->Strafen)});
             continue;
         }
         const QString rate =
@@ -115,7 +115,7 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
         if (sis)
             row.cells << n(p->Verwarnung) << n(p->ZweiMinuten) << n(p->Disqualifikation);
         else
-            row.cells << n(p->ZweiMinuten);
+            row.cells << n(p->Strafen);
         row.tag = p->id;
         out.lbErgebnisse.append(row);
     }

@@ -20,6 +20,8 @@ public:
     qint64 Verwarnung = 0;
     qint64 ZweiMinuten = 0;
     qint64 Disqualifikation = 0;
+    // Every penalty once, whatever its kind: the one penalty figure of the portals whose lists show one ("Strafen").
+    qint64 Strafen = 0;
     qint64 AnzSpiele = 0;
     qint64 m7Gesamt = 0;
     QString Rolle;

@@ -199,9 +199,16 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     // A report counts 7-metre goals among the goals; a stored record holds field goals already.
     if (!isStoredRecord && person->m7Verwandelt > 0 && person->Tore > 0)
         person->Tore -= person->m7Verwandelt;
-    person->Verwarnung = valueOf(cell(6)) > 0 ? 1 : 0;
-    person->ZweiMinuten = valueOf(cell(7));
-    person->Disqualifikation = valueOf(cell(8)) > 0 ? 1 : 0;
+    const qint64 warnings = valueOf(cell(6));
+    const qint64 suspensions = valueOf(cell(7));
+    const qint64 disqualifications = valueOf(cell(8));
+    person->Verwarnung = warnings > 0 ? 1 : 0;
+    person->ZweiMinuten = suspensions;
+    person->Disqualifikation = disqualifications > 0 ? 1 : 0;
+    // A stored line of a portal that names no kinds holds every penalty in each of the three counters; a line with
+    // the kinds apart holds each penalty once. Equal counters are read the first way.
+    const bool oneCount = isStoredRecord && warnings == suspensions && suspensions == disqualifications;
+    person->Strafen = oneCount ? suspensions : warnings + suspensions + disqualifications;
     read.persons.append({person, cells, QString()});
     return read;
 }
@@ -252,15 +259,28 @@ ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
     if (figures < 0)
         return read;
 
+    // A time with its kind after it ("08:51V" warning, "09:35H" suspension, "45:00D" disqualification, as the
+    // program's own reading of the report PDF writes it) counts in its kind's counter only.
+    static const QRegularExpression kindMark(QStringLiteral(R"(^\d{1,2}:\d{2}([VHD])$)"));
     for (qsizetype i = figures; i < tokens.size(); ++i) {
         const QString figure = tokens.at(i).trimmed();
         if (TextValue::isNumber(figure)) {
             person->Tore = valueOf(figure); // a later goals token replaces an earlier one
         } else if (figure.contains(u':')) {
-            // Each penalty time counts once in each of the three counters.
-            ++person->Verwarnung;
-            ++person->ZweiMinuten;
-            ++person->Disqualifikation;
+            ++person->Strafen;
+            const QRegularExpressionMatch kind = kindMark.match(figure);
+            if (!kind.hasMatch()) {
+                // A bare time says no kind: it counts once in each of the three counters.
+                ++person->Verwarnung;
+                ++person->ZweiMinuten;
+                ++person->Disqualifikation;
+            } else if (kind.capturedView(1) == u"V") {
+                ++person->Verwarnung;
+            } else if (kind.capturedView(1) == u"H") {
+                ++person->ZweiMinuten;
+            } else {
+                ++person->Disqualifikation;
+            }
         } else if (figure.contains(u'/')) {
             const QStringList pieces = figure.split(u'/');
             person->m7Gesamt = valueOf(pieces.at(0).trimmed());
@@ -331,6 +351,7 @@ ReadPersons ReportReader::GetSpielerDataNuliga(const QStringList& texts)
                 owner->Verwarnung = penalties;
                 owner->ZweiMinuten = penalties;
                 owner->Disqualifikation = penalties;
+                owner->Strafen = penalties;
             }
         }
         pending = named;

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void summaryLine();
     void penaltiesByPortal_data();
     void penaltiesByPortal();
+    void penaltyKindsWhereKnown_data();
+    void penaltyKindsWhereKnown();
     void multiLineRemarkKeepsOneEmptyLineBetweenBlocks();
     void rowWithoutRecordIsLeftOut();
     void rowOrderFollowsTheList();
@@ -220,11 +222,42 @@ void TestDossierText::penaltiesByPortal()
     QFETCH(Portal, portal);
     QFETCH(QString, line);
     const SpielerPtr p = player("Max Beispiel", "0000001", false, 5, 9, 3, 2, 1, 4, 1, "");
+    p->Strafen = 4; // one bare time in each of four games, read back from the stored lines
     const DossierText::PlayerRow row{"7", "Max Beispiel", "Tor", "1,8"};
     QCOMPARE(DossierText::GetSpielerData(*p, row, DossierText::penaltiesOf(portal)), line);
     SpielerDict players;
     players.insert("S|Max Beispiel", p);
     QCOMPARE(DossierText::GetSpielerMain({row}, players, 0, DossierText::penaltiesOf(portal)), line + "\n");
+}
+
+void TestDossierText::penaltyKindsWhereKnown_data()
+{
+    QTest::addColumn<qint64>("warnings");
+    QTest::addColumn<qint64>("suspensions");
+    QTest::addColumn<qint64>("disqualifications");
+    QTest::addColumn<qint64>("penalties");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("bare times, each in all three counters")
+        << qint64(2) << qint64(2) << qint64(2) << qint64(2) << ", Strafen: 2";
+    QTest::newRow("kinds from the report PDF") << qint64(1) << qint64(2) << qint64(1) << qint64(4)
+                                               << ", Strafen: 4 (Verwarnung: 1, Hinausstellung: 2, D/D+B: 1)";
+    QTest::newRow("no penalty") << qint64(0) << qint64(0) << qint64(0) << qint64(0) << ", Strafen: 0";
+}
+
+// The one figure stays every penalty; where the kinds add up to it they are the report's own and are named.
+void TestDossierText::penaltyKindsWhereKnown()
+{
+    QFETCH(qint64, warnings);
+    QFETCH(qint64, suspensions);
+    QFETCH(qint64, disqualifications);
+    QFETCH(qint64, penalties);
+    QFETCH(QString, end);
+    const SpielerPtr p =
+        player("Max Beispiel", "0000001", false, 5, 9, 3, 2, warnings, suspensions, disqualifications, "");
+    p->Strafen = penalties;
+    const QString line =
+        DossierText::GetSpielerData(*p, {"7", "Max Beispiel", "Tor", "1,8"}, DossierText::penaltiesOf(Portal::H4a));
+    QCOMPARE(line, "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2" + end);
 }
 
 void TestDossierText::multiLineRemarkKeepsOneEmptyLineBetweenBlocks()

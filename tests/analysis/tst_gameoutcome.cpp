@@ -319,12 +319,13 @@ void TestGameOutcome::cellsByPortal_data()
     QTest::addColumn<QStringList>("player");
 
     const QStringList official{"Tom Trainer", "4", "1", "2", "1"};
-    const QStringList officialShort{"Tom Trainer", "4", "2"};
+    // The short rows end in the one penalty figure: every penalty once, here the kinds 1 + 2 + 1.
+    const QStringList officialShort{"Tom Trainer", "4", "4"};
     const QStringList player{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "1", "2", "1"};
-    const QStringList playerShort{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "2"};
+    const QStringList playerShort{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "4"};
     QTest::newRow("SIS-Handball: penalties apart") << Portal::Sis << official << player;
-    QTest::newRow("Handball4All: suspensions only") << Portal::H4a << officialShort << playerShort;
-    QTest::newRow("nuLiga: suspensions only") << Portal::Nuliga << officialShort << playerShort;
+    QTest::newRow("Handball4All: every penalty once") << Portal::H4a << officialShort << playerShort;
+    QTest::newRow("nuLiga: every penalty once") << Portal::Nuliga << officialShort << playerShort;
     QTest::newRow("none stored") << portalOf(0) << officialShort << playerShort;
     QTest::newRow("unknown number stored") << portalOf(5) << officialShort << playerShort;
 }
@@ -344,6 +345,7 @@ void TestGameOutcome::cellsByPortal()
     trainer->Verwarnung = 1;
     trainer->ZweiMinuten = 2;
     trainer->Disqualifikation = 1;
+    trainer->Strafen = 4;
     results.dSpieler.insert(trainer->Name, trainer);
     auto anna = std::make_shared<SpielerObj>();
     anna->Name = "S|Anna Beispiel";
@@ -355,6 +357,7 @@ void TestGameOutcome::cellsByPortal()
     anna->Verwarnung = 1;
     anna->ZweiMinuten = 2;
     anna->Disqualifikation = 1;
+    anna->Strafen = 4;
     results.dSpieler.insert(anna->Name, anna);
 
     const ResultCells cells = SpielAufbereitung(results, portal);

@@ -196,16 +196,18 @@ void TestH4aReportPdf::throughRuleSets_data()
     const QStringList bhvResult{"Ergebnis: 24:22", "Datum: 26.01.2019", "Halbzeit: 10:7", "---", ""};
     const QStringList barntTeams{"TSV Rot-Malsch 4", "TB Neckarsteinach 2", "---", ""};
     const QStringList barntResult{"Ergebnis: 39:25", "Datum: 29.10.2023", "Halbzeit: 16:10", "---", ""};
-    QTest::newRow("7-metre goals apart") << bhv << bhvTeams << bhvResult << "S|Christian Breitenstein 29 4 5/5"
+    QTest::newRow("7-metre goals apart") << bhv << bhvTeams << bhvResult << "S|Christian Breitenstein 29 4 5/5 0/0/0 0"
                                          << qint64(18) << qint64(13 + 2);
+    QTest::newRow("penalty kinds apart") << bhv << bhvTeams << bhvResult << "S|Marius Jörres 25 8 0/0 1/2/0 3"
+                                         << qint64(18) << qint64(15);
     QTest::newRow("official of the guest after the gap")
-        << bhv << bhvTeams << bhvResult << "O|Roni Mesic C 0 0/0" << qint64(18) << qint64(15);
+        << bhv << bhvTeams << bhvResult << "O|Roni Mesic C 0 0/0 0/0/0 0" << qint64(18) << qint64(15);
     QTest::newRow("number change taken out of the name")
-        << barnt << barntTeams << barntResult << "S|Tobias Emmerich 13 1 0/0" << qint64(15) << qint64(14);
+        << barnt << barntTeams << barntResult << "S|Tobias Emmerich 13 1 0/0 1/0/0 1" << qint64(15) << qint64(14);
     QTest::newRow("placeholder official gets his letter")
-        << barnt << barntTeams << barntResult << "O|N.N. N.N. (A) A 0 0/0" << qint64(15) << qint64(14);
+        << barnt << barntTeams << barntResult << "O|N.N. N.N. (A) A 0 0/0 0/0/0 0" << qint64(15) << qint64(14);
     QTest::newRow("7-metre throws missed")
-        << barnt << barntTeams << barntResult << "S|Michael Glaser 33 6 2/0" << qint64(15) << qint64(14);
+        << barnt << barntTeams << barntResult << "S|Michael Glaser 33 6 2/0 0/0/0 0" << qint64(15) << qint64(14);
 }
 
 // The converted page read as the analysis reads a page of the conversion service.
@@ -234,11 +236,15 @@ void TestH4aReportPdf::throughRuleSets()
         const ReportCut entries = reader.ParsePage(kind, converted.page, address);
         for (const QString& entry : entries.elements) {
             const SpielerPtr p = ReportReader::GetSpielerDataH4A(entry.split(' ')).persons.at(0).person;
-            read.append(QStringLiteral("%1 %2 %3 %4/%5")
+            read.append(QStringLiteral("%1 %2 %3 %4/%5 %6/%7/%8 %9")
                             .arg(p->Name, p->Trikot)
                             .arg(p->Tore)
                             .arg(p->m7Gesamt)
-                            .arg(p->m7Verwandelt));
+                            .arg(p->m7Verwandelt)
+                            .arg(p->Verwarnung)
+                            .arg(p->ZweiMinuten)
+                            .arg(p->Disqualifikation)
+                            .arg(p->Strafen));
         }
         return entries.elements.size();
     };

@@ -45,6 +45,8 @@ private Q_SLOTS:
 
     void h4a_data();
     void h4a();
+    void h4aPenaltyKinds_data();
+    void h4aPenaltyKinds();
 
     void nuligaExample();
     void nuliga_data();
@@ -260,6 +262,42 @@ void TestPersonReaders::h4a()
     QCOMPARE(figures(read.persons.at(0).person), person);
     QCOMPARE(read.persons.at(0).cells, line.split(u' '));
     QCOMPARE(read.players, players);
+}
+
+void TestPersonReaders::h4aPenaltyKinds_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("penalties"); // warnings/suspensions/disqualifications, then every penalty once
+
+    // The conversion service's pages give bare times: each counts in all three counters.
+    QTest::newRow("bare times") << "0 7 Anna Alpha 5 08:51 09:35"
+                                << "2/2/2 2";
+    // The program's own reading of the report PDF writes each time's kind after it.
+    QTest::newRow("a warning") << "0 7 Anna Alpha 5 08:51V"
+                               << "1/0/0 1";
+    QTest::newRow("warning and two suspensions") << "0 25 Marius Jörres 8 08:51V 09:35H 38:03H"
+                                                 << "1/2/0 3";
+    QTest::newRow("three suspensions and the disqualification") << "0 4 Bea 10:00H 20:00H 30:00H 30:00D"
+                                                                << "0/3/1 4";
+    QTest::newRow("official warned") << "0 A Tom Trainer 12:00V"
+                                     << "1/0/0 1";
+    QTest::newRow("marked and bare mixed") << "0 7 Anna 12:00V 13:00"
+                                           << "2/1/1 2";
+    QTest::newRow("unknown letter is a bare time") << "0 7 Anna 12:00X"
+                                                   << "1/1/1 1";
+}
+
+void TestPersonReaders::h4aPenaltyKinds()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, penalties);
+    const ReadPersons read = ReportReader::GetSpielerDataH4A(line.split(u' '));
+    QCOMPARE(read.persons.size(), 1);
+    const SpielerPtr p = read.persons.at(0).person;
+    QVERIFY(p);
+    QCOMPARE(
+        QStringLiteral("%1/%2/%3 %4").arg(p->Verwarnung).arg(p->ZweiMinuten).arg(p->Disqualifikation).arg(p->Strafen),
+        penalties);
 }
 
 void TestPersonReaders::nuligaExample()
