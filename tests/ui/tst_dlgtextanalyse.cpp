@@ -9,11 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -31,6 +33,13 @@ dlgTextanalyse* openDossier(wStart* window)
 {
     QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
     return window->findChild<dlgTextanalyse*>();
+}
+
+void pressHeading(QTreeWidget* list, int column)
+{
+    QHeaderView* header = list->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
 }
 
 QAbstractButton* segment(dlgTextanalyse* dossier, const QString& caption)
@@ -56,6 +65,7 @@ private Q_SLOTS:
     void failingUpdateReportedAtEachKeystroke();
     void noteReachingNoRowReportedOnce();
     void segmentsRebuildTheSummary();
+    void summaryInTheOrderTheListShows();
     void exportWritesTheShownDossier();
     void exportCancelledWritesNothing();
     void closeGlyphClosesAndNextOpeningReadsAfresh();
@@ -235,6 +245,26 @@ void TestDlgTextanalyse::segmentsRebuildTheSummary()
              "\n"
              "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
              "Hinausstellung: 3, D/D+B: 0\nSchnell.\nLinks stark.\n");
+}
+
+void TestDlgTextanalyse::summaryInTheOrderTheListShows()
+{
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* window = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(window);
+    // Jersey descending puts Schäfer (23) first.
+    pressHeading(window->lbErgebnisse(), 0);
+    pressHeading(window->lbErgebnisse(), 0);
+    QCOMPARE(window->lbErgebnisse()->topLevelItem(0)->text(1), "Lukas Schäfer");
+    dlgTextanalyse* dossier = openDossier(window);
+    QVERIFY(dossier);
+    QCOMPARE(dossier->taSpieler()->toPlainText(),
+             "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
+             "Hinausstellung: 3, D/D+B: 0\n"
+             "\n"
+             "[10] Jonas Müller, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Verwarnung: 1, "
+             "Hinausstellung: 0, D/D+B: 0\n");
 }
 
 void TestDlgTextanalyse::exportWritesTheShownDossier()

@@ -8,6 +8,7 @@
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QComboBox>
@@ -137,7 +138,7 @@ void TestHeatMap::opensWithAllGames()
     QVERIFY(!dlgHeatMap::exists());
     heat = openHeatMap(f, window);
     QCOMPARE(entries(heat->t()), (QStringList{"RL=9", "m7Gesamt=1", "m7Verwandelt=1"}));
-    QCOMPARE(dlgHeatMap::instance(*window, *f.db), heat);
+    QCOMPARE(dlgHeatMap::instance(*window, window->results(), *f.db), heat);
 }
 
 void TestHeatMap::sizes_data()
@@ -406,9 +407,10 @@ void TestHeatMap::playersSheet()
     QCOMPARE(sheet->Foto(0).cacheKey(), Pictures::nopic80x100().cacheKey());
     saveScreenshot(sheet, "heatmap-players");
 
-    // The jersey as the team list shows it now.
+    // The jersey as the team list shows it now: an edit reaches the list and the sheet through the team's results.
     QTreeWidget* list = window->lbErgebnisse();
-    ListRows::findRowByTag(list, mueller->id)->setText(0, "77");
+    window->results().setCell(mueller->id, TeamResults::Trikot, "77");
+    QCOMPARE(ListRows::findRowByTag(list, mueller->id)->text(0), QString("77"));
     QCOMPARE(sheet->Zeilen(0).first(), QString("[77] Jonas Müller"));
 
     // Choosing a row by keyboard selects the player in the team window's list, which shows the player window.

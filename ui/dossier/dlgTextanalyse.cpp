@@ -8,16 +8,14 @@
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
 #include "ui/WindowContent.h"
-#include "ui/teamwindow/wStart.h"
+#include "ui/teamwindow/TeamResults.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -51,9 +49,9 @@ QTextEdit* textArea(QWidget* parent, const QString& name, const QRect& geometry,
 
 } // namespace
 
-dlgTextanalyse* dlgTextanalyse::instance(wStart* owner, MannschaftPtr team, Database& db)
+dlgTextanalyse* dlgTextanalyse::instance(QWidget* over, TeamResults* results, Database& db)
 {
-    return g_instance.get([&] { return new dlgTextanalyse(owner, std::move(team), db); },
+    return g_instance.get([&] { return new dlgTextanalyse(over, results, db); },
                           [](dlgTextanalyse* window) { window->Event_Open(); });
 }
 
@@ -62,14 +60,14 @@ bool dlgTextanalyse::exists()
     return g_instance.exists();
 }
 
-dlgTextanalyse::dlgTextanalyse(wStart* owner, MannschaftPtr team, Database& db)
-    : QMainWindow(owner, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>()), m_db(db)
+dlgTextanalyse::dlgTextanalyse(QWidget* over, TeamResults* results, Database& db)
+    : QMainWindow(over, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_results(results), m_team(results ? results->team() : std::make_shared<MannschaftObj>()), m_db(db)
 {
     setObjectName(QStringLiteral("dlgTextanalyse"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A sheet holds its window until it is closed.
-    if (owner)
+    if (over)
         setWindowModality(Qt::WindowModal);
     Layout();
     CreateControls();
@@ -185,7 +183,7 @@ void dlgTextanalyse::sc_Action(int index)
 void dlgTextanalyse::GetSpielerMain(qint64 mode)
 {
     const SpielerDict none;
-    const SpielerDict& dSpieler = m_owner ? m_owner->dSpieler() : none;
+    const SpielerDict& dSpieler = m_results ? m_results->dSpieler() : none;
     m_taSpieler->setPlainText(
         DossierText::GetSpielerMain(playerRows(), dSpieler, mode, DossierText::penaltiesOf(m_team->portal())));
 }
@@ -193,12 +191,12 @@ void dlgTextanalyse::GetSpielerMain(qint64 mode)
 QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
 {
     QList<DossierText::PlayerRow> rows;
-    if (!m_owner)
+    if (!m_results)
         return rows;
-    const QTreeWidget* list = m_owner->lbErgebnisse();
-    for (int index = 0; index < list->topLevelItemCount(); ++index) {
-        const QTreeWidgetItem* row = list->topLevelItem(index);
-        rows.append({row->text(0), row->text(1), row->text(2), row->text(7)});
+    // In the order the team window's list shows them.
+    for (int row = 0; row < m_results->rowCount(); ++row) {
+        rows.append({m_results->cell(row, TeamResults::Trikot), m_results->cell(row, TeamResults::Spieler),
+                     m_results->cell(row, TeamResults::Positionen), m_results->cell(row, TeamResults::ToreSchnitt)});
     }
     return rows;
 }
@@ -206,22 +204,15 @@ QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
 DossierText::Figures dlgTextanalyse::figures() const
 {
     DossierText::Figures result;
-    if (!m_owner)
+    if (!m_results)
         return result;
-    if (const QTreeWidgetItem* header = m_owner->lbHeader2()->topLevelItem(0)) {
+    const QStringList& header = m_results->header();
+    if (!header.isEmpty()) {
         for (int column = 0; column < 5; ++column)
-            result.header.append(header->text(column));
+            result.header.append(header.value(column));
     }
-    result.statistik = m_owner->lblStatistik()->text();
-    const QTableWidget* statistics = m_owner->lbStatistik();
-    for (int row = 0; row < 3; ++row) {
-        QStringList cells;
-        for (int column = 0; column < 4; ++column) {
-            const QTableWidgetItem* item = statistics->item(row, column);
-            cells.append(item ? item->text() : QString());
-        }
-        result.statistics.append(cells);
-    }
+    result.statistik = m_results->statistik();
+    result.statistics = m_results->statistics();
     return result;
 }
 

@@ -11,19 +11,19 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QTextEdit;
-class wStart;
+class TeamResults;
 
 // The team dossier "Textanalyse": a sheet over the team window with the team note, which is stored at every change,
-// the player summaries of the team window's player list and the export as a text file. The texts come from
-// DossierText; the window copies the team window's cells into it and shows or saves what it builds. One instance at
-// most, reached through instance().
+// the player summaries of the team's player rows and the export as a text file. The texts come from DossierText; the
+// window copies the cells of the team's results into it and shows or saves what it builds. One instance at most,
+// reached through instance().
 class dlgTextanalyse : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The open window, or a new sheet over `owner` (the team window, whose lists it reads), for `team`, whose note it
-    // stores on `db`. It dies with its owner.
-    static dlgTextanalyse* instance(wStart* owner, MannschaftPtr team, Database& db);
+    // The open window, or a new sheet over `over` (the team window, which it dies with) for the team of `results`,
+    // whose rows and figures it reads and whose note it stores on `db`.
+    static dlgTextanalyse* instance(QWidget* over, TeamResults* results, Database& db);
     static bool exists();
     // Shows the window and brings it to the front.
     void Show();
@@ -39,7 +39,7 @@ public:
     void PushButton1_Action();
 
 private:
-    dlgTextanalyse(wStart* owner, MannschaftPtr team, Database& db);
+    dlgTextanalyse(QWidget* over, TeamResults* results, Database& db);
     void Layout();
     void CreateControls();
     void Event_Open();
@@ -47,7 +47,7 @@ private:
     QList<DossierText::PlayerRow> playerRows() const;
     DossierText::Figures figures() const;
 
-    QPointer<wStart> m_owner;
+    QPointer<TeamResults> m_results;
     MannschaftPtr m_team;
     Database& m_db;
 

@@ -7,7 +7,7 @@
 #include "ui/WindowContent.h"
 #include "ui/heatmap/HeatMapCanvas.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
-#include "ui/teamwindow/wStart.h"
+#include "ui/teamwindow/TeamResults.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,9 +44,9 @@ bool isCircle(const QString& key, qint64 goals)
 
 } // namespace
 
-dlgHeatMap* dlgHeatMap::instance(wStart& owner, Database& db)
+dlgHeatMap* dlgHeatMap::instance(QWidget& over, TeamResults& results, Database& db)
 {
-    return g_instance.get([&owner, &db] { return new dlgHeatMap(owner, db); });
+    return g_instance.get([&] { return new dlgHeatMap(over, results, db); });
 }
 
 dlgHeatMap* dlgHeatMap::current()
@@ -59,9 +59,9 @@ bool dlgHeatMap::exists()
     return g_instance.exists();
 }
 
-dlgHeatMap::dlgHeatMap(wStart& owner, Database& db)
-    : QMainWindow(&owner, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner), m_data(db, owner.team() ? owner.team()->idMeineMannschaft : 0)
+dlgHeatMap::dlgHeatMap(QWidget& over, TeamResults& results, Database& db)
+    : QMainWindow(&over, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_results(results), m_data(db, results.team()->idMeineMannschaft)
 {
     setObjectName(QStringLiteral("dlgHeatMap"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -204,7 +204,7 @@ void dlgHeatMap::pbAction_Action()
 void dlgHeatMap::GetPosTore(const QString& code)
 {
     HeatMapData::Selection selection{m_popSpiele->currentText(), m_txtEingrenzung->text(), {}};
-    for (const SpielPtr& game : m_owner.arrSpiele())
+    for (const SpielPtr& game : m_results.arrSpiele())
         selection.arrSpiele.append(game ? game->id : 0);
     const std::optional<HeatMapTable> result = m_data.GetPosTore(code, selection);
     for (const QString& message : m_data.messages())
@@ -294,7 +294,7 @@ void dlgHeatMap::cnvHeatMap_Paint(QPainter& g)
     m_dMin = {40, 70};
     m_dMid = {60, 60};
     m_dMax = {80, 40};
-    const MannschaftPtr team = m_owner.team();
+    const MannschaftPtr team = m_results.team();
     m_lblHeadline->setText(QStringLiteral("Ø Tore pro Spiel: ") + (team ? team->MeineMannschaft : QString()));
 
     qint64 max = 0;

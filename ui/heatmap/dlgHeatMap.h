@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
-class wStart;
+class TeamResults;
 
 // The heat map "Heat-Map der Tore": a sheet over the team window with the team's average goals per game for each
 // main position, drawn as circles on the court, for a chosen selection of games. One instance at most. The figures
@@ -30,17 +30,17 @@ class dlgHeatMap : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The open window, or a new sheet over `owner`, the team window whose team and games it shows and which it dies
-    // with.
-    static dlgHeatMap* instance(wStart& owner, Database& db);
+    // The open window, or a new sheet over `over`, the team window, which it dies with; it shows the team and the
+    // games of `results`.
+    static dlgHeatMap* instance(QWidget& over, TeamResults& results, Database& db);
     // The open window, or none.
     static dlgHeatMap* current();
     static bool exists();
     // Shows the window and brings it to the front; the first showing computes and draws all games.
     void Show();
 
-    // The team window the map belongs to.
-    wStart& owner() const { return m_owner; }
+    // The team's results the map is drawn from.
+    TeamResults& results() const { return m_results; }
 
     // The position map drawn and hit-tested: the figures of the current game selection.
     const HeatMapTable& t() const { return m_t; }
@@ -72,13 +72,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    dlgHeatMap(wStart& owner, Database& db);
+    dlgHeatMap(QWidget& over, TeamResults& results, Database& db);
     void Layout();
     void CreateControls();
     void GetPosTore(const QString& code);
     void PrintHeatMap();
 
-    wStart& m_owner;
+    TeamResults& m_results;
     HeatMapData m_data;
     bool m_opened = false;
 

@@ -8,7 +8,7 @@
 #include "ui/WindowContent.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/teamwindow/ListRows.h"
-#include "ui/teamwindow/wStart.h"
+#include "ui/teamwindow/TeamResults.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -157,7 +157,7 @@ void dlgHeatMapSpieler::ShowSpieler()
     }
     // Every row knows its player's id from the start, so a row chosen by keyboard before it was ever drawn still
     // finds its player.
-    const SpielerDict& persons = m_owner.owner().dSpieler();
+    const SpielerDict& persons = m_owner.results().dSpieler();
     for (qsizetype i = m_lbSpieler->topLevelItemCount(); i < m_mdSpieler->size(); ++i) {
         auto* row = new QTreeWidgetItem(QStringList{QString(), QString()});
         const SpielerPtr player = persons.value(personKey(m_mdSpieler->keys().at(i)));
@@ -171,7 +171,7 @@ QImage dlgHeatMapSpieler::Foto(int row) const
 {
     if (!m_mdSpieler || row < 0 || row >= m_mdSpieler->size())
         return QImage();
-    const SpielerPtr player = m_owner.owner().dSpieler().value(personKey(m_mdSpieler->keys().at(row)));
+    const SpielerPtr player = m_owner.results().dSpieler().value(personKey(m_mdSpieler->keys().at(row)));
     if (!player)
         return QImage();
     // A player without a photo, also one whose picture was not read, shows the placeholder.
@@ -183,13 +183,11 @@ QStringList dlgHeatMapSpieler::Zeilen(int row) const
     if (!m_mdSpieler || row < 0 || row >= m_mdSpieler->size())
         return {};
     const QString name = m_mdSpieler->keys().at(row);
-    const SpielerPtr player = m_owner.owner().dSpieler().value(personKey(name));
+    const SpielerPtr player = m_owner.results().dSpieler().value(personKey(name));
     if (!player)
         return {};
     // The jersey as the team window's list shows it now, so an edit in the player window shows here too.
-    QString jersey;
-    if (const QTreeWidgetItem* listed = ListRows::findRowByTag(m_owner.owner().lbErgebnisse(), player->id))
-        jersey = listed->text(0);
+    const QString jersey = m_owner.results().cell(player->id, TeamResults::Trikot);
     return {QStringLiteral("[") + jersey + QStringLiteral("] ") + name,
             QStringLiteral("Ø ") + QString::number(m_mdSpieler->valueAt(row)) + QStringLiteral(" Tore")};
 }
@@ -205,10 +203,7 @@ void dlgHeatMapSpieler::lbSpieler_Change()
     if (selected < 0)
         return;
     const qint64 id = rowTag(selected);
-    // The team window is the heat map's owner; selecting the row there shows the player window, which is no child
-    // of these sheets and so takes input while they are open.
-    QTreeWidget* players = m_owner.owner().lbErgebnisse();
-    QTreeWidgetItem* row = ListRows::findRowByTag(players, id);
-    if (row)
-        ListRows::setSelectedRow(players, players->indexOfTopLevelItem(row));
+    // The team window selects the player's row, which shows the player window; that window is no child of these
+    // sheets and so takes input while they are open.
+    m_owner.results().choose(id);
 }

@@ -14,7 +14,7 @@
 #include "ui/WindowContent.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
-#include "ui/teamwindow/wStart.h"
+#include "ui/teamwindow/TeamResults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -124,9 +124,9 @@ QString mainPosition(const QComboBox* menu)
 
 } // namespace
 
-dlgSpieler* dlgSpieler::showFor(wStart& owner, Database& db)
+dlgSpieler* dlgSpieler::showFor(TeamResults& results, QTreeWidget& list, Database& db)
 {
-    dlgSpieler* window = g_instance.get([&owner, &db] { return new dlgSpieler(owner, db); });
+    dlgSpieler* window = g_instance.get([&] { return new dlgSpieler(results, list, db); });
     window->Show();
     window->ShowSpieler();
     return window;
@@ -142,26 +142,34 @@ bool dlgSpieler::exists()
     return g_instance.exists();
 }
 
-dlgSpieler::dlgSpieler(wStart& owner, Database& db)
+dlgSpieler::dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db)
     // Without a parent: a window-modal sheet of the team window blocks every window whose parent chain reaches the
     // team window, and the player window must stay usable beside the heat map and the dossier.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(&owner), m_db(db), m_store(db)
+      m_results(&results), m_list(&list), m_db(db), m_store(db)
 {
     setObjectName(QStringLiteral("dlgSpieler"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // Closed with the team window; from the moment it goes, nothing here reaches into it any more.
-    connect(&owner, &QObject::destroyed, this, [this] {
-        m_ownerGone = true;
-        close();
-    });
+    // Closed with the team window, which owns the results and the list; from the moment either goes, nothing here
+    // reaches into them any more.
+    for (QObject* owned : {static_cast<QObject*>(&results), static_cast<QObject*>(&list)}) {
+        connect(owned, &QObject::destroyed, this, [this] {
+            m_resultsGone = true;
+            close();
+        });
+    }
     Layout();
     CreateControls();
 }
 
-wStart* dlgSpieler::owner() const
+TeamResults* dlgSpieler::results() const
 {
-    return m_ownerGone ? nullptr : m_owner;
+    return m_resultsGone || !m_list ? nullptr : m_results.data();
+}
+
+QTreeWidget* dlgSpieler::list() const
+{
+    return m_resultsGone || !m_results ? nullptr : m_list.data();
 }
 
 void dlgSpieler::Layout()
@@ -175,7 +183,7 @@ void dlgSpieler::CreateControls()
     QWidget* content = centralWidget();
     m_anchors = new AnchoredGeometry(content, QSize(601, 598));
     using A = AnchoredGeometry;
-    const Portal portal = owner() && owner()->team() ? owner()->team()->portal() : Portal::None;
+    const Portal portal = results() ? results()->team()->portal() : Portal::None;
 
     m_lb = table(content, QStringLiteral("lb"),
                  {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
@@ -358,9 +366,9 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
 
 void dlgSpieler::Show()
 {
-    if (!m_placed && owner()) {
+    if (!m_placed && list()) {
         // Placed over the window that opened it.
-        const QRect over = owner()->frameGeometry();
+        const QRect over = list()->window()->frameGeometry();
         move(over.center() - QPoint(width() / 2, height() / 2));
         m_placed = true;
     }
@@ -381,7 +389,7 @@ void dlgSpieler::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     // A team window that is being destroyed has no list left to hear of it.
-    if (event->isAccepted() && owner())
+    if (event->isAccepted() && list())
         Q_EMIT closed();
 }
 
@@ -389,23 +397,23 @@ void dlgSpieler::closeEvent(QCloseEvent* event)
 
 QTreeWidgetItem* dlgSpieler::shownRow() const
 {
-    if (!owner())
+    if (!list())
         return nullptr;
-    return ListRows::findRowByTag(owner()->lbErgebnisse(), m_idSpieler);
+    return ListRows::findRowByTag(list(), m_idSpieler);
 }
 
 SpielerPtr dlgSpieler::shownRecord() const
 {
-    if (!owner())
+    if (!results())
         return {};
-    return owner()->dSpieler().value(QStringLiteral("S|") + m_name);
+    return results()->player(m_name);
 }
 
 void dlgSpieler::ShowSpieler()
 {
-    if (!owner())
+    if (!list())
         return;
-    const int row = ListRows::selectedRow(owner()->lbErgebnisse());
+    const int row = ListRows::selectedRow(list());
     if (row < 0) {
         // The shown player stays: his id and row keep addressing every further edit.
         Dialogs::message(QStringLiteral("FEHLER: Bitte zunächst Spieler auswählen!"));
@@ -416,32 +424,36 @@ void dlgSpieler::ShowSpieler()
 
 void dlgSpieler::loadRow(int r)
 {
-    QTreeWidgetItem* row = owner()->lbErgebnisse()->topLevelItem(r);
+    if (!results())
+        return;
+    const QTreeWidgetItem* row = list()->topLevelItem(r);
     if (!row)
         return;
-    const QString name = row->text(1);
-    const SpielerPtr person = owner()->dSpieler().value(QStringLiteral("S|") + name);
+    const TeamResults& shown = *results();
+    const qint64 id = ListRows::rowTag(row);
+    const QString name = shown.cell(id, TeamResults::Spieler);
+    const SpielerPtr person = shown.player(name);
     // A row without a season record (the list and the records no longer match): nothing new is shown or stored.
     if (!person)
         return;
 
     m_startup = true;
     m_idx = r;
-    m_idSpieler = ListRows::rowTag(row);
+    m_idSpieler = id;
     m_name = name;
 
     m_txtHeadline->setText(person->NameAlternativ.isEmpty() ? name : person->NameAlternativ);
     m_txtHeadline->setCursorPosition(0);
-    m_tTrikot->setText(row->text(0));
+    m_tTrikot->setText(shown.cell(id, TeamResults::Trikot));
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
     m_lbSp->setRowCount(0);
-    const Portal portal = owner()->team() ? owner()->team()->portal() : Portal::None;
+    const Portal portal = shown.team()->portal();
     const int cells = portal == Portal::Sis ? 9 : portal == Portal::None ? 0 : 7;
     if (cells > 0) {
         m_lbSp->setRowCount(1);
         for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {
-            auto* item = new QTableWidgetItem(row->text(5 + k));
+            auto* item = new QTableWidgetItem(shown.cell(id, TeamResults::Column(TeamResults::kFirstFigure + k)));
             item->setTextAlignment(Qt::AlignCenter);
             m_lbSp->setItem(0, k, item);
         }
@@ -502,7 +514,7 @@ void dlgSpieler::fillGames(const SpielerObj& person)
 {
     m_lb->clearSelection();
     m_lb->setRowCount(0);
-    const QList<PlayerGameRow> rows = PlayerGames(owner()->arrSpiele(), person.SpielBeteiligungTore);
+    const QList<PlayerGameRow> rows = PlayerGames(results()->arrSpiele(), person.SpielBeteiligungTore);
     m_lb->setRowCount(int(rows.size()));
     const QColor own = m_lb->palette().color(QPalette::Text);
     for (int r = 0; r < rows.size(); ++r) {
@@ -529,15 +541,15 @@ void dlgSpieler::lb_Change()
     if (!first)
         return;
     // The report lies on the portal of the team whose window the player was chosen in.
-    const MannschaftPtr team = owner() ? owner()->team() : MannschaftPtr();
+    const MannschaftPtr team = results() ? results()->team() : MannschaftPtr();
     ReportLinks::openSpielbericht(team ? *team : MannschaftObj(), first->data(Qt::UserRole).toString());
 }
 
 void dlgSpieler::SegmentedControl1_Action(int index)
 {
-    if (!owner())
+    QTreeWidget* list = this->list();
+    if (!list)
         return;
-    QTreeWidget* list = owner()->lbErgebnisse();
     const int r = ListRows::selectedRow(list);
     int next = -1;
     if (index == 0) {
@@ -568,7 +580,7 @@ void dlgSpieler::reloadShown()
 {
     QTreeWidgetItem* row = shownRow();
     if (row) {
-        loadRow(owner()->lbErgebnisse()->indexOfTopLevelItem(row));
+        loadRow(list()->indexOfTopLevelItem(row));
     } else {
         const SpielerPtr person = shownRecord();
         SpielerObj stored;
@@ -578,8 +590,8 @@ void dlgSpieler::reloadShown()
             person->Foto = photo;
         setImg(photo);
     }
-    if (owner())
-        owner()->lbErgebnisse()->viewport()->update();
+    if (results())
+        results()->personChanged(m_idSpieler);
 }
 
 // ---- storing edits ---------------------------------------------------------------------------------------------
@@ -610,7 +622,6 @@ void dlgSpieler::UpdatePos()
 {
     if (m_startup)
         return;
-    QTreeWidgetItem* row = shownRow();
     const SpielerPtr record = shownRecord();
     QString flags;
     for (QCheckBox* box : std::as_const(m_cbPos))
@@ -624,25 +635,25 @@ void dlgSpieler::UpdatePos()
         record->Position = flags;
         record->Bemerkung = m_taBemerkung->toPlainText();
     }
-    if (row) {
-        row->setText(2, ResultText::positions(flags, main));
+    if (TeamResults* shown = results()) {
+        shown->setCell(m_idSpieler, TeamResults::Positionen, ResultText::positions(flags, main));
         const bool marked = !m_taBemerkung->toPlainText().isEmpty() || (record && !record->NameAlternativ.isEmpty());
-        row->setText(4, marked ? info : QString());
+        shown->setCell(m_idSpieler, TeamResults::Info, marked ? info : QString());
     }
 }
 
 void dlgSpieler::dSpielerUpdate(const QString& column, const QString& value)
 {
     const SpielerPtr record = shownRecord();
-    QTreeWidgetItem* row = shownRow();
     if (column == QStringLiteral("Trikot")) {
         if (record)
             record->Trikot = value;
     } else if (column == QStringLiteral("Name")) {
         if (record)
             record->NameAlternativ = value;
-        if (row)
-            row->setText(4, !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
+        if (TeamResults* shown = results())
+            shown->setCell(m_idSpieler, TeamResults::Info,
+                           !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
     }
 }
 
@@ -697,8 +708,8 @@ void dlgSpieler::cbLinkshaender_Action()
     DBUpdateData(QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
     if (const SpielerPtr record = shownRecord())
         record->Linkshaender = left;
-    if (QTreeWidgetItem* row = shownRow())
-        row->setText(3, left ? QStringLiteral("X") : QString());
+    if (TeamResults* shown = results())
+        shown->setCell(m_idSpieler, TeamResults::Linkshaender, left ? QStringLiteral("X") : QString());
 }
 
 void dlgSpieler::taBemerkung_TextChange()
@@ -742,8 +753,8 @@ void dlgSpieler::tTrikot_TextChange()
         Dialogs::message(QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Trikot)"));
         return;
     }
-    if (QTreeWidgetItem* row = shownRow())
-        row->setText(0, QString::number(number));
+    if (TeamResults* shown = results())
+        shown->setCell(m_idSpieler, TeamResults::Trikot, QString::number(number));
     dSpielerUpdate(QStringLiteral("Trikot"), QString::number(number));
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class AnchoredGeometry;
 class Database;
@@ -17,20 +18,22 @@ class QPushButton;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
+class QTreeWidget;
 class QTreeWidgetItem;
-class wStart;
+class TeamResults;
 
 // The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
-// his games, and the details the user keeps about him. Every edit is stored at once. A floating tool window without
-// parent, so the team window's sheets (heat map, dossier) never block it; it is placed over the team window and
-// closes with it. One instance at most.
+// his games, and the details the user keeps about him. Every edit is stored at once and written into the team's
+// results, from which the team window redraws the row. A floating tool window without parent, so the team window's
+// sheets (heat map, dossier) never block it; it is placed over the window of the player list and closes with the
+// results. One instance at most.
 class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Shows the window for the team window `owner` (making it when none is open) and loads the player of the row
-    // selected in the owner's player list.
-    static dlgSpieler* showFor(wStart& owner, Database& db);
+    // Shows the window for the team's `results` (making it when none is open) and loads the player of the row
+    // selected in `list`, the player list the user chooses in and steps through with "<" and ">".
+    static dlgSpieler* showFor(TeamResults& results, QTreeWidget& list, Database& db);
     // The open window, or nullptr.
     static dlgSpieler* existing();
     static bool exists();
@@ -38,7 +41,7 @@ public:
     // the first time it is placed over the team window.
     void Show();
 
-    // Loads the player of the row selected in the team window's player list.
+    // Loads the player of the row selected in the player list.
     void ShowSpieler();
     // The navigation: 0 "<", 1 ">".
     void SegmentedControl1_Action(int index);
@@ -71,13 +74,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    dlgSpieler(wStart& owner, Database& db);
+    dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db);
     void Layout();
     void CreateControls();
 
-    // The team window, or nullptr once it is gone.
-    wStart* owner() const;
-    // The shown player's row in the team window's list, found by its tag (a heading sort moves the rows).
+    // The team's results, or nullptr once they are gone with the team window.
+    TeamResults* results() const;
+    // The player list, or nullptr once it is gone.
+    QTreeWidget* list() const;
+    // The shown player's row in the player list, found by its tag (a heading sort moves the rows).
     QTreeWidgetItem* shownRow() const;
     // His season record, or none.
     SpielerPtr shownRecord() const;
@@ -102,15 +107,16 @@ private:
     void tTrikot_TextChange();
     void txtHeadline_TextChange();
 
-    wStart* m_owner;
-    bool m_ownerGone = false;
+    QPointer<TeamResults> m_results;
+    QPointer<QTreeWidget> m_list;
+    bool m_resultsGone = false;
     Database& m_db;
     SpielerStore m_store;
 
     qint64 m_idSpieler = 0;
     bool m_startup = true;
     int m_idx = 0;
-    QString m_name; // cell 1 of the shown row at the load: the name as read from the portal
+    QString m_name; // the shown row's "Spieler" at the load: the name as read from the portal
     QImage m_img;
     bool m_placed = false;
 

@@ -81,4 +81,5 @@ void ListSorter::sort()
     QHeaderView* header = m_list->header();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, direction(column));
+    Q_EMIT sorted();
 }

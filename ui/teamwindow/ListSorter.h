@@ -33,6 +33,10 @@ public:
     // Sorts the rows again by the sorted column in its direction (nothing while no column was pressed).
     void sort();
 
+Q_SIGNALS:
+    // The rows have been put in a new order.
+    void sorted();
+
 private:
     ListSorter(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst);
 

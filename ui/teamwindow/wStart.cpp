@@ -22,6 +22,7 @@
 #include "ui/teamwindow/PhotoCellDelegate.h"
 #include "ui/teamwindow/ProgressWheel.h"
 #include "ui/teamwindow/SortHeader.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 
@@ -99,10 +100,15 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
 {
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_results = new TeamResults(m_team, this);
     // A close during the header import's wait cancels the import (closeEvent) and takes effect once it has returned.
     Http::setClosesDuringWait(this);
     Layout(over);
     CreateControls();
+    connect(m_results, &TeamResults::modelReset, this, &wStart::showResults);
+    connect(m_results, &TeamResults::dataChanged, this, &wStart::showChangedRows);
+    connect(m_results, &TeamResults::personEdited, this, [this] { m_lbErgebnisse->viewport()->update(); });
+    connect(m_results, &TeamResults::chosen, this, &wStart::choosePlayer);
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
         return chooseClub(team, rows, guess);
     });
@@ -302,10 +308,8 @@ void wStart::StartAnalyse()
     if (m_thAnalyse->isRunning())
         return;
     m_timerAnalyse->start();
-    m_lbErgebnisse->clear();
-    m_lbOffizielle->clear();
     m_rect->hide();
-    m_analysis = AnalysisResults();
+    m_results->clear();
 
     const QString dataFile = m_db.path();
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
@@ -341,37 +345,89 @@ void wStart::timerAnalyse_Action()
 void wStart::SpielAufbereitung()
 {
     m_timerAnalyse->stop();
-    m_analysis = m_thAnalyse->takeResults();
-    const ResultCells cells = ::SpielAufbereitung(m_analysis, m_team->portal());
-
-    // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
-    // own cells and tag while it is added.
-    m_lbErgebnisse->clear();
-    for (const QStringList& row : cells.lbOffizielle)
-        m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
-    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse) {
-        auto* item = new QTreeWidgetItem(row.cells);
-        ListRows::setRowTag(item, row.tag);
-        m_lbErgebnisse->addTopLevelItem(item);
-    }
-    // A heading pressed before keeps its order for the new rows.
-    m_sortOffizielle->sort();
-    m_sortErgebnisse->sort();
-    m_cnvSpiele->setSpiele(m_analysis.arrSpiele);
+    AnalysisResults results = m_thAnalyse->takeResults();
+    const ResultCells cells = ::SpielAufbereitung(results, m_team->portal());
+    m_results->setResults(std::move(results), cells);
+    m_cnvSpiele->setSpiele(m_results->arrSpiele());
 
     if (!cells.showStatistik) {
         Dialogs::message(cells.errorText);
         return;
     }
-    m_lblStatistik->setText(cells.lblStatistik);
+    m_results->setStatistik(cells.lblStatistik, cells.lbStatistik);
+    showStatistik();
     m_lblStatistik->show();
-    for (int row = 0; row < 3 && row < cells.lbStatistik.size(); ++row) {
-        for (int column = 1; column < 4; ++column)
-            m_lbStatistik->item(row, column)->setText(cells.lbStatistik.at(row).at(column - 1));
-    }
     m_lbStatistik->show();
     if (!cells.notice.isEmpty())
         Dialogs::message(cells.notice);
+}
+
+const SpielerDict& wStart::dSpieler() const
+{
+    return m_results->dSpieler();
+}
+
+const QList<SpielPtr>& wStart::arrSpiele() const
+{
+    return m_results->arrSpiele();
+}
+
+const AnalysisResults& wStart::analysis() const
+{
+    return m_results->analysis();
+}
+
+void wStart::showResults()
+{
+    // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
+    // own cells and tag while it is added.
+    m_lbErgebnisse->clear();
+    m_lbOffizielle->clear();
+    for (const QStringList& row : m_results->officials())
+        m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
+    for (int row = 0; row < m_results->rowCount(); ++row) {
+        auto* item = new QTreeWidgetItem(m_results->cells(row));
+        ListRows::setRowTag(item, m_results->tag(row));
+        m_lbErgebnisse->addTopLevelItem(item);
+    }
+    // A heading pressed before keeps its order for the new rows.
+    m_sortOffizielle->sort();
+    m_sortErgebnisse->sort();
+}
+
+void wStart::showChangedRows(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QTreeWidgetItem* item = ListRows::findRowByTag(m_lbErgebnisse, m_results->tag(row));
+        if (!item)
+            continue;
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+            item->setText(column, m_results->cell(row, TeamResults::Column(column)));
+    }
+}
+
+void wStart::showStatistik()
+{
+    m_lblStatistik->setText(m_results->statistik());
+    const QList<QStringList>& figures = m_results->statistics();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 1; column < 4; ++column)
+            m_lbStatistik->item(row, column)->setText(figures.at(row).at(column));
+    }
+}
+
+void wStart::reportOrder()
+{
+    QList<qint64> ids;
+    for (int row = 0; row < m_lbErgebnisse->topLevelItemCount(); ++row)
+        ids.append(ListRows::rowTag(m_lbErgebnisse->topLevelItem(row)));
+    m_results->setOrder(ids);
+}
+
+void wStart::choosePlayer(qint64 id)
+{
+    if (QTreeWidgetItem* row = ListRows::findRowByTag(m_lbErgebnisse, id))
+        ListRows::setSelectedRow(m_lbErgebnisse, m_lbErgebnisse->indexOfTopLevelItem(row));
 }
 
 // ---- lists and buttons --------------------------------------------------------------------------------------------
@@ -391,7 +447,7 @@ void wStart::installListBehaviour()
     ListSorter::keepUnsorted(m_lbStatistik);
 
     m_lbErgebnisse->setItemDelegate(new PhotoCellDelegate(
-        4, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
+        TeamResults::Info, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
     connect(m_lbErgebnisse, &QTreeWidget::itemSelectionChanged, this, &wStart::lbErgebnisse_Change);
     lbErgebnisse_Open();
 
@@ -433,7 +489,10 @@ void wStart::lbErgebnisse_Open()
 {
     ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->portal()));
     // A heading press clears the selection first, so it never opens the player window.
-    m_sortErgebnisse = ListSorter::install(m_lbErgebnisse, {1, 2, 3, 4}, true);
+    m_sortErgebnisse = ListSorter::install(
+        m_lbErgebnisse, {TeamResults::Spieler, TeamResults::Positionen, TeamResults::Linkshaender, TeamResults::Info},
+        true);
+    connect(m_sortErgebnisse, &ListSorter::sorted, this, &wStart::reportOrder);
 }
 
 void wStart::lbErgebnisse_Change()
@@ -442,7 +501,7 @@ void wStart::lbErgebnisse_Change()
         return;
     // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
     // map's list reaches the player window this way.
-    dlgSpieler* window = dlgSpieler::showFor(*this, m_db);
+    dlgSpieler* window = dlgSpieler::showFor(*m_results, *m_lbErgebnisse, m_db);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
 }
 
@@ -454,19 +513,19 @@ void wStart::playerWindowClosed()
 
 void wStart::pbHeatMap_Action()
 {
-    dlgHeatMap::instance(*this, m_db)->Show();
+    dlgHeatMap::instance(*this, *m_results, m_db)->Show();
 }
 
 void wStart::pbTextAnalyse_Action()
 {
-    dlgTextanalyse::instance(this, m_team, m_db)->Show();
+    dlgTextanalyse::instance(this, m_results, m_db)->Show();
 }
 
 QList<QImage> wStart::photosOf(qint64 id) const
 {
     // Every person with the id, in the order of the records; looked up on each paint, so a new photo shows at once.
     QList<QImage> photos;
-    for (const SpielerPtr& person : m_analysis.dSpieler.values()) {
+    for (const SpielerPtr& person : m_results->dSpieler().values()) {
         if (person && person->id == id)
             photos.append(person->Foto);
     }
@@ -477,6 +536,7 @@ bool wStart::GetHeaders()
 {
     m_lbErgebnisse->clear();
     m_lbOffizielle->clear();
+    m_results->setStatistik(QString(), {});
     m_lblStatistik->clear();
     m_lblStatistik->hide();
     m_importing = true;
@@ -493,7 +553,8 @@ bool wStart::GetHeaders()
 void wStart::showHeaders()
 {
     setRow(m_lbHeader1, HeaderRows::header1(*m_team, m_import.headerStage()));
-    setRow(m_lbHeader2, HeaderRows::header2(*m_team, m_import.headerStage()));
+    m_results->setHeader(HeaderRows::header2(*m_team, m_import.headerStage()));
+    setRow(m_lbHeader2, m_results->header());
     m_lblOffline->setVisible(m_import.offline());
 }
 

@@ -18,12 +18,14 @@ class Database;
 class AnchoredGeometry;
 class QFrame;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QTableWidget;
 class QTimer;
 class QTreeWidget;
 class ListSorter;
 class ProgressWheel;
+class TeamResults;
 class WinLossChart;
 
 // The team window: one team's header lists and, after the analysis run, its results area. One instance at most,
@@ -65,10 +67,12 @@ public:
     QStringList arrVereine() const { return m_import.arrVereine; }
     qint64 idxVereinAbk() const { return m_import.idxVereinAbk; }
 
+    // What the window shows, as the model its lists are drawn from and the windows it opens are handed.
+    TeamResults& results() const { return *m_results; }
     // Analysis results, complete once the run has ended (the results area is hidden until then).
-    const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
-    const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
-    const AnalysisResults& analysis() const { return m_analysis; }
+    const SpielerDict& dSpieler() const;
+    const QList<SpielPtr>& arrSpiele() const;
+    const AnalysisResults& analysis() const;
     // The run is going on (its worker thread has not ended).
     bool isAnalysing() const;
 
@@ -112,6 +116,13 @@ private:
     void installListBehaviour();
     QList<QImage> photosOf(qint64 id) const;
     void playerWindowClosed();
+    // The lists drawn anew from the model, and the rows whose cells changed.
+    void showResults();
+    void showChangedRows(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void showStatistik();
+    // The player list's rows in the order shown, handed to the model after every sort.
+    void reportOrder();
+    void choosePlayer(qint64 id);
 
     MannschaftPtr m_team;
     Database& m_db;
@@ -145,5 +156,5 @@ private:
 
     QTimer* m_timerAnalyse = nullptr;
     AnalysisRun* m_thAnalyse = nullptr;
-    AnalysisResults m_analysis;
+    TeamResults* m_results = nullptr;
 };

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/SpielAufbereitung.h"
+#include "core/MannschaftObj.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the team window shows of one team, as a model the windows share: the player rows of its player list under
+// named columns, the officials, the home/away statistics and table figures, and behind them the run's person
+// records and games. The team window fills it and draws its lists from it; the player, heat-map and dossier windows
+// are handed this model instead of the team window, read it by column name and write their edits into it, and the
+// team window redraws the rows that changed.
+//
+// The player rows keep the order the team window's list shows (the list reports each sort), so a reader that walks
+// the rows walks them as the user sees them.
+class TeamResults : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // The columns of the player list, in the order shown (SpielAufbereitung makes the cells in this order). The long
+    // set of SIS-Handball has all of them; the short sets of Handball4All and nuLiga end after `Gelb`, which they head
+    // "Strafen" and fill with their one penalty count.
+    enum Column
+    {
+        Trikot,           // "#": the jersey shown
+        Spieler,          // "Spieler": the name as read from the portal
+        Positionen,       // "Positionen": "LA, [RA]"
+        Linkshaender,     // "LH"
+        Info,             // "Info": the mark of a remark or another name, the photo drawn under it
+        Spiele,           // "Spiele": the first of the season figures the player window shows
+        Feldtore,         // "Feldtore"
+        ToreSchnitt,      // "Ø Tore"
+        Siebenmeter,      // "7m"
+        SiebenmeterTore,  // "7m Erfolg"
+        SiebenmeterQuote, // "% Erfolg"
+        Gelb,             // "Gelb", "Strafen" in the short sets
+        ZweiMinuten,      // "2m"
+        Disqualifikation, // "D/D+B"
+        ColumnCount
+    };
+    // The season figures run from `Spiele` to the end of a row.
+    static constexpr int kFirstFigure = Spiele;
+
+    explicit TeamResults(MannschaftPtr team, QObject* parent = nullptr);
+
+    // The team shown; never null.
+    MannschaftPtr team() const { return m_team; }
+
+    // A new run's results and the cells made of them; the rows are replaced (a model reset).
+    void setResults(AnalysisResults results, const ResultCells& cells);
+    // No rows, no records: a run is starting.
+    void clear();
+    const AnalysisResults& analysis() const { return m_analysis; }
+    const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
+    const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
+    // The season record of the player called `name` as read from the portal, or none.
+    SpielerPtr player(const QString& name) const;
+    const QList<QStringList>& officials() const { return m_officials; }
+
+    // The table figures of the header (games, won/drawn/lost, goals, points, place), the statistics label and the
+    // statistics table ("Heim", "Auswärts", "Gesamt" with their three figures) as the team window shows them.
+    void setHeader(const QStringList& cells) { m_header = cells; }
+    const QStringList& header() const { return m_header; }
+    void setStatistik(const QString& text, const QList<QStringList>& figures);
+    const QString& statistik() const { return m_statistik; }
+    const QList<QStringList>& statistics() const { return m_statistics; }
+
+    // The player rows.
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    // The cell's text; under Qt::UserRole the row's tag, the player's tSpieler id.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QString cell(int row, Column column) const;
+    QStringList cells(int row) const { return m_rows.value(row).cells; }
+    qint64 tag(int row) const { return m_rows.value(row).tag; }
+    // The first row tagged `id`, or -1.
+    int rowOf(qint64 id) const;
+    // The cell of the first row tagged `id`; empty text for none.
+    QString cell(qint64 id, Column column) const { return cell(rowOf(id), column); }
+    // Writes a cell of the first row tagged `id` (nothing when there is none) and reports it with dataChanged.
+    void setCell(qint64 id, Column column, const QString& text);
+
+    // The rows in the order of `ids` as a list shows them; rows whose id is not among them keep their order behind.
+    void setOrder(const QList<qint64>& ids);
+
+    // A person's record changed outside the cells (a new photo): whoever draws it draws again.
+    void personChanged(qint64 id) { Q_EMIT personEdited(id); }
+    // Asks for the player window on player `id`, as a choice of his row in the team window would.
+    void choose(qint64 id) { Q_EMIT chosen(id); }
+
+Q_SIGNALS:
+    void personEdited(qint64 id);
+    void chosen(qint64 id);
+
+private:
+    MannschaftPtr m_team;
+    AnalysisResults m_analysis;
+    QList<ResultCells::PlayerRow> m_rows;
+    QList<QStringList> m_officials;
+    QStringList m_header;
+    QString m_statistik;
+    QList<QStringList> m_statistics;
+};
