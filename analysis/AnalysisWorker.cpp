@@ -90,6 +90,7 @@ void AnalysisWorker::Spielanalyse()
     m_pages.ErrorMsg.clear();
     m_error.clear();
     m_firstUnreadError.clear();
+    m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
 
     const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
     QStringList keys;
@@ -121,10 +122,16 @@ void AnalysisWorker::Spielanalyse()
         const QString teamsRules = m_reader.rules(ReportKind::SpielTeams);
         m_prefetch = std::make_unique<ReportPrefetch>(
             m_snapshot.reportsInFlight,
-            [portal, teamsRules](const QString& address, const Http::CancelFlag& abort) {
+            [portal, teamsRules, silent = m_reportHostSilent](const QString& address, const Http::CancelFlag& abort) {
+                if (silent->load())
+                    return ReportPage{QString(), PageReader::errorNoPage()};
                 PageReader pages(portal);
                 pages.setCancelFlag(abort);
-                return ReportSource::fetch(pages, teamsRules, address);
+                ReportPage fetched = ReportSource::fetch(pages, teamsRules, address);
+                // Set before the result is handed over, so no fetch started after it is taken asks the host again.
+                if (fetched.timedOut)
+                    *silent = true;
+                return fetched;
             },
             m_cancel);
     }
@@ -197,7 +204,13 @@ void AnalysisWorker::lookAhead(qsizetype from)
 QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
 {
     if (!m_prefetch) {
+        if (m_reportHostSilent->load()) {
+            note(PageReader::errorNoPage());
+            return {};
+        }
         ReportPage fetched = ReportSource::fetch(m_pages, m_reader.rules(ReportKind::SpielTeams), address);
+        if (fetched.timedOut)
+            *m_reportHostSilent = true;
         note(fetched.error);
         return std::move(fetched.page);
     }

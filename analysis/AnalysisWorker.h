@@ -127,4 +127,9 @@ private:
     qsizetype m_lookedAt = 0;                   // the first game not yet looked at for a fetch ahead
     QString m_error;                            // the run's error text: the last failure's
     QString m_firstUnreadError;                 // the error text of the first report that could not be read
+    // Set once a report request has timed out: every report of a run comes from the one report host of its portal,
+    // and a host that has gone silent would make each further report wait its whole time-out. The run then asks it
+    // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the
+    // fetch threads.
+    std::shared_ptr<std::atomic_bool> m_reportHostSilent;
 };

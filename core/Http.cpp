@@ -252,6 +252,9 @@ void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
     result.complete = !result.cancelled && !result.tooLarge && (error == QNetworkReply::NoError || httpError);
     if (result.tooLarge)
         result.body.clear();
+    // Every abort of the program's own marks the result cancelled or too large; one without is the time-out's.
+    result.timedOut = !result.complete && !result.cancelled && !result.tooLarge &&
+                      (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);
     if (!result.complete)
         result.error = reply->errorString();
     else if (result.status >= 300 && result.status < 400)

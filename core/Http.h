@@ -38,6 +38,7 @@ struct Result
     bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
     bool tooLarge = false; // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
+    bool timedOut = false; // the host went silent for the whole time-out (no answer, or an answer that stopped)
     QString error;         // the network layer's message when not complete, or why a redirect was not followed
 };
 

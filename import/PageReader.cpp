@@ -44,6 +44,7 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
 {
     m_stoppedByBound = false;
     m_lastStatus = 0;
+    m_lastTimedOut = false;
     RuleTable table;
     if (!readRules(rules, table))
         return {};
@@ -65,6 +66,7 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
         return {};
     }
     m_lastStatus = result.status;
+    m_lastTimedOut = result.timedOut;
     // A body cut short counts as no page: half a page would silently give fewer games.
     const QString page = result.complete ? PageCharset::decode(result.body, result.contentType) : QString();
     if (page.isEmpty()) {

@@ -44,6 +44,8 @@ public:
     Portal portal() const { return m_portal; }
     // The HTTP status of the last fetchPage's answer; 0 when no answer came.
     int lastStatus() const { return m_lastStatus; }
+    // The last fetchPage's host did not answer within the time-out.
+    bool lastTimedOut() const { return m_lastTimedOut; }
 
     static QString errorNoPage();
     static QString errorPageTooLarge();   // "FEHLER: Seite zu groß (mehr als 10 MB)"
@@ -60,4 +62,5 @@ private:
     Http::CancelFlag m_cancel;
     bool m_stoppedByBound = false;
     int m_lastStatus = 0;
+    bool m_lastTimedOut = false;
 };

@@ -18,6 +18,7 @@ ReportPage fetched(PageReader& pages, const QString& teamsRules, const QString& 
         out.page.clear();
         pages.ErrorMsg = PageReader::errorNoPage();
     }
+    out.timedOut = pages.lastTimedOut();
     out.error = std::exchange(pages.ErrorMsg, QString());
     return out;
 }

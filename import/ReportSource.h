@@ -7,8 +7,9 @@ class PageReader;
 // A match report's page as the report rule sets read it, or why there is none.
 struct ReportPage
 {
-    QString page;  // empty: no page
-    QString error; // the failure's text; empty when the page came
+    QString page;          // empty: no page
+    QString error;         // the failure's text; empty when the page came
+    bool timedOut = false; // the report's host did not answer within the time-out
 };
 
 // Where the page of a match report comes from before ReportReader reads it. Every page the report rule sets read

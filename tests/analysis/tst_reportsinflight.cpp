@@ -4,6 +4,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/SpielAufbereitung.h"
 #include "core/DataFile.h"
+#include "core/Http.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
@@ -118,6 +119,8 @@ private slots:
     void sameAsOneAtATime_data();
     void sameAsOneAtATime();
     void cancelWithFourStalled();
+    void silentHostIsAskedNoMore_data();
+    void silentHostIsAskedNoMore();
 };
 
 void TestReportsInFlight::sameAsOneAtATime_data()
@@ -206,6 +209,33 @@ void TestReportsInFlight::cancelWithFourStalled()
     QCOMPARE(fixture.count("tSpiel"), 0);
     QCOMPARE(fixture.count("rSpielerSpiel"), 0);
     QCOMPARE(finished.size(), 0);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestReportsInFlight::silentHostIsAskedNoMore_data()
+{
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four at a time") << 4;
+}
+
+// A portal that stops answering reports after the first eight: once one request has run into its time-out, no
+// further report is asked for (each would wait its whole time-out, four at a time), and the run ends with the
+// games it could read and the notice naming the rest.
+void TestReportsInFlight::silentHostIsAskedNoMore()
+{
+    QFETCH(int, inFlight);
+    RecordingDialogs dialogs;
+    Http::setTransferTimeoutOverride(300);
+    const RunOutcome out = runOnce(PortalSim::Sis, {"--games", "24", "--fault", "/game/show/=stall:8"}, inFlight);
+    Http::setTransferTimeoutOverride(0);
+
+    QCOMPARE(out.error, QString());
+    // The eight answered, and only those that were under way when the host went silent.
+    QVERIFY2(out.reports.size() > 8 && out.reports.size() <= 8 + inFlight, qPrintable(out.reports.join(u' ')));
+    QCOMPARE(out.shown.filter(QRegularExpression("^Spiel: ")).size(), 8);
+    // The season has 20 played games: the twelve not read are named.
+    QCOMPARE(out.unread.size(), 12);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

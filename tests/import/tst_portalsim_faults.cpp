@@ -99,6 +99,43 @@ private slots:
             QVERIFY(clock.elapsed() >= 300);
     }
 
+    // A host that stops answering: the first requests are answered, every later one runs into the time-out, which
+    // the fetch helper tells apart from the other failures.
+    void stallAfterSomeAnswers()
+    {
+        PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=stall:2")});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        Http::setTransferTimeoutOverride(300);
+        for (int i = 0; i < 2; ++i) {
+            const Http::Result answered = Http::get(sisTeam());
+            QCOMPARE(answered.status, 200);
+            QVERIFY(!answered.timedOut);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const Http::Result silent = Http::get(sisTeam());
+            QVERIFY(!silent.complete);
+            QVERIFY(silent.timedOut);
+            QVERIFY(!silent.cancelled);
+        }
+    }
+
+    // Only the time-out counts as one: a cut answer and a cancelled request do not.
+    void otherFailuresAreNoTimeOut()
+    {
+        PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=cut"), QStringLiteral("--fault"),
+                       QStringLiteral("liveticker.sis-handball.org=stall")});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        const Http::Result cut = Http::get(sisTeam());
+        QVERIFY(!cut.complete);
+        QVERIFY(!cut.timedOut);
+        const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(true);
+        const Http::Result cancelled =
+            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")),
+                      Http::kDefaultTimeoutMs, cancel);
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(!cancelled.timedOut);
+    }
+
     void faultOnlyHitsItsRoute()
     {
         PortalSim sim({QStringLiteral("--fault"), QStringLiteral("/game/show/=404")});

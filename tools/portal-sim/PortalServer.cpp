@@ -107,6 +107,7 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.arg = arg.isEmpty() ? 100 : arg.toInt(&ok);
     } else if (mode == QStringLiteral("stall")) {
         f.mode = FaultMode::Stall;
+        f.arg = arg.isEmpty() ? 0 : arg.toInt(&ok);
     } else if (mode == QStringLiteral("404")) {
         f.mode = FaultMode::NotFound;
     } else if (mode == QStringLiteral("empty")) {
@@ -200,9 +201,11 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 
     PortalSite::Answer answer = m_site.answer(method, host, url);
     Fault fault;
-    for (const Fault& f : std::as_const(m_faults)) {
+    for (Fault& f : m_faults) {
         if (f.matches(host, pathAndQuery)) {
-            fault = f;
+            // A host that stops answering: the route's first ARG requests are answered as usual.
+            if (f.mode != FaultMode::Stall || f.matched++ >= f.arg)
+                fault = f;
             break;
         }
     }

@@ -35,6 +35,7 @@ public:
         QString pathPrefix;
         FaultMode mode = FaultMode::None;
         int arg = 0;
+        int matched = 0; // requests of the route so far
 
         static bool parse(const QString& spec, Fault* fault, QString* error);
         bool matches(const QString& requestHost, const QString& pathAndQuery) const;
