@@ -3,6 +3,8 @@
 #include "core/Hosts.h"
 #include "core/Version.h"
 
+#include <QRegularExpression>
+
 namespace VersionCheck {
 
 QUrl versionFileUrl()
@@ -21,6 +23,15 @@ QString downloadPage()
     return productPage() + QStringLiteral("/index.html#bloc-8");
 }
 
+bool readsAsVersion(const QString& line)
+{
+    // Two numbers joined by a dot at the start ("2.0", "v1.1", "14.06.2019, 19:00 Uhr"), then at most a short
+    // remark of plain words: a proxy's or portal's page ("<!DOCTYPE html>", "502 Bad Gateway") is none.
+    static const QRegularExpression version(QStringLiteral(R"(^v?\d+\.\d+[\w.,:/() -]*$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    return line.size() <= 40 && version.match(line).hasMatch();
+}
+
 Outcome evaluate(const Http::Result& answer, const QString& ownVersion)
 {
     Outcome outcome;
@@ -28,7 +39,7 @@ Outcome evaluate(const Http::Result& answer, const QString& ownVersion)
         return outcome;
     const QString text = QString::fromUtf8(answer.body);
     const QString firstLine = text.section(u'\n', 0, 0).trimmed();
-    if (firstLine.isEmpty() || firstLine == ownVersion)
+    if (!readsAsVersion(firstLine) || firstLine == ownVersion)
         return outcome;
     outcome.notice = text;
     outcome.firstLine = firstLine;
@@ -45,8 +56,16 @@ QString noticeMessage()
     return QStringLiteral("Es gibt eine neue Version");
 }
 
+bool offersProductPage()
+{
+    return Hosts::makerServiceSet();
+}
+
 QString noticeExplanation(const QString& notice)
 {
+    // The reserved name stands for no site: an address there would be one nobody can open.
+    if (!offersProductPage())
+        return notice;
     return notice + QStringLiteral("\n\nDu kannst sie hier herunter laden: \n\n") + productPage();
 }
 

@@ -21,12 +21,20 @@ struct Outcome
     QString firstLine; // the trimmed first line of an announced version, else empty
 };
 
-// Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line is
-// not empty and differs from `ownVersion` announces one: an error page, a time-out or an empty file is no version.
+// Whether a trimmed first line reads as a version: it begins with two numbers joined by a dot, and is short plain text.
+bool readsAsVersion(const QString& line);
+
+// Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line reads
+// as a version and differs from `ownVersion` announces one: an error page (also one sent with status 200, as proxies
+// do), a time-out or an empty file is no version.
 Outcome evaluate(const Http::Result& answer, const QString& ownVersion);
 
 // Fetches the version file (30 s without progress) and evaluates it against the program's long version.
 Outcome NewVersion();
+
+// Whether the notice names the product page and offers to open it: only with a maker's web service set
+// (KADERBLICK_SERVICE); without one, the announced text alone is the explanation and "OK" the only button.
+bool offersProductPage();
 
 // The notice's parts: its message, and its explanation built from the announced text.
 QString noticeMessage();

@@ -48,9 +48,26 @@ QString propertyFor(const QString& bezeichnung)
     return properties.value(bezeichnung);
 }
 
+namespace {
+
+// One message for all pieces of unknown name: a file of thousands of them would otherwise bring up a box for each.
+QString unknownNames(const QStringList& names)
+{
+    if (names.size() == 1)
+        return QStringLiteral("Hoppla: Dieses Item kenne ich nicht (") + names.first() + u')';
+    constexpr qsizetype kNamed = 5;
+    QString list = names.mid(0, kNamed).join(QStringLiteral(", "));
+    if (names.size() > kNamed)
+        list += QStringLiteral(" und ") + QString::number(names.size() - kNamed) + QStringLiteral(" weitere");
+    return QStringLiteral("Hoppla: Diese Items kenne ich nicht (") + list + u')';
+}
+
+} // namespace
+
 QStringList apply(const QString& file)
 {
     QStringList messages;
+    QStringList unknown;
     QString text = file;
     // The file may come with either line end; both are taken out before the cut.
     text.remove(u'\r');
@@ -72,8 +89,11 @@ QStringList apply(const QString& file)
         // A well-formed piece without a rule set keeps the empty name: a piece of unknown kind.
         const QString property = propertyFor(name);
         if (property.isEmpty() || !RuleSets::replace(property, piece))
-            messages.append(QStringLiteral("Hoppla: Dieses Item kenne ich nicht (") + name + u')');
+            unknown.append(name);
     }
+    // The pieces of unknown name stood before a piece that ended the run, so their message comes first.
+    if (!unknown.isEmpty())
+        messages.prepend(unknownNames(unknown));
     return messages;
 }
 

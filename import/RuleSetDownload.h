@@ -19,9 +19,10 @@ QString propertyFor(const QString& bezeichnung);
 
 // Applies a downloaded file: line ends (CR and LF) removed, cut at "<!--break-->", each piece in turn replacing the
 // rule set its name stands for. Empty pieces are skipped. A piece with an unknown name (or none, or without a
-// rule-set element) gives "Hoppla: Dieses Item kenne ich nicht (" + name + ")" and the next piece follows; a piece
-// that is no well-formed XML gives "FEHLER: XML error: " + the reader's message and ends the run. Returns the
-// messages in order.
+// rule-set element) is skipped, and the next piece follows; all such pieces give one message, "Hoppla: Dieses Item
+// kenne ich nicht (" + name + ")" for one, "Hoppla: Diese Items kenne ich nicht (" + the first five names joined by
+// ", " + " und N weitere" when there are more + ")" for several. A piece that is no well-formed XML gives
+// "FEHLER: XML error: " + the reader's message and ends the run. Returns the messages in order.
 QStringList apply(const QString& file);
 
 // What an answer of the web service changes: an incomplete answer (time-out, broken connection) counts as an

@@ -83,9 +83,18 @@ void TestRuleSetDownload::file_data()
                                 << piece("SISTabelle");
     QTest::newRow("unknown names, the run goes on")
         << piece("Tabelle") + br + piece("H4ATabelle") + br + piece("Irgendwas")
-        << QStringList(
-               {"Hoppla: Dieses Item kenne ich nicht (Tabelle)", "Hoppla: Dieses Item kenne ich nicht (Irgendwas)"})
-        << QStringList{"H4ArpXMLTabelle"} << "H4ArpXMLTabelle" << piece("H4ATabelle");
+        << QStringList{"Hoppla: Diese Items kenne ich nicht (Tabelle, Irgendwas)"} << QStringList{"H4ArpXMLTabelle"}
+        << "H4ArpXMLTabelle" << piece("H4ATabelle");
+    QTest::newRow("one message for many unknown names")
+        << piece("A") + br + piece("B") + br + piece("SISTabelle") + br + piece("C") + br + piece("D") + br +
+               piece("E") + br + piece("F") + br + piece("G")
+        << QStringList{"Hoppla: Diese Items kenne ich nicht (A, B, C, D, E und 2 weitere)"}
+        << QStringList{"SISrpXMLTabelle"} << "SISrpXMLTabelle" << piece("SISTabelle");
+    QTest::newRow("unknown names before a malformed piece")
+        << piece("A") + br + piece("B") + br + "<RuleParser><Regelsatz bezeichnung=\"x\">" + br + piece("C")
+        << QStringList({"Hoppla: Diese Items kenne ich nicht (A, B)", "FEHLER: XML error: Premature end of document."})
+        << QStringList{} << ""
+        << "";
     QTest::newRow("no name") << R"(<RuleParser><Regelsatz url="x"><Item name="a" wert="{%}"/></Regelsatz></RuleParser>)"
                              << QStringList{"Hoppla: Dieses Item kenne ich nicht ()"} << QStringList{} << ""
                              << "";

@@ -203,9 +203,7 @@ void TestWMain::layout()
 
     const char* names[] = {"lbMannschaften", "lkQX",        "Canvas1", "Label1", "tSuche",
                            "Label2",         "PushButton1", "txtURL",  "pbNeu"};
-    // The link label is as wide as its address needs, at least its designed 76.
-    const int linkWidth = qMax(76, window->lkQX()->fontMetrics().horizontalAdvance("kaderblick.invalid") + 4);
-    expected[1].setWidth(linkWidth);
+    // Without a service setting the link label holds no address and keeps its designed width.
     for (int i = 0; i < 9; ++i)
         QCOMPARE(geometryOf(window, names[i]), expected[i]);
 }
@@ -657,8 +655,9 @@ void TestWMain::logoAndLinkOpenHomePage_data()
     QTest::addColumn<QStringList>("opened");
     QTest::newRow("service set") << QByteArray("https://dienst.example.net:8443") << "dienst.example.net:8443" << true
                                  << QStringList{"https://dienst.example.net:8443", "https://dienst.example.net:8443"};
-    // The reserved name belongs to no one: shown as plain text, and neither label nor logo opens anything.
-    QTest::newRow("no service") << QByteArray() << "kaderblick.invalid" << false << QStringList{};
+    // The reserved name belongs to no one: no address is shown (the program's name below is enough), and the logo
+    // opens nothing.
+    QTest::newRow("no service") << QByteArray() << "" << false << QStringList{};
 }
 
 void TestWMain::logoAndLinkOpenHomePage()
@@ -673,6 +672,7 @@ void TestWMain::logoAndLinkOpenHomePage()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QCOMPARE(window->lkQX()->text(), text);
+    QCOMPARE(window->lkQX()->isVisible(), link);
     QCOMPARE(window->lkQX()->font().underline(), link);
     QCOMPARE(window->lkQX()->palette().color(QPalette::WindowText) == QColor(0, 0, 255), link);
     const Qt::CursorShape cursor = link ? Qt::PointingHandCursor : Qt::ArrowCursor;
@@ -693,28 +693,43 @@ void TestWMain::versionNotice_data()
     QTest::addColumn<bool>("notice");
     QTest::addColumn<QString>("versionAktuell");
     QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
 
     const QByteArray own = Version::LongVersion().toUtf8();
     const int normal = int(StubHttpServer::Mode::Normal);
     const QString initial = "28.12.2018";
-    QTest::newRow("equal") << 200 << own << normal << 0 << false << initial << QStringList{};
-    QTest::newRow("equal but blanks, further lines") << 200 << "  " + own + " \nNeu: alles\n"
-                                                     << normal << 0 << false << initial << QStringList{};
+    QTest::newRow("equal") << 200 << own << normal << 0 << false << initial << QStringList{} << QByteArray();
+    QTest::newRow("equal but blanks, further lines")
+        << 200 << "  " + own + " \nNeu: alles\n"
+        << normal << 0 << false << initial << QStringList{} << QByteArray();
+    const QByteArray service = "https://dienst.example.net";
     QTest::newRow("different, OK") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal << 0
-                                   << true << "15.01.2020, 10:00 Uhr" << QStringList{};
-    QTest::newRow("different, Webseite besuchen") << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
-                                                  << QStringList{"https://kaderblick.invalid/qxk/index.html#bloc-8"};
+                                   << true << "15.01.2020, 10:00 Uhr" << QStringList{} << service;
+    QTest::newRow("different, Webseite besuchen")
+        << 200 << QByteArray("2.0") << normal << 1 << true << "2.0"
+        << QStringList{"https://dienst.example.net/qxk/index.html#bloc-8"} << service;
+    // Without a service there is no site to name or open: the announced text and "OK" only.
+    QTest::newRow("different, no service") << 200 << QByteArray("15.01.2020, 10:00 Uhr \nNeu: Heat-Map\n") << normal
+                                           << 0 << true << "15.01.2020, 10:00 Uhr" << QStringList{} << QByteArray();
     QTest::newRow("error page 404") << 404 << QByteArray("<html>Not Found</html>") << normal << 0 << false << initial
-                                    << QStringList{};
+                                    << QStringList{} << QByteArray();
     QTest::newRow("error page 500") << 500 << QByteArray("Internal Error") << normal << 0 << false << initial
-                                    << QStringList{};
-    QTest::newRow("empty") << 200 << QByteArray() << normal << 0 << false << initial << QStringList{};
+                                    << QStringList{} << QByteArray();
+    QTest::newRow("empty") << 200 << QByteArray() << normal << 0 << false << initial << QStringList{} << QByteArray();
     QTest::newRow("empty first line") << 200 << QByteArray(" \n2.0\n") << normal << 0 << false << initial
-                                      << QStringList{};
+                                      << QStringList{} << QByteArray();
+    // A proxy's error page comes with status 200: its first line is no version.
+    QTest::newRow("proxy page with status 200")
+        << 200 << QByteArray("<!DOCTYPE html>\n<html><body><h1>Zugriff verweigert</h1></body></html>\n") << normal << 0
+        << false << initial << QStringList{} << QByteArray();
+    QTest::newRow("proxy text with status 200") << 200 << QByteArray("502 Bad Gateway\nThe proxy server received")
+                                                << normal << 0 << false << initial << QStringList{} << QByteArray();
+    QTest::newRow("markup after a number") << 200 << QByteArray("1.0<br><b>Fehler</b>") << normal << 0 << false
+                                           << initial << QStringList{} << QByteArray();
     QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(StubHttpServer::Mode::Stall) << 0 << false << initial
-                              << QStringList{};
+                              << QStringList{} << QByteArray();
     QTest::newRow("cut off") << 200 << QByteArray("2.0 and a long text") << int(StubHttpServer::Mode::Cut) << 0 << false
-                             << initial << QStringList{};
+                             << initial << QStringList{} << QByteArray();
 }
 
 void TestWMain::versionNotice()
@@ -726,7 +741,9 @@ void TestWMain::versionNotice()
     QFETCH(bool, notice);
     QFETCH(QString, versionAktuell);
     QFETCH(QStringList, urls);
+    QFETCH(QByteArray, service);
 
+    EnvScope setting("KADERBLICK_SERVICE", service);
     Fixture f;
     StubHttpServer server;
     RedirectScope redirect(server);
@@ -741,9 +758,15 @@ void TestWMain::versionNotice()
         QCOMPARE(f.dialogs.questions().size(), 1);
         const RecordingDialogs::Question question = f.dialogs.questions().first();
         QCOMPARE(question.text, QString("Es gibt eine neue Version"));
-        QCOMPARE(question.explanation,
-                 QString::fromUtf8(body) + "\n\nDu kannst sie hier herunter laden: \n\nhttps://kaderblick.invalid/qxk");
-        QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
+        if (service.isEmpty()) {
+            QCOMPARE(question.explanation, QString::fromUtf8(body));
+            QCOMPARE(question.buttons, QStringList({"OK"}));
+        } else {
+            QCOMPARE(question.explanation,
+                     QString::fromUtf8(body) +
+                         "\n\nDu kannst sie hier herunter laden: \n\nhttps://dienst.example.net/qxk");
+            QCOMPARE(question.buttons, QStringList({"OK", "Webseite besuchen"}));
+        }
     } else {
         QVERIFY(f.dialogs.questions().isEmpty());
     }
@@ -824,6 +847,15 @@ void TestWMain::ruleSetDownload_data()
     const int normal = int(StubHttpServer::Mode::Normal);
     QTest::newRow("file with an unknown name")
         << good << normal << QStringList{"Hoppla: Dieses Item kenne ich nicht (Unbekannt)"} << true;
+    // Thousands of pieces of unknown name: one box, not one per piece.
+    QByteArray many = good;
+    for (int i = 1; i <= 2000; ++i)
+        many += "<!--break-->\r\n<RuleParser><Regelsatz bezeichnung=\"Neu" + QByteArray::number(i) +
+                "\" url=\"http://x\"/></RuleParser>";
+    QTest::newRow("file with many unknown names")
+        << many << normal
+        << QStringList{"Hoppla: Diese Items kenne ich nicht (Unbekannt, Neu1, Neu2, Neu3, Neu4 und 1996 weitere)"}
+        << true;
     QTest::newRow("error page") << QByteArray("<html><body>Fehler<br></body></html>") << normal
                                 << QStringList{"FEHLER: XML error: Opening and ending tag mismatch."} << false;
     QTest::newRow("time-out") << good << int(StubHttpServer::Mode::Stall) << QStringList{} << false;
@@ -841,7 +873,7 @@ void TestWMain::ruleSetDownload()
     Fixture f;
     StubHttpServer server;
     RedirectScope redirect(server);
-    server.route(kVersionPath, {200, "neue Version"});
+    server.route(kVersionPath, {200, "2.0\nneue Version"});
     server.route(kRulesPath, {200, file, StubHttpServer::Mode(mode)});
     Http::setTransferTimeoutOverride(300);
     wMain* window = f.openWindow();

@@ -151,10 +151,12 @@ void wMain::CreateControls()
     });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 
-    m_lkQX = new QLabel(maker(), content);
+    // Without a service setting the name is the reserved one, which no one holds and nobody can open: the header
+    // then shows no address, the program's name below it is enough.
+    m_lkQX = new QLabel(Hosts::makerServiceSet() ? maker() : QString(), content);
     m_lkQX->setObjectName(QStringLiteral("lkQX"));
     m_lkQX->setTextInteractionFlags(Qt::NoTextInteraction);
-    // Without a service setting the name is the reserved one, which no one holds: plain text, nothing to open.
+    m_lkQX->setVisible(Hosts::makerServiceSet());
     if (Hosts::makerServiceSet()) {
         QFont linkFont = m_lkQX->font();
         linkFont.setUnderline(true);
@@ -255,10 +257,12 @@ void wMain::RunOnlinePart()
             const QPointer<wMain> self(this);
             const QString notice = NewVersion(version);
             if (!notice.isEmpty()) {
-                const int answer =
-                    Dialogs::question(VersionCheck::noticeMessage(), VersionCheck::noticeExplanation(notice),
-                                      {QStringLiteral("OK"), QStringLiteral("Webseite besuchen")}, 0);
-                if (answer == 1)
+                QStringList buttons{QStringLiteral("OK")};
+                if (VersionCheck::offersProductPage())
+                    buttons.append(QStringLiteral("Webseite besuchen"));
+                const int answer = Dialogs::question(VersionCheck::noticeMessage(),
+                                                     VersionCheck::noticeExplanation(notice), buttons, 0);
+                if (answer == 1 && VersionCheck::offersProductPage())
                     Dialogs::openUrl(VersionCheck::downloadPage());
             }
             if (!self)
