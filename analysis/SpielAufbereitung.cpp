@@ -40,6 +40,11 @@ qint64 shownJersey(const QString& trikot)
     return best;
 }
 
+QString leftHand(bool linkshaender)
+{
+    return linkshaender ? QStringLiteral("\u2713") : QString();
+}
+
 QString positions(const QString& flags, const QString& posHaupt)
 {
     static const char* const codes[] = {"LA", "RL", "RM", "RR", "RA", "KR", "Tor"};
@@ -104,7 +109,7 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
         row.cells = {n(ResultText::shownJersey(p->Trikot)),
                      name,
                      ResultText::positions(p->Position, p->posHaupt),
-                     p->Linkshaender ? QStringLiteral("\u2713") : QString(),
+                     ResultText::leftHand(p->Linkshaender),
                      !p->Bemerkung.isEmpty() || !p->NameAlternativ.isEmpty() ? QStringLiteral("\u24d8") : QString(),
                      n(p->AnzSpiele),
                      n(p->Tore),

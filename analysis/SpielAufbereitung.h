@@ -41,4 +41,7 @@ QString rounded(double numerator, double denominator);
 qint64 shownJersey(const QString& trikot);
 // "LA, [RA], KR" from the seven position flags and the main position (its letter case ignored).
 QString positions(const QString& flags, const QString& posHaupt);
+// The player list's left-hand cell: "✓" for a left-hander, else empty. The analysis and the player window's edit
+// write it alike.
+QString leftHand(bool linkshaender);
 } // namespace ResultText

@@ -576,7 +576,8 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     // Left hand.
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
     QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "1");
-    QCOMPARE(row->text(3), "X");
+    // The mark the list shows for a stored left-hander after a new start.
+    QCOMPARE(row->text(3), "✓");
     QVERIFY(record->Linkshaender);
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
     QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "0");
@@ -748,7 +749,7 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QCOMPARE(column(db, "posKR", "Jonas Müller").toString(), "1");
     QCOMPARE(column(db, "Bemerkung", "Lukas Schäfer").toString(), "");
     QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
-    QCOMPARE(texts(list->topLevelItem(1)).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "X", "ⓘ"}));
+    QCOMPARE(texts(list->topLevelItem(1)).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
     QCOMPARE(texts(list->topLevelItem(0)).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
     QCOMPARE(o.team->dSpieler().value("S|Lukas Schäfer")->Bemerkung, "");
     QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Bemerkung, "Sprungwurf");

@@ -709,7 +709,7 @@ void dlgSpieler::cbLinkshaender_Action()
     if (const SpielerPtr record = shownRecord())
         record->Linkshaender = left;
     if (TeamResults* shown = results())
-        shown->setCell(m_idSpieler, TeamResults::Linkshaender, left ? QStringLiteral("X") : QString());
+        shown->setCell(m_idSpieler, TeamResults::Linkshaender, ResultText::leftHand(left));
 }
 
 void dlgSpieler::taBemerkung_TextChange()
