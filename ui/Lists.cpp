@@ -1,5 +1,6 @@
 #include "ui/Lists.h"
 
+#include "ui/PlainCellDelegate.h"
 #include "ui/RowTintDelegate.h"
 
 #include <QHeaderView>
@@ -25,6 +26,8 @@ void setUp(QAbstractItemView* view, const QString& name, const Lists::Look& look
         view->setFocusPolicy(Qt::NoFocus);
     if (look.tinted)
         view->setItemDelegate(new RowTintDelegate(view));
+    else
+        view->setItemDelegate(new PlainCellDelegate(view));
 }
 
 } // namespace

@@ -9,8 +9,8 @@ class QTreeWidget;
 class QWidget;
 
 // The lists of the windows, made in one place so they behave alike: one row selected at most and always the whole
-// row, nothing edited or dragged in place, no focus ring, no horizontal scroll bar. What sets a list apart is said
-// where it is made, through `Look` or in the lines after.
+// row, nothing edited or dragged in place, no focus ring and no focus box on a cell, no horizontal scroll bar. What
+// sets a list apart is said where it is made, through `Look` or in the lines after.
 namespace Lists {
 
 struct Look

@@ -6,12 +6,12 @@ void RowTintDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 {
     if (index.row() % 2 == 0)
         painter->fillRect(option.rect, tint());
-    QStyledItemDelegate::paint(painter, option, index);
+    PlainCellDelegate::paint(painter, option, index);
 }
 
 QSize RowTintDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
+    return {PlainCellDelegate::sizeHint(option, index).width(), 20};
 }
 
 QColor RowTintDelegate::tint()

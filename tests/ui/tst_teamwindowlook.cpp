@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void staysOnTheScreen_data();
     void staysOnTheScreen();
     void listsWithoutSelectionShowNoFocusBox();
+    void keyboardOnAListDrawsNoFocusBox_data();
+    void keyboardOnAListDrawsNoFocusBox();
     void listsSelectWholeRowsAndEditNothing_data();
     void listsSelectWholeRowsAndEditNothing();
     void headingsStayWholeWhenSorted_data();
@@ -157,6 +160,47 @@ void TestTeamWindowLook::listsWithoutSelectionShowNoFocusBox()
     QVERIFY(QTest::qWaitForWindowActive(team));
     for (int index = 0; index < lists.size(); ++index)
         QVERIFY2(grabOf(lists[index]) == inactive[index], qPrintable(lists[index]->objectName()));
+}
+
+void TestTeamWindowLook::keyboardOnAListDrawsNoFocusBox_data()
+{
+    QTest::addColumn<QString>("list");
+    // A control of the same window that takes the keyboard.
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("statistics of the team window") << "lbStatistik"
+                                                   << "pbHeatMap";
+    QTest::newRow("player list of the team window") << "lbErgebnisse"
+                                                    << "pbHeatMap";
+}
+
+void TestTeamWindowLook::keyboardOnAListDrawsNoFocusBox()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, elsewhere);
+    wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
+    QVERIFY(team);
+    QWidget* window = team;
+    auto* view = window->findChild<QAbstractItemView*>(list);
+    auto* other = window->findChild<QWidget*>(elsewhere);
+    QVERIFY(view && other);
+    QVERIFY(view->isVisible() && view->model()->rowCount() > 1);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The current cell is the one a click or the window's first focus would make current; nothing is selected.
+    view->selectionModel()->setCurrentIndex(view->model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage without = grabOf(view);
+
+    // The keyboard on the list changes nothing in what it shows.
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    saveScreenshot(window, "focus-on-" + list);
+    QVERIFY(grabOf(view) == without);
+
+    // And the keys still move through it.
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 1);
 }
 
 void TestTeamWindowLook::listsSelectWholeRowsAndEditNothing_data()

@@ -149,6 +149,7 @@ private Q_SLOTS:
     void sortByHeading_data();
     void sortByHeading();
     void evenRowsTintedAndGlyphsDrawn();
+    void keyboardOnTheListDrawsNoFocusBox();
     void rowOpensTeam();
     void binClickNeverOpensAndAsks();
     void deleteThroughBin();
@@ -379,6 +380,34 @@ void TestWMain::evenRowsTintedAndGlyphsDrawn()
     for (const QString& family : QFontDatabase::families())
         fontHasGlyph = fontHasGlyph || QFontMetrics(QFont(family)).inFontUcs4(0x1F5D1);
     QVERIFY(fontHasGlyph);
+}
+
+void TestWMain::keyboardOnTheListDrawsNoFocusBox()
+{
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The cell a click would make current; nothing is selected, so no team opens.
+    list->selectionModel()->setCurrentIndex(list->model()->index(1, 1), QItemSelectionModel::NoUpdate);
+    window->tSuche()->setFocus();
+    QTRY_VERIFY(window->tSuche()->hasFocus());
+    const QImage without = list->grab().toImage();
+
+    // The keyboard on the list changes nothing in what it shows.
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    saveScreenshot(window, "focus-on-lbMannschaften");
+    QVERIFY(list->grab().toImage() == without);
+
+    // And the keys still choose a row: the one below opens.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 2);
+    QCOMPARE(f.link.opened, 1);
 }
 
 void TestWMain::rowOpensTeam()

@@ -4,6 +4,7 @@
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
 #include "ui/Lists.h"
+#include "ui/PlainCellDelegate.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
 #include "ui/heatmap/dlgHeatMap.h"
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace {
@@ -23,14 +23,14 @@ SingleInstance<dlgHeatMapSpieler> g_instance;
 constexpr int kRowHeight = 50;
 
 // Draws a row from what the sheet says it shows: the photo in column 0, the two text lines in column 1.
-class RowPainter : public QStyledItemDelegate
+class RowPainter : public PlainCellDelegate
 {
 public:
-    RowPainter(const dlgHeatMapSpieler& sheet, QObject* parent) : QStyledItemDelegate(parent), m_sheet(sheet) {}
+    RowPainter(const dlgHeatMapSpieler& sheet, QObject* parent) : PlainCellDelegate(parent), m_sheet(sheet) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        PlainCellDelegate::paint(painter, option, index);
         const QRect cell = option.rect;
         painter->save();
         painter->setClipRect(cell);
@@ -55,7 +55,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+        return QSize(PlainCellDelegate::sizeHint(option, index).width(), kRowHeight);
     }
 
 private:

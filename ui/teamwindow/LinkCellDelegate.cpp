@@ -1,6 +1,6 @@
 #include "ui/teamwindow/LinkCellDelegate.h"
 
-LinkCellDelegate::LinkCellDelegate(int column, QObject* parent) : QStyledItemDelegate(parent), m_column(column) {}
+LinkCellDelegate::LinkCellDelegate(int column, QObject* parent) : PlainCellDelegate(parent), m_column(column) {}
 
 QColor LinkCellDelegate::linkColour()
 {
@@ -9,7 +9,7 @@ QColor LinkCellDelegate::linkColour()
 
 void LinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    PlainCellDelegate::initStyleOption(option, index);
     if (index.column() != m_column)
         return;
     option->font.setUnderline(true);

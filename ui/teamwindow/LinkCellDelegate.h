@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/PlainCellDelegate.h"
 
 // A column drawn as a link: pure blue, underlined. The click is the list's business.
-class LinkCellDelegate : public QStyledItemDelegate
+class LinkCellDelegate : public PlainCellDelegate
 {
     Q_OBJECT
 public:

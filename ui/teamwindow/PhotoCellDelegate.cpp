@@ -7,7 +7,7 @@
 #include <QPainter>
 
 PhotoCellDelegate::PhotoCellDelegate(int column, PhotoLookup lookup, QObject* parent)
-    : QStyledItemDelegate(parent), m_column(column), m_lookup(std::move(lookup))
+    : PlainCellDelegate(parent), m_column(column), m_lookup(std::move(lookup))
 {
 }
 
@@ -19,7 +19,7 @@ QRect PhotoCellDelegate::photoBox(const QRect& cell)
 void PhotoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.column() != m_column || !m_lookup) {
-        QStyledItemDelegate::paint(painter, option, index);
+        PlainCellDelegate::paint(painter, option, index);
         return;
     }
     QStyleOptionViewItem cell(option);

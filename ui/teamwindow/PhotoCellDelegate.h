@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/PlainCellDelegate.h"
 #include <QImage>
 #include <QList>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -10,7 +10,7 @@
 // tSpieler id) fitted into 20 x 20 pixels and drawn stretched into the box at x 20 of the cell, then the cell's text
 // over it as usual. A person without a photo shows the placeholder; a row whose id matches no person shows only its
 // text. Looked up on every paint: a photo changed in the player window shows at the next paint.
-class PhotoCellDelegate : public QStyledItemDelegate
+class PhotoCellDelegate : public PlainCellDelegate
 {
     Q_OBJECT
 public:
