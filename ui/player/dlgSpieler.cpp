@@ -116,6 +116,13 @@ QColor outcomeColour(PlayerGameRow::Outcome outcome, const QColor& own)
     return own;
 }
 
+// The codes of the seven positions, in the order of the boxes and of the main position menu.
+QStringList positionCodes()
+{
+    return {QStringLiteral("LA"), QStringLiteral("RL"), QStringLiteral("RM"), QStringLiteral("RR"),
+            QStringLiteral("RA"), QStringLiteral("KR"), QStringLiteral("Tor")};
+}
+
 // The main position chosen in the menu: its code, or an empty text for none and for "- Wählen -".
 QString mainPosition(const QComboBox* menu)
 {
@@ -182,9 +189,35 @@ void dlgSpieler::CreateControls()
 {
     QWidget* content = centralWidget();
     m_anchors = new AnchoredGeometry(content, QSize(601, 598));
-    using A = AnchoredGeometry;
-    const Portal portal = results() ? results()->team()->portal() : Portal::None;
+    CreateGamesList(content);
+    CreateFigures(content);
+    CreatePositions(content);
+    CreateRemark(content);
+    CreateNavigation(content);
+    CreateMainPosition(content);
+    CreatePhoto(content);
+    CreateHeadline(content);
 
+    // Tab order of the design: the remark first, then the list and the rest.
+    setTabOrder(m_taBemerkung, m_lb);
+    QWidget* previous = m_lb;
+    for (QCheckBox* box : std::as_const(m_cbPos)) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, m_cbLinkshaender);
+    setTabOrder(m_cbLinkshaender, m_segments.at(0));
+    setTabOrder(m_segments.at(0), m_segments.at(1));
+    setTabOrder(m_segments.at(1), m_popHaupt);
+    setTabOrder(m_popHaupt, m_pbFoto);
+
+    ConnectEvents();
+}
+
+// The player's games, each row opening its report.
+void dlgSpieler::CreateGamesList(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_lb = table(content, QStringLiteral("lb"),
                  {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
                   QStringLiteral("Tore"), QStringLiteral("7m")});
@@ -199,8 +232,13 @@ void dlgSpieler::CreateControls()
 
     m_anchors->add(label(content, QStringLiteral("Label1"), QStringLiteral("Beteiligung und Tore"), true),
                    {21, 300, 364, 20}, A::Left | A::Top);
+}
 
-    // One row of sums, nothing to select in it.
+// The season figures: one row of sums, nothing to select in it.
+void dlgSpieler::CreateFigures(QWidget* content)
+{
+    using A = AnchoredGeometry;
+    const Portal portal = results() ? results()->team()->portal() : Portal::None;
     m_lbSp = table(content, QStringLiteral("lbSp"),
                    {QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
                     QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),
@@ -219,12 +257,16 @@ void dlgSpieler::CreateControls()
     m_lbSp->verticalHeader()->setDefaultSectionSize(17);
     m_lbSp->setSelectionMode(QAbstractItemView::NoSelection);
     m_anchors->add(m_lbSp, {20, 50, 560, 37}, A::Left | A::Top | A::Right);
+}
 
+// The seven position boxes and the left hand.
+void dlgSpieler::CreatePositions(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_anchors->add(label(content, QStringLiteral("Label2"), QStringLiteral("Positionen"), true), {20, 94, 143, 20},
                    A::Left | A::Top);
 
-    const QStringList codes = {QStringLiteral("LA"), QStringLiteral("RL"), QStringLiteral("RM"), QStringLiteral("RR"),
-                               QStringLiteral("RA"), QStringLiteral("KR"), QStringLiteral("Tor")};
+    const QStringList codes = positionCodes();
     for (int index = 0; index < 7; ++index) {
         auto* box = new QCheckBox(codes.at(index), content);
         box->setObjectName(QStringLiteral("cbPos"));
@@ -236,7 +278,11 @@ void dlgSpieler::CreateControls()
     m_cbLinkshaender = new QCheckBox(QStringLiteral("Linkshänder"), content);
     m_cbLinkshaender->setObjectName(QStringLiteral("cbLinkshaender"));
     m_anchors->add(m_cbLinkshaender, {20, 148, 100, 20}, A::Left | A::Top);
+}
 
+void dlgSpieler::CreateRemark(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_taBemerkung = new QTextEdit(content);
     m_taBemerkung->setObjectName(QStringLiteral("taBemerkung"));
     m_taBemerkung->setAcceptRichText(false);
@@ -252,7 +298,12 @@ void dlgSpieler::CreateControls()
     m_anchors->add(label(content, QStringLiteral("Label3"),
                          QStringLiteral("Bemerkungen: Wurfbilder, Kooperationen, Bewegungabläufe, ..."), true),
                    {21, 208, 560, 20}, A::Left | A::Top);
+}
 
+// "<" and ">": the previous and the next player of the list.
+void dlgSpieler::CreateNavigation(QWidget* content)
+{
+    using A = AnchoredGeometry;
     auto* segments = new QWidget(content);
     segments->setObjectName(QStringLiteral("SegmentedControl1"));
     for (int index = 0; index < 2; ++index) {
@@ -265,18 +316,26 @@ void dlgSpieler::CreateControls()
         m_segments.append(segment);
     }
     m_anchors->add(segments, {20, 18, 43, 20}, A::Left | A::Top);
+}
 
+void dlgSpieler::CreateMainPosition(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_popHaupt = new QComboBox(content);
     m_popHaupt->setObjectName(QStringLiteral("popHaupt"));
     m_popHaupt->addItem(QStringLiteral("- Wählen -"));
-    m_popHaupt->addItems(codes);
+    m_popHaupt->addItems(positionCodes());
     m_popHaupt->setCurrentIndex(-1);
     m_anchors->add(m_popHaupt, {263, 175, 106, 20}, A::Left | A::Top);
 
     m_anchors->add(
         label(content, QStringLiteral("Label6"), QStringLiteral("Hauptsächliche Position für Heat-Map"), false),
         {21, 176, 239, 20}, A::Left | A::Top);
+}
 
+void dlgSpieler::CreatePhoto(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_cnvFoto = new PhotoCanvas(
         content, [this] { return m_img; },
         [this] {
@@ -296,7 +355,12 @@ void dlgSpieler::CreateControls()
         m_pbFoto->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     }
     m_anchors->add(m_pbFoto, {554, 203, 26, 14}, A::Top | A::Right);
+}
 
+// The jersey and the name, locked until clicked.
+void dlgSpieler::CreateHeadline(QWidget* content)
+{
+    using A = AnchoredGeometry;
     auto headlineField = [content](const QString& name, const QString& tip) {
         auto* field = new QLineEdit(content);
         field->setObjectName(name);
@@ -321,20 +385,10 @@ void dlgSpieler::CreateControls()
                        "angegeben, wird in der Liste beim Spieler ein ⓘ angezeigt."));
     m_anchors->add(m_txtHeadline, {124, 18, 456, 24}, A::Left | A::Top | A::Right);
     m_anchors->add(infoMark(content, QStringLiteral("Label7")), {554, 18, 19, 20}, A::Top | A::Right);
+}
 
-    // Tab order of the design: the remark first, then the list and the rest.
-    setTabOrder(m_taBemerkung, m_lb);
-    QWidget* previous = m_lb;
-    for (QCheckBox* box : std::as_const(m_cbPos)) {
-        setTabOrder(previous, box);
-        previous = box;
-    }
-    setTabOrder(previous, m_cbLinkshaender);
-    setTabOrder(m_cbLinkshaender, m_segments.at(0));
-    setTabOrder(m_segments.at(0), m_segments.at(1));
-    setTabOrder(m_segments.at(1), m_popHaupt);
-    setTabOrder(m_popHaupt, m_pbFoto);
-
+void dlgSpieler::ConnectEvents()
+{
     // Events are bound after the design values are set, so the design raises none of them.
     connect(m_lb, &QTableWidget::itemSelectionChanged, this, &dlgSpieler::lb_Change);
     for (int index = 0; index < 7; ++index)

@@ -77,6 +77,15 @@ private:
     dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db);
     void Layout();
     void CreateControls();
+    void CreateGamesList(QWidget* content);
+    void CreateFigures(QWidget* content);
+    void CreatePositions(QWidget* content);
+    void CreateRemark(QWidget* content);
+    void CreateNavigation(QWidget* content);
+    void CreateMainPosition(QWidget* content);
+    void CreatePhoto(QWidget* content);
+    void CreateHeadline(QWidget* content);
+    void ConnectEvents();
 
     // The team's results, or nullptr once they are gone with the team window.
     TeamResults* results() const;

@@ -134,8 +134,33 @@ void wMain::CreateControls()
 {
     QWidget* content = centralWidget();
     m_anchors = new AnchoredGeometry(content, QSize(1024, 768));
-    using A = AnchoredGeometry;
+    CreateTeamList(content);
+    CreateHeadline(content);
+    CreateNewTeamRow(content);
 
+    // Tab order is the creation order.
+    setTabOrder(m_lbMannschaften, m_tSuche);
+    setTabOrder(m_tSuche, m_PushButton1);
+    setTabOrder(m_PushButton1, m_txtURL);
+    setTabOrder(m_txtURL, m_pbNeu);
+
+    connect(m_lbMannschaften->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { lbMannschaften_HeaderPressed(column); });
+    connect(m_lbMannschaften, &QTreeWidget::itemSelectionChanged, this, [this] { lbMannschaften_Change(); });
+    connect(m_tSuche, &QLineEdit::textChanged, this, [this] { tSuche_TextChange(); });
+    connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_pbNeu, &QPushButton::clicked, this, [this] { pbNeu_Action(); });
+    m_lbMannschaften->viewport()->installEventFilter(this);
+    m_lbMannschaften->installEventFilter(this);
+    m_lkQX->installEventFilter(this);
+
+    lbMannschaften_Open();
+    lkQX_Open();
+}
+
+void wMain::CreateTeamList(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_lbMannschaften = Lists::tree(content, QStringLiteral("lbMannschaften"),
                                    {QStringLiteral("Saison"), QStringLiteral("Mannschaft"), QStringLiteral("Liga"),
                                     QStringLiteral("Spiele"), QStringLiteral("Punkte"), QStringLiteral("Platz"),
@@ -150,7 +175,12 @@ void wMain::CreateControls()
             m_userWidths = true;
     });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
+}
 
+// The maker's address, the logo, the program's name and the search field above the list.
+void wMain::CreateHeadline(QWidget* content)
+{
+    using A = AnchoredGeometry;
     // Without a service setting the name is the reserved one, which no one holds and nobody can open: the header
     // then shows no address, the program's name below it is enough.
     m_lkQX = new QLabel(Hosts::makerServiceSet() ? maker() : QString(), content);
@@ -180,7 +210,12 @@ void wMain::CreateControls()
 
     m_tSuche = textField(content, QStringLiteral("tSuche"), QStringLiteral("Suchen..."));
     m_anchors->add(m_tSuche, {799, 48, 205, 22}, A::Top | A::Right);
+}
 
+// The row below the list where a new team is registered by its address.
+void wMain::CreateNewTeamRow(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_Label2 = new QLabel(QStringLiteral("Neue Mannschaft"), content);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     QFont bold = m_Label2->font();
@@ -203,24 +238,6 @@ void wMain::CreateControls()
     m_pbNeu->setObjectName(QStringLiteral("pbNeu"));
     m_pbNeu->setAutoDefault(false);
     m_anchors->add(m_pbNeu, {944, 728, 60, 20}, A::Right | A::Bottom);
-
-    // Tab order is the creation order.
-    setTabOrder(m_lbMannschaften, m_tSuche);
-    setTabOrder(m_tSuche, m_PushButton1);
-    setTabOrder(m_PushButton1, m_txtURL);
-    setTabOrder(m_txtURL, m_pbNeu);
-
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { lbMannschaften_HeaderPressed(column); });
-    connect(m_lbMannschaften, &QTreeWidget::itemSelectionChanged, this, [this] { lbMannschaften_Change(); });
-    connect(m_tSuche, &QLineEdit::textChanged, this, [this] { tSuche_TextChange(); });
-    connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(m_pbNeu, &QPushButton::clicked, this, [this] { pbNeu_Action(); });
-    m_lbMannschaften->viewport()->installEventFilter(this);
-    m_lbMannschaften->installEventFilter(this);
-    m_lkQX->installEventFilter(this);
-
-    lbMannschaften_Open();
-    lkQX_Open();
 }
 
 void wMain::Show()

@@ -96,6 +96,9 @@ private:
     explicit wMain(Database& db);
     void Layout();
     void CreateControls();
+    void CreateTeamList(QWidget* content);
+    void CreateHeadline(QWidget* content);
+    void CreateNewTeamRow(QWidget* content);
     void RunOnlinePart();
     void finishOnlinePart();
     // The maker's home page in the browser; nothing when no service is set.

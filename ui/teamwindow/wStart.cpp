@@ -55,6 +55,19 @@ constexpr Lists::Look kKeepsNoSelection{.takesFocus = false};
 // A header row has room for its heading and one row, and never a scroll bar.
 constexpr Lists::Look kHeaderRow{.takesFocus = false, .scrolls = false};
 
+// A place in window coordinates as a place inside the results area `rect`.
+QRect inRect(int left, int top, int width, int height)
+{
+    return QRect(left - 20, top - 130, width, height);
+}
+
+void setBlackText(QWidget* widget)
+{
+    QPalette black = widget->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(black);
+}
+
 void setRow(QTreeWidget* list, const QStringList& cells)
 {
     list->clear();
@@ -140,8 +153,25 @@ void wStart::CreateControls()
 {
     QWidget* content = centralWidget();
     m_anchors = new AnchoredGeometry(content, QSize(1078, 800));
-    using A = AnchoredGeometry;
+    CreateHeaderLists(content);
+    // The analysis run's timer and worker belong to the run and are added with it.
+    CreateProgress(content);
+    CreateResultsArea(content);
+    CreateOfflineMark(content);
 
+    installListBehaviour();
+
+    setTabOrder(m_lbHeader1, m_lbHeader2);
+    setTabOrder(m_lbHeader2, m_lbOffizielle);
+    setTabOrder(m_lbOffizielle, m_lbStatistik);
+    setTabOrder(m_lbStatistik, m_pbTextAnalyse);
+    setTabOrder(m_pbTextAnalyse, m_pbHeatMap);
+    setTabOrder(m_pbHeatMap, m_lbErgebnisse);
+}
+
+void wStart::CreateHeaderLists(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_lbHeader1 = listBox(content, QStringLiteral("lbHeader1"),
                           {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")}, kHeaderRow);
     ListColumns::setFixedWidths(m_lbHeader1->header(), {0, 0, 0});
@@ -153,21 +183,27 @@ void wStart::CreateControls()
                           kHeaderRow);
     ListColumns::setFixedWidths(m_lbHeader2->header(), {0, 0, 0, 0, 0});
     m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
+}
 
-    // The analysis run's timer and worker belong to the run and are added with it.
-
+void wStart::CreateProgress(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_pgwheel = new ProgressWheel(content);
     m_pgwheel->hide();
     m_anchors->add(m_pgwheel, {20, 121, 16, 16}, A::Left | A::Top);
 
     m_lblStatus = new QLabel(QStringLiteral("Spiel"), content);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    QPalette black = m_lblStatus->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    m_lblStatus->setPalette(black);
+    setBlackText(m_lblStatus);
     m_lblStatus->hide();
     m_anchors->add(m_lblStatus, {48, 121, 105, 20}, A::Left | A::Top);
+}
 
+// The results area: hidden until a run has ended, then the officials, the statistics with the buttons to the heat
+// map and the dossier, the win/loss chart and the player list.
+void wStart::CreateResultsArea(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_rect = new QFrame(content);
     m_rect->setObjectName(QStringLiteral("rect"));
     m_rect->setFrameShape(QFrame::NoFrame);
@@ -180,12 +216,43 @@ void wStart::CreateControls()
     // The results area's controls are placed in window coordinates by design; inside `rect` they sit relative
     // to its corner.
     m_rectAnchors = new AnchoredGeometry(m_rect, QSize(1038, 655));
-    auto inRect = [](int left, int top, int width, int height) { return QRect(left - 20, top - 130, width, height); };
 
     // Its columns follow the portal (ListColumns, set when the list opens).
     m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"), {}, kKeepsNoSelection);
     m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
 
+    CreateStatistikTable();
+
+    m_pbTextAnalyse = new QPushButton(QStringLiteral("Analyse"), m_rect);
+    m_pbTextAnalyse->setObjectName(QStringLiteral("pbTextAnalyse"));
+    m_pbTextAnalyse->setAutoDefault(false);
+    m_rectAnchors->add(m_pbTextAnalyse, inRect(577, 130, 110, 20), A::Left | A::Top);
+
+    m_pbHeatMap = new QPushButton(QStringLiteral("Heat-Map"), m_rect);
+    m_pbHeatMap->setObjectName(QStringLiteral("pbHeatMap"));
+    m_pbHeatMap->setAutoDefault(false);
+    m_rectAnchors->add(m_pbHeatMap, inRect(455, 130, 110, 20), A::Left | A::Top);
+
+    m_lblStatistik = new QLabel(QStringLiteral("Statistik"), m_rect);
+    m_lblStatistik->setObjectName(QStringLiteral("lblStatistik"));
+    m_lblStatistik->setWordWrap(true);
+    setBlackText(m_lblStatistik);
+    m_lblStatistik->hide();
+    m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
+
+    m_cnvSpiele = new WinLossChart(m_rect);
+    // A click on a bar opens the report on this team's portal.
+    m_cnvSpiele->setTeam(m_team);
+    m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
+
+    // Its columns follow the portal (ListColumns, set when the list opens).
+    m_lbErgebnisse = listBox(m_rect, QStringLiteral("lbErgebnisse"), {});
+    m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
+}
+
+void wStart::CreateStatistikTable()
+{
+    using A = AnchoredGeometry;
     m_lbStatistik = Lists::table(
         m_rect, QStringLiteral("lbStatistik"),
         {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")}, 3,
@@ -210,33 +277,11 @@ void wStart::CreateControls()
     }
     m_lbStatistik->hide();
     m_rectAnchors->add(m_lbStatistik, inRect(363, 194, 324, 63), A::Left | A::Top);
+}
 
-    m_pbTextAnalyse = new QPushButton(QStringLiteral("Analyse"), m_rect);
-    m_pbTextAnalyse->setObjectName(QStringLiteral("pbTextAnalyse"));
-    m_pbTextAnalyse->setAutoDefault(false);
-    m_rectAnchors->add(m_pbTextAnalyse, inRect(577, 130, 110, 20), A::Left | A::Top);
-
-    m_pbHeatMap = new QPushButton(QStringLiteral("Heat-Map"), m_rect);
-    m_pbHeatMap->setObjectName(QStringLiteral("pbHeatMap"));
-    m_pbHeatMap->setAutoDefault(false);
-    m_rectAnchors->add(m_pbHeatMap, inRect(455, 130, 110, 20), A::Left | A::Top);
-
-    m_lblStatistik = new QLabel(QStringLiteral("Statistik"), m_rect);
-    m_lblStatistik->setObjectName(QStringLiteral("lblStatistik"));
-    m_lblStatistik->setWordWrap(true);
-    m_lblStatistik->setPalette(black);
-    m_lblStatistik->hide();
-    m_rectAnchors->add(m_lblStatistik, inRect(363, 162, 324, 20), A::Left | A::Top);
-
-    m_cnvSpiele = new WinLossChart(m_rect);
-    // A click on a bar opens the report on this team's portal.
-    m_cnvSpiele->setTeam(m_team);
-    m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
-
-    // Its columns follow the portal (ListColumns, set when the list opens).
-    m_lbErgebnisse = listBox(m_rect, QStringLiteral("lbErgebnisse"), {});
-    m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
-
+void wStart::CreateOfflineMark(QWidget* content)
+{
+    using A = AnchoredGeometry;
     m_lblOffline = new QLabel(QStringLiteral("Offline"), content);
     m_lblOffline->setObjectName(QStringLiteral("lblOffline"));
     m_lblOffline->setAlignment(Qt::AlignCenter);
@@ -248,15 +293,6 @@ void wStart::CreateControls()
     m_lblOffline->setPalette(offline);
     m_lblOffline->hide();
     m_anchors->add(m_lblOffline, {958, 0, 100, 20}, A::Left | A::Top);
-
-    installListBehaviour();
-
-    setTabOrder(m_lbHeader1, m_lbHeader2);
-    setTabOrder(m_lbHeader2, m_lbOffizielle);
-    setTabOrder(m_lbOffizielle, m_lbStatistik);
-    setTabOrder(m_lbStatistik, m_pbTextAnalyse);
-    setTabOrder(m_pbTextAnalyse, m_pbHeatMap);
-    setTabOrder(m_pbHeatMap, m_lbErgebnisse);
 }
 
 void wStart::ClearFields()

@@ -107,6 +107,11 @@ private:
     wStart(MannschaftPtr team, Database& db, const QWidget* over);
     void Layout(const QWidget* over);
     void CreateControls();
+    void CreateHeaderLists(QWidget* content);
+    void CreateProgress(QWidget* content);
+    void CreateResultsArea(QWidget* content);
+    void CreateStatistikTable();
+    void CreateOfflineMark(QWidget* content);
     void ClearFields();
     bool GetHeaders();
     void showHeaders();
