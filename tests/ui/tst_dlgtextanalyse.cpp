@@ -1,8 +1,8 @@
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
+#include "support/AnalysedTeamWindow.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
-#include "support/TeamWindowFixture.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -26,13 +26,6 @@ QString storedNote(Database& db, qint64 id)
     Statement query = db.prepare("SELECT `Bemerkung` FROM `tMannschaft` WHERE `id`=?");
     query.bind(1, id);
     return query.next() ? query.text("Bemerkung") : "(keine Zeile)";
-}
-
-// The dossier opened the way the user opens it: the button "Analyse" of the analysed team window.
-dlgTextanalyse* openDossier(wStart* window)
-{
-    QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
-    return window->findChild<dlgTextanalyse*>();
 }
 
 void pressHeading(QTreeWidget* list, int column)
@@ -73,11 +66,10 @@ private Q_SLOTS:
 
 void TestDlgTextanalyse::oneSheetOverTheTeamWindow()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QTest::mouseClick(window->pbTextAnalyse(), Qt::LeftButton);
     QCOMPARE(window->findChildren<dlgTextanalyse*>().size(), 1);
@@ -95,12 +87,11 @@ void TestDlgTextanalyse::oneSheetOverTheTeamWindow()
 
 void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     window->team()->Bemerkung = "Abwehr 6:0";
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QVERIFY(dossier->isVisible());
     saveScreenshot(dossier, "dlgTextanalyse");
@@ -137,11 +128,10 @@ void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne_data()
 void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne()
 {
     QFETCH(Portal, portal);
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, portal);
+    AnalysedTeamWindow f(portal);
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QCOMPARE(dossier->taSpieler()->toPlainText(),
              "[10] Müller, Jonas, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Strafen: 1\n"
@@ -152,12 +142,11 @@ void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne()
 
 void TestDlgTextanalyse::noteStoredAtEachKeystroke()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     const qint64 id = window->team()->idMeineMannschaft;
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QTextEdit* note = dossier->taMannschaft();
     note->setFocus();
@@ -180,13 +169,12 @@ void TestDlgTextanalyse::noteStoredAtEachKeystroke()
 
 void TestDlgTextanalyse::failingUpdateReportedAtEachKeystroke()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     const qint64 id = window->team()->idMeineMannschaft;
     window->team()->Bemerkung = "alt";
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                        "END"));
@@ -206,12 +194,11 @@ void TestDlgTextanalyse::failingUpdateReportedAtEachKeystroke()
 
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     window->team()->Bemerkung = "alt";
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     Statement remove = f.db->prepare("DELETE FROM `tMannschaft` WHERE `id`=?");
     remove.bind(1, window->team()->idMeineMannschaft);
@@ -225,11 +212,10 @@ void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
 
 void TestDlgTextanalyse::segmentsRebuildTheSummary()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     // A remark entered meanwhile (in the player window) shows at the next rebuild.
     window->dSpieler().value("S|Lukas Schäfer")->Bemerkung = "Schnell.\nLinks stark.";
@@ -249,15 +235,14 @@ void TestDlgTextanalyse::segmentsRebuildTheSummary()
 
 void TestDlgTextanalyse::summaryInTheOrderTheListShows()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     // Jersey descending puts Schäfer (23) first.
     pressHeading(window->lbErgebnisse(), 0);
     pressHeading(window->lbErgebnisse(), 0);
     QCOMPARE(window->lbErgebnisse()->topLevelItem(0)->text(1), "Lukas Schäfer");
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QCOMPARE(dossier->taSpieler()->toPlainText(),
              "[23] Lukas Schäfer, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Verwarnung: 0, "
@@ -269,11 +254,10 @@ void TestDlgTextanalyse::summaryInTheOrderTheListShows()
 
 void TestDlgTextanalyse::exportWritesTheShownDossier()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QTest::keyClicks(dossier->taMannschaft(), "Abwehr 6:0");
     QTemporaryDir dir;
@@ -310,11 +294,10 @@ void TestDlgTextanalyse::exportWritesTheShownDossier()
 
 void TestDlgTextanalyse::exportCancelledWritesNothing()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
     QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Datei nicht schreiben!"});
@@ -323,18 +306,17 @@ void TestDlgTextanalyse::exportCancelledWritesNothing()
 
 void TestDlgTextanalyse::closeGlyphClosesAndNextOpeningReadsAfresh()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgTextanalyse* dossier = openDossier(window);
+    dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QTest::keyClicks(dossier->taMannschaft(), "Manndeckung");
     QPointer<dlgTextanalyse> first = dossier;
     QTest::mouseClick(dossier->findChild<QWidget*>("Canvas2"), Qt::LeftButton, {}, QPoint(30, 3));
     QTRY_VERIFY(first.isNull());
     QVERIFY(!dlgTextanalyse::exists());
-    dossier = openDossier(window);
+    dossier = f.openDossier();
     QVERIFY(dossier);
     QCOMPARE(dossier->taMannschaft()->toPlainText(), "Manndeckung");
     QVERIFY(segment(dossier, "Alle")->isChecked());

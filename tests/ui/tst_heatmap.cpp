@@ -1,9 +1,9 @@
 #include "core/Database.h"
 #include "core/Pictures.h"
+#include "support/AnalysedTeamWindow.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
-#include "support/TeamWindowFixture.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
@@ -95,27 +95,15 @@ private Q_SLOTS:
     void gameSelection();
     void playersSheet();
     void demoTeamScreenshot();
-
-private:
-    dlgHeatMap* openHeatMap(TeamWindowFixture& f, wStart* window);
 };
-
-dlgHeatMap* TestHeatMap::openHeatMap(TeamWindowFixture&, wStart* window)
-{
-    QTest::mouseClick(window->pbHeatMap(), Qt::LeftButton);
-    dlgHeatMap* heat = dlgHeatMap::current();
-    // The opening computes all games and shows the map at once.
-    return heat && canvasOf(heat)->isVisible() ? heat : nullptr;
-}
 
 void TestHeatMap::opensWithAllGames()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     AnalysisFixture::setPositions(*f.db, "RL", "RA");
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     QCOMPARE(heat->windowTitle(), QString("Heat-Map der Tore"));
     QCOMPARE(heat->centralWidget()->size(), QSize(500, 386));
@@ -136,7 +124,7 @@ void TestHeatMap::opensWithAllGames()
     heat->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlgHeatMap::exists());
-    heat = openHeatMap(f, window);
+    heat = f.openHeatMap();
     QCOMPARE(entries(heat->t()), (QStringList{"RL=9", "m7Gesamt=1", "m7Verwandelt=1"}));
     QCOMPARE(dlgHeatMap::instance(*window, window->results(), *f.db), heat);
 }
@@ -175,11 +163,10 @@ void TestHeatMap::sizes()
     QFETCH(Values, values);
     QFETCH(QStringList, expected);
 
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     heat->setT(table(values));
     paintMap(heat);
@@ -192,11 +179,10 @@ void TestHeatMap::sizes()
 
 void TestHeatMap::coloursOverTheFloor()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     // 1 small, 3 middle, 5 large.
     heat->setT(table({{"LA", 1}, {"RR", 3}, {"RL", 5}}));
@@ -241,11 +227,10 @@ void TestHeatMap::textLines()
     QCOMPARE(dlgHeatMap::Text7m(table({{"m7Verwandelt", 2}})), QString("7m-Tore: 2"));
     QCOMPARE(dlgHeatMap::Text7m(HeatMapTable()), QString("7m-Tore: "));
 
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     const QRect sevenLine(200, 3, 120, 19);
     const QRect unknownLine(180, 33, 140, 19);
@@ -269,12 +254,11 @@ void TestHeatMap::textLines()
 
 void TestHeatMap::hitsAndMisses()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     AnalysisFixture::setPositions(*f.db, "Tor", "NULL");
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     QCOMPARE(entries(heat->t()), (QStringList{"Unbekannt=3", "Tor=6", "m7Gesamt=1", "m7Verwandelt=1"}));
     paintMap(heat);
@@ -317,12 +301,11 @@ void TestHeatMap::hitsAndMisses()
 
 void TestHeatMap::gameSelection()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     AnalysisFixture::setPositions(*f.db, "RL", "RA");
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     auto* pop = heat->findChild<QComboBox*>("popSpiele");
     auto* field = heat->findChild<QLineEdit*>("txtEingrenzung");
@@ -376,12 +359,11 @@ void TestHeatMap::gameSelection()
 
 void TestHeatMap::playersSheet()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     AnalysisFixture::setPositions(*f.db, "RL", "RL");
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     paintMap(heat);
     QCOMPARE(areas(heat->imgRect()), QStringList{"RL 60,170 60x60"});
@@ -442,9 +424,8 @@ void TestHeatMap::playersSheet()
 void TestHeatMap::demoTeamScreenshot()
 {
     // The demo team of the generated league, every player given a main position in turn.
-    TeamWindowFixture f;
-    PortalSim sim;
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f(PortalSim::Sis, {});
+    wStart* window = f.window;
     QVERIFY(window);
     const QStringList codes{"LA", "RL", "RM", "RR", "RA", "KR", "Tor", ""};
     Statement players = f.db->prepare("SELECT `id` FROM `tSpieler` WHERE `Rolle` = 'S' AND `idMannschaft` = ? "
@@ -459,7 +440,7 @@ void TestHeatMap::demoTeamScreenshot()
         update.bind(1, codes.at(i % codes.size())).bind(2, ids.at(i));
         QVERIFY(update.exec());
     }
-    dlgHeatMap* heat = openHeatMap(f, window);
+    dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     paintMap(heat);
     QVERIFY(heat->imgRect().size() >= 7);

@@ -1,7 +1,7 @@
 #include "core/Database.h"
+#include "support/AnalysedTeamWindow.h"
 #include "support/ChartBars.h"
 #include "support/PortalSim.h"
-#include "support/TeamWindowFixture.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -52,9 +52,8 @@ private Q_SLOTS:
 
 void TestWStartLists::chartShowsTheRun()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     auto* chart = window->findChild<WinLossChart*>("cnvSpiele");
     QVERIFY(chart);
@@ -79,9 +78,8 @@ void TestWStartLists::chartShowsTheRun()
 
 void TestWStartLists::teamNameOpensTeamPage()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     clickCell(window->lbHeader1(), 0, 1);
     clickCell(window->lbHeader1(), 0, 2);
@@ -104,9 +102,8 @@ void TestWStartLists::teamNameOpensTeamPage()
 
 void TestWStartLists::playerRowShowsPlayerWindow()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     QTreeWidget* list = window->lbErgebnisse();
 
@@ -146,9 +143,8 @@ void TestWStartLists::playerRowShowsPlayerWindow()
 
 void TestWStartLists::buttonsShowTheirWindows()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     QTest::mouseClick(window->pbHeatMap(), Qt::LeftButton);
     QVERIFY(dlgHeatMap::exists());
@@ -161,9 +157,8 @@ void TestWStartLists::buttonsShowTheirWindows()
 
 void TestWStartLists::shorterColumnSetsFromTheStart()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::H4a);
+    AnalysedTeamWindow f(PortalSim::H4a);
+    wStart* window = f.window;
     QVERIFY(window);
     QCOMPARE(window->lbOffizielle()->columnCount(), 3);
     QCOMPARE(window->lbOffizielle()->headerItem()->text(2), "Strafen");
@@ -176,9 +171,8 @@ void TestWStartLists::shorterColumnSetsFromTheStart()
 void TestWStartLists::officialsSortFromTheirFirstDirections()
 {
     // A generated season: every team has two to four officials, with their own counts of games and penalties.
-    TeamWindowFixture f;
-    PortalSim sim;
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f(PortalSim::Sis, {});
+    wStart* window = f.window;
     QVERIFY(window);
     QTreeWidget* list = window->lbOffizielle();
     QVERIFY(list->topLevelItemCount() >= 2);
@@ -216,9 +210,8 @@ void TestWStartLists::officialsSortFromTheirFirstDirections()
 
 void TestWStartLists::statisticsNeverSort()
 {
-    TeamWindowFixture f;
-    PortalSim sim({"--fixture"});
-    wStart* window = f.analysed(sim, PortalSim::Sis);
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
     QVERIFY(window);
     QTableWidget* table = window->lbStatistik();
     QVERIFY(table->isVisible());
