@@ -15,8 +15,10 @@ struct AnalysisResults
     QList<double> arrDiff;            // per game: own goals minus the opponent's
     QList<qint64> arrSpielAnzSpieler; // players per game, for games with at least one player
     QString ErrorMsg;                 // empty: the run succeeded
-    // The games whose report could not be read, one line each ("Spiel 3300002: keine Seite"), in game order. They
-    // are neither stored nor linked, so the next run reads them again; the run went on without them.
+    // The games whose report could not be read, one line each, named by date and opponent from the team page's
+    // game list ("Spiel am 24.11.2024 gegen HSG Altdorf: keine Seite"; "Spiel 3300002: keine Seite" when the list
+    // does not give them), in game order. They are neither stored nor linked, so the next run reads them again; the
+    // run went on without them.
     QStringList unreadReports;
     bool cancelled = false; // the run was cancelled; its results are incomplete
 };

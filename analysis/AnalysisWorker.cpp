@@ -1,6 +1,7 @@
 #include "analysis/AnalysisWorker.h"
 
 #include "analysis/GameKeys.h"
+#include "analysis/GameListRow.h"
 #include "analysis/GameOutcome.h"
 #include "analysis/ReportPrefetch.h"
 #include "analysis/SeasonMerge.h"
@@ -91,16 +92,19 @@ void AnalysisWorker::Spielanalyse()
     m_error.clear();
     m_firstUnreadError.clear();
     m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
+    m_teamPage.clear();
 
     const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
     QStringList keys;
     if (!cancelled()) {
         if (online) {
-            // The team page the import of this window opening read is not asked for a second time.
+            // The team page the import of this window opening read is not asked for a second time. It is kept for
+            // the names of games whose report cannot be read.
+            m_teamPage = m_snapshot.teamPage.isEmpty()
+                             ? m_pages.fetchPage(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite)
+                             : m_snapshot.teamPage;
             const QString raw = RuleParser::trimmed(
-                m_snapshot.teamPage.isEmpty()
-                    ? m_pages.rpParse(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite)
-                    : m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_snapshot.teamPage));
+                m_teamPage.isEmpty() ? QString() : m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_teamPage));
             // The page reader keeps the text of its last failure; it is empty before this step, so a text there
             // is this step's failure.
             note(std::exchange(m_pages.ErrorMsg, QString()));
@@ -160,8 +164,11 @@ bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, con
     // so the next run tries it again, and the run goes on with the next game.
     if (m_firstUnreadError.isEmpty())
         m_firstUnreadError = m_error;
+    // Named as the user knows the game from the team page's list, not by its portal key.
+    const GameListRow::Entry entry =
+        GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
     m_results.unreadReports.append(
-        QStringLiteral("Spiel ") + key + QStringLiteral(": ") +
+        GameListRow::describe(entry, key) + QStringLiteral(": ") +
         (m_report.page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
     m_error = earlier;
     return true;

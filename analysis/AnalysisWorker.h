@@ -132,4 +132,5 @@ private:
     // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the
     // fetch threads.
     std::shared_ptr<std::atomic_bool> m_reportHostSilent;
+    QString m_teamPage; // the team page the game keys came from; empty offline
 };

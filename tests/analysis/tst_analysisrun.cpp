@@ -207,17 +207,22 @@ void TestAnalysisRun::missingReportDoesNotStopSeason_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("unread");
 
+    // The game is named as the team page's list shows it: the away game at Bergheim on 14.09.2024.
     QTest::newRow("SIS-Handball report missing (404)") << PortalSim::Sis << "/game/show/2200002=404"
-                                                       << "Spiel 2200002: keine Seite";
+                                                       << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
     QTest::newRow("Handball4All report missing (404)")
         << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
-        << "Spiel 3300002: keine Seite";
+        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
     QTest::newRow("Handball4All report not convertible")
         << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
-        << "Spiel 3300002: nicht lesbar";
+        << "Spiel am 14.09.2024 gegen SG Bergheim: nicht lesbar";
     QTest::newRow("conversion service cut off")
         << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
-        << "Spiel 3300002: keine Seite";
+        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
+    QTest::newRow("nuLiga report missing (404)")
+        << PortalSim::Nuliga
+        << "kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400002=404"
+        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
 }
 
 void TestAnalysisRun::missingReportDoesNotStopSeason()

@@ -148,7 +148,7 @@ void TestReportsInFlight::sameAsOneAtATime_data()
     // One report missing among the four under way: that game stays unstored and the run goes on.
     QTest::newRow("SIS-Handball season, one report missing")
         << PortalSim::Sis << QStringList{"--games", "24", "--fault", "/game/show/2200015=404", "--fault", "*=delay:20"}
-        << 19 << QStringList{"Spiel 2200015: keine Seite"};
+        << 19 << QStringList{"Spiel am 21.09.2024 gegen SC Hückeswagen: keine Seite"};
 }
 
 void TestReportsInFlight::sameAsOneAtATime()

@@ -137,8 +137,10 @@ void TestWStartAnalysis::missingReportNamedAfterStatistics()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
     QCOMPARE(f.dialogs.messages(),
-             QStringList{"Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
-                         "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\nSpiel 2200002: keine Seite"});
+             QStringList{
+                 "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
+                 "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\nSpiel am 14.09.2024 gegen SG Bergheim: "
+                 "keine Seite"});
     QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 2);
     QVERIFY(window->lbStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));

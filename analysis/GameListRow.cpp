@@ -1,0 +1,116 @@
+#include "analysis/GameListRow.h"
+
+#include "core/MyFunctions.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace GameListRow {
+
+namespace {
+
+// Where the key stands as a number of its own, not as part of a longer one.
+qsizetype keyPosition(const QString& page, const QString& key)
+{
+    for (qsizetype at = page.indexOf(key); at >= 0; at = page.indexOf(key, at + 1)) {
+        const qsizetype end = at + key.size();
+        const bool before = at == 0 || !page.at(at - 1).isDigit();
+        const bool after = end >= page.size() || !page.at(end).isDigit();
+        if (before && after)
+            return at;
+    }
+    return -1;
+}
+
+// A cell's text: tags out, entities (the &nbsp; of nuLiga's team cells) decoded, white space collapsed.
+QString cellText(const QString& html)
+{
+    QString text = html;
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    text.replace(tags, QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    return text.simplified();
+}
+
+bool namesTeam(const QString& cell)
+{
+    // A team's name has letters; a time, a score or a number has none. A weekday ("Sa.") is too short for a name.
+    qsizetype letters = 0;
+    for (const QChar c : cell)
+        letters += c.isLetter() ? 1 : 0;
+    return letters >= 3;
+}
+
+} // namespace
+
+Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, const QString& ownShort)
+{
+    Entry entry;
+    if (key.isEmpty())
+        return entry;
+    const qsizetype at = keyPosition(teamPage, key);
+    if (at < 0)
+        return entry;
+    const qsizetype start = teamPage.lastIndexOf(QStringLiteral("<tr"), at, Qt::CaseInsensitive);
+    const qsizetype end = teamPage.indexOf(QStringLiteral("</tr>"), at, Qt::CaseInsensitive);
+    if (start < 0 || end < 0)
+        return entry;
+    const QString row = teamPage.mid(start, end - start);
+
+    static const QRegularExpression cellPattern(QStringLiteral("<td[^>]*>(.*?)</td>"),
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::DotMatchesEverythingOption);
+    QStringList cells;
+    for (auto it = cellPattern.globalMatch(row); it.hasNext();)
+        cells.append(cellText(it.next().captured(1)));
+
+    static const QRegularExpression datePattern(QStringLiteral(R"((?<!\d)\d{1,2}\.\d{1,2}\.\d{2,4}(?!\d))"));
+    for (const QString& cell : std::as_const(cells)) {
+        const QRegularExpressionMatch date = datePattern.match(cell);
+        if (date.hasMatch()) {
+            entry.date = date.captured();
+            break;
+        }
+    }
+
+    const QString own = ownShort.isEmpty() ? ownTeam : ownShort;
+    qsizetype ownCell = -1;
+    double best = -1;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (!namesTeam(cells.at(i)) || own.isEmpty())
+            continue;
+        const double score =
+            cells.at(i).compare(own, Qt::CaseInsensitive) == 0 ? 1000 : MyFunctions::SimilarScore(own, cells.at(i));
+        if (score > best) {
+            best = score;
+            ownCell = i;
+        }
+    }
+    // Home and guest stand side by side in every portal's list: the own team's neighbour that names a team is the
+    // opponent (the other neighbour is a time, a number or the score).
+    if (ownCell >= 0) {
+        if (ownCell + 1 < cells.size() && namesTeam(cells.at(ownCell + 1)))
+            entry.opponent = cells.at(ownCell + 1);
+        else if (ownCell > 0 && namesTeam(cells.at(ownCell - 1)))
+            entry.opponent = cells.at(ownCell - 1);
+    }
+    return entry;
+}
+
+QString describe(const Entry& entry, const QString& key)
+{
+    if (entry.date.isEmpty() && entry.opponent.isEmpty())
+        return QStringLiteral("Spiel ") + key;
+    QString text = QStringLiteral("Spiel");
+    if (!entry.date.isEmpty())
+        text += QStringLiteral(" am ") + entry.date;
+    if (!entry.opponent.isEmpty())
+        text += QStringLiteral(" gegen ") + entry.opponent;
+    return text;
+}
+
+} // namespace GameListRow
