@@ -139,6 +139,7 @@ private Q_SLOTS:
     void editsAfterHeadingSortReachShownPlayerOnly();
     void failedReadResetsTheControls();
     void failedWriteIsReported();
+    void lastingFailureOfTheRemarkShownOnce();
     void rowWithoutRecordShowsNothingNew();
     void takesClicksWhileHeatMapIsOpen();
     void keysForThePlayerListStayThere_data();
@@ -810,6 +811,36 @@ void TestDlgSpieler::failedReadResetsTheControls()
     QCOMPARE(checkedBoxes(w), "0000000");
     QVERIFY(db.exec("ALTER TABLE `tSpielerWeg` RENAME TO `tSpieler`"));
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
+}
+
+// Under a lasting database failure the remark shows one message, not one per keystroke (each box took the keys
+// typed meanwhile: "Wurf" became "Wu"); what was typed stays in the box, every change tries again, and a later
+// failure is shown again.
+void TestDlgSpieler::lastingFailureOfTheRemarkShownOnce()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    QVERIFY(db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Wurf");
+    QCOMPARE(o.f.dialogs.messages(), QStringList{"Datenbankfehler (DBUpdateData): gesperrt"});
+    QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
+
+    // The failure is over: the next keystroke stores the whole remark.
+    QVERIFY(db.exec("DROP TRIGGER `nein`"));
+    QTest::keyClicks(w->taBemerkung(), "e");
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
+    QCOMPARE(o.f.dialogs.messages().size(), 1);
+
+    // A new failure is a new message, once.
+    QVERIFY(db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"));
+    QTest::keyClicks(w->taBemerkung(), "ln");
+    QCOMPARE(o.f.dialogs.messages(),
+             QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): voll"}));
+    QCOMPARE(w->taBemerkung()->toPlainText(), "Wurfeln");
 }
 
 void TestDlgSpieler::failedWriteIsReported()

@@ -55,7 +55,7 @@ private Q_SLOTS:
     void onePenaltyFigureWhereTheReportsGiveOne_data();
     void onePenaltyFigureWhereTheReportsGiveOne();
     void noteStoredAtEachKeystroke();
-    void failingUpdateReportedAtEachKeystroke();
+    void failingUpdateReportedOncePerFailure();
     void noteReachingNoRowReportedOnce();
     void segmentsRebuildTheSummary();
     void summaryInTheOrderTheListShows();
@@ -167,7 +167,9 @@ void TestDlgTextanalyse::noteStoredAtEachKeystroke()
     QVERIFY(f.dialogs.messages().isEmpty());
 }
 
-void TestDlgTextanalyse::failingUpdateReportedAtEachKeystroke()
+// Under a lasting database failure the note shows one message, not one per keystroke; what was typed stays in the
+// box, every change tries again, and a later failure is shown again.
+void TestDlgTextanalyse::failingUpdateReportedOncePerFailure()
 {
     AnalysedTeamWindow f;
     wStart* window = f.window;
@@ -178,18 +180,27 @@ void TestDlgTextanalyse::failingUpdateReportedAtEachKeystroke()
     QVERIFY(dossier);
     QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                        "END"));
+    dossier->activateWindow();
+    dossier->taMannschaft()->setFocus();
     dossier->taMannschaft()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(dossier->taMannschaft(), "ab");
-    QCOMPARE(f.dialogs.messages(),
-             QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)", "Datenbankfehler: gesperrt (dlgTextanalyse)"}));
+    QTest::keyClicks(dossier->taMannschaft(), " Wurf");
+    QCOMPARE(f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)"}));
     QCOMPARE(window->team()->Bemerkung, "alt");
-    QCOMPARE(dossier->taMannschaft()->toPlainText(), "altab");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Wurf");
     // The next change that goes through stores the whole text.
     QVERIFY(f.db->exec("DROP TRIGGER `fail`"));
-    QTest::keyClicks(dossier->taMannschaft(), "c");
-    QCOMPARE(storedNote(*f.db, id), "altabc");
-    QCOMPARE(window->team()->Bemerkung, "altabc");
-    QCOMPARE(f.dialogs.messages().size(), 2);
+    QTest::keyClicks(dossier->taMannschaft(), "e");
+    QCOMPARE(storedNote(*f.db, id), "alt Wurfe");
+    QCOMPARE(window->team()->Bemerkung, "alt Wurfe");
+    QCOMPARE(f.dialogs.messages().size(), 1);
+    // A new failure is a new message.
+    QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'voll'); "
+                       "END"));
+    QTest::keyClicks(dossier->taMannschaft(), "ln");
+    QCOMPARE(f.dialogs.messages(),
+             QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)", "Datenbankfehler: voll (dlgTextanalyse)"}));
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Wurfeln");
+    QCOMPARE(storedNote(*f.db, id), "alt Wurfe");
 }
 
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()

@@ -161,6 +161,7 @@ void dlgTextanalyse::taMannschaft_TextChange()
     case TeamNote::Status::Stored:
         m_team->Bemerkung = note;
         m_missingReported = false;
+        m_failureReported = false;
         break;
     case TeamNote::Status::Missing:
         if (!m_missingReported) {
@@ -170,7 +171,10 @@ void dlgTextanalyse::taMannschaft_TextChange()
         }
         break;
     case TeamNote::Status::Failed:
-        Dialogs::message(stored.message);
+        if (!m_failureReported) {
+            m_failureReported = true;
+            Dialogs::message(stored.message);
+        }
         break;
     }
 }

@@ -63,4 +63,7 @@ private:
     bool m_noteHandledOnce = false;
     // A team row that has gone is reported once, not at every keystroke.
     bool m_missingReported = false;
+    // A failed store of the note is shown once while the failure lasts, not at every keystroke (each box would take
+    // the keys typed meanwhile); the next change stores again, and one that goes through ends the failure.
+    bool m_failureReported = false;
 };

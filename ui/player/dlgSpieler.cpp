@@ -668,8 +668,19 @@ void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
     } else {
         error = m_store.DBUpdateData(m_idSpieler, column, value);
     }
-    if (!error.isEmpty())
-        Dialogs::message(QStringLiteral("Datenbankfehler (DBUpdateData): ") + error);
+    storeOutcome(column, error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler (DBUpdateData): ") + error);
+}
+
+void dlgSpieler::storeOutcome(const QString& field, const QString& message)
+{
+    if (message.isEmpty()) {
+        m_failing.remove(field);
+        return;
+    }
+    if (m_failing.contains(field))
+        return;
+    m_failing.insert(field);
+    Dialogs::message(message);
 }
 
 void dlgSpieler::UpdatePos()
@@ -803,10 +814,11 @@ void dlgSpieler::tTrikot_TextChange()
         return;
     const qint64 number = SpielerStore::jerseyNumber(m_tTrikot->text());
     const QString error = m_store.updateTrikot(m_idSpieler, number);
-    if (!error.isEmpty()) {
-        Dialogs::message(QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Trikot)"));
+    storeOutcome(QStringLiteral("Trikot"),
+                 error.isEmpty() ? QString()
+                                 : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Trikot)"));
+    if (!error.isEmpty())
         return;
-    }
     if (TeamResults* shown = results())
         shown->setCell(m_idSpieler, TeamResults::Trikot, QString::number(number));
     dSpielerUpdate(QStringLiteral("Trikot"), QString::number(number));
@@ -822,9 +834,9 @@ void dlgSpieler::txtHeadline_TextChange()
     text.replace(u'\n', u' ');
     const QString alt = text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text;
     const QString error = m_store.updateNameAlternative(m_idSpieler, alt);
-    if (!error.isEmpty()) {
-        Dialogs::message(QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Name)"));
+    storeOutcome(QStringLiteral("Name"),
+                 error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Name)"));
+    if (!error.isEmpty())
         return;
-    }
     dSpielerUpdate(QStringLiteral("Name"), alt);
 }

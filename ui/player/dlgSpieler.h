@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 class AnchoredGeometry;
 class Database;
@@ -104,6 +105,10 @@ private:
     void reloadShown();
 
     void DBUpdateData(const QString& column, const QString& value);
+    // The outcome of storing one field (a column, "Trikot" or "Name"): a failure is shown once while it lasts, not
+    // at every keystroke of a field typed in (each box would take the keys typed meanwhile); what was typed stays in
+    // the field, the next change stores it again, and a change that goes through ends the failure.
+    void storeOutcome(const QString& field, const QString& message);
     void UpdatePos();
     void dSpielerUpdate(const QString& column, const QString& value);
 
@@ -128,6 +133,7 @@ private:
     QString m_name; // the shown row's "Spieler" at the load: the name as read from the portal
     QImage m_img;
     bool m_placed = false;
+    QSet<QString> m_failing; // the fields whose last store failed, its message shown
 
     AnchoredGeometry* m_anchors = nullptr;
     QTableWidget* m_lb = nullptr;
