@@ -18,8 +18,9 @@ class TestWinLossChart : public QObject
 private Q_SLOTS:
     void barsFromGrab();
     void repeatedDifferencesKeepTheirLabels();
-    void fullSeasonLabelsNeverOverlap_data();
-    void fullSeasonLabelsNeverOverlap();
+    void fullSeasonKeepsEveryLabel_data();
+    void fullSeasonKeepsEveryLabel();
+    void drawHasAMark();
     void hitsAndMisses();
     void hitsFollowTheWidth();
     void toolTipText_data();
@@ -110,9 +111,11 @@ void TestWinLossChart::barsFromGrab()
     QCOMPARE(image.pixelColor(loss.center().x(), int(plot.bottom()) - 2), kRed);
     QCOMPARE(count(image, QRect(third, 0, third, zero - 2), kRed), 0);
     QCOMPARE(count(image, QRect(third, 0, third, int(plot.height())), kGreen), 0);
-    // The draw leaves its slot empty.
+    // The draw has no body, only its dark mark on the zero line.
     const QRect draw(2 * third + 1, 0, third - 2, int(plot.height()) - 1);
-    QCOMPARE(count(image, draw, kGreen) + count(image, draw, kRed) + dark(image, draw), 0);
+    QCOMPARE(count(image, draw, kGreen) + count(image, draw, kRed), 0);
+    QCOMPARE(dark(image, draw), dark(image, QRect(2 * third + 1, zero - 3, third - 2, 7)));
+    QVERIFY(dark(image, draw) > 0);
 
     QCOMPARE(shown.chart.labels(), QStringList({"5", "-3", "0"}));
 }
@@ -134,21 +137,26 @@ void TestWinLossChart::repeatedDifferencesKeepTheirLabels()
     }
 }
 
-void TestWinLossChart::fullSeasonLabelsNeverOverlap_data()
+void TestWinLossChart::fullSeasonKeepsEveryLabel_data()
 {
     QTest::addColumn<int>("games");
     QTest::addColumn<int>("width");
-    QTest::newRow("4 games at the design width") << 4 << 359;
-    QTest::newRow("24 games at the design width") << 24 << 359;
-    QTest::newRow("30 games at the design width") << 30 << 359;
-    QTest::newRow("30 games, window widened") << 30 << 718;
+    QTest::addColumn<int>("rows"); // text rows in the label band
+    QTest::newRow("4 games at the design width") << 4 << 359 << 1;
+    QTest::newRow("24 games at the design width") << 24 << 359 << 2;
+    QTest::newRow("30 games at the design width") << 30 << 359 << 2;
+    QTest::newRow("30 games, window widened") << 30 << 718 << 1;
 }
 
-void TestWinLossChart::fullSeasonLabelsNeverOverlap()
+// Every bar of a full season keeps its label: where one row has no room, the labels alternate between two rows of
+// the band. Read from the pixels: each label is centred under its own bar, stays within the room its row gives it,
+// so no two labels touch, and no text stands anywhere else.
+void TestWinLossChart::fullSeasonKeepsEveryLabel()
 {
     // A season of two-digit wins and losses, with draws between: the widest labels there are.
     QFETCH(int, games);
     QFETCH(int, width);
+    QFETCH(int, rows);
     QList<SpielPtr> season;
     const QList<qint64> differences{-13, 11, -10, 0, 12, -2, 15, -11, 3, -1};
     for (int index = 0; index < games; ++index)
@@ -157,45 +165,67 @@ void TestWinLossChart::fullSeasonLabelsNeverOverlap()
     const QImage image = shown.grab();
     saveScreenshot(&shown.chart, QStringLiteral("chart-%1-games-%2px").arg(games).arg(width));
     const int plotBottom = 129 - 20;
-
-    // Every n-th game keeps its label, the first one included, and at least a third of them do.
-    QList<int> shownGames;
     for (int index = 0; index < games; ++index)
-        if (shown.chart.labelShown(index))
-            shownGames.append(index);
-    QVERIFY(!shownGames.isEmpty());
-    QCOMPARE(shownGames.first(), 0);
-    const int every = shownGames.size() > 1 ? shownGames[1] - shownGames[0] : 1;
-    for (int k = 0; k < shownGames.size(); ++k)
-        QCOMPARE(shownGames[k], k * every);
-    QVERIFY2(shownGames.size() * 3 >= games, qPrintable(QString::number(shownGames.size())));
-    if (games <= 4)
-        QCOMPARE(int(shownGames.size()), games);
+        QVERIFY2(shown.chart.labelShown(index), qPrintable(QString::number(index)));
 
-    // The label band below the axis line, read column by column. Each shown label owns the stretch of the band
-    // centred under its bar up to halfway to the next shown one: its text stays inside it, so no two labels touch,
-    // and it is centred under its bar. No text stands anywhere else.
-    const QRect band(0, plotBottom + 2, width, 17);
-    const double slot = double(width) / games;
-    const double half = every * slot / 2.0 - 1.0;
-    QList<QPair<int, int>> extents(shownGames.size(), {width, -1});
-    for (const auto& run : ChartBars::darkRuns(image, band)) {
-        const double centre = (run.first + run.second + 1) / 2.0;
-        const int k = qMax(0, qRound((centre / slot - 0.5) / every));
-        QVERIFY2(k < shownGames.size(), qPrintable(QString("text at %1").arg(centre)));
-        extents[k].first = qMin(extents[k].first, run.first);
-        extents[k].second = qMax(extents[k].second, run.second);
+    // The text rows of the band below the axis line: runs of pixel lines that hold text.
+    QList<QPair<int, int>> textRows;
+    for (int y = plotBottom + 1; y < 129; ++y) {
+        if (dark(image, QRect(0, y, width, 1)) == 0)
+            continue;
+        if (!textRows.isEmpty() && textRows.last().second == y - 1)
+            textRows.last().second = y;
+        else
+            textRows.append({y, y});
     }
-    for (int k = 0; k < shownGames.size(); ++k) {
-        const QRect bar = ChartBars::barOf(image, width, plotBottom, games, shownGames[k]);
+    QCOMPARE(int(textRows.size()), rows);
+
+    // Label k stands in row k % rows and owns the stretch of its row centred under its bar, as wide as the slots
+    // of its row's labels.
+    const double slot = double(width) / games;
+    const double half = rows * slot / 2.0 - 1.0;
+    QList<QPair<int, int>> extents(games, {width, -1});
+    for (int row = 0; row < rows; ++row) {
+        const QRect band(0, textRows[row].first, width, textRows[row].second - textRows[row].first + 1);
+        for (const auto& run : ChartBars::darkRuns(image, band)) {
+            const double centre = (run.first + run.second + 1) / 2.0;
+            const int k = qBound(0, qRound((centre / slot - 0.5 - row) / rows), (games - 1 - row) / rows) * rows + row;
+            extents[k].first = qMin(extents[k].first, run.first);
+            extents[k].second = qMax(extents[k].second, run.second);
+        }
+    }
+    for (int k = 0; k < games; ++k) {
+        const QRect bar = ChartBars::barOf(image, width, plotBottom, games, k);
         const double barCentre = bar.left() + bar.width() / 2.0;
         const auto [left, right] = extents[k];
-        QVERIFY2(right >= left, qPrintable(QString("label %1 does not show").arg(shownGames[k])));
+        QVERIFY2(right >= left, qPrintable(QString("label %1 does not show").arg(k)));
         const QString where =
             QString("label %1 from %2 to %3, its bar at %4").arg(k).arg(left).arg(right).arg(barCentre);
         QVERIFY2(left >= barCentre - half && right + 1 <= barCentre + half, qPrintable(where));
         QVERIFY2(qAbs((left + right + 1) / 2.0 - barCentre) <= 3.0, qPrintable(where));
     }
+}
+
+// A draw has no bar: it gets a mark on the zero line in its slot, and the mark is where a click finds the game.
+void TestWinLossChart::drawHasAMark()
+{
+    Shown shown({game(5, "A"), game(0, "B", "Heimspiel", "20:20"), game(-3, "C")});
+    const QImage image = shown.grab();
+    const QRectF plot = shown.chart.plotArea();
+    const int zero = int(plot.height() / 2);
+    const int third = int(plot.width() / 3);
+    const int centre = third + third / 2;
+    QVERIFY(dark(image, QRect(centre - 2, zero - 2, 5, 5)) > 0);
+    // Nothing else of it: the mark stays on the zero line.
+    QCOMPARE(dark(image, QRect(third + 1, 0, third - 2, zero - 4)), 0);
+    QCOMPARE(dark(image, QRect(third + 1, zero + 4, third - 2, int(plot.height()) - zero - 5)), 0);
+    // Where it shows, it is the game.
+    int y = zero - 2;
+    while (y <= zero + 2 && qGray(image.pixel(centre, y)) >= 128)
+        ++y;
+    QVERIFY(y <= zero + 2);
+    QCOMPARE(shown.chart.GetItem(centre, y).Gegner, QString("B"));
+    saveScreenshot(&shown.chart, QStringLiteral("chart-draw"));
 }
 
 void TestWinLossChart::hitsAndMisses()

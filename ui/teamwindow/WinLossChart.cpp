@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -23,9 +24,10 @@ constexpr int kLabelBand = 20;
 constexpr qreal kBodyWidth = 0.5;
 constexpr qreal kMaximumBody = 40.0;
 constexpr qreal kMinimumBody = 2.0;
-// Half the height of the band on the zero line in which a drawn game can be pointed at.
-constexpr qreal kDrawBand = 3.0;
-// The labels of a long season shrink to this pixel size before some of them are left out; below it digits blur.
+// Half the height of the mark a drawn game gets on the zero line; the mark is where it can be pointed at.
+constexpr qreal kDrawBand = 2.0;
+// The labels of a long season shrink to this pixel size before they take two rows; below it digits blur. Two lines
+// of it fit into the label band.
 constexpr int kSmallestLabel = 8;
 // The least room between two labels, so neighbours never read as one number.
 constexpr qreal kLabelGap = 3.0;
@@ -35,6 +37,7 @@ const QColor kLoss(0xFF, 0x00, 0x00);
 const QColor kBackground(Qt::white);
 const QColor kLines(Qt::black);
 const QColor kText(Qt::black);
+const QColor kDraw(Qt::black);
 
 } // namespace
 
@@ -254,6 +257,9 @@ void WinLossChart::rebuild()
     m_labels.clear();
     m_results.clear();
 
+    qDeleteAll(m_drawMarks);
+    m_drawMarks.clear();
+
     QStringList categories;
     for (int index = 0; index < m_games.size(); ++index) {
         const SpielPtr& game = m_games[index];
@@ -270,6 +276,16 @@ void WinLossChart::rebuild()
         text->setBrush(kText);
         text->setZValue(10);
         m_labels.append(text);
+
+        // A draw has a body of no height: without a mark of its own its slot would look empty.
+        QGraphicsRectItem* mark = nullptr;
+        if (result == 0) {
+            mark = new QGraphicsRectItem(chart());
+            mark->setBrush(kDraw);
+            mark->setPen(Qt::NoPen);
+            mark->setZValue(6);
+        }
+        m_drawMarks.append(mark);
     }
     m_axisX->clear();
     m_axisX->append(categories);
@@ -286,8 +302,15 @@ void WinLossChart::placeLabels()
         return;
     const qreal slot = area.width() / count;
 
+    for (int index = 0; index < count; ++index) {
+        if (QGraphicsRectItem* mark = m_drawMarks.value(index))
+            mark->setRect(barRect(area, count, index, 0));
+    }
+
     // A full season leaves a bar a few pixels: the labels first get smaller, down to a size still readable, and
-    // when even that is too wide only every n-th label shows. The tooltip names every game's difference anyway.
+    // when even that is too wide they alternate between two rows, so each has the room of two slots and every bar
+    // keeps its label. Only a season too long even for that shows every n-th label; the tooltip names every game's
+    // difference anyway.
     QFont font = this->font();
     const int largest = qMax(kSmallestLabel, QFontInfo(font).pixelSize());
     qreal widest = 0.0;
@@ -301,13 +324,21 @@ void WinLossChart::placeLabels()
         if (widest + kLabelGap <= slot)
             break;
     }
-    const int every = qMax(1, int(std::ceil((widest + kLabelGap) / qMax(1.0, slot))));
+    const bool twoRows = widest + kLabelGap > slot;
+    const int rows = twoRows ? 2 : 1;
+    const int every = qMax(1, int(std::ceil((widest + kLabelGap) / qMax(1.0, rows * slot))));
 
     for (int index = 0; index < count; ++index) {
         QGraphicsSimpleTextItem* text = m_labels[index];
+        const int shown = index / every; // the place of the label among those shown
         text->setVisible(index % every == 0);
         const QRectF bounds = text->boundingRect();
         const qreal centre = area.left() + (index + 0.5) * slot;
-        text->setPos(centre - bounds.width() / 2.0, area.bottom() + (kLabelBand - bounds.height()) / 2.0);
+        qreal top = area.bottom() + (kLabelBand - bounds.height()) / 2.0;
+        if (twoRows) {
+            // Upper row just under the axis line, lower row at the band's bottom edge.
+            top = shown % 2 == 0 ? area.bottom() + 1.0 : area.bottom() + kLabelBand - bounds.height();
+        }
+        text->setPos(centre - bounds.width() / 2.0, top);
     }
 }

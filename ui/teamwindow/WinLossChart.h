@@ -10,12 +10,14 @@
 class QBarCategoryAxis;
 class QCandlestickSeries;
 class QGraphicsLineItem;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QValueAxis;
 
 // The season at a glance: one candlestick bar per game in game order, a green bar up for a win, a red bar down for a
-// loss, none for a draw, each labelled with its goal difference; no y axis. The plot area runs from the top-left
-// corner to 20 pixels above the bottom edge, with the zero line in its middle; the band below holds the labels.
+// loss, a short black mark on the zero line for a draw, each labelled with its goal difference; no y axis. The plot
+// area runs from the top-left corner to 20 pixels above the bottom edge, with the zero line in its middle; the band
+// below holds the labels, on two alternating rows when one row has no room for all of them.
 // Resting the pointer on a bar shows the game as the chart's tooltip; a click opens its match report.
 //
 // The labels are drawn by the chart itself rather than by its category axis: an axis keeps each label text once,
@@ -45,8 +47,8 @@ public:
 
     // The plot area of a chart of `size`.
     static QRectF plotAreaFor(const QSizeF& size);
-    // The body of bar `index` of `count` bars in `plotArea`; a draw gets a thin band on the zero line so its game
-    // can be pointed at as well.
+    // The body of bar `index` of `count` bars in `plotArea`; a draw gets a thin band on the zero line, drawn as its
+    // mark, so its game can be seen and pointed at as well.
     static QRectF barRect(const QRectF& plotArea, int count, int index, int result);
     // The index of the bar under `point` (chart coordinates), -1 for none.
     static int barAt(const QRectF& plotArea, const QList<int>& results, const QPointF& point);
@@ -86,4 +88,5 @@ private:
     QValueAxis* m_axisY = nullptr;
     QGraphicsLineItem* m_axisLine = nullptr;
     QList<QGraphicsSimpleTextItem*> m_labels;
+    QList<QGraphicsRectItem*> m_drawMarks; // per game; none for a game that is no draw
 };
