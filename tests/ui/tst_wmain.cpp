@@ -146,6 +146,8 @@ private Q_SLOTS:
     void textsAndColumns();
     void listFillsAndSearches();
     void userColumnWidthsStay();
+    void everyColumnStaysInView_data();
+    void everyColumnStaysInView();
     void sortByHeading_data();
     void sortByHeading();
     void evenRowsTintedAndGlyphsDrawn();
@@ -301,13 +303,97 @@ void TestWMain::userColumnWidthsStay()
         return widths;
     }();
 
-    // Searching rebuilds the list, a larger window gives it more room: the user's widths stay.
+    // Searching rebuilds the list, a larger window gives it more room: the user's widths stay, and the room goes to
+    // "Liga", the name column he left as it was.
     QTest::keyClicks(window->tSuche(), "o");
     window->resize(window->width() + 200, window->height());
     QTest::keyClick(window->tSuche(), Qt::Key_Backspace);
     QCoreApplication::processEvents();
     for (int column = 0; column < list->columnCount(); ++column)
-        QCOMPARE(list->columnWidth(column), chosen.at(column));
+        QCOMPARE(list->columnWidth(column), chosen.at(column) + (column == 2 ? 200 : 0));
+}
+
+void TestWMain::everyColumnStaysInView_data()
+{
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("drag");
+    // Whether the list has room for the whole drag; otherwise the column stops where the names keep their minimum.
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("1024 x 768, Liga 48 wider") << QSize(1024, 768) << 2 << 48 << true;
+    QTest::newRow("1024 x 768, Mannschaft 48 wider") << QSize(1024, 768) << 1 << 48 << true;
+    QTest::newRow("1024 x 768, Spiele 48 wider") << QSize(1024, 768) << 3 << 48 << true;
+    QTest::newRow("1024 x 768, Mannschaft 400 wider") << QSize(1024, 768) << 1 << 400 << false;
+    QTest::newRow("800 x 600, Saison 48 wider") << QSize(800, 600) << 0 << 48 << true;
+    QTest::newRow("800 x 600, Mannschaft 300 wider") << QSize(800, 600) << 1 << 300 << false;
+    QTest::newRow("800 x 600, Platz 500 wider") << QSize(800, 600) << 5 << 500 << false;
+}
+
+void TestWMain::everyColumnStaysInView()
+{
+    QFETCH(QSize, content);
+    QFETCH(int, column);
+    QFETCH(int, drag);
+    QFETCH(bool, whole);
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    const int extra = window->height() - window->centralWidget()->height();
+    window->resize(content.width(), content.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), content);
+    QTreeWidget* list = window->lbMannschaften();
+    QHeaderView* header = list->header();
+    QCoreApplication::processEvents();
+    const int before = list->columnWidth(column);
+
+    // The user drags the column's right edge, in steps as a hand does.
+    const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(header->viewport(), edge + QPoint(drag * step / 4, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(drag, 0));
+    QCoreApplication::processEvents();
+    saveScreenshot(window, "team-list-widened " + QString::fromLatin1(QTest::currentDataTag()));
+
+    // Every column, "🗑" last, lies wholly inside the list, the columns fill it, and both names keep room for their
+    // headings.
+    auto allInView = [&] {
+        const int room = list->viewport()->width();
+        int sum = 0;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const int left = header->sectionViewportPosition(c);
+            const int right = left + header->sectionSize(c);
+            if (left < 0 || right > room)
+                return QString("column %1 at %2..%3 of %4").arg(c).arg(left).arg(right).arg(room);
+            sum += header->sectionSize(c);
+        }
+        if (sum != room)
+            return QString("columns %1 wide in a list %2 wide").arg(sum).arg(room);
+        for (int c : {1, 2}) {
+            const QString heading = list->headerItem()->text(c);
+            if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(heading) + 8)
+                return QString("heading %1 cut").arg(heading);
+        }
+        return QString();
+    };
+    QCOMPARE(allInView(), QString());
+    const int widened = list->columnWidth(column);
+    if (whole)
+        QCOMPARE(widened, before + drag);
+    else
+        QVERIFY2(widened > before && widened < before + drag, qPrintable(QString::number(widened)));
+
+    // The smallest window keeps them in view; a large one gives the user his width back.
+    window->resize(800, 600 + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), QSize(800, 600));
+    QCOMPARE(allInView(), QString());
+    saveScreenshot(window, "team-list-smallest " + QString::fromLatin1(QTest::currentDataTag()));
+    window->resize(1280, 900 + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), QSize(1280, 900));
+    QCOMPARE(allInView(), QString());
+    QCOMPARE(list->columnWidth(column), widened);
 }
 
 void TestWMain::sortByHeading_data()

@@ -170,9 +170,13 @@ void wMain::CreateTeamList(QWidget* content)
     QHeaderView* header = m_lbMannschaften->header();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionResized, this, [this] {
-        if (!m_fitting)
-            m_userWidths = true;
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (m_fitting)
+            return;
+        m_chosen.at(column) = width;
+        if (column == 1 || column == 2)
+            m_heldName = column;
+        fitColumns(column);
     });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 }
@@ -404,18 +408,49 @@ void wMain::sortList()
     m_lbMannschaften->header()->setSortIndicator(m_sortColumn, m_sortOrder);
 }
 
-void wMain::fitColumns()
+void wMain::fitColumns(int dragged)
 {
-    // Every keystroke in the search field and every resize comes here; widths the user has set stay as they are.
-    if (m_userWidths)
-        return;
+    // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave. The list has no horizontal scroll
+    // bar, so the columns always add up to its width: a wider column takes its room from the name columns, never
+    // from the view, and "🗑" (the only way to delete a team) stays at the right edge.
+    static constexpr std::array<int, 7> design{120, 0, 0, 70, 70, 70, 30};
+    static constexpr int nameMinimum = 100;
+    const int room = m_lbMannschaften->viewport()->width();
+    std::array<int, 7> widths{};
+    int fixed = 0;
+    for (int column : {0, 3, 4, 5, 6}) {
+        widths.at(column) = m_chosen.at(column) > 0 ? m_chosen.at(column) : design.at(column);
+        fixed += widths.at(column);
+    }
+    // Too little left for the names: a column being widened stops there; on a smaller window the fixed columns the
+    // user widened give back their extra width for the time being.
+    int missing = fixed + 2 * nameMinimum - room;
+    for (int column : {dragged, 6, 5, 4, 3, 0}) {
+        if (missing <= 0 || column < 0 || column == 1 || column == 2)
+            continue;
+        const int giveBack = qMin(missing, widths.at(column) - qMin(widths.at(column), design.at(column)));
+        widths.at(column) -= giveBack;
+        missing -= giveBack;
+        if (column == dragged)
+            m_chosen.at(column) = widths.at(column);
+    }
+    fixed = widths.at(0) + widths.at(3) + widths.at(4) + widths.at(5) + widths.at(6);
+
+    // The names: the one the user widened last keeps his width as far as the other keeps its minimum; the other
+    // takes the rest. Without a width of the user's they share it.
+    const int names = qMax(2 * nameMinimum, room - fixed);
+    const int held = m_heldName >= 0 ? m_heldName : 1;
+    const int other = held == 1 ? 2 : 1;
+    int heldWidth = m_chosen.at(held) > 0 ? m_chosen.at(held) : names - names / 2;
+    heldWidth = qBound(nameMinimum, heldWidth, names - nameMinimum);
+    if (dragged == held)
+        m_chosen.at(held) = heldWidth;
+    widths.at(held) = heldWidth;
+    widths.at(other) = names - heldWidth;
+
     const QScopedValueRollback fitting(m_fitting, true);
-    // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave.
-    const int fixed = 120 + 70 + 70 + 70 + 30;
-    const int star = qMax(20, (m_lbMannschaften->viewport()->width() - fixed) / 2);
-    const int widths[7] = {120, star, star, 70, 70, 70, 30};
     for (int column = 0; column < 7; ++column)
-        m_lbMannschaften->setColumnWidth(column, widths[column]);
+        m_lbMannschaften->setColumnWidth(column, widths.at(column));
 }
 
 bool wMain::lbMannschaften_CellClick(int row, int column)
@@ -525,8 +560,9 @@ bool wMain::eventFilter(QObject* watched, QEvent* event)
 
 bool wMain::listEvent(QObject* watched, QEvent* event)
 {
-    if (watched == m_lbMannschaften && event->type() == QEvent::Resize) {
-        QTimer::singleShot(0, this, [this] { fitColumns(); });
+    // A new size of the list, or of its rows' area when the vertical scroll bar comes or goes.
+    if ((watched == m_lbMannschaften || watched == m_lbMannschaften->viewport()) && event->type() == QEvent::Resize) {
+        fitColumns();
         return false;
     }
     if (watched != m_lbMannschaften->viewport())

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class AnchoredGeometry;
@@ -108,8 +109,10 @@ private:
     static Portal CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
-    // Fits the columns to the list's width, as long as the user has not set a width by hand.
-    void fitColumns();
+    // Fits the columns to the list's width: the widths the user has set stay, the two name columns take what is left,
+    // down to their minimum, so the fixed columns up to "🗑" stay in view. `dragged` is a column the user is
+    // widening; it is held to what leaves the name columns their minimum.
+    void fitColumns(int dragged = -1);
     void sortList();
     bool listEvent(QObject* watched, QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,7 +140,9 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // The bin cell the mouse went down on, so only a full click there asks to delete.
     int m_binPressRow = -1;
-    // Set once the user has dragged a column's width: from then on the widths are the user's.
-    bool m_userWidths = false;
+    // The width the user has dragged each column to; 0 where he has not.
+    std::array<int, 7> m_chosen{};
+    // Of the two name columns, the one the user widened last: the other gives way first.
+    int m_heldName = -1;
     bool m_fitting = false;
 };
