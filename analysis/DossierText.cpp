@@ -1,5 +1,7 @@
 #include "analysis/DossierText.h"
 
+#include "import/PortalTraits.h"
+
 namespace {
 
 QString cell(const QStringList& cells, int index)
@@ -24,7 +26,8 @@ bool hasPosition(const QString& flags)
 
 DossierText::Penalties DossierText::penaltiesOf(Portal portal)
 {
-    return portal == Portal::Sis ? Penalties::Separate : Penalties::OneCount;
+    const PortalTraits* traits = PortalTraits::find(portal);
+    return traits && traits->penaltiesApart ? Penalties::Separate : Penalties::OneCount;
 }
 
 QString DossierText::lineEnd()

@@ -40,7 +40,8 @@ public:
         Separate,
         OneCount,
     };
-    // The counting of `portal`: apart for SIS-Handball only, one count for every other portal (`Portal::None` too).
+    // The counting of `portal`: apart where its reports tell the kinds apart (PortalTraits::penaltiesApart:
+    // SIS-Handball), one count for every other portal (`Portal::None` too).
     static Penalties penaltiesOf(Portal portal);
 
     // The line end of every line the dossier builds.

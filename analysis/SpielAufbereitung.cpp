@@ -2,6 +2,7 @@
 
 #include "analysis/GameOutcome.h"
 #include "core/Portal.h"
+#include "import/PortalTraits.h"
 #include "import/TextValue.h"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
 {
     using ResultText::rounded;
     ResultCells out;
-    const bool sis = portal == Portal::Sis;
+    // Three penalty cells where the portal's reports tell the kinds apart, one ("Strafen") otherwise.
+    const PortalTraits* traits = PortalTraits::find(portal);
+    const bool sis = traits && traits->penaltiesApart;
     const auto n = [](qint64 v) { return QString::number(v); };
 
     for (const SpielerPtr& p : results.dSpieler.values()) {

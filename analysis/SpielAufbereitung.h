@@ -30,7 +30,8 @@ struct ResultCells
 };
 
 // Officials list, player list and home/away statistics from the run's season records and games, for the portal of
-// the open team. Only SIS-Handball gets the long rows; every other portal, `Portal::None` included, the short ones.
+// the open team. A portal whose reports tell the penalty kinds apart (PortalTraits::penaltiesApart: SIS-Handball) gets
+// the long rows; every other portal, `Portal::None` included, the short ones.
 ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal);
 
 // Pieces, public for the tests of the edge cases.

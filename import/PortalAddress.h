@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Every address the program builds for a portal, in one place: the team page, the league table, the report the
-// analysis requests and the report link the windows open. The hosts themselves live in core/Hosts.h. Each returns
-// empty text for `Portal::None`.
+// Every address the program builds for a portal: the team page, the league table, the report the analysis requests
+// and the report link the windows open. Each portal builds its own in its PortalTraits (import/Portal<Name>.cpp);
+// the hosts themselves live in core/Hosts.h. Each returns empty text for `Portal::None`.
 namespace PortalAddress {
 
 // The team page from the stored team-page key `lkMannschaft` (for nuLiga the key is the whole address).

@@ -4,6 +4,7 @@
 #include "import/Nuliga.h"
 #include "import/PageReader.h"
 #include "import/PersonNames.h"
+#include "import/PortalTraits.h"
 #include "import/RuleSets.h"
 #include "import/TextValue.h"
 
@@ -123,17 +124,9 @@ ReadPersons ReportReader::ReadSide(ReportKind side, const QString& page, const Q
 
 ReadPersons ReportReader::readElement(const QString& element) const
 {
-    switch (portal()) {
-    case Portal::Sis:
-        return GetSpielerDataSIS(element.split(u'\n'), false);
-    case Portal::H4a:
-        return GetSpielerDataH4A(element.split(u' '));
-    case Portal::Nuliga:
-        return GetSpielerDataNuliga(element.split(u'\n'));
-    case Portal::None:
-        break;
-    }
-    return {};
+    // Each portal names its person reader in its PortalTraits.
+    const PortalTraits* portal = PortalTraits::find(this->portal());
+    return portal ? portal->readPersons(*this, element) : ReadPersons();
 }
 
 ReadPersons ReportReader::GetSpielerDataSIS(const QList<SpielerDatensatz>& records) const

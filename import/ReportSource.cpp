@@ -1,13 +1,13 @@
 #include "import/ReportSource.h"
 
 #include "import/PageReader.h"
+#include "import/PortalTraits.h"
 
 #include <utility>
 
-namespace {
+namespace ReportSource {
 
-// The page as the portal or the conversion service answers it.
-ReportPage fetched(PageReader& pages, const QString& teamsRules, const QString& address)
+ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address)
 {
     pages.ErrorMsg.clear();
     ReportPage out;
@@ -23,21 +23,11 @@ ReportPage fetched(PageReader& pages, const QString& teamsRules, const QString& 
     return out;
 }
 
-} // namespace
-
-namespace ReportSource {
-
 ReportPage fetch(PageReader& pages, const QString& teamsRules, const QString& address)
 {
-    switch (pages.portal()) {
-    case Portal::Sis:
-    case Portal::H4a:
-    case Portal::Nuliga:
-        return fetched(pages, teamsRules, address);
-    case Portal::None:
-        break;
-    }
-    return {};
+    // Each portal names its way to the page in its PortalTraits.
+    const PortalTraits* portal = PortalTraits::find(pages.portal());
+    return portal ? portal->reportPage(pages, teamsRules, address) : ReportPage();
 }
 
 } // namespace ReportSource

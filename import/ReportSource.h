@@ -13,10 +13,11 @@ struct ReportPage
 };
 
 // Where the page of a match report comes from before ReportReader reads it. Every page the report rule sets read
-// enters the program here: SIS-Handball's live ticker as the portal serves it, the Handball4All and nuLiga reports as
-// the maker's conversion service converts them. A report the program converts itself (the Handball4All report PDF,
-// turned into the page layout the Handball4All rule sets read) belongs here too: its converted page is handed on in
-// place of a fetched one, and nothing after this step tells the two apart.
+// enters the program here, by the way its portal names in PortalTraits::reportPage: SIS-Handball's live ticker as the
+// portal serves it, the Handball4All and nuLiga reports as the maker's conversion service converts them (asServed).
+// A report the program converts itself (the Handball4All report PDF, turned into the page layout the Handball4All
+// rule sets read) is a reportPage of its own: its converted page is handed on in place of a fetched one, and nothing
+// after this step tells the two apart.
 //
 // Touches only the page reader it is given (its portal, its cancel flag) and no database, so several reports can be
 // fetched at once on other threads.
@@ -26,5 +27,8 @@ namespace ReportSource {
 // address stands in for an empty one. An answer with an error status (404, the converter's refusal) counts as no
 // page. Nothing for `Portal::None`.
 ReportPage fetch(PageReader& pages, const QString& teamsRules, const QString& address);
+
+// The page as the portal, or the conversion service, answers the request at `address`.
+ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address);
 
 } // namespace ReportSource

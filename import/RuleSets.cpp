@@ -2,6 +2,7 @@
 
 #include "core/Hosts.h"
 #include "core/Portal.h"
+#include "import/PortalTraits.h"
 
 #include <QHash>
 #include <QList>
@@ -314,24 +315,11 @@ QString RuleSets::nameForPortal(Portal portal, const QString& kind)
 {
     if (!kinds().contains(kind)) // exact, letter case included
         return {};
-    QString prefix;
-    switch (portal) {
-    case Portal::Sis:
-        prefix = QStringLiteral("SISrpXML");
-        break;
-    case Portal::H4a:
-        prefix = QStringLiteral("H4ArpXML");
-        break;
-    case Portal::Nuliga:
-        prefix = QStringLiteral("NUrpXML");
-        break;
-    case Portal::None:
-        return {};
-    }
-    if (prefix.isEmpty()) // a number cast to Portal that names none of the three
+    const PortalTraits* traits = PortalTraits::find(portal);
+    if (!traits) // Portal::None, or a number cast to Portal that names no portal
         return {};
     // Handball4All has no league-table link set, so its name is simply not among the built-in ones.
-    const QString name = prefix + kind;
+    const QString name = QString::fromLatin1(traits->ruleSetPrefix) + kind;
     return builtInTexts().contains(name) ? name : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "core/MyFunctions.h"
 #include "import/PageReader.h"
 #include "import/PortalAddress.h"
+#include "import/PortalTraits.h"
 #include "import/RawData.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
@@ -309,10 +310,8 @@ bool TeamPageImport::readGameList()
         return false;
     }
     names.removeLast();
-    if (team.portal() == Portal::H4a)
-        names = h4aMannschaften(names);
-    else if (team.portal() == Portal::Nuliga)
-        names = nuLigaMannschaften(names);
+    if (const PortalTraits* portal = PortalTraits::find(team.portal()))
+        names = portal->gameListTeams(names);
     // A page whose cells no longer match leaves no name at all: there is no own team to take.
     if (std::all_of(names.cbegin(), names.cend(), [](const QString& name) { return name.isEmpty(); })) {
         message(msgNoTeams());
@@ -343,17 +342,23 @@ TeamPageImport::OwnTeam TeamPageImport::ownTeamOf(QStringList names)
 TeamPageImport::Games TeamPageImport::gamesOf(Portal portal, const QString& games, qint64 scheduled)
 {
     Games result;
-    if (portal == Portal::Sis) {
+    // Whether the games cell holds the total too is the portal's: its standing function calls this with its own value.
+    switch (portal) {
+    case Portal::Sis:
         result.played = TextValue::valueOf(games.section(u'/', 0, 0));
         result.total = TextValue::valueOf(games.section(u'/', 1, 1));
         // Without "/" or with a total of 0 the cell says nothing about the season's end; a season marked finished
         // is never read again.
         result.finished = games.contains(u'/') && result.total > 0 && result.played == result.total;
-    } else {
-        result.played = TextValue::valueOf(games);
-        result.total = scheduled;
-        result.finished = result.total > 0 && result.played == result.total;
+        return result;
+    case Portal::H4a:
+    case Portal::Nuliga:
+    case Portal::None:
+        break;
     }
+    result.played = TextValue::valueOf(games);
+    result.total = scheduled;
+    result.finished = result.total > 0 && result.played == result.total;
     return result;
 }
 
@@ -398,8 +403,9 @@ bool TeamPageImport::readTable()
 {
     MannschaftObj& team = *m_team;
     const Portal portal = team.portal();
+    const PortalTraits* traits = PortalTraits::find(portal);
     QString leagueKey;
-    if (portal == Portal::Sis) {
+    if (traits && traits->tableOnOwnPage) {
         QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
@@ -411,14 +417,14 @@ bool TeamPageImport::readTable()
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
-    if (portal == Portal::Nuliga) {
+    if (traits && !traits->standingFromOwnRow) {
         const RawData::Block block(RawData::firstBlock(table).trimmed(), names);
         // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
         // games would be one short in a double round robin and wrong in a single one).
         const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_teamCount);
         team.Platz = place;
         team.lkMannschaft = LinkMannschaftsseite;
-        takeStanding(standingNuliga(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
+        takeStanding(traits->standing(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
     } else {
         if (!readOwnRow(table))
             return false;
@@ -486,14 +492,17 @@ bool TeamPageImport::readOwnRow(const QString& table)
     const RawData::Block& found = blocks.at(own);
     team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
-    if (team.portal() == Portal::Sis) {
-        const Standing standing = standingSis(cells, SpielGesamtOffiziell);
-        // SIS-Handball's own row counts the games; the game list's count gives way to it.
-        SpielGesamtOffiziell = standing.counts.played;
-        takeStanding(standing);
-    } else {
-        takeStanding(standingH4a(cells, SpielGesamtOffiziell));
+    // Only a portal's own rows come this far: Portal::None has no rule sets, so no table.
+    const PortalTraits* portal = PortalTraits::find(team.portal());
+    if (!portal) {
+        message(msgNoTable());
+        return false;
     }
+    const Standing standing = portal->standing(cells, SpielGesamtOffiziell);
+    // A row that counts the games (SIS-Handball's): the game list's count gives way to it.
+    if (portal->standingCountsGames)
+        SpielGesamtOffiziell = standing.counts.played;
+    takeStanding(standing);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
+#include "import/PortalTraits.h"
 #include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/Lists.h"
@@ -245,7 +246,8 @@ void dlgSpieler::CreateFigures(QWidget* content)
                     QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")},
                    {.takesFocus = false, .scrolls = false});
     // lbSp_Open: the columns follow the portal once, for the window's life.
-    if (portal == Portal::H4a || portal == Portal::Nuliga) {
+    const PortalTraits* traits = PortalTraits::find(portal);
+    if (traits && !traits->penaltiesApart) {
         m_lbSp->setColumnCount(7);
         m_lbSp->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Strafen")));
     }
@@ -502,8 +504,8 @@ void dlgSpieler::loadRow(int r)
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
     m_lbSp->setRowCount(0);
-    const Portal portal = shown.team()->portal();
-    const int cells = portal == Portal::Sis ? 9 : portal == Portal::None ? 0 : 7;
+    const PortalTraits* traits = PortalTraits::find(shown.team()->portal());
+    const int cells = !traits ? 0 : traits->penaltiesApart ? 9 : 7;
     if (cells > 0) {
         m_lbSp->setRowCount(1);
         for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {

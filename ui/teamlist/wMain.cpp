@@ -9,7 +9,7 @@
 #include "core/TeamStore.h"
 #include "core/Version.h"
 #include "core/VersionCheck.h"
-#include "import/Portal.h"
+#include "import/TeamAddress.h"
 #include "import/RuleSetDownload.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"

@@ -1,5 +1,7 @@
 #include "ui/teamwindow/ListColumns.h"
 
+#include "import/PortalTraits.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -15,9 +17,11 @@ const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"
                            QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
                            QStringLiteral("2m"),        QStringLiteral("D/D+B")};
 
+// One "Strafen" column where the portal's reports do not tell the penalty kinds apart.
 bool shortSet(Portal portal)
 {
-    return portal == Portal::H4a || portal == Portal::Nuliga;
+    const PortalTraits* traits = PortalTraits::find(portal);
+    return traits && !traits->penaltiesApart;
 }
 
 // The first `count` headings, the last one renamed "Strafen".

@@ -12,7 +12,8 @@ class QTreeWidget;
 
 // The column sets of the team window's lists by portal, as data, and the widths in the list notation: comma-separated
 // pixel widths with "*" for the columns that share what the others leave. SIS-Handball (and `Portal::None`)
-// shows the full sets; Handball4All and nuLiga report only one kind of penalty, so their sets end in "Strafen".
+// shows the full sets; a portal that reports only one kind of penalty (PortalTraits::penaltiesApart false:
+// Handball4All, nuLiga) gets sets that end in "Strafen".
 class ListColumns : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui/teamwindow/TeamResults.h"
 
+#include "import/PortalTraits.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,7 +62,9 @@ int TeamResults::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_team->portal() == Portal::Sis ? int(ColumnCount) : int(Gelb) + 1;
+    // The three penalty columns where the portal's reports tell the kinds apart, one ("Strafen") otherwise.
+    const PortalTraits* portal = PortalTraits::find(m_team->portal());
+    return portal && portal->penaltiesApart ? int(ColumnCount) : int(Gelb) + 1;
 }
 
 QVariant TeamResults::data(const QModelIndex& index, int role) const

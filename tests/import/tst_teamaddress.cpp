@@ -1,8 +1,8 @@
-#include "import/Portal.h"
+#include "import/TeamAddress.h"
 
 #include <QtTest>
 
-class tst_Portal : public QObject
+class tst_TeamAddress : public QObject
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ private slots:
     void typedTeamAddress();
 };
 
-void tst_Portal::typedTeamAddress_data()
+void tst_TeamAddress::typedTeamAddress_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("address"); // empty: refused
@@ -43,14 +43,14 @@ void tst_Portal::typedTeamAddress_data()
                            << "";
 }
 
-void tst_Portal::typedTeamAddress()
+void tst_TeamAddress::typedTeamAddress()
 {
     QFETCH(QString, typed);
     QFETCH(QString, address);
     QCOMPARE(::typedTeamAddress(typed), address);
 }
 
-void tst_Portal::checkSportsystem_data()
+void tst_TeamAddress::checkSportsystem_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<Portal>("portal");
@@ -92,12 +92,12 @@ void tst_Portal::checkSportsystem_data()
     QTest::newRow("other site") << "https://www.example.com/Default.aspx?view=Mannschaft&Liga=1" << Portal::None;
 }
 
-void tst_Portal::checkSportsystem()
+void tst_TeamAddress::checkSportsystem()
 {
     QFETCH(QString, address);
     QFETCH(Portal, portal);
     QCOMPARE(CheckSportsystem(address), portal);
 }
 
-QTEST_GUILESS_MAIN(tst_Portal)
-#include "tst_portal.moc"
+QTEST_GUILESS_MAIN(tst_TeamAddress)
+#include "tst_teamaddress.moc"

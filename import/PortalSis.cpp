@@ -1,0 +1,115 @@
+// SIS-Handball: what sets it apart from the other portals. Every field of its PortalTraits is filled here.
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
+
+#include "core/Hosts.h"
+#include "import/PortalTraits.h"
+#include "import/RawData.h"
+#include "import/ReportReader.h"
+#include "import/ReportSource.h"
+
+#include <QUrl>
+
+namespace {
+
+// A game on the SIS-Handball live ticker: the analysis reads its report there, and the windows open the same page.
+QString liveticker(const QString& key)
+{
+    return QStringLiteral("http://") + Hosts::sisLiveticker() + QStringLiteral("/game/show/") + key;
+}
+
+bool isTeamPage(const QString& address)
+{
+    // Any host of the SIS-Handball domain.
+    const QString sis = Hosts::sisDomain() + QStringLiteral("/Default.aspx?view=Mannschaft&Liga=");
+    return address.contains(sis, Qt::CaseInsensitive);
+}
+
+QString teamPage(const QString& lkMannschaft)
+{
+    return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Mannschaft&Liga=") +
+           lkMannschaft;
+}
+
+// The league table is a page of its own, named by the league key the team page links to.
+QString table(const QString&, const QString& leagueKey)
+{
+    return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
+           leagueKey;
+}
+
+QString reportRequest(const QString& key, const QString&)
+{
+    return liveticker(QString::fromLatin1(QUrl::toPercentEncoding(key)));
+}
+
+QString reportLink(const QString& lkLiveticker, const QString&)
+{
+    return liveticker(lkLiveticker);
+}
+
+// The game list's blocks are the team names as they are.
+QStringList gameListTeams(const QStringList& blocks)
+{
+    return blocks;
+}
+
+ReportCut cutTeams(const QString& raw, const QString& address)
+{
+    ReportCut result;
+    QString text = RawData::withoutName(raw, QStringLiteral("Mannschaft"));
+    text.remove(u'\n');
+    result.elements = RawData::blocks(text);
+    // One block per team and the remainder after the last separator: both names must be there, or the guest would
+    // be taken for the home team.
+    const bool bothNames =
+        result.elements.size() >= 3 && !result.elements.at(0).isEmpty() && !result.elements.at(1).isEmpty();
+    if (!bothNames) {
+        result.finish = true;
+        result.error = ReportCutter::teamsFailure(address);
+        return result;
+    }
+    result.elements.removeLast();
+    return result;
+}
+
+QStringList cutPersons(ReportKind, const QString& raw)
+{
+    // Line ends stay: they separate the cells of a row. The first block is the table's heading row.
+    QString text = RawData::withoutName(raw, QStringLiteral("Spieler"));
+    text.remove(QStringLiteral("<td>"));
+    text.remove(QStringLiteral("</td>"));
+    return ReportCutter::blocksBetween(text, 1, 1);
+}
+
+// One person a row, its cells one a line.
+ReadPersons readPersons(const ReportReader& reader, const QString& element)
+{
+    return reader.GetSpielerDataSIS(element.split(u'\n'), false);
+}
+
+} // namespace
+
+const PortalTraits& sisPortal()
+{
+    static const PortalTraits traits{
+        .portal = Portal::Sis,
+        .isTeamPage = isTeamPage,
+        .teamPage = teamPage,
+        .table = table,
+        .reportRequest = reportRequest,
+        .reportLink = reportLink,
+        .ruleSetPrefix = "SISrpXML",
+        .gameListTeams = gameListTeams,
+        .tableOnOwnPage = true,
+        .standingFromOwnRow = true,
+        .standing = TeamPageImport::standingSis,
+        // SIS-Handball's own row counts the games ("played/total").
+        .standingCountsGames = true,
+        .reportPage = ReportSource::asServed,
+        .cutTeams = cutTeams,
+        .cutPersons = cutPersons,
+        .readPersons = readPersons,
+        .penaltiesApart = true,
+    };
+    return traits;
+}

@@ -1,0 +1,23 @@
+#include "import/PortalTraits.h"
+
+const PortalTraits* PortalTraits::find(Portal portal)
+{
+    // No default: a new value of Portal must name its record here.
+    switch (portal) {
+    case Portal::Sis:
+        return &sisPortal();
+    case Portal::H4a:
+        return &h4aPortal();
+    case Portal::Nuliga:
+        return &nuligaPortal();
+    case Portal::None:
+        return nullptr;
+    }
+    return nullptr; // a number cast to Portal that names none
+}
+
+const QList<const PortalTraits*>& PortalTraits::all()
+{
+    static const QList<const PortalTraits*> records{&sisPortal(), &h4aPortal(), &nuligaPortal()};
+    return records;
+}
