@@ -2,10 +2,13 @@
 // SIS-Handball demo team in a throwaway data folder, gives the players positions and remarks and the team a note,
 // opens the team list, the team window, the player window, the heat map and the dossier offscreen, grabs each,
 // marks the places that the guide's page texts number, and writes the five PNGs into the folder given.
+#include "GuideMarks.h"
+#include "analysis/HeatMapData.h"
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Dialogs.h"
+#include "core/QXRect.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -14,12 +17,14 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPainter>
@@ -126,59 +131,91 @@ private:
     QProcess m_process;
 };
 
-// Numbered red marks on a window's picture, each at a point of the window.
+using GuideMarks::Align;
+using GuideMarks::Place;
+using GuideMarks::Side;
+
+// Numbered red marks on a window's picture, each beside the control or text it numbers, never on it.
 class Marks
 {
 public:
     explicit Marks(QWidget* window) : m_window(window), m_image(window->grab().toImage())
     {
-        m_radius = qMax(15, m_image.width() / 45);
+        m_radius = qMax(13, m_image.width() / 60);
     }
 
-    // Mark `number` just inside the top-left corner of the control named `name`, or at `local` in it.
-    void at(int number, const QString& name, QPoint local = QPoint(-1, -1))
+    // The rectangle of a control in the picture.
+    QRect rectOf(QWidget* control) const
     {
-        at(number, m_window->findChild<QWidget*>(name), local, name);
+        return control ? QRect(control->mapTo(m_window, QPoint(0, 0)), control->size()) : QRect();
     }
-    void at(int number, QWidget* control, QPoint local = QPoint(-1, -1), const QString& name = QString())
+    QRect rectOf(const QString& name) const { return rectOf(m_window->findChild<QWidget*>(name)); }
+    // The text of a list cell in the picture: as wide as the text, from where the cell aligns it.
+    QRect textOf(QAbstractItemView* list, int row, int column) const
     {
-        if (!control || !control->isVisible()) {
-            say(QStringLiteral("Hinweis: %1 hat kein sichtbares \"%2\", Marke %3 fehlt")
-                    .arg(m_window->objectName(), name.isEmpty() ? QStringLiteral("?") : name)
-                    .arg(number));
+        if (!list || row >= list->model()->rowCount() || column >= list->model()->columnCount())
+            return {};
+        const QModelIndex index = list->model()->index(row, column);
+        const QRect cell = list->visualRect(index);
+        const int width = qMin(cell.width(), list->fontMetrics().horizontalAdvance(index.data().toString()) + 8);
+        const int align = index.data(Qt::TextAlignmentRole).toInt();
+        const int left = align & Qt::AlignHCenter ? cell.center().x() - width / 2 : cell.left();
+        return QRect(list->viewport()->mapTo(m_window, QPoint(left, cell.top())), QSize(width, cell.height()));
+    }
+    // A point of a control, as a small target.
+    QRect pointOf(QWidget* control, QPoint local) const
+    {
+        return control ? QRect(control->mapTo(m_window, local) - QPoint(6, 6), QSize(13, 13)) : QRect();
+    }
+
+    // Mark `number` beside `target` on the first of `places` where it fits in the picture and covers neither the
+    // marks placed before nor `avoid`.
+    void beside(int number, const QRect& target, const QList<Place>& places, QList<QRect> avoid = {})
+    {
+        if (target.isEmpty()) {
+            say(QStringLiteral("Hinweis: %1 hat kein Ziel für Marke %2").arg(m_window->objectName()).arg(number));
+            ++m_misplaced;
             return;
         }
-        if (local.x() < 0)
-            local = QPoint(m_radius * 3 / 5, m_radius * 3 / 5);
-        draw(number, control->mapTo(m_window, local));
+        avoid += m_placed;
+        const QRect mark = GuideMarks::beside(target, m_radius, m_image.rect(), places, avoid);
+        if (!GuideMarks::isBeside(mark, target)) {
+            say(QStringLiteral("Fehler: %1, Marke %2 passt nicht neben ihr Ziel")
+                    .arg(m_window->objectName())
+                    .arg(number));
+            ++m_misplaced;
+            return;
+        }
+        m_placed.append(mark);
+        draw(number, mark);
     }
-    // Mark `number` at a point of the window itself.
-    void atPoint(int number, QPoint point) { draw(number, point); }
 
-    bool save(const QString& path) const { return m_image.save(path, "PNG"); }
+    int misplaced() const { return m_misplaced; }
+    bool save(const QString& path) const { return m_misplaced == 0 && m_image.save(path, "PNG"); }
 
 private:
-    void draw(int number, QPoint centre)
+    void draw(int number, const QRect& mark)
     {
         QPainter painter(&m_image);
         painter.setRenderHint(QPainter::Antialiasing);
         const int r = m_radius;
-        centre.setX(qBound(r + 1, centre.x(), m_image.width() - r - 1));
-        centre.setY(qBound(r + 1, centre.y(), m_image.height() - r - 1));
+        const QPointF centre = QRectF(mark).center();
         painter.setPen(QPen(Qt::white, qMax(2, r / 6)));
         painter.setBrush(QColor(200, 30, 30));
-        painter.drawEllipse(centre, r, r);
+        painter.drawEllipse(centre, r - 1, r - 1);
         QFont font = painter.font();
         font.setBold(true);
         font.setPixelSize(int(r * 1.3));
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(centre.x() - r, centre.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(number));
+        painter.drawText(mark, Qt::AlignCenter, QString::number(number));
     }
 
     QWidget* m_window;
     QImage m_image;
-    int m_radius = 11;
+    int m_radius = 13;
+    int m_misplaced = 0;
+    QList<QRect> m_placed;
 };
 
 // Positions, main positions, left hands and remarks for the demo team's players, and a team note, so that the
@@ -298,14 +335,12 @@ int main(int argc, char** argv)
 
     {
         Marks marks(list);
-        marks.at(1, list->txtURL());
-        marks.at(2, list->lbMannschaften(), QPoint(20, 60));
-        marks.at(3, list->tSuche());
         QTreeWidget* teams = list->lbMannschaften();
-        if (teams->topLevelItemCount() > 0) {
-            const QRect bin = teams->visualRect(teams->model()->index(0, teams->columnCount() - 1));
-            marks.at(4, teams->viewport(), bin.center());
-        }
+        marks.beside(1, marks.rectOf(list->txtURL()), {{Side::Above, Align::Start}});
+        marks.beside(2, marks.textOf(teams, 0, 1), {{Side::Right, Align::Centre}});
+        marks.beside(3, marks.rectOf(list->tSuche()), {{Side::Left, Align::Centre}});
+        marks.beside(4, marks.textOf(teams, 0, teams->columnCount() - 1),
+                     {{Side::Below, Align::Centre}, {Side::Left, Align::Centre}});
         write(marks, QStringLiteral("StartOverview"));
     }
 
@@ -319,11 +354,11 @@ int main(int argc, char** argv)
     settle();
     {
         Marks marks(team);
-        marks.at(1, team->lbHeader1());
-        marks.at(2, team->lbOffizielle());
-        marks.at(3, team->lbStatistik());
-        marks.at(4, team->lbErgebnisse(), QPoint(20, 60));
-        marks.at(5, QStringLiteral("cnvSpiele"));
+        marks.beside(1, marks.textOf(team->lbHeader1(), 0, 0), {{Side::Right, Align::End}});
+        marks.beside(2, marks.textOf(team->lbOffizielle(), 0, 0), {{Side::Right, Align::End}});
+        marks.beside(3, marks.textOf(team->lbStatistik(), 0, 0), {{Side::Left, Align::End}});
+        marks.beside(4, marks.textOf(team->lbErgebnisse(), 0, 1), {{Side::Right, Align::End}});
+        marks.beside(5, marks.rectOf(QStringLiteral("cnvSpiele")), {{Side::Above, Align::Start}});
         write(marks, QStringLiteral("AnalyseOverview"));
     }
 
@@ -340,13 +375,16 @@ int main(int argc, char** argv)
     if (dlgSpieler* player = dlgSpieler::existing()) {
         settle();
         Marks marks(player);
-        marks.at(1, player->tTrikot());
-        marks.at(2, player->lbSp());
-        marks.at(3, player->cbPos(0));
-        marks.at(4, player->popHaupt());
-        marks.at(5, player->cnvFoto());
-        marks.at(6, player->taBemerkung());
-        marks.at(7, player->lb());
+        marks.beside(1, marks.rectOf(player->tTrikot()), {{Side::Left, Align::Centre}});
+        marks.beside(2, marks.rectOf(player->lbSp()), {{Side::Below, Align::Centre}});
+        QRect positions;
+        for (int k = 0; k < 7; ++k)
+            positions |= marks.rectOf(player->cbPos(k));
+        marks.beside(3, positions, {{Side::Right, Align::Centre}});
+        marks.beside(4, marks.rectOf(player->popHaupt()), {{Side::Right, Align::Centre}});
+        marks.beside(5, marks.rectOf(player->cnvFoto()), {{Side::Left, Align::Start}});
+        marks.beside(6, marks.rectOf(player->taBemerkung()), {{Side::Below, Align::Centre}});
+        marks.beside(7, marks.rectOf(player->lb()), {{Side::Above, Align::End}});
         write(marks, QStringLiteral("AnalyseSpielerInfos"));
         player->close();
         settle();
@@ -360,13 +398,41 @@ int main(int argc, char** argv)
     if (auto* heatMap = team->findChild<dlgHeatMap*>()) {
         settle();
         Marks marks(heatMap);
-        // Beside the popup, so its choice stays readable.
-        if (auto* games = heatMap->findChild<QWidget*>(QStringLiteral("popSpiele")))
-            marks.at(1, games, QPoint(games->width() + 22, games->height() / 2));
-        // The 7-metre line, a circle, and the click that lists a position's scorers, on the court.
-        marks.at(2, QStringLiteral("cnvHeatMap"), QPoint(180, 15));
-        marks.at(3, QStringLiteral("cnvHeatMap"), QPoint(222, 232));
-        marks.at(4, QStringLiteral("cnvHeatMap"), QPoint(372, 172));
+        QWidget* court = heatMap->findChild<QWidget*>(QStringLiteral("cnvHeatMap"));
+        // What the court shows: its circles, and the 7-metre line as the map draws it (20 pixels, baseline 20).
+        QList<QRect> circles;
+        QRect strongest;
+        qint64 most = -1;
+        for (const QXRect& area : heatMap->imgRect()) {
+            if (area.Position == HeatMapData::kUnbekannt)
+                continue;
+            const QRect circle(court->mapTo(heatMap, area.topLeft()), area.size());
+            circles.append(circle);
+            if (area.Tore > most) {
+                most = area.Tore;
+                strongest = circle;
+            }
+        }
+        QFont font = court->font();
+        font.setPixelSize(20);
+        const QFontMetrics metrics(font);
+        const QRect sevens(court->mapTo(heatMap, QPoint(200, 20 - metrics.ascent())),
+                           QSize(metrics.horizontalAdvance(dlgHeatMap::Text7m(heatMap->t())), metrics.height()));
+        QList<QRect> shown = circles;
+        shown.append(sevens);
+        const QList<Place> around = {{Side::Right, Align::Centre},
+                                     {Side::Left, Align::Centre},
+                                     {Side::Below, Align::Centre},
+                                     {Side::Above, Align::Centre}};
+        marks.beside(1, marks.rectOf(QStringLiteral("popSpiele")), {{Side::Right, Align::Centre}});
+        marks.beside(2, sevens, around, circles);
+        marks.beside(3, strongest, around, shown);
+        // A second circle for the click that lists its scorers.
+        QRect other;
+        for (const QRect& circle : std::as_const(circles))
+            if (circle != strongest && (other.isNull() || circle.x() > other.x()))
+                other = circle;
+        marks.beside(4, other, around, shown);
         write(marks, QStringLiteral("AnalyseHeatMap"));
         heatMap->close();
         settle();
@@ -380,9 +446,9 @@ int main(int argc, char** argv)
     if (auto* dossier = team->findChild<dlgTextanalyse*>()) {
         settle();
         Marks marks(dossier);
-        marks.at(1, QStringLiteral("taMannschaft"));
-        marks.at(2, QStringLiteral("taSpieler"));
-        marks.at(3, QStringLiteral("PushButton1"), QPoint(12, 12));
+        marks.beside(1, marks.rectOf(QStringLiteral("taMannschaft")), {{Side::Above, Align::End}});
+        marks.beside(2, marks.rectOf(QStringLiteral("taSpieler")), {{Side::Above, Align::Centre}});
+        marks.beside(3, marks.rectOf(QStringLiteral("PushButton1")), {{Side::Left, Align::Centre}});
         write(marks, QStringLiteral("AnalyseTextanalyse"));
         dossier->close();
     } else {
