@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <limits>
+
 #include <utility>
 
 using TextValue::valueOf;
@@ -201,7 +203,15 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     // A stored line of a portal that names no kinds holds every penalty in each of the three counters; a line with
     // the kinds apart holds each penalty once. Equal counters are read the first way.
     const bool oneCount = isStoredRecord && warnings == suspensions && suspensions == disqualifications;
-    person->Strafen = oneCount ? suspensions : warnings + suspensions + disqualifications;
+    // The cells are whatever the page printed: the sum stops at the largest figure instead of overflowing.
+    qint64 allKinds = 0;
+    for (const qint64 count : {warnings, suspensions, disqualifications}) {
+        if (qAddOverflow(allKinds, count, &allKinds)) {
+            allKinds = std::numeric_limits<qint64>::max();
+            break;
+        }
+    }
+    person->Strafen = oneCount ? suspensions : allKinds;
     read.persons.append({person, cells, QString()});
     return read;
 }

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void sis_data();
     void sis();
     void sisStoredRecordCarriesFieldGoalsAndId();
+    void sisPenaltyCountStopsAtTheLargest();
     void seasonLookup_data();
     void seasonLookup();
     void seasonLookupDatabaseFailure();
@@ -151,6 +152,16 @@ void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
     QCOMPARE(person.Linkshaender, false);
     QCOMPARE(SpielerDatensatz::PositionOrNone("00000011"), "0000000");
     QCOMPARE(SpielerDatensatz::PositionOrNone(""), "0000000");
+}
+
+void TestPersonReaders::sisPenaltyCountStopsAtTheLargest()
+{
+    // A page can print any figure; adding the three kinds must not overflow (the fuzzer found this one).
+    const QString huge = QStringLiteral("99999999999999999999");
+    const ReadPersons read = m_reader->GetSpielerDataSIS({"", "7", "Al", "", "", "", huge, huge, "4"}, false);
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(read.persons.at(0).person->Strafen, std::numeric_limits<qint64>::max());
+    QCOMPARE(read.persons.at(0).person->ZweiMinuten, std::numeric_limits<qint64>::max());
 }
 
 void TestPersonReaders::seasonLookup_data()
