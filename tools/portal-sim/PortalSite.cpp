@@ -1,6 +1,7 @@
 #include "PortalSite.h"
 
 #include "H4aPages.h"
+#include "H4aReportSheet.h"
 #include "NuligaPages.h"
 #include "SisPages.h"
 
@@ -158,7 +159,7 @@ PortalSite::Answer PortalSite::inCharset(const QString& host, Answer answer) con
         portal = SimLeague::Nuliga;
     else
         return answer;
-    if (!m_windows1252[idOf(portal)] || answer.status != 200)
+    if (!m_windows1252[idOf(portal)] || answer.status != 200 || !answer.contentType.startsWith("text/"))
         return answer;
     QString text = QString::fromUtf8(answer.body);
     text.replace(QStringLiteral("<meta charset=\"utf-8\">"), QStringLiteral("<meta charset=\"windows-1252\">"));
@@ -230,6 +231,15 @@ PortalSite::Answer PortalSite::sisTicker(const QUrl& url) const
 PortalSite::Answer PortalSite::handball4All(const QUrl& url) const
 {
     const QString path = url.path();
+    if (path == QStringLiteral("/misc/sboPublicReports.php")) {
+        // The portal's report PDF of a played game.
+        const int game = m_h4a->gameByKey(queryValue(url, QStringLiteral("sGID")));
+        if (game < 0 || !m_h4a->games().at(game).played)
+            return notFound();
+        Answer a = page(H4aReportSheet::reportPdf(*m_h4a, game));
+        a.contentType = QByteArrayLiteral("application/pdf");
+        return a;
+    }
     if (path != QStringLiteral("/Spielbetrieb/index.php") && path != QStringLiteral("/Spielbetrieb/") &&
         path != QStringLiteral("/Spielbetrieb"))
         return notFound();
