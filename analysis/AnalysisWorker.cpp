@@ -6,9 +6,11 @@
 #include "analysis/ReportPrefetch.h"
 #include "analysis/SeasonMerge.h"
 #include "core/Database.h"
+#include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
 #include "import/PortalAddress.h"
+#include "import/PortalTraits.h"
 #include "import/ReportSource.h"
 #include "import/RuleParser.h"
 
@@ -167,15 +169,20 @@ bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, con
     // Named as the user knows the game from the team page's list, not by its portal key.
     const GameListRow::Entry entry =
         GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
-    m_results.unreadReports.append(
-        GameListRow::describe(entry, key) + QStringLiteral(": ") +
-        (m_report.page.isEmpty() ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar")));
+    m_results.unreadReports.append(GameListRow::describe(entry, key) + QStringLiteral(": ") +
+                                   (m_report.page.isEmpty() && !m_report.unreadable ? QStringLiteral("keine Seite")
+                                                                                    : QStringLiteral("nicht lesbar")));
     m_error = earlier;
     return true;
 }
 
 QString AnalysisWorker::reportAddress(const QString& key) const
 {
+    // A portal whose reports the program reads by itself (Handball4All's PDFs) asks no conversion service unless
+    // one is named.
+    const PortalTraits* traits = PortalTraits::find(m_team->portal());
+    if (traits && traits->ownReport && !Hosts::makerServiceSet())
+        return traits->ownReport(key);
     return PortalAddress::reportRequest(m_team->portal(), key, m_snapshot.nuligaUrlPref);
 }
 
@@ -208,7 +215,7 @@ void AnalysisWorker::lookAhead(qsizetype from)
     }
 }
 
-QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
+ReportPage AnalysisWorker::fetchReport(qsizetype index, const QString& address)
 {
     if (!m_prefetch) {
         if (m_reportHostSilent->load()) {
@@ -219,7 +226,7 @@ QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
         if (fetched.timedOut)
             *m_reportHostSilent = true;
         note(fetched.error);
-        return std::move(fetched.page);
+        return fetched;
     }
     // A report not foreseen is fetched now, among the others: the fetch threads keep the limit.
     if (!m_prefetch->has(index))
@@ -227,7 +234,7 @@ QString AnalysisWorker::fetchReport(qsizetype index, const QString& address)
     ReportPage fetched = m_prefetch->take(index);
     lookAhead(index + 1);
     note(fetched.error);
-    return std::move(fetched.page);
+    return fetched;
 }
 
 void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
@@ -241,7 +248,9 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
 const QString& AnalysisWorker::currentPage()
 {
     if (!m_report.fetched) {
-        m_report.page = fetchReport(m_report.index, m_report.address);
+        ReportPage fetched = fetchReport(m_report.index, m_report.address);
+        m_report.page = std::move(fetched.page);
+        m_report.unreadable = fetched.unreadable;
         m_report.fetched = true;
     }
     return m_report.page;
@@ -268,7 +277,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     if (stop())
         return std::nullopt;
 
-    m_report = CurrentReport{index, reportAddress(key), QString(), false};
+    m_report = CurrentReport{index, reportAddress(key), QString(), false, false};
     // The run's error text before this game's report; a report that cannot be read leaves it as it was.
     const QString earlier = m_error;
     if (game.id < 1) {

@@ -9,6 +9,7 @@
 #include "core/SpielerObj.h"
 #include "import/PageReader.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 #include "import/SpielerDatensatz.h"
 
 #include <QList>
@@ -88,7 +89,7 @@ private:
     // run allows.
     void lookAhead(qsizetype from);
     // The report of the game with index `index`; a failure's text becomes the run's error text.
-    QString fetchReport(qsizetype index, const QString& address);
+    ReportPage fetchReport(qsizetype index, const QString& address);
     // After a report's teams or result were read: when they could not be (`read.finish`), the game is noted as
     // unread with the reason, the run's error text goes back to `earlier`, and true is returned (the game is
     // dropped, the run goes on). A cancel is no unread report: the run stops.
@@ -109,6 +110,7 @@ private:
         QString address;
         QString page;
         bool fetched = false;
+        bool unreadable = false; // a report came that could not be read (no page from it)
     };
     const QString& currentPage();
 

@@ -41,6 +41,7 @@ public:
 
     // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
+    const Http::CancelFlag& cancelFlag() const { return m_cancel; }
     Portal portal() const { return m_portal; }
     // The HTTP status of the last fetchPage's answer; 0 when no answer came.
     int lastStatus() const { return m_lastStatus; }

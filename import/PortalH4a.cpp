@@ -44,6 +44,12 @@ QString reportLink(const QString& lkLiveticker, const QString&)
            lkLiveticker;
 }
 
+// The report PDF the portal publishes, which the program converts itself.
+QString ownReport(const QString& key)
+{
+    return reportLink(key, {});
+}
+
 QStringList cutPersons(ReportKind, const QString& raw)
 {
     // The "0 " stands where a SIS-Handball row has its id cell. The last line of a side is no person.
@@ -51,6 +57,14 @@ QStringList cutPersons(ReportKind, const QString& raw)
     text.replace(QStringLiteral("Spieler: "), QStringLiteral("0 "));
     text.remove(u'\n');
     return ReportCutter::blocksBetween(text, 0, 2);
+}
+
+// The portal's report PDF is converted by the program itself; a request to the maker's service is fetched as served.
+ReportPage reportPage(PageReader& pages, const QString& teamsRules, const QString& address)
+{
+    if (ReportSource::isReportPdf(address))
+        return ReportSource::convertedPdf(pages, address);
+    return ReportSource::asServed(pages, teamsRules, address);
 }
 
 // One person a line, cut at every blank.
@@ -70,13 +84,14 @@ const PortalTraits& h4aPortal()
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,
+        .ownReport = ownReport,
         .ruleSetPrefix = "H4ArpXML",
         .gameListTeams = TeamPageImport::h4aMannschaften,
         .tableOnOwnPage = false,
         .standingFromOwnRow = true,
         .standing = TeamPageImport::standingH4a,
         .standingCountsGames = false,
-        .reportPage = ReportSource::asServed,
+        .reportPage = reportPage,
         .cutTeams = ReportCutter::teamItemLines,
         .cutPersons = cutPersons,
         .readPersons = readPersons,

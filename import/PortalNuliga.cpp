@@ -79,6 +79,7 @@ const PortalTraits& nuligaPortal()
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,
+        .ownReport = nullptr, // its reports need the maker's conversion service
         .ruleSetPrefix = "NUrpXML",
         .gameListTeams = TeamPageImport::nuLigaMannschaften,
         .tableOnOwnPage = false,

@@ -98,6 +98,7 @@ const PortalTraits& sisPortal()
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,
+        .ownReport = nullptr, // the live ticker is read as it is
         .ruleSetPrefix = "SISrpXML",
         .gameListTeams = gameListTeams,
         .tableOnOwnPage = true,

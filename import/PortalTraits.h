@@ -36,6 +36,9 @@ struct PortalTraits
     QString (*reportRequest)(const QString& key, const QString& nuligaPref);
     // The match report as the portal shows it in the browser; empty when there is none to show.
     QString (*reportLink)(const QString& lkLiveticker, const QString& teamAddress);
+    // The report the program reads by itself when no conversion service is named (KADERBLICK_SERVICE), from the
+    // game's key; none when the portal's reports are read as reportRequest gives them in any case.
+    QString (*ownReport)(const QString& key);
 
     // ---- rule sets ----
     // The front of the portal's rule-set names ("SISrpXML" + "Tabelle").

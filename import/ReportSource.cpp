@@ -1,7 +1,11 @@
 #include "import/ReportSource.h"
 
+#include "core/Hosts.h"
+#include "import/H4aReportPdf.h"
 #include "import/PageReader.h"
 #include "import/PortalTraits.h"
+
+#include <QUrl>
 
 #include <utility>
 
@@ -20,6 +24,35 @@ ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString&
     }
     out.timedOut = pages.lastTimedOut();
     out.error = std::exchange(pages.ErrorMsg, QString());
+    return out;
+}
+
+bool isReportPdf(const QString& address)
+{
+    const QUrl url(address);
+    return url.host() == Hosts::handball4All() && url.path() == QStringLiteral("/misc/sboPublicReports.php");
+}
+
+ReportPage convertedPdf(PageReader& pages, const QString& address)
+{
+    ReportPage out;
+    const Http::Result result = Http::get(QUrl(address), Http::kDefaultTimeoutMs, pages.cancelFlag());
+    out.timedOut = result.timedOut;
+    if (result.tooLarge) {
+        out.error = PageReader::errorPageTooLarge();
+        return out;
+    }
+    if (!result.complete || result.status >= 400 || result.body.isEmpty()) {
+        out.error = PageReader::errorNoPage();
+        return out;
+    }
+    H4aReportPdf::Converted page = H4aReportPdf::convert(result.body);
+    if (page.page.isEmpty()) {
+        out.unreadable = true;
+        out.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
+        return out;
+    }
+    out.page = std::move(page.page);
     return out;
 }
 

@@ -10,6 +10,8 @@ struct ReportPage
     QString page;          // empty: no page
     QString error;         // the failure's text; empty when the page came
     bool timedOut = false; // the report's host did not answer within the time-out
+    // A report came but could not be read (a report PDF the program cannot read); the page is empty.
+    bool unreadable = false;
 };
 
 // Where the page of a match report comes from before ReportReader reads it. Every page the report rule sets read
@@ -30,5 +32,12 @@ ReportPage fetch(PageReader& pages, const QString& teamsRules, const QString& ad
 
 // The page as the portal, or the conversion service, answers the request at `address`.
 ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address);
+
+// Whether `address` is the portal's own report PDF of a Handball4All game, which the program converts itself.
+bool isReportPdf(const QString& address);
+// The report PDF at `address` fetched as bytes and converted into the page the Handball4All rule sets read
+// (H4aReportPdf), as the maker's service would have converted it. A PDF that cannot be read gives `unreadable` and
+// the parse-failure text naming the address.
+ReportPage convertedPdf(PageReader& pages, const QString& address);
 
 } // namespace ReportSource

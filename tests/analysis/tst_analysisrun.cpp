@@ -9,6 +9,7 @@
 #include "import/RuleSets.h"
 #include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
+#include "support/EnvScope.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -73,6 +74,7 @@ private slots:
     void keyOfAnotherPortalIsAnotherGame();
     void rulesReplacedDuringRunDoNotReachIt();
     void h4aPlaceholderAndRenumberedPlayers();
+    void h4aSeasonThroughReportPdfs();
     void cancelDuringRun();
 };
 
@@ -204,38 +206,57 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
 void TestAnalysisRun::missingReportDoesNotStopSeason_data()
 {
     QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("unread");
 
+    const QByteArray none;
+    const QByteArray service = "https://dienst.example.net";
     // The game is named as the team page's list shows it: the away game at Bergheim on 14.09.2024.
-    QTest::newRow("SIS-Handball report missing (404)") << PortalSim::Sis << "/game/show/2200002=404"
-                                                       << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
-    QTest::newRow("Handball4All report missing (404)")
-        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=404"
-        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
+    const QString game = "Spiel am 14.09.2024 gegen SG Bergheim";
+    QTest::newRow("SIS-Handball report missing (404)")
+        << PortalSim::Sis << none << "/game/show/2200002=404" << game + ": keine Seite";
+    // Without a service the program reads Handball4All's report PDFs itself.
+    QTest::newRow("Handball4All report PDF missing (404)")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=404"
+        << game + ": keine Seite";
+    QTest::newRow("Handball4All report PDF not readable")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=unreadable"
+        << game + ": nicht lesbar";
+    QTest::newRow("Handball4All report PDF cut off")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=cut"
+        << game + ": keine Seite";
+    // With a service named, its converted pages are read as before.
+    QTest::newRow("Handball4All report missing at the service (404)")
+        << PortalSim::H4a << service << "dienst.example.net/pdfparser/parseH4A.php?id=3300002=404"
+        << game + ": keine Seite";
     QTest::newRow("Handball4All report not convertible")
-        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=unreadable"
-        << "Spiel am 14.09.2024 gegen SG Bergheim: nicht lesbar";
+        << PortalSim::H4a << service << "dienst.example.net/pdfparser/parseH4A.php?id=3300002=unreadable"
+        << game + ": nicht lesbar";
     QTest::newRow("conversion service cut off")
-        << PortalSim::H4a << "kaderblick.invalid/pdfparser/parseH4A.php?id=3300002=cut"
-        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
+        << PortalSim::H4a << service << "dienst.example.net/pdfparser/parseH4A.php?id=3300002=cut"
+        << game + ": keine Seite";
     QTest::newRow("nuLiga report missing (404)")
-        << PortalSim::Nuliga
+        << PortalSim::Nuliga << none
         << "kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400002=404"
-        << "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
+        << game + ": keine Seite";
 }
 
 void TestAnalysisRun::missingReportDoesNotStopSeason()
 {
     QFETCH(Portal, portal);
+    QFETCH(QByteArray, service);
     QFETCH(QString, fault);
     QFETCH(QString, unread);
 
     TempDataHome home;
     RecordingDialogs dialogs;
+    std::optional<EnvScope> setting;
+    if (!service.isEmpty())
+        setting.emplace("KADERBLICK_SERVICE", service);
     AnalysisFixture fixture{portal};
     {
-        PortalSim sim({"--fixture", "--fault", fault});
+        PortalSim sim({"--fixture", "--service-host", "dienst.example.net", "--fault", fault});
         AnalysisRun run;
         QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
         const AnalysisResults& results = run.results();
@@ -257,7 +278,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
                                    unread);
     }
     // The next run reads the missing game, and only its report.
-    PortalSim sim({"--fixture"});
+    PortalSim sim({"--fixture", "--service-host", "dienst.example.net"});
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().ErrorMsg, QString());
@@ -272,16 +293,24 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
 void TestAnalysisRun::everyReportFailing_data()
 {
     QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("SIS-Handball reports missing") << PortalSim::Sis << "/game/show/=404"
+    const QByteArray none;
+    QTest::newRow("SIS-Handball reports missing") << PortalSim::Sis << none << "/game/show/=404"
                                                   << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     // The conversion service cannot be reached: the message says there is no page, not that a report was damaged.
-    QTest::newRow("conversion service unreachable") << PortalSim::H4a << "kaderblick.invalid/pdfparser=cut"
-                                                    << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QTest::newRow("conversion service unreachable")
+        << PortalSim::H4a << QByteArray("https://dienst.example.net") << "dienst.example.net/pdfparser=cut"
+        << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QTest::newRow("report PDFs unreachable") << PortalSim::H4a << none << "spo.handball4all.de/misc=cut"
+                                             << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QTest::newRow("report PDFs not readable")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc=unreadable"
+        << "Hoppla: Fehler beim Parsen von http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300001";
     QTest::newRow("reports not convertible")
-        << PortalSim::Nuliga << "kaderblick.invalid/pdfparser=unreadable"
+        << PortalSim::Nuliga << none << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
            "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400001&h="
            "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
@@ -290,13 +319,17 @@ void TestAnalysisRun::everyReportFailing_data()
 void TestAnalysisRun::everyReportFailing()
 {
     QFETCH(Portal, portal);
+    QFETCH(QByteArray, service);
     QFETCH(QString, fault);
     QFETCH(QString, error);
 
     TempDataHome home;
     RecordingDialogs dialogs;
+    std::optional<EnvScope> setting;
+    if (!service.isEmpty())
+        setting.emplace("KADERBLICK_SERVICE", service);
     AnalysisFixture fixture{portal};
-    PortalSim sim({"--fixture", "--fault", fault});
+    PortalSim sim({"--fixture", "--service-host", "dienst.example.net", "--fault", fault});
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     const AnalysisResults& results = run.results();
@@ -667,6 +700,117 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QCOMPARE(playerCells(reopened), playerCells(shown));
     QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
     QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
+}
+
+namespace {
+
+// The stand-in's Handball4All demo team registered in a data folder of its own and analysed once online.
+struct DemoRun
+{
+    AnalysisResults results;
+    QStringList reportRequests;
+};
+DemoRun analyseH4aDemo(const QByteArray& service)
+{
+    DemoRun out;
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::optional<EnvScope> setting;
+    if (!service.isEmpty())
+        setting.emplace("KADERBLICK_SERVICE", service);
+    PortalSim sim({"--service-host", "dienst.example.net"});
+    if (!sim.isRunning())
+        return out;
+    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    if (!db || !DBUpdate(*db).Check())
+        return out;
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(Portal::H4a);
+    team->lkFull = sim.demoAddress(PortalSim::H4a);
+    PageReader reader(*team);
+    TeamPageImport import(reader, *db, team);
+    import.LinkMannschaftsseite = team->lkFull;
+    if (!import.GetHeaders())
+        return out;
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
+    snapshot.isConnected = [] { return true; };
+    AnalysisRun run;
+    if (!AnalysisFixture::runToEnd(run, snapshot))
+        return out;
+    out.results = run.results();
+    for (const PortalSim::Request& r : sim.requestLog())
+        if (!r.pathAndQuery.startsWith("/Spielbetrieb/") && r.host != "www.example.com")
+            out.reportRequests.append(r.host + r.pathAndQuery);
+    return out;
+}
+
+} // namespace
+
+// The demo team's season read from the stand-in's report PDFs gives the figures of the generated season, which the
+// conversion service's pages give as they are; the PDFs add each penalty's kind.
+void TestAnalysisRun::h4aSeasonThroughReportPdfs()
+{
+    const DemoRun pdfs = analyseH4aDemo({});
+    const DemoRun service = analyseH4aDemo("https://dienst.example.net");
+    QCOMPARE(pdfs.results.ErrorMsg, QString());
+    QCOMPARE(service.results.ErrorMsg, QString());
+    QVERIFY(pdfs.results.arrSpiele.size() >= 10);
+    QCOMPARE(pdfs.results.unreadReports, QStringList());
+    QCOMPARE(pdfs.reportRequests.size(), pdfs.results.arrSpiele.size());
+    for (const QString& request : pdfs.reportRequests)
+        QVERIFY2(request.startsWith("spo.handball4all.de/misc/sboPublicReports.php?sGID="), qPrintable(request));
+    for (const QString& request : service.reportRequests)
+        QVERIFY2(request.startsWith("dienst.example.net/pdfparser/parseH4A.php?id="), qPrintable(request));
+
+    // Game by game and person by person the same.
+    QCOMPARE(pdfs.results.arrResult, service.results.arrResult);
+    QCOMPARE(pdfs.results.arrDiff, service.results.arrDiff);
+    QCOMPARE(pdfs.results.arrSpielAnzSpieler, service.results.arrSpielAnzSpieler);
+    QCOMPARE(pdfs.results.arrSpiele.size(), service.results.arrSpiele.size());
+    for (qsizetype i = 0; i < pdfs.results.arrSpiele.size(); ++i) {
+        const SpielObj& a = *pdfs.results.arrSpiele.at(i);
+        const SpielObj& b = *service.results.arrSpiele.at(i);
+        QCOMPARE(a.lkLiveticker, b.lkLiveticker);
+        QCOMPARE(a.Datum, b.Datum);
+        QCOMPARE(a.Ergebnis, b.Ergebnis);
+        QCOMPARE(a.ErgebnisHZ, b.ErgebnisHZ);
+        QCOMPARE(a.MannschaftHeim, b.MannschaftHeim);
+        QCOMPARE(a.MannschaftGast, b.MannschaftGast);
+    }
+    const SpielerDict& read = pdfs.results.dSpieler;
+    const SpielerDict& converted = service.results.dSpieler;
+    // The PDF lists its players by number, the service page in its own order: the same persons either way.
+    QStringList keys = read.keys();
+    QStringList convertedKeys = converted.keys();
+    keys.sort();
+    convertedKeys.sort();
+    QCOMPARE(keys, convertedKeys);
+    int kinds = 0;
+    for (const QString& key : std::as_const(keys)) {
+        const SpielerObj& a = *read.value(key);
+        const SpielerObj& b = *converted.value(key);
+        QCOMPARE(a.Trikot, b.Trikot);
+        QCOMPARE(a.AnzSpiele, b.AnzSpiele);
+        QCOMPARE(a.Tore, b.Tore);
+        QCOMPARE(a.m7Gesamt, b.m7Gesamt);
+        QCOMPARE(a.m7Verwandelt, b.m7Verwandelt);
+        QCOMPARE(a.SpielBeteiligungTore, b.SpielBeteiligungTore);
+        // Every penalty once in both; from the PDFs each in its own kind, from the service's bare times in all three.
+        QCOMPARE(a.Strafen, b.Strafen);
+        QCOMPARE(a.Verwarnung + a.ZweiMinuten + a.Disqualifikation, a.Strafen);
+        QCOMPARE(b.Verwarnung, b.Strafen);
+        kinds += a.Strafen > 0 ? 1 : 0;
+    }
+    QVERIFY(kinds > 0);
+    const ResultCells a = SpielAufbereitung(pdfs.results, Portal::H4a);
+    const ResultCells b = SpielAufbereitung(service.results, Portal::H4a);
+    const auto sorted = [](auto rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QCOMPARE(sorted(playerCells(a)), sorted(playerCells(b)));
+    QCOMPARE(sorted(a.lbOffizielle), sorted(b.lbOffizielle));
+    QCOMPARE(a.lbStatistik, b.lbStatistik);
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisRun)

@@ -118,8 +118,13 @@ void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
 void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne_data()
 {
     QTest::addColumn<Portal>("portal");
-    QTest::newRow("Handball4All") << PortalSim::H4a;
-    QTest::newRow("nuLiga") << PortalSim::Nuliga;
+    QTest::addColumn<QString>("kindsOfMueller"); // what follows his one figure
+    QTest::addColumn<QString>("kindsOfSchaefer");
+    // The program reads Handball4All's report PDFs itself, which say each penalty's kind: the kinds follow the figure.
+    QTest::newRow("Handball4All") << PortalSim::H4a << " (Verwarnung: 1, Hinausstellung: 0, D/D+B: 0)"
+                                  << " (Verwarnung: 0, Hinausstellung: 3, D/D+B: 0)";
+    QTest::newRow("nuLiga") << PortalSim::Nuliga << ""
+                            << "";
 }
 
 // Handball4All and nuLiga reports give a penalty only as a time, which the readers count in all three counters; the
@@ -133,10 +138,15 @@ void TestDlgTextanalyse::onePenaltyFigureWhereTheReportsGiveOne()
     QVERIFY(window);
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
+    QFETCH(QString, kindsOfMueller);
+    QFETCH(QString, kindsOfSchaefer);
     QCOMPARE(dossier->taSpieler()->toPlainText(),
-             "[10] Müller, Jonas, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Strafen: 1\n"
-             "\n"
-             "[23] Schäfer, Lukas, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Strafen: 3\n");
+             "[10] Müller, Jonas, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Strafen: 1" +
+                 kindsOfMueller +
+                 "\n"
+                 "\n"
+                 "[23] Schäfer, Lukas, Position unbekannt: 2 Spiele, 9 Feldtore (Ø 5 Tore), 7m: 0/0, Strafen: 3" +
+                 kindsOfSchaefer + "\n");
     QVERIFY(f.dialogs.messages().isEmpty());
 }
 

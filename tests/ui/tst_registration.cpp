@@ -49,7 +49,8 @@ void TestRegistration::eachPageOnce_data()
     QTest::addColumn<QString>("report");   // a part of every report's address
 
     QTest::newRow("SIS-Handball") << PortalSim::Sis << "view=Mannschaft" << 1 << "/game/show/";
-    QTest::newRow("Handball4All") << PortalSim::H4a << "/Spielbetrieb/" << 0 << "/pdfparser/parseH4A.php";
+    // Without a conversion service the program reads Handball4All's report PDFs itself.
+    QTest::newRow("Handball4All") << PortalSim::H4a << "/Spielbetrieb/" << 0 << "/misc/sboPublicReports.php?sGID=";
     QTest::newRow("nuLiga") << PortalSim::Nuliga << "teamPortrait" << 0 << "/pdfparser/parseNuliga.php";
 }
 
