@@ -1,7 +1,6 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/AnalysisWorker.h"
 #include "analysis/SpielAufbereitung.h"
-#include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Http.h"
 #include "import/PageReader.h"
@@ -641,9 +640,8 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     RecordingDialogs dialogs;
     PortalSim sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
     QVERIFY(db);
-    DBUpdate(*db).Check();
 
     // The stand-in's Handball4All team registered as the team window does it.
     auto team = std::make_shared<MannschaftObj>();

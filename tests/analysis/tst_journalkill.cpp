@@ -44,9 +44,9 @@ void TestJournalKill::committedRowsSurviveKill()
 {
     TempDataHome home;
     {
-        DataFile::OpenResult created = DataFile::openOrCreate(DataFile::path());
-        QVERIFY(created.db);
-        Statement mode = created.db->prepare("PRAGMA journal_mode");
+        const std::unique_ptr<Database> created = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
+        QVERIFY(created);
+        Statement mode = created->prepare("PRAGMA journal_mode");
         QVERIFY(mode.next());
         QCOMPARE(mode.text(0), QString("wal"));
     }

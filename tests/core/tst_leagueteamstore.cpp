@@ -1,5 +1,3 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/LeagueTeamStore.h"
 #include "support/TempDataHome.h"
@@ -13,13 +11,7 @@ struct Fixture
     TempDataHome home;
     std::unique_ptr<Database> db;
 
-    Fixture()
-    {
-        DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-        db = std::move(opened.db);
-        if (db)
-            DBUpdate(*db).Check();
-    }
+    Fixture() { db = TempDataHome::makeDataFile(); }
 
     qint64 row(const QString& liga, const QString& name, const QString& saison, qint64 portal)
     {

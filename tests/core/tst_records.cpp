@@ -1,5 +1,3 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
 #include "core/Pictures.h"
@@ -80,10 +78,9 @@ void TestRecords::getFoto()
     QFETCH(QString, expected);
     TempDataHome home;
     RecordingDialogs dialogs;
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY(opened.db);
-    Database& db = *opened.db;
-    QVERIFY(DBUpdate(db).Check());
+    const std::unique_ptr<Database> opened = TempDataHome::makeDataFile();
+    QVERIFY(opened);
+    Database& db = *opened;
 
     QImage photo(60, 90, QImage::Format_RGB32);
     photo.fill(Qt::red);
@@ -123,12 +120,12 @@ void TestRecords::getFotoReportsDatabaseFailure()
 {
     TempDataHome home;
     RecordingDialogs dialogs;
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY(opened.db);
-    QVERIFY(opened.db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
+    const std::unique_ptr<Database> db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
+    QVERIFY(db);
+    QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
     SpielerObj person;
     person.id = 1;
-    QVERIFY(person.GetFoto(*opened.db).isNull());
+    QVERIFY(person.GetFoto(*db).isNull());
     QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: no such table: tSpieler"});
 }
 

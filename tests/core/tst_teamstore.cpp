@@ -1,5 +1,3 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/TeamStore.h"
 #include "support/TempDataHome.h"
@@ -15,13 +13,7 @@ struct Fixture
     TempDataHome home;
     std::unique_ptr<Database> db;
 
-    Fixture()
-    {
-        DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-        db = std::move(opened.db);
-        if (db)
-            DBUpdate(*db).Check();
-    }
+    Fixture() { db = TempDataHome::makeDataFile(); }
 
     qint64 team(const QVariant& saison, const QVariant& name, const QVariant& liga, const QVariant& link,
                 qint64 portal = 1, const QVariant& platz = QString("1/14"), const QVariant& spiele = QString("10"),

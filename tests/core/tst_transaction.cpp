@@ -30,7 +30,7 @@ struct Fixture
 
     Fixture()
     {
-        db = DataFile::openOrCreate(DataFile::path()).db;
+        db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
         if (db && !db->exec("CREATE TABLE `t` (`a` TEXT)"))
             db.reset();
     }

@@ -1,4 +1,3 @@
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "import/ReportReader.h"
 #include "support/TempDataHome.h"
@@ -64,9 +63,8 @@ private:
 void TestPersonReaders::init()
 {
     m_home = std::make_unique<TempDataHome>();
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(opened.db, qPrintable(opened.message));
-    m_db = std::move(opened.db);
+    m_db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
+    QVERIFY(m_db);
     m_team = std::make_shared<MannschaftObj>();
     m_team->idSportsystem = idOf(Portal::Sis);
     m_team->Saison = QStringLiteral("2019/2020");

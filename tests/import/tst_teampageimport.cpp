@@ -1,5 +1,3 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "import/PageReader.h"
@@ -26,8 +24,7 @@ struct Fixture
     Fixture()
     {
         RuleSets::resetToBuiltIn();
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
+        db = TempDataHome::makeDataFile();
     }
 
     QStringList column(const QString& sql, const char* name) const

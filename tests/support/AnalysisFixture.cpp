@@ -1,23 +1,18 @@
 #include "support/AnalysisFixture.h"
 
-#include "core/DBUpdate.h"
 #include "core/DataFile.h"
+#include "support/TempDataHome.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
 {
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    m_db = std::move(opened.db);
-    if (!m_db)
-        return;
     // The schema as the program has it after start-up, and the team. Without them the fixture is not open: every
     // test checks isOpen() or fails on the missing rows.
-    if (!DBUpdate(*m_db).Check()) {
-        m_db.reset();
+    m_db = TempDataHome::makeDataFile();
+    if (!m_db)
         return;
-    }
     Statement insert = m_db->prepare(
         "INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, `idSportsystem`) VALUES "
         "('2024/25', 'Testliga', 'TSV Musterstadt', 'key', ?)");

@@ -1,7 +1,5 @@
 #include "support/TeamWindowFixture.h"
 
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/MannschaftObj.h"
 #include "import/RuleSets.h"
 #include "ui/AppCursor.h"
@@ -14,8 +12,7 @@
 TeamWindowFixture::TeamWindowFixture()
 {
     RuleSets::resetToBuiltIn();
-    db = DataFile::openOrCreate(DataFile::path()).db;
-    DBUpdate(*db).Check();
+    db = TempDataHome::makeDataFile();
 }
 
 TeamWindowFixture::~TeamWindowFixture()

@@ -47,7 +47,7 @@ void closeTopWindows()
 struct ListData
 {
     TempDataHome home;
-    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
     ~ListData() { closeTopWindows(); }
 };
 
@@ -131,8 +131,7 @@ void TestApp::secondStartOnSameDataEndsUntouched()
     TempDataHome home;
     RecordingDialogs dialogs;
     {
-        DataFile::OpenResult made = DataFile::openOrCreate(DataFile::path());
-        QVERIFY(made.db);
+        QVERIFY(TempDataHome::makeDataFile(TempDataHome::Tables::AsMade));
     }
     const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
     QFile file(DataFile::path());

@@ -2,8 +2,6 @@
 // and its analysis, against the loopback stand-in. Every page is asked for once: the online test, the team page,
 // the league table where it is a page of its own (SIS-Handball; the other portals show it on the team page), and
 // one report per played game.
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
@@ -65,9 +63,8 @@ void TestRegistration::eachPageOnce()
     PortalSim sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     RuleSets::resetToBuiltIn();
-    m_db = DataFile::openOrCreate(DataFile::path()).db;
+    m_db = TempDataHome::makeDataFile();
     QVERIFY(m_db);
-    QVERIFY(DBUpdate(*m_db).Check());
 
     wMain* list = wMain::open(*m_db);
     QSignalSpy opened(list, &wMain::onlinePartFinished);

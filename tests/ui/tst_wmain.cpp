@@ -1,5 +1,3 @@
-#include "core/DBUpdate.h"
-#include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Http.h"
 #include "core/Version.h"
@@ -58,11 +56,7 @@ struct Fixture
     FakeTeamWindow link;
     std::unique_ptr<Database> db;
 
-    Fixture()
-    {
-        db = DataFile::openOrCreate(DataFile::path()).db;
-        DBUpdate(*db).Check();
-    }
+    Fixture() { db = TempDataHome::makeDataFile(); }
     ~Fixture()
     {
         QApplication::closeAllWindows();
