@@ -719,8 +719,8 @@ DemoRun analyseH4aDemo(const QByteArray& service)
     PortalSim sim({"--service-host", "dienst.example.net"});
     if (!sim.isRunning())
         return out;
-    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
-    if (!db || !DBUpdate(*db).Check())
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    if (!db)
         return out;
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(Portal::H4a);
