@@ -14,6 +14,7 @@
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAbstractButton>
@@ -357,7 +358,7 @@ int main(int argc, char** argv)
         marks.beside(1, marks.textOf(team->lbHeader1(), 0, 0), {{Side::Right, Align::End}});
         marks.beside(2, marks.textOf(team->lbOffizielle(), 0, 0), {{Side::Right, Align::End}});
         marks.beside(3, marks.textOf(team->lbStatistik(), 0, 0), {{Side::Left, Align::End}});
-        marks.beside(4, marks.textOf(team->lbErgebnisse(), 0, 1), {{Side::Right, Align::End}});
+        marks.beside(4, marks.textOf(team->lbErgebnisse(), 0, TeamResults::Spieler), {{Side::Right, Align::End}});
         marks.beside(5, marks.rectOf(QStringLiteral("cnvSpiele")), {{Side::Above, Align::Start}});
         write(marks, QStringLiteral("AnalyseOverview"));
     }
@@ -365,7 +366,7 @@ int main(int argc, char** argv)
     // The player window on the first player with a remark.
     int row = 0;
     for (int i = 0; i < team->lbErgebnisse()->topLevelItemCount(); ++i) {
-        if (!team->lbErgebnisse()->topLevelItem(i)->text(4).isEmpty()) {
+        if (!team->lbErgebnisse()->topLevelItem(i)->text(TeamResults::Info).isEmpty()) {
             row = i;
             break;
         }
