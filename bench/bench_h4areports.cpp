@@ -1,0 +1,210 @@
+// Handball4All report PDFs read by the program itself: the conversion time per report (median over the two real
+// reports of tests/data/h4a-reports and a report PDF of the stand-in), and the analysis run of a 30-game Handball4All
+// season through the stand-in's PDFs with 50 and 200 ms per answer, four reports at a time, against the sum of those
+// latencies, with the peak memory and the resident memory after a quarter and at the end of the games.
+#include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisSnapshot.h"
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/Http.h"
+#include "core/MannschaftObj.h"
+#include "import/H4aReportPdf.h"
+#include "import/PageReader.h"
+#include "import/TeamPageImport.h"
+#include "support/PortalSim.h"
+#include "support/TempDataHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kGamesPerTeam = 37; // 37 rounds, of which the last 7 are not played yet: 30 played games
+
+double procStatusKb(const QByteArray& field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+QByteArray realReport(const char* name)
+{
+    QFile file(QStringLiteral(KB_TEST_DATA "/h4a-reports/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The stand-in's report PDF of its first Handball4All game whose guest list runs over a page break.
+QByteArray standInReport()
+{
+    PortalSim sim;
+    if (!sim.isRunning())
+        return {};
+    return Http::get(QUrl(QStringLiteral("http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002"))).body;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// One iteration converts each of the three reports 25 times; the counters give the median per report and over all.
+void BM_ConvertReport(benchmark::State& state)
+{
+    const QList<QPair<const char*, QByteArray>> reports = {
+        {"real_bhv", realReport("report-bhv-mvl-210312-2019-01.pdf")},
+        {"real_barnt", realReport("report-barnt-mbzl-221412-2023-10.pdf")},
+        {"stand_in", standInReport()}};
+    for (const auto& [name, bytes] : reports) {
+        if (bytes.isEmpty()) {
+            state.SkipWithError("a report PDF is missing");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        QList<double> all;
+        QElapsedTimer total;
+        total.start();
+        for (const auto& [name, bytes] : reports) {
+            QList<double> times;
+            for (int i = 0; i < 25; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
+                times.append(double(clock.nsecsElapsed()) / 1e6);
+                if (converted.page.isEmpty()) {
+                    state.SkipWithError("a report could not be read");
+                    return;
+                }
+            }
+            state.counters[QByteArray(name).append("_median_ms").constData()] = median(times);
+            all += times;
+        }
+        state.counters["median_ms"] = median(all);
+        state.SetIterationTime(double(total.nsecsElapsed()) / 1e9 / double(all.size()));
+    }
+}
+BENCHMARK(BM_ConvertReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Runs to the end; the wall time in milliseconds, or -1.
+double runOnce(AnalysisRun& run, AnalysisSnapshot s)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QObject::connect(&run, &AnalysisRun::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
+    if (!run.StartAnalyse(std::move(s)))
+        return -1;
+    loop.exec();
+    return run.isDone() ? double(clock.nsecsElapsed()) / 1e6 : -1;
+}
+
+// Argument: the stand-in's delay per answer in milliseconds. The stand-in's Handball4All demo team is registered
+// (team page, no delay), then its season is analysed with the delay on every report PDF.
+void BM_PdfSeason(benchmark::State& state)
+{
+    const int delayMs = int(state.range(0));
+    for (auto _ : state) {
+        TempDataHome home;
+        PortalSim sim({QStringLiteral("--games"), QString::number(kGamesPerTeam), QStringLiteral("--fault"),
+                       QStringLiteral("spo.handball4all.de/misc=delay:%1").arg(delayMs)});
+        if (!sim.isRunning()) {
+            state.SkipWithError("the stand-in did not start");
+            break;
+        }
+        std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
+        if (!db || !DBUpdate(*db).Check()) {
+            state.SkipWithError("no data file");
+            break;
+        }
+        auto team = std::make_shared<MannschaftObj>();
+        team->idSportsystem = idOf(Portal::H4a);
+        team->lkFull = sim.demoAddress(PortalSim::H4a);
+        PageReader reader(*team);
+        TeamPageImport import(reader, *db, team);
+        import.LinkMannschaftsseite = team->lkFull;
+        if (!import.GetHeaders()) {
+            state.SkipWithError("the team could not be registered");
+            break;
+        }
+        AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
+        snapshot.isConnected = [] { return true; };
+        snapshot.reportsInFlight = 4;
+
+        const qsizetype before = sim.requestLog().size();
+        const double rssBefore = procStatusKb("VmRSS");
+        AnalysisRun run;
+        double atQuarter = 0;
+        double atEnd = 0;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            const qint64 n = run.SpielNr();
+            const qint64 total = run.SpielGesamt();
+            if (total > 0 && atQuarter == 0 && n >= total / 4)
+                atQuarter = procStatusKb("VmRSS");
+            if (total > 0 && n >= total - 1)
+                atEnd = procStatusKb("VmRSS");
+        });
+        sample.start(5);
+        const double ms = runOnce(run, snapshot);
+        sample.stop();
+        int reports = 0;
+        const QList<PortalSim::Request> log = sim.requestLog();
+        for (qsizetype i = before; i < log.size(); ++i)
+            reports += log.at(i).pathAndQuery.startsWith(QStringLiteral("/misc/sboPublicReports.php")) ? 1 : 0;
+        const double latencies = double(reports) * delayMs;
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["games"] = double(run.results().arrSpiele.size());
+        state.counters["report_pdfs"] = reports;
+        state.counters["latency_sum_ms"] = latencies;
+        state.counters["run_ms"] = ms;
+        state.counters["run_over_latency"] = latencies > 0 ? ms / latencies : 0;
+        state.counters["most_at_once"] = sim.mostAtOnce();
+        state.counters["rss_before_kB"] = rssBefore;
+        state.counters["rss_quarter_kB"] = atQuarter;
+        state.counters["rss_end_kB"] = atEnd;
+        state.counters["peak_kB"] = procStatusKb("VmHWM");
+        if (!run.results().ErrorMsg.isEmpty())
+            state.SkipWithError(run.results().ErrorMsg.toUtf8().constData());
+        if (!run.results().unreadReports.isEmpty())
+            state.SkipWithError("a report PDF could not be read");
+    }
+}
+BENCHMARK(BM_PdfSeason)
+    ->ArgNames({"delay_ms"})
+    ->Arg(50)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
