@@ -800,6 +800,11 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
         kinds += a.Strafen > 0 ? 1 : 0;
     }
     QVERIFY(kinds > 0);
+    // The coach who also plays is two persons, a player and an official of one name.
+    qsizetype twice = 0;
+    for (const QString& key : std::as_const(keys))
+        twice += key.startsWith("S|") && read.contains("O|" + key.mid(2)) ? 1 : 0;
+    QCOMPARE(twice, 1);
     const ResultCells a = SpielAufbereitung(pdfs.results, Portal::H4a);
     const ResultCells b = SpielAufbereitung(service.results, Portal::H4a);
     const auto sorted = [](auto rows) {

@@ -289,6 +289,14 @@ void SimLeague::addRealTraits()
             }
         }
     }
+    // A coach who also plays: the first official of the first team bears the name of one of its players, and the
+    // reports list him twice, as a player and as an official.
+    for (Person& p : first.squad) {
+        if (p.official) {
+            p.name = first.squad[7].name;
+            break;
+        }
+    }
     changer.name = QStringLiteral("Emmerich, Tobias");
     changer.jersey = QStringLiteral("24");
     changer.newJersey = QStringLiteral("13");
