@@ -15,7 +15,16 @@ enum class Portal : qint64
 // The portal of a stored `idSportsystem`; any number the program does not know is `Portal::None`.
 constexpr Portal portalOf(qint64 idSportsystem)
 {
-    return idSportsystem >= 1 && idSportsystem <= 3 ? Portal(idSportsystem) : Portal::None;
+    // No default: a new value of Portal must be named here to be read back from the database.
+    switch (const Portal portal = Portal(idSportsystem)) {
+    case Portal::Sis:
+    case Portal::H4a:
+    case Portal::Nuliga:
+        return portal;
+    case Portal::None:
+        break;
+    }
+    return Portal::None;
 }
 
 // The number stored for a portal.
