@@ -391,7 +391,7 @@ void TestHeatMap::playersSheet()
 
     // The jersey as the team list shows it now: an edit reaches the list and the sheet through the team's results.
     QTreeWidget* list = window->lbErgebnisse();
-    window->results().setCell(mueller->id, TeamResults::Trikot, "77");
+    window->results().setPlayerCell(mueller->id, TeamResults::Trikot, "77");
     QCOMPARE(ListRows::findRowByTag(list, mueller->id)->text(0), QString("77"));
     QCOMPARE(sheet->Zeilen(0).first(), QString("[77] Jonas Müller"));
 

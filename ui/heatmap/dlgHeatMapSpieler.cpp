@@ -187,7 +187,7 @@ QStringList dlgHeatMapSpieler::Zeilen(int row) const
     if (!player)
         return {};
     // The jersey as the team window's list shows it now, so an edit in the player window shows here too.
-    const QString jersey = m_owner.results().cell(player->id, TeamResults::Trikot);
+    const QString jersey = m_owner.results().playerCell(player->id, TeamResults::Trikot);
     return {QStringLiteral("[") + jersey + QStringLiteral("] ") + name,
             QStringLiteral("Ø ") + QString::number(m_mdSpieler->valueAt(row)) + QStringLiteral(" Tore")};
 }

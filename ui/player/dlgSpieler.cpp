@@ -487,7 +487,7 @@ void dlgSpieler::loadRow(int r)
         return;
     const TeamResults& shown = *results();
     const qint64 id = ListRows::rowTag(row);
-    const QString name = shown.cell(id, TeamResults::Spieler);
+    const QString name = shown.playerCell(id, TeamResults::Spieler);
     const SpielerPtr person = shown.player(name);
     // A row without a season record (the list and the records no longer match): nothing new is shown or stored.
     if (!person)
@@ -500,7 +500,7 @@ void dlgSpieler::loadRow(int r)
 
     m_txtHeadline->setText(person->NameAlternativ.isEmpty() ? name : person->NameAlternativ);
     m_txtHeadline->setCursorPosition(0);
-    m_tTrikot->setText(shown.cell(id, TeamResults::Trikot));
+    m_tTrikot->setText(shown.playerCell(id, TeamResults::Trikot));
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
     m_lbSp->setRowCount(0);
@@ -509,7 +509,7 @@ void dlgSpieler::loadRow(int r)
     if (cells > 0) {
         m_lbSp->setRowCount(1);
         for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {
-            auto* item = new QTableWidgetItem(shown.cell(id, TeamResults::Column(TeamResults::kFirstFigure + k)));
+            auto* item = new QTableWidgetItem(shown.playerCell(id, TeamResults::Column(TeamResults::kFirstFigure + k)));
             item->setTextAlignment(Qt::AlignCenter);
             m_lbSp->setItem(0, k, item);
         }
@@ -703,9 +703,9 @@ void dlgSpieler::UpdatePos()
         record->Bemerkung = m_taBemerkung->toPlainText();
     }
     if (TeamResults* shown = results()) {
-        shown->setCell(m_idSpieler, TeamResults::Positionen, ResultText::positions(flags, main));
+        shown->setPlayerCell(m_idSpieler, TeamResults::Positionen, ResultText::positions(flags, main));
         const bool marked = !m_taBemerkung->toPlainText().isEmpty() || (record && !record->NameAlternativ.isEmpty());
-        shown->setCell(m_idSpieler, TeamResults::Info, marked ? info : QString());
+        shown->setPlayerCell(m_idSpieler, TeamResults::Info, marked ? info : QString());
     }
 }
 
@@ -719,8 +719,8 @@ void dlgSpieler::dSpielerUpdate(const QString& column, const QString& value)
         if (record)
             record->NameAlternativ = value;
         if (TeamResults* shown = results())
-            shown->setCell(m_idSpieler, TeamResults::Info,
-                           !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
+            shown->setPlayerCell(m_idSpieler, TeamResults::Info,
+                                 !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
     }
 }
 
@@ -776,7 +776,7 @@ void dlgSpieler::cbLinkshaender_Action()
     if (const SpielerPtr record = shownRecord())
         record->Linkshaender = left;
     if (TeamResults* shown = results())
-        shown->setCell(m_idSpieler, TeamResults::Linkshaender, ResultText::leftHand(left));
+        shown->setPlayerCell(m_idSpieler, TeamResults::Linkshaender, ResultText::leftHand(left));
 }
 
 void dlgSpieler::taBemerkung_TextChange()
@@ -822,7 +822,7 @@ void dlgSpieler::tTrikot_TextChange()
     if (!error.isEmpty())
         return;
     if (TeamResults* shown = results())
-        shown->setCell(m_idSpieler, TeamResults::Trikot, QString::number(number));
+        shown->setPlayerCell(m_idSpieler, TeamResults::Trikot, QString::number(number));
     dSpielerUpdate(QStringLiteral("Trikot"), QString::number(number));
 }
 

@@ -1,8 +1,10 @@
 #include "ui/teamwindow/TeamResults.h"
 
 #include "import/PortalTraits.h"
+#include "ui/teamwindow/ListColumns.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -78,6 +80,13 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
     return {};
 }
 
+QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return ListColumns::lbErgebnisse(m_team->portal()).headings.value(section);
+}
+
 QString TeamResults::cell(int row, Column column) const
 {
     return row < 0 || row >= m_rows.size() ? QString() : m_rows.at(row).cells.value(column);
@@ -92,7 +101,7 @@ int TeamResults::rowOf(qint64 id) const
     return -1;
 }
 
-void TeamResults::setCell(qint64 id, Column column, const QString& text)
+void TeamResults::setPlayerCell(qint64 id, Column column, const QString& text)
 {
     const int row = rowOf(id);
     if (row < 0 || column >= m_rows.at(row).cells.size())
@@ -108,9 +117,22 @@ void TeamResults::setOrder(const QList<qint64>& ids)
         const qsizetype at = ids.indexOf(row.tag);
         return at < 0 ? ids.size() : at;
     };
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return place(m_rows.at(a)) < place(m_rows.at(b)); });
     Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(
-        m_rows.begin(), m_rows.end(),
-        [&](const ResultCells::PlayerRow& a, const ResultCells::PlayerRow& b) { return place(a) < place(b); });
+    QList<ResultCells::PlayerRow> rows;
+    QList<int> newRow(m_rows.size());
+    for (int row = 0; row < order.size(); ++row) {
+        rows.append(m_rows.at(order.at(row)));
+        newRow[order.at(row)] = row;
+    }
+    m_rows = rows;
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    for (const QModelIndex& index : from)
+        to.append(this->index(newRow.at(index.row()), index.column()));
+    changePersistentIndexList(from, to);
     Q_EMIT layoutChanged();
 }

@@ -74,15 +74,18 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     // The cell's text; under Qt::UserRole the row's tag, the player's tSpieler id.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The headings of the team window's list.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString cell(int row, Column column) const;
     QStringList cells(int row) const { return m_rows.value(row).cells; }
     qint64 tag(int row) const { return m_rows.value(row).tag; }
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
-    // The cell of the first row tagged `id`; empty text for none.
-    QString cell(qint64 id, Column column) const { return cell(rowOf(id), column); }
-    // Writes a cell of the first row tagged `id` (nothing when there is none) and reports it with dataChanged.
-    void setCell(qint64 id, Column column, const QString& text);
+    // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
+    // so that a number never picks the wrong one.
+    QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
+    // Writes a cell of player `id`'s row (nothing when there is none) and reports it with dataChanged.
+    void setPlayerCell(qint64 id, Column column, const QString& text);
 
     // The rows in the order of `ids` as a list shows them; rows whose id is not among them keep their order behind.
     void setOrder(const QList<qint64>& ids);
