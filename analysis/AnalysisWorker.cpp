@@ -403,8 +403,13 @@ void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& c
     if (isStoredRecord)
         SpielerDatensatz::fromCells(cells).applyTo(*person);
     // A person read from a report has no tSpieler row yet (id 0), so there is no photo to look up.
-    if (person->id > 0)
-        person->Foto = person->GetFoto(m_db);
+    if (person->id > 0) {
+        QString error;
+        person->Foto = person->GetFoto(m_db, error);
+        // A photo that cannot be read means a database that fails: the run ends with that error, as for a write.
+        if (failed(error))
+            return;
+    }
     failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler));
     SeasonMerge::add(m_results.dSpieler, person, gameIndex);
 }

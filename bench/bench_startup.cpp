@@ -2,8 +2,8 @@
 // later start (the file exists). Each measurement is a fresh process: this program starts itself as a child that
 // runs the real start-up, waits for the first paint of the team list window and prints the time since its own
 // process start.
-#include "core/Dialogs.h"
 #include "ui/App.h"
+#include "ui/Dialogs.h"
 #include "ui/teamlist/wMain.h"
 
 #include <benchmark/benchmark.h>

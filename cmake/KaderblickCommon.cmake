@@ -47,3 +47,11 @@ target_compile_definitions(kb_settings INTERFACE QT_NO_CAST_FROM_ASCII)
 add_library(kb_test_settings INTERFACE)
 target_link_libraries(kb_test_settings INTERFACE kb_build)
 target_compile_definitions(kb_test_settings INTERFACE QT_RESTRICTED_CAST_FROM_ASCII)
+
+# kb_layer_alone(<library>): an empty program that links the whole of one layer and only what the layer itself
+# declares, so a call from a layer into one above it (or into Qt Widgets) stops the build here instead of hiding in
+# a program that happens to link everything.
+function(kb_layer_alone library)
+    add_executable(${library}_alone "${PROJECT_SOURCE_DIR}/cmake/LayerAlone.cpp")
+    target_link_libraries(${library}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()

@@ -1,7 +1,6 @@
 #include "core/DBUpdate.h"
 
 #include "core/Database.h"
-#include "core/Dialogs.h"
 #include "core/Transaction.h"
 
 DBUpdate::DBUpdate(Database& db) : DBUpdate(db, defaultEntries()) {}
@@ -26,11 +25,12 @@ void DBUpdate::Initialize()
 bool DBUpdate::Check()
 {
     Initialize();
+    m_error.clear();
     if (arrDBUpdate.isEmpty())
         return true;
 
     auto fail = [this] {
-        Dialogs::message(QStringLiteral("Datenbankfehler: ") + m_db.lastError());
+        m_error = QStringLiteral("Datenbankfehler: ") + m_db.lastError();
         return false;
     };
 
@@ -49,7 +49,7 @@ bool DBUpdate::Check()
         // One entry and its version number go in together, or neither does.
         Transaction transaction(m_db, Transaction::Mode::Deferred);
         if (!transaction.isActive()) {
-            Dialogs::message(QStringLiteral("Datenbankfehler: ") + transaction.error());
+            m_error = QStringLiteral("Datenbankfehler: ") + transaction.error();
             return false;
         }
         QString error;
@@ -65,9 +65,10 @@ bool DBUpdate::Check()
         if (error.isEmpty() && !transaction.commit())
             error = transaction.error();
         if (!error.isEmpty()) {
-            // Taken back before the message, so the file is not held locked while the message waits for the user.
+            // Taken back before returning, so the file is not held locked while the caller's message waits for the
+            // user.
             transaction.rollback();
-            Dialogs::message(QStringLiteral("Datenbankfehler: ") + error);
+            m_error = QStringLiteral("Datenbankfehler: ") + error;
             return false;
         }
         ++version;

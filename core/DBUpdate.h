@@ -13,9 +13,10 @@ public:
     // For tests: a list of entries other than the program's own.
     DBUpdate(Database& db, QStringList entries);
 
-    // Applies the missing entries. A failure shows "Datenbankfehler: " + the database's message; start-up goes on.
-    // Returns False after a failure.
+    // Applies the missing entries. Returns False after a failure; error() then holds "Datenbankfehler: " + the
+    // database's message, for the caller to show.
     bool Check();
+    QString error() const { return m_error; }
 
     static QStringList defaultEntries();
 
@@ -25,4 +26,5 @@ private:
     Database& m_db;
     QStringList m_entries;
     QStringList arrDBUpdate;
+    QString m_error;
 };

@@ -1,6 +1,5 @@
 #include "core/MyFunctions.h"
 
-#include "core/Dialogs.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/OnlineAnswer.h"
@@ -109,24 +108,21 @@ QString MyFunctions::SetCBState(bool state, qint64 position, const QString& text
     return result;
 }
 
-bool MyFunctions::ExportCSV(const QString& content, const QString& name)
+QString MyFunctions::ExportFileName(const QString& name)
 {
-    const QString failure = QStringLiteral("Fehler: Kann Datei nicht schreiben!");
     // A season such as "2018/2019" would otherwise read as a folder.
     QString proposed = QStringLiteral("QX_") + name + QStringLiteral(".txt");
     proposed.replace(u'/', u'-');
-    const QString path = Dialogs::saveFileName(proposed, QStringLiteral("text/plain"));
-    if (path.isEmpty()) {
-        Dialogs::message(failure);
-        return false;
-    }
+    return proposed;
+}
+
+bool MyFunctions::WriteTextFile(const QString& path, const QString& content)
+{
     QSaveFile file(path);
     const QByteArray bytes = content.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Dialogs::message(failure);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
-    }
-    return true;
+    return file.commit();
 }
 
 QUrl MyFunctions::onlineTestUrl()

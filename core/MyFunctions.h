@@ -18,10 +18,11 @@ public:
     static QString TransformDate(const QString& date);
     // `text` with the character at `position` (from 1) set to "1" or "0"; unchanged for a position outside it.
     static QString SetCBState(bool state, qint64 position, const QString& text);
-    // Saves `content` through a save dialog proposing "QX_" + name + ".txt". Shows
-    // "Fehler: Kann Datei nicht schreiben!" when the dialog is cancelled or writing fails (an existing file then stays
-    // as it was). Returns True when the file was written.
-    static bool ExportCSV(const QString& content, const QString& name);
+    // The name the save dialog of an export proposes: "QX_" + name + ".txt", a "/" (as in "2018/2019") read as "-".
+    static QString ExportFileName(const QString& name);
+    // Writes `content` as UTF-8 to `path` through a temporary file beside it that then replaces the old file; when
+    // writing fails the old file stays as it was and False comes back.
+    static bool WriteTextFile(const QString& path, const QString& content);
     // The online test: headers of a well-known server within one second; the answer an OnlineAnswer holds for the
     // current user action, when one does.
     static bool IsConnected();

@@ -1,16 +1,16 @@
 #include "core/SpielerObj.h"
 
 #include "core/Database.h"
-#include "core/Dialogs.h"
 #include "core/Pictures.h"
 
-QImage SpielerObj::GetFoto(Database& db) const
+QImage SpielerObj::GetFoto(Database& db, QString& error) const
 {
+    error.clear();
     Statement query = db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
     query.bind(1, id);
     const bool found = query.isValid() && query.next();
     if (db.hasError()) {
-        Dialogs::message(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        error = QStringLiteral("Datenbankfehler: ") + db.lastError();
         return {};
     }
     if (!found)

@@ -34,8 +34,9 @@ public:
     QString NameAlternativ;
 
     // The stored photo of the person `id` on `db`: the placeholder when the person has none, a null image when the
-    // person is not stored or on a database failure (which is reported through the message seam).
-    QImage GetFoto(Database& db) const;
+    // person is not stored or on a database failure. `error` is set to "Datenbankfehler: " + the database's message
+    // after a failure and emptied otherwise; the caller says it (the window) or carries it (the analysis run).
+    QImage GetFoto(Database& db, QString& error) const;
 };
 
 using SpielerPtr = std::shared_ptr<SpielerObj>;

@@ -1,6 +1,5 @@
 #include "import/ReportLinks.h"
 
-#include "core/Dialogs.h"
 #include "import/PortalAddress.h"
 
 namespace {
@@ -17,22 +16,14 @@ bool knownPortal(const MannschaftObj& team)
     return team.portal() != Portal::None;
 }
 
-bool open(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
+ReportLinks::Opening opening(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
 {
-    if (!knownPortal(team)) {
-        Dialogs::message(unknownPortal);
-        return false;
-    }
+    if (!knownPortal(team))
+        return {{}, unknownPortal};
     // A nuLiga team whose own address names no association host has no address to open.
-    if (address.isEmpty()) {
-        Dialogs::message(QStringLiteral("Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!"));
-        return false;
-    }
-    if (!Dialogs::openUrl(address)) {
-        Dialogs::message(QStringLiteral("Hoppla: Diese Adresse kann ich nicht öffnen: ") + address);
-        return false;
-    }
-    return true;
+    if (address.isEmpty())
+        return {{}, QStringLiteral("Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!")};
+    return {address, {}};
 }
 
 } // namespace
@@ -47,14 +38,14 @@ QString ReportLinks::LinkMannschaftsseite(const MannschaftObj& team)
     return PortalAddress::teamPage(team.portal(), team.lkMannschaft);
 }
 
-bool ReportLinks::openSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
+ReportLinks::Opening ReportLinks::openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
 {
-    return open(team, LinkSpielbericht(team, lkLiveticker), unknownPortalReport());
+    return opening(team, LinkSpielbericht(team, lkLiveticker), unknownPortalReport());
 }
 
-bool ReportLinks::openMannschaftsseite(const MannschaftObj& team)
+ReportLinks::Opening ReportLinks::openingMannschaftsseite(const MannschaftObj& team)
 {
-    return open(team, LinkMannschaftsseite(team), unknownPortalTeamPage());
+    return opening(team, LinkMannschaftsseite(team), unknownPortalTeamPage());
 }
 
 QString ReportLinks::unknownPortalReport()

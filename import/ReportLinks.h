@@ -5,8 +5,8 @@
 #include <QString>
 
 // The web addresses the team window and the player window open in the browser: a game's match report and the team's
-// own page, both by portal. Window-free, so the addresses can be checked headless; opening goes through the message
-// seam, which opens only http and https addresses.
+// own page, both by portal. Window-free, so the addresses can be checked headless; the windows open them through
+// BrowserLinks, which says what went wrong.
 class ReportLinks
 {
 public:
@@ -15,10 +15,15 @@ public:
     static QString LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
     static QString LinkMannschaftsseite(const MannschaftObj& team);
 
-    // Open the address for `team` in the browser. An unknown portal shows its "Hoppla" message and opens nothing;
-    // so does an address the browser seam refuses. Return True when the address was handed on.
-    static bool openSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
-    static bool openMannschaftsseite(const MannschaftObj& team);
+    // What opening the address for `team` comes to: the address for the browser, or, with an empty address, the
+    // "Hoppla" message that says why there is none (an unknown portal, a team without a usable address).
+    struct Opening
+    {
+        QString address;
+        QString message;
+    };
+    static Opening openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
+    static Opening openingMannschaftsseite(const MannschaftObj& team);
 
     static QString unknownPortalReport();
     static QString unknownPortalTeamPage();

@@ -3,11 +3,11 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
-#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/Version.h"
+#include "ui/Dialogs.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
 #include "ui/teamlist/wMain.h"
@@ -70,11 +70,12 @@ bool App::Event_Open()
     IsNewDB = opened.created;
     Globals::db = m_db.get();
 
-    // A file whose schema could not be brought up to date would fail at the first thing stored; the update has
-    // told the user why.
+    // A file whose schema could not be brought up to date would fail at the first thing stored: say why and stop.
     DBUpdate update(*m_db);
-    if (!update.Check())
+    if (!update.Check()) {
+        Dialogs::message(update.error());
         return false;
+    }
 
     // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
     // team window it opens.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Dialogs.h"
+#include "ui/Dialogs.h"
 
 // The desktop's dialogs behind the message seam. Calls from the analysis worker are carried to the main thread:
 // a message is queued there (the worker does not wait for the user), anything that needs an answer waits for it.

@@ -1,7 +1,6 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
-#include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -79,21 +78,22 @@ void TestDBUpdate::cleanup()
 
 void TestDBUpdate::newFileGoesToCurrentVersion()
 {
-    RecordingDialogs dialogs;
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
-    QVERIFY(DBUpdate(*m_db).Check());
+    DBUpdate update(*m_db);
+    QVERIFY(update.Check());
     QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(update.error(), QString());
     QVERIFY(noTransactionOpen(*m_db));
 }
 
 void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
 {
-    RecordingDialogs dialogs;
     // A file the previous program brought to version 1, with a game stored in it.
-    QVERIFY(DBUpdate(*m_db, {"ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"}).Check());
+    DBUpdate previous(*m_db, {"ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"});
+    QVERIFY(previous.Check());
+    QCOMPARE(previous.error(), QString());
     QVERIFY(m_db->exec("INSERT INTO `tSpiel` (`lkLiveticker`, `idSportsystem`) VALUES ('2131001', 1)"));
     auto schema = [this] {
         QStringList entries;
@@ -104,7 +104,8 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
     };
     const QStringList before = schema();
 
-    QVERIFY(DBUpdate(*m_db).Check());
+    DBUpdate update(*m_db);
+    QVERIFY(update.Check());
     QCOMPARE(userVersion(*m_db), 2);
     QStringList added = schema();
     for (const QString& entry : before)
@@ -118,7 +119,7 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
                           "`idSpieler`)"}));
     Statement game = m_db->prepare("SELECT `id` FROM `tSpiel` WHERE `lkLiveticker` = '2131001'");
     QVERIFY(game.next());
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(update.error(), QString());
 }
 
 void TestDBUpdate::perGameLookupsUseIndexes_data()
@@ -154,21 +155,21 @@ void TestDBUpdate::perGameLookupsUseIndexes()
 
 void TestDBUpdate::currentFileExecutesNothing()
 {
-    RecordingDialogs dialogs;
     QVERIFY(DBUpdate(*m_db).Check());
     // A second start: an entry that would fail if it ran again proves nothing runs.
-    QVERIFY(DBUpdate(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL"}).Check());
+    DBUpdate second(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL"});
+    QVERIFY(second.Check());
     QCOMPARE(userVersion(*m_db), 2);
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(second.error(), QString());
 }
 
 void TestDBUpdate::failingEntryRollsBackWholly()
 {
-    RecordingDialogs dialogs;
     // The first statement of the entry succeeds, the second fails: neither it nor the version may stay.
     const QStringList entries{"CREATE TABLE `tExtra` (`x` Integer); INSERT INTO `tNichtDa` VALUES (1);"};
-    QVERIFY(!DBUpdate(*m_db, entries).Check());
-    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: no such table: tNichtDa"});
+    DBUpdate update(*m_db, entries);
+    QVERIFY(!update.Check());
+    QCOMPARE(update.error(), "Datenbankfehler: no such table: tNichtDa");
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `tExtra`").isValid());
     QVERIFY(noTransactionOpen(*m_db));
@@ -185,16 +186,15 @@ void TestDBUpdate::failingEntryRollsBackWholly()
 
 void TestDBUpdate::refusedCommitStopsTheUpdate()
 {
-    RecordingDialogs dialogs;
     int commits = 0;
     sqlite3_commit_hook(m_db->handle(), &vetoFirstCommit, &commits);
-    const bool updated =
-        DBUpdate(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"}).Check();
+    DBUpdate refused(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
+    const bool updated = refused.Check();
     sqlite3_commit_hook(m_db->handle(), nullptr, nullptr);
 
     // The refused entry is taken back, and the next one does not run on a file that lacks it.
     QVERIFY(!updated);
-    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: constraint failed"});
+    QCOMPARE(refused.error(), "Datenbankfehler: constraint failed");
     QCOMPARE(commits, 1);
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `a`").isValid());
@@ -202,20 +202,23 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
     QVERIFY(noTransactionOpen(*m_db));
 
     // The next start applies both.
-    QVERIFY(DBUpdate(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"}).Check());
+    DBUpdate next(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
+    QVERIFY(next.Check());
     QCOMPARE(userVersion(*m_db), 2);
-    QCOMPARE(dialogs.messages().size(), 1);
+    QCOMPARE(next.error(), QString());
 }
 
 void TestDBUpdate::columnAlreadyThereFailsEveryStart()
 {
-    RecordingDialogs dialogs;
     QVERIFY(m_db->exec("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text"));
+    QStringList errors;
     for (int start = 0; start < 2; ++start) {
-        QVERIFY(!DBUpdate(*m_db).Check());
+        DBUpdate update(*m_db);
+        QVERIFY(!update.Check());
+        errors.append(update.error());
         QCOMPARE(userVersion(*m_db), 0);
     }
-    QCOMPARE(dialogs.messages(), QStringList(2, "Datenbankfehler: duplicate column name: NameAlternative"));
+    QCOMPARE(errors, QStringList(2, "Datenbankfehler: duplicate column name: NameAlternative"));
 }
 
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
@@ -228,21 +231,21 @@ void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone()
 {
     QFETCH(int, version);
-    RecordingDialogs dialogs;
     QVERIFY(m_db->exec(QStringLiteral("PRAGMA user_version=%1").arg(version)));
-    QVERIFY(DBUpdate(*m_db).Check());
+    DBUpdate update(*m_db);
+    QVERIFY(update.Check());
     QCOMPARE(userVersion(*m_db), version);
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(update.error(), QString());
 }
 
 void TestDBUpdate::emptyPiecesAreSkipped()
 {
-    RecordingDialogs dialogs;
-    QVERIFY(DBUpdate(*m_db, {";  ;CREATE TABLE `a` (`x` Integer);;", "CREATE TABLE `b` (`y` Integer);"}).Check());
+    DBUpdate update(*m_db, {";  ;CREATE TABLE `a` (`x` Integer);;", "CREATE TABLE `b` (`y` Integer);"});
+    QVERIFY(update.Check());
     QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(m_db->prepare("SELECT * FROM `a`, `b`").isValid());
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(update.error(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDBUpdate)

@@ -1,8 +1,25 @@
 #include "core/MyFunctions.h"
-#include "support/RecordingDialogs.h"
-
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nicht lesbar)");
+}
+
+} // namespace
 
 class TestMyFunctions : public QObject
 {
@@ -18,9 +35,10 @@ private Q_SLOTS:
     void imgScale();
     void imgScaleReturnsSmallPictureItself();
     void arrDiscovery();
-    void exportWritesFile();
-    void exportCancelledOrUnwritable_data();
-    void exportCancelledOrUnwritable();
+    void exportFileName_data();
+    void exportFileName();
+    void writeTextFileReplacesTheOldFile();
+    void writeTextFileIntoMissingFolderFails();
 };
 
 void TestMyFunctions::similarScore_data()
@@ -168,46 +186,38 @@ void TestMyFunctions::arrDiscovery()
     QCOMPARE(MyFunctions::ArrDiscovery({-3, -5}).value("Max").toLongLong(), 0);
 }
 
-void TestMyFunctions::exportWritesFile()
+void TestMyFunctions::exportFileName_data()
 {
-    RecordingDialogs dialogs;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("season with a slash") << "TSV, 2018/2019, Landesliga"
+                                         << "QX_TSV, 2018-2019, Landesliga.txt";
+    QTest::newRow("plain") << "Team"
+                           << "QX_Team.txt";
+}
+
+void TestMyFunctions::exportFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(MyFunctions::ExportFileName(name), expected);
+}
+
+void TestMyFunctions::writeTextFileReplacesTheOldFile()
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("export.txt");
-    dialogs.answerFileDialog(path);
-    QVERIFY(MyFunctions::ExportCSV("Grün-Weiß\nZeile 2", "TSV, 2018/2019, Landesliga"));
-    QCOMPARE(dialogs.proposedNames(), QStringList{"QX_TSV, 2018-2019, Landesliga.txt"});
-    QCOMPARE(dialogs.fileTypes(), QStringList{"text/plain"});
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), QString("Grün-Weiß\nZeile 2"));
-    QVERIFY(dialogs.messages().isEmpty());
+    QVERIFY(writeFile(path, "alter Inhalt, länger als der neue"));
+    QVERIFY(MyFunctions::WriteTextFile(path, "Grün-Weiß\nZeile 2"));
+    QCOMPARE(readFile(path), QString("Grün-Weiß\nZeile 2").toUtf8());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"export.txt"});
 }
 
-void TestMyFunctions::exportCancelledOrUnwritable_data()
+void TestMyFunctions::writeTextFileIntoMissingFolderFails()
 {
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("dialog cancelled") << true;
-    QTest::newRow("folder not writable") << false;
-}
-
-void TestMyFunctions::exportCancelledOrUnwritable()
-{
-    QFETCH(bool, cancel);
-    RecordingDialogs dialogs;
     QTemporaryDir dir;
-    const QString old = dir.filePath("alt.txt");
-    {
-        QFile file(old);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alter Inhalt");
-    }
-    if (!cancel)
-        dialogs.answerFileDialog(dir.filePath("kein/Ordner/datei.txt"));
-    QVERIFY(!MyFunctions::ExportCSV("neu", "Team"));
-    QCOMPARE(dialogs.messages(), QStringList{"Fehler: Kann Datei nicht schreiben!"});
-    QFile file(old);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("alter Inhalt"));
+    QVERIFY(!MyFunctions::WriteTextFile(dir.filePath("kein/Ordner/datei.txt"), "neu"));
+    QVERIFY(!QFileInfo::exists(dir.filePath("kein")));
 }
 
 QTEST_GUILESS_MAIN(TestMyFunctions)

@@ -3,7 +3,6 @@
 #include "core/Pictures.h"
 #include "core/SpielObj.h"
 #include "core/SpielerObj.h"
-#include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 
 #include <QBuffer>
@@ -77,7 +76,6 @@ void TestRecords::getFoto()
     QFETCH(QString, stored);
     QFETCH(QString, expected);
     TempDataHome home;
-    RecordingDialogs dialogs;
     const std::unique_ptr<Database> opened = TempDataHome::makeDataFile();
     QVERIFY(opened);
     Database& db = *opened;
@@ -104,7 +102,8 @@ void TestRecords::getFoto()
         person.id = 4711;
     }
 
-    const QImage result = person.GetFoto(db);
+    QString error;
+    const QImage result = person.GetFoto(db, error);
     if (expected == "none") {
         QVERIFY(result.isNull());
     } else if (expected == "placeholder") {
@@ -113,20 +112,20 @@ void TestRecords::getFoto()
         QCOMPARE(result.size(), QSize(60, 90));
         QCOMPARE(result.pixelColor(30, 45), QColor(Qt::red));
     }
-    QVERIFY(dialogs.messages().isEmpty());
+    QCOMPARE(error, QString());
 }
 
 void TestRecords::getFotoReportsDatabaseFailure()
 {
     TempDataHome home;
-    RecordingDialogs dialogs;
     const std::unique_ptr<Database> db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
     QVERIFY(db);
     QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
     SpielerObj person;
     person.id = 1;
-    QVERIFY(person.GetFoto(*db).isNull());
-    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: no such table: tSpieler"});
+    QString error;
+    QVERIFY(person.GetFoto(*db, error).isNull());
+    QCOMPARE(error, "Datenbankfehler: no such table: tSpieler");
 }
 
 void TestRecords::picturesAreCachedAndMissingOnesLookedUpAgain()

@@ -1,7 +1,7 @@
-#include "core/Dialogs.h"
 #include "support/DesktopScreen.h"
 #include "support/Screenshot.h"
 #include "ui/App.h"
+#include "ui/Dialogs.h"
 #include "ui/QtDialogs.h"
 #include "ui/teamlist/wMain.h"
 

@@ -1,10 +1,10 @@
 #include "ui/dossier/dlgTextanalyse.h"
 
 #include "core/Database.h"
-#include "core/Dialogs.h"
-#include "core/MyFunctions.h"
 #include "core/TeamNote.h"
 #include "ui/CloseGlyph.h"
+#include "ui/Dialogs.h"
+#include "ui/FileExport.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
 #include "ui/WindowContent.h"
@@ -226,7 +226,7 @@ void dlgTextanalyse::PushButton1_Action()
     const QString headline = m_lblHeadline->text();
     const QString text = DossierText::Export(headline, figures(), m_taMannschaft->toPlainText(),
                                              m_taSpieler->toPlainText(), m_sc->checkedId() == 0);
-    MyFunctions::ExportCSV(text, DossierText::exportName(headline));
+    FileExport::ExportCSV(text, DossierText::exportName(headline));
 }
 
 void dlgTextanalyse::Show()

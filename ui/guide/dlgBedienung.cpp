@@ -1,8 +1,8 @@
 #include "ui/guide/dlgBedienung.h"
 
-#include "core/Dialogs.h"
 #include "core/Hosts.h"
 #include "ui/CloseGlyph.h"
+#include "ui/Dialogs.h"
 #include "ui/SingleInstance.h"
 #include "ui/guide/cnvBedienung.h"
 

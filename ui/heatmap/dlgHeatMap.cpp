@@ -1,8 +1,8 @@
 #include "ui/heatmap/dlgHeatMap.h"
 
-#include "core/Dialogs.h"
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
+#include "ui/Dialogs.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
 #include "ui/heatmap/HeatMapCanvas.h"

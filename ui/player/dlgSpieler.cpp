@@ -3,12 +3,12 @@
 #include "analysis/PlayerGames.h"
 #include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
-#include "core/Dialogs.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
 #include "import/PortalTraits.h"
-#include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
+#include "ui/BrowserLinks.h"
+#include "ui/Dialogs.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
@@ -517,7 +517,10 @@ void dlgSpieler::loadRow(int r)
 
     DBLoadDaten();
 
-    person->Foto = person->GetFoto(m_db);
+    QString error;
+    person->Foto = person->GetFoto(m_db, error);
+    if (!error.isEmpty())
+        Dialogs::message(error);
     setImg(person->Foto);
 
     fillGames(*person);
@@ -598,7 +601,7 @@ void dlgSpieler::lb_Change()
         return;
     // The report lies on the portal of the team whose window the player was chosen in.
     const MannschaftPtr team = results() ? results()->team() : MannschaftPtr();
-    ReportLinks::openSpielbericht(team ? *team : MannschaftObj(), first->data(Qt::UserRole).toString());
+    BrowserLinks::openSpielbericht(team ? *team : MannschaftObj(), first->data(Qt::UserRole).toString());
 }
 
 void dlgSpieler::SegmentedControl1_Action(int index)
@@ -641,7 +644,10 @@ void dlgSpieler::reloadShown()
         const SpielerPtr person = shownRecord();
         SpielerObj stored;
         stored.id = m_idSpieler;
-        const QImage photo = stored.GetFoto(m_db);
+        QString error;
+        const QImage photo = stored.GetFoto(m_db, error);
+        if (!error.isEmpty())
+            Dialogs::message(error);
         if (person)
             person->Foto = photo;
         setImg(photo);

@@ -1,6 +1,5 @@
 #include "ui/teamlist/wMain.h"
 
-#include "core/Dialogs.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/MyFunctions.h"
@@ -13,6 +12,7 @@
 #include "import/TeamAddress.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
+#include "ui/Dialogs.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"

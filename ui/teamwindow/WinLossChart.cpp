@@ -1,6 +1,6 @@
 #include "ui/teamwindow/WinLossChart.h"
 
-#include "import/ReportLinks.h"
+#include "ui/BrowserLinks.h"
 
 #include <QBarCategoryAxis>
 #include <QCandlestickSeries>
@@ -218,7 +218,7 @@ bool WinLossChart::cnvSpiele_MouseDown(int x, int y)
 {
     const SpielObj game = GetItem(x, y);
     if (gameAt(QPoint(x, y)) >= 0)
-        ReportLinks::openSpielbericht(m_team ? *m_team : MannschaftObj(), game.lkLiveticker);
+        BrowserLinks::openSpielbericht(m_team ? *m_team : MannschaftObj(), game.lkLiveticker);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 
-#include "core/Dialogs.h"
 #include "ui/AppCursor.h"
+#include "ui/Dialogs.h"
 #include "ui/Lists.h"
 
 #include <QCloseEvent>

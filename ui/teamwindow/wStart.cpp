@@ -3,11 +3,11 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
-#include "core/Dialogs.h"
 #include "core/Http.h"
-#include "import/ReportLinks.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
+#include "ui/BrowserLinks.h"
+#include "ui/Dialogs.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
@@ -494,7 +494,7 @@ void wStart::installListBehaviour()
 bool wStart::lbHeader1_CellClick(int row, int column)
 {
     if (row >= 0 && column == 0)
-        ReportLinks::openMannschaftsseite(*m_team);
+        BrowserLinks::openMannschaftsseite(*m_team);
     return false;
 }
 

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// The one door through which the program talks to the user or the desktop: message boxes, questions, file dialogs
-// and the browser. kb_core cannot open a window, so the UI installs a handler at start-up; tests install one that
-// records every call and answers from a script, so no test ever blocks on a dialog.
+// The one door through which the windows talk to the user or the desktop: message boxes, questions, file dialogs and
+// the browser. The layers below the windows cannot reach it: they return what happened and the window says it. The
+// program installs the Qt handler at start-up; tests install one that records every call and answers from a script,
+// so no test ever blocks on a dialog.
 class DialogHandler
 {
 public:

@@ -1,10 +1,11 @@
 #include "import/ReportLinks.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
+#include "ui/BrowserLinks.h"
 
 #include <QtTest>
 
-class TestReportLinks : public QObject
+class TestBrowserLinks : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -37,7 +38,7 @@ MannschaftObj teamOf(Portal portal, const QString& lkMannschaft, const QString& 
 
 } // namespace
 
-void TestReportLinks::reportByPortal_data()
+void TestBrowserLinks::reportByPortal_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
@@ -54,7 +55,7 @@ void TestReportLinks::reportByPortal_data()
                                "nuDokument?dokument=meetingReportHB&meeting=6209934";
 }
 
-void TestReportLinks::reportByPortal()
+void TestBrowserLinks::reportByPortal()
 {
     QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
@@ -64,12 +65,12 @@ void TestReportLinks::reportByPortal()
     const MannschaftObj team = teamOf(portal, lkMannschaft);
 
     QCOMPARE(ReportLinks::LinkSpielbericht(team, key), expected);
-    QVERIFY(ReportLinks::openSpielbericht(team, key));
+    QVERIFY(BrowserLinks::openSpielbericht(team, key));
     QCOMPARE(dialogs.openedUrls(), QStringList{expected});
     QVERIFY(dialogs.messages().isEmpty());
 }
 
-void TestReportLinks::teamPageByPortal_data()
+void TestBrowserLinks::teamPageByPortal_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
@@ -81,7 +82,7 @@ void TestReportLinks::teamPageByPortal_data()
     QTest::newRow("nuLiga, the stored address unchanged") << Portal::Nuliga << kNuTeam << kNuTeam;
 }
 
-void TestReportLinks::teamPageByPortal()
+void TestBrowserLinks::teamPageByPortal()
 {
     QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
@@ -90,12 +91,12 @@ void TestReportLinks::teamPageByPortal()
     const MannschaftObj team = teamOf(portal, lkMannschaft);
 
     QCOMPARE(ReportLinks::LinkMannschaftsseite(team), expected);
-    QVERIFY(ReportLinks::openMannschaftsseite(team));
+    QVERIFY(BrowserLinks::openMannschaftsseite(team));
     QCOMPARE(dialogs.openedUrls(), QStringList{expected});
     QVERIFY(dialogs.messages().isEmpty());
 }
 
-void TestReportLinks::nuLigaPrefixIsTheOpenTeamsOwn()
+void TestBrowserLinks::nuLigaPrefixIsTheOpenTeamsOwn()
 {
     const QString report = "/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                            "nuDokument?dokument=meetingReportHB&meeting=1";
@@ -112,7 +113,7 @@ void TestReportLinks::nuLigaPrefixIsTheOpenTeamsOwn()
     QCOMPARE(ReportLinks::LinkSpielbericht(typed, "1"), "http://hvw-handball.liga.nu" + report);
 }
 
-void TestReportLinks::unknownPortal_data()
+void TestBrowserLinks::unknownPortal_data()
 {
     QTest::addColumn<qint64>("stored"); // the team's idSportsystem
     QTest::newRow("0") << qint64(0);
@@ -120,7 +121,7 @@ void TestReportLinks::unknownPortal_data()
     QTest::newRow("-1") << qint64(-1);
 }
 
-void TestReportLinks::unknownPortal()
+void TestBrowserLinks::unknownPortal()
 {
     QFETCH(qint64, stored);
     RecordingDialogs dialogs;
@@ -128,24 +129,24 @@ void TestReportLinks::unknownPortal()
     team.idSportsystem = stored;
 
     QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
-    QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
-    QVERIFY(!ReportLinks::openMannschaftsseite(team));
+    QVERIFY(!BrowserLinks::openSpielbericht(team, "1"));
+    QVERIFY(!BrowserLinks::openMannschaftsseite(team));
     QCOMPARE(dialogs.messages(),
              QStringList({"Hoppla: Das Sportsystem kenne ich nicht!", "Hoppla: Das Sprtsystem kenne ich nicht!"}));
     QVERIFY(dialogs.openedUrls().isEmpty());
 }
 
-void TestReportLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
+void TestBrowserLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
 {
     RecordingDialogs dialogs;
     const MannschaftObj team = teamOf(Portal::Nuliga, "file:///etc/passwd");
     QVERIFY(ReportLinks::LinkSpielbericht(team, "1").isEmpty());
-    QVERIFY(!ReportLinks::openSpielbericht(team, "1"));
-    QVERIFY(!ReportLinks::openMannschaftsseite(team));
+    QVERIFY(!BrowserLinks::openSpielbericht(team, "1"));
+    QVERIFY(!BrowserLinks::openMannschaftsseite(team));
     QVERIFY(dialogs.openedUrls().isEmpty());
     QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!",
                                               "Hoppla: Diese Adresse kann ich nicht öffnen: file:///etc/passwd"}));
 }
 
-QTEST_GUILESS_MAIN(TestReportLinks)
-#include "tst_reportlinks.moc"
+QTEST_GUILESS_MAIN(TestBrowserLinks)
+#include "tst_browserlinks.moc"
