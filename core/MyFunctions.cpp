@@ -8,6 +8,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +123,13 @@ bool MyFunctions::WriteTextFile(const QString& path, const QString& content)
     QSaveFile file(path);
     const QByteArray bytes = content.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    // The last bytes wait in the file's buffer. Qt 6.4's commit writes them while closing but does not look at the
+    // result, and would put an empty file in place of the old one on a full disk: they are written and checked
+    // here, and the data is on the disk before the rename.
+    if (!file.flush())
+        return false;
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
         return false;
     return file.commit();
 }

@@ -20,8 +20,9 @@ public:
     static QString SetCBState(bool state, qint64 position, const QString& text);
     // The name the save dialog of an export proposes: "QX_" + name + ".txt", a "/" (as in "2018/2019") read as "-".
     static QString ExportFileName(const QString& name);
-    // Writes `content` as UTF-8 to `path` through a temporary file beside it that then replaces the old file; when
-    // writing fails the old file stays as it was and False comes back.
+    // Writes `content` as UTF-8 to `path`. The text goes to a temporary file beside it, which replaces the old file
+    // only after every write, the flush and the sync to the disk have succeeded; on any failure (a full disk, a
+    // folder that cannot be written) the old file stays as it was and False comes back.
     static bool WriteTextFile(const QString& path, const QString& content);
     // The online test: headers of a well-known server within one second; the answer an OnlineAnswer holds for the
     // current user action, when one does.

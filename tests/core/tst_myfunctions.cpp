@@ -1,4 +1,6 @@
 #include "core/MyFunctions.h"
+#include "support/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void exportFileName_data();
     void exportFileName();
     void writeTextFileReplacesTheOldFile();
+    void writeTextFileOnFullDiskKeepsTheOldFile_data();
+    void writeTextFileOnFullDiskKeepsTheOldFile();
     void writeTextFileIntoMissingFolderFails();
 };
 
@@ -211,6 +215,34 @@ void TestMyFunctions::writeTextFileReplacesTheOldFile()
     QVERIFY(MyFunctions::WriteTextFile(path, "Grün-Weiß\nZeile 2"));
     QCOMPARE(readFile(path), QString("Grün-Weiß\nZeile 2").toUtf8());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"export.txt"});
+}
+
+void TestMyFunctions::writeTextFileOnFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<qint64>("room");    // bytes the disk still takes
+    QTest::addColumn<qint64>("written"); // bytes of the new text
+    // A short text waits in the file's buffer and fails only at the last write, on closing.
+    QTest::newRow("full, short text") << qint64(0) << qint64(100);
+    QTest::newRow("full, long text") << qint64(0) << qint64(200000);
+    QTest::newRow("room for a part of the text") << qint64(4096) << qint64(200000);
+}
+
+void TestMyFunctions::writeTextFileOnFullDiskKeepsTheOldFile()
+{
+    QFETCH(qint64, room);
+    QFETCH(qint64, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QX_Team.txt");
+    const QByteArray old = "Abwehr 6:0\nGrün-Weiß\n";
+    QVERIFY(writeFile(path, old));
+    {
+        FullDisk full(room);
+        QVERIFY(full.isActive());
+        QVERIFY(!MyFunctions::WriteTextFile(path, QString(written, u'x')));
+    }
+    QCOMPARE(readFile(path), old);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"QX_Team.txt"});
 }
 
 void TestMyFunctions::writeTextFileIntoMissingFolderFails()

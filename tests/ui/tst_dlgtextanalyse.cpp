@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
 #include "support/AnalysedTeamWindow.h"
+#include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "ui/dossier/dlgTextanalyse.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void summaryInTheOrderTheListShows();
     void exportWritesTheShownDossier();
     void exportCancelledWritesNothing();
+    void exportOntoFullDiskKeepsTheEarlierFile();
     void closeGlyphClosesAndNextOpeningReadsAfresh();
 };
 
@@ -322,6 +325,40 @@ void TestDlgTextanalyse::exportCancelledWritesNothing()
     QVERIFY(dossier);
     QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
     QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Datei nicht schreiben!"});
+    QVERIFY(dossier->isVisible());
+}
+
+void TestDlgTextanalyse::exportOntoFullDiskKeepsTheEarlierFile()
+{
+    AnalysedTeamWindow f;
+    QVERIFY(f.window);
+    dlgTextanalyse* dossier = f.openDossier();
+    QVERIFY(dossier);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dossier.txt");
+    f.dialogs.answerFileDialog(path);
+    QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QFile first(path);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray earlier = first.readAll();
+    first.close();
+    QVERIFY(earlier.startsWith("TSV Musterstadt, 2024/25, Männer Oberliga Süd\n"));
+
+    // The same export again, onto a disk that takes no more byte: the dossier is short enough to wait in the
+    // file's buffer until the last write.
+    QTest::keyClicks(dossier->taMannschaft(), "Abwehr 6:0");
+    f.dialogs.answerFileDialog(path);
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
+    }
+    QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Datei nicht schreiben!"});
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dossier.txt"});
     QVERIFY(dossier->isVisible());
 }
 
