@@ -8,6 +8,12 @@
 # Usage: bash tools/run-tests.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage says how long it took, so a slow one shows where the time of the whole command goes.
+stage_start=0
+stage() {
+    echo "run-tests: $1 took $((SECONDS - stage_start)) s"
+    stage_start=$SECONDS
+}
 bash tools/setup-debian.sh
 
 # The formatting of every tracked C++ file, before anything is built.
@@ -17,34 +23,50 @@ else
     find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run -Werror
 fi
 
+stage "set-up and formatting"
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+# The tests a configured build registers (with a label pattern: only those), the targets a stage builds and runs.
+tests_of() {
+    ctest --test-dir "$1" -N ${2:+-L "$2"} | sed -n 's/^ *Test *#[0-9]*: //p'
+}
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON -DKB_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 bash tools/check-install.sh build/test
+stage "normal build and tests"
 
+# The sanitizer builds build only the tests they run (and the stand-in those start), not the program, the tools or
+# the layer checks the normal build has built already.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF
-cmake --build build/asan -j "$jobs"
+mapfile -t asan_tests < <(tests_of build/asan)
+cmake --build build/asan -j "$jobs" --target "${asan_tests[@]}"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 
 # Only the analysis and window tests are built and run under ThreadSanitizer. QProcess forks from a process with
 # threads, which the sanitizer allows only when told to; without address randomisation its memory layout fits
 # every kernel.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_TSAN=ON -DKB_BUILD_BENCH=OFF
-mapfile -t tsan_tests < <(ctest --test-dir build/tsan -N -L '^(analysis|ui)$' | sed -n 's/^ *Test *#[0-9]*: //p')
+mapfile -t tsan_tests < <(tests_of build/tsan '^(analysis|ui)$')
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
 TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
     setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
+stage "ThreadSanitizer"
 
 builds=(build/test build/asan build/tsan)
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     builds+=(build/fuzz)
     CC=clang CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build/fuzz -j "$jobs"
-    ctest --test-dir build/fuzz --output-on-failure
+    # Each fuzzer runs its fixed time on one core: side by side they take that time once, not once each.
+    ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+    stage "fuzzers"
 fi
 
 bash tools/check-packages.sh "${builds[@]}"
+stage "package check"
