@@ -8,12 +8,15 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
@@ -33,60 +36,110 @@ template <typename F> auto onMain(F&& f)
     return result;
 }
 
-QWidget* parentWindow()
+// The window the user's last click or key went to. A click in a menu or another pop-up leaves it as it is: the
+// pop-up opened from that window.
+QPointer<QWidget> g_actedIn;
+
+class ActedInTracker : public QObject
 {
-    return QApplication::activeWindow();
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            const Qt::WindowType kind = window->windowType();
+            if (kind != Qt::Popup && kind != Qt::ToolTip)
+                g_actedIn = window;
+        }
+        return false;
+    }
+};
+
+QWidget* visibleWindow(QWidget* window)
+{
+    // A dialog the user answered is gone by the time its consequence is shown: the window it belonged to takes over.
+    while (window && !window->isVisible())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+// The room a dialog may take on the screen of its window.
+QRect screenRoom(const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 // Page, database and version-file texts may hold "<" or whole tags: they show as the characters they are, line
-// ends included, and nothing in a dialog is a link the desktop would follow.
-QLabel* plainLabel(const QString& name, const QString& text, QWidget* parent)
+// ends included, and nothing in a dialog is a link the desktop would follow. A line is broken between words where it
+// is too long for `width`, and a word longer than that (an address) inside itself, so no text makes a dialog wider
+// than the screen. The text can be selected and copied as it is.
+QTextEdit* plainText(const QString& name, const QString& text, int width, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setOpenExternalLinks(false);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setText(text);
-    return label;
+    auto* view = new QTextEdit(parent);
+    view->setObjectName(name);
+    view->setAcceptRichText(false);
+    view->setReadOnly(true);
+    view->setPlainText(text);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->viewport()->setAutoFillBackground(false);
+    view->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    view->document()->setDocumentMargin(0);
+    view->document()->setTextWidth(width);
+    view->setFixedSize(width, qCeil(view->document()->size().height()));
+    return view;
 }
 
-void showMessage(const QString& text)
+// The widest line of the texts, as wide as the room allows.
+int textWidth(const QStringList& texts, const QFont& font, int room)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kaderblick"), text, QMessageBox::Ok, parentWindow());
-    box.setTextFormat(Qt::PlainText);
-    for (QLabel* label : box.findChildren<QLabel*>()) {
-        label->setOpenExternalLinks(false);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    box.exec();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& text : texts)
+        for (const QString& line : text.split(u'\n'))
+            widest = qMax(widest, metrics.horizontalAdvance(line) + 2);
+    return qBound(qMin(300, room), widest, room);
 }
 
-// The message dialog of a question: the caution icon, the message, the explanation below it, the buttons in the
-// order given and, when asked for, the toolkit's cancel button. Built here rather than from QMessageBox, which
-// gives its explanation live links and breaks a long line anywhere, also inside an address.
-class QuestionDialog : public QDialog
+// The program's one message dialog: the caution icon for a question, the message, the explanation below it, and the
+// buttons in the order given with, when asked for, the toolkit's cancel button. Built here rather than from
+// QMessageBox, which gives its explanation live links, breaks a line anywhere (also inside an address that would
+// fit) or not at all (an address wider than the screen), and places itself before its size is final.
+class MessageDialog : public QDialog
 {
 public:
-    QuestionDialog(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
-                   bool cancelButton, QWidget* parent)
-        : QDialog(parent)
+    MessageDialog(const QString& text, const QString& explanation, bool caution, const QStringList& buttons,
+                  int defaultButton, bool cancelButton, QWidget* owner)
+        : QDialog(owner)
     {
-        setObjectName(QStringLiteral("question"));
+        setObjectName(caution ? QStringLiteral("question") : QStringLiteral("messageBox"));
         setWindowTitle(QStringLiteral("Kaderblick"));
         setModal(true);
+        // Above every window of the program: a floating window without parent is stacked above the program's
+        // other windows, and would cover a dialog that only stands above its own window.
+        setWindowFlag(Qt::WindowStaysOnTopHint);
 
+        const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         auto* icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("icon"));
-        const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
         icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        icon->setVisible(caution);
 
-        QLabel* message = plainLabel(QStringLiteral("message"), text, this);
-        message->setWordWrap(true);
-        QLabel* details = plainLabel(QStringLiteral("explanation"), explanation, this);
-        details->setWordWrap(true);
+        const int room = screenRoom(owner).width() - (caution ? iconSize : 0) - 120;
+        const int width = textWidth({text, explanation}, font(), room);
+        QTextEdit* message = plainText(QStringLiteral("message"), text, width, this);
+        QTextEdit* details = plainText(QStringLiteral("explanation"), explanation, width, this);
         details->setVisible(!explanation.isEmpty());
 
         m_box = new QDialogButtonBox(this);
@@ -95,7 +148,11 @@ public:
             m_buttons.append(m_box->addButton(caption, QDialogButtonBox::AcceptRole));
         if (cancelButton)
             m_cancel = m_box->addButton(QDialogButtonBox::Cancel);
-        for (QPushButton* button : m_buttons)
+        // One look for all buttons: the toolkit gives its own buttons ("OK", "Abbrechen") an icon on some desktops,
+        // the program's own captions ("Löschen") have none.
+        for (QAbstractButton* button : m_box->buttons())
+            button->setIcon(QIcon());
+        for (QPushButton* button : std::as_const(m_buttons))
             button->setAutoDefault(false);
         if (defaultButton >= 0 && defaultButton < m_buttons.size()) {
             m_default = m_buttons.at(defaultButton);
@@ -109,7 +166,8 @@ public:
 
         auto* layout = new QGridLayout(this);
         layout->setObjectName(QStringLiteral("layout"));
-        layout->addWidget(icon, 0, 0, 2, 1);
+        if (caution)
+            layout->addWidget(icon, 0, 0, 2, 1);
         layout->addWidget(message, 0, 1);
         layout->addWidget(details, 1, 1);
         layout->addWidget(m_box, 2, 0, 1, 2);
@@ -117,18 +175,10 @@ public:
         layout->setVerticalSpacing(10);
         layout->setHorizontalSpacing(16);
         layout->setSizeConstraint(QLayout::SetFixedSize);
-
-        // A line of the explanation is broken only where it is too long for the screen: the help's three address
-        // forms stay whole, each on its own line, and wrapping happens between them.
-        const QFontMetrics metrics(details->font());
-        int widest = metrics.horizontalAdvance(text);
-        for (const QString& line : explanation.split(u'\n'))
-            widest = qMax(widest, metrics.horizontalAdvance(line));
-        const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-        const int room = (screen ? screen->availableGeometry().width() : 1024) - iconSize - 120;
-        const int width = qBound(300, widest + 2, qMax(300, room));
-        message->setFixedWidth(width);
-        details->setFixedWidth(width);
+        m_owner = owner;
+        layout->activate();
+        adjustSize();
+        placeOver();
     }
 
     // The index of the pressed button in the caller's list; -1 for cancel. Without a cancel button, Escape and the
@@ -142,7 +192,30 @@ public:
         return -1;
     }
 
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        // Once shown, the window frame the desktop adds is known too: placed again with it, so the frame stays on
+        // the screen as well.
+        QTimer::singleShot(0, this, [this] { placeOver(); });
+    }
+
 private:
+    // Centred on the owner with the size the dialog has, frame included, kept inside the owner's screen.
+    void placeOver()
+    {
+        const QWidget* owner = m_owner;
+        const QRect room = screenRoom(owner);
+        const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(centre);
+        frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
+        frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
+        move(frame.topLeft());
+    }
+
+    QPointer<QWidget> m_owner;
     QDialogButtonBox* m_box = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_cancel = nullptr;
@@ -150,7 +223,31 @@ private:
     QAbstractButton* m_clicked = nullptr;
 };
 
+void showMessage(const QString& text)
+{
+    MessageDialog dialog(text, QString(), false, {QStringLiteral("OK")}, 0, false, QtDialogs::ownerWindow());
+    dialog.exec();
+}
+
 } // namespace
+
+QtDialogs::QtDialogs() : m_actedIn(std::make_unique<ActedInTracker>())
+{
+    if (qApp)
+        qApp->installEventFilter(m_actedIn.get());
+}
+
+QtDialogs::~QtDialogs() = default;
+
+QWidget* QtDialogs::ownerWindow()
+{
+    if (QWidget* window = visibleWindow(g_actedIn))
+        return window;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::Popup)
+        return active;
+    return nullptr;
+}
 
 void QtDialogs::message(const QString& text)
 {
@@ -165,7 +262,7 @@ int QtDialogs::question(const QString& text, const QString& explanation, const Q
                         bool cancelButton)
 {
     return onMain([&] {
-        QuestionDialog dialog(text, explanation, buttons, defaultButton, cancelButton, parentWindow());
+        MessageDialog dialog(text, explanation, true, buttons, defaultButton, cancelButton, ownerWindow());
         dialog.exec();
         return dialog.answer();
     });
@@ -175,13 +272,13 @@ QString QtDialogs::saveFileName(const QString& proposedName, const QString& file
 {
     return onMain([&] {
         const QString filter = fileType == QLatin1String("text/plain") ? QStringLiteral("Text (*.txt)") : QString();
-        return QFileDialog::getSaveFileName(parentWindow(), QString(), QDir::home().filePath(proposedName), filter);
+        return QFileDialog::getSaveFileName(ownerWindow(), QString(), QDir::home().filePath(proposedName), filter);
     });
 }
 
 QString QtDialogs::openFileName(const QString& fileTypes)
 {
-    return onMain([&] { return QFileDialog::getOpenFileName(parentWindow(), QString(), QString(), fileTypes); });
+    return onMain([&] { return QFileDialog::getOpenFileName(ownerWindow(), QString(), QString(), fileTypes); });
 }
 
 void QtDialogs::openUrl(const QString& address)

@@ -8,6 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "support/TempDataHome.h"
+#include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/ListRows.h"
@@ -15,18 +16,24 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +62,33 @@ void typeThroughWindowSystem(const QList<std::pair<Qt::Key, char>>& keys)
             QTest::keyClick(window, key);
         QCoreApplication::processEvents();
     }
+}
+
+// The desktop's dialogs, with the file dialog answered from the script.
+class DesktopDialogs : public QtDialogs
+{
+public:
+    explicit DesktopDialogs(QString path) : m_path(std::move(path)) {}
+    QString openFileName(const QString&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Runs `act` on the modal dialog once it is up, while the call that showed it waits in the dialog's own loop.
+void whenShown(const std::function<void(QDialog*)>& act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+    });
+    timer->start();
 }
 
 QStringList texts(const QTreeWidgetItem* row)
@@ -134,6 +168,7 @@ private Q_SLOTS:
     void jerseyLeftHandRemarkAndName();
     void photo();
     void photoThatCannotBeRead();
+    void messageStandsOverThePlayerWindow();
     void gamesListOpensReports_data();
     void gamesListOpensReports();
     void editsAfterHeadingSortReachShownPlayerOnly();
@@ -679,6 +714,48 @@ void TestDlgSpieler::photoThatCannotBeRead()
     QCOMPARE(o.f.db->totalChanges(), changes);
     QVERIFY(column(*o.f.db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->pbFoto()->text(), "+");
+}
+
+void TestDlgSpieler::messageStandsOverThePlayerWindow()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    // The player window floats over the team window's top left part; the team window has the keyboard, as after
+    // choosing a player in its list.
+    w->move(o.team->frameGeometry().topLeft() + QPoint(30, 30));
+    o.team->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), o.team);
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("kaputt.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8 kein Bild");
+    broken.close();
+    DesktopDialogs desktop(broken.fileName());
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&o] { Dialogs::setHandler(&o.f.dialogs); });
+
+    QString text;
+    QWidget* owner = nullptr;
+    QRect frame;
+    bool onTop = false;
+    whenShown([&](QDialog* dialog) {
+        if (auto* view = dialog->findChild<QTextEdit*>("message"))
+            text = view->toPlainText();
+        owner = dialog->parentWidget();
+        frame = dialog->frameGeometry();
+        onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    // The click on "+" goes through the window system, which delivers it before the activation it causes.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->pbFoto()->mapTo(w, w->pbFoto()->rect().center()));
+    // The message belongs to the player window, stands centred over it and above every window of the program.
+    QCOMPARE(owner, w);
+    QCOMPARE(text, "Fehler: Kann Bild nicht lesen!");
+    QVERIFY2((frame.center() - w->frameGeometry().center()).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
+    QVERIFY(w->screen()->availableGeometry().contains(frame));
+    QVERIFY(onTop);
 }
 
 void TestDlgSpieler::gamesListOpensReports_data()

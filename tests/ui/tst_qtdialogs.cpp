@@ -10,9 +10,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QMessageBox>
+#include <QMainWindow>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -87,13 +91,28 @@ QAbstractButton* buttonCaptioned(QDialog* dialog, const QString& caption)
     return nullptr;
 }
 
-// Clicks on every tenth pixel of the label's text area, so a link anywhere in it would be followed.
-void clickAllOver(QLabel* label)
+// Clicks on every tenth pixel of the text's area, so a link anywhere in it would be followed.
+void clickAllOver(QTextEdit* text)
 {
-    for (int y = 2; y < label->height(); y += 6)
-        for (int x = 2; x < label->width(); x += 10)
-            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
+    QWidget* area = text->viewport();
+    for (int y = 2; y < area->height(); y += 6)
+        for (int x = 2; x < area->width(); x += 10)
+            QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(x, y));
 }
+
+// A desktop whose style gives the toolkit's own dialog buttons ("OK", "Abbrechen") an icon, as KDE and GNOME do.
+class IconButtonsStyle : public QProxyStyle
+{
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 const QString kHostile = QStringLiteral("2.0 <b>fett</b> <a href=\"file:///etc/passwd\">Details</a>\nZeile zwei");
 
@@ -112,6 +131,12 @@ private Q_SLOTS:
     void buttonsInOrder_data();
     void buttonsInOrder();
     void helpKeepsEachAddressWhole();
+    void longUnbrokenTextWrapsAtTheScreen_data();
+    void longUnbrokenTextWrapsAtTheScreen();
+    void buttonsOfOneLook_data();
+    void buttonsOfOneLook();
+    void standsCentredOverTheWindowActedIn_data();
+    void standsCentredOverTheWindowActedIn();
 
 private:
     QtDialogs m_dialogs;
@@ -130,13 +155,13 @@ void TestQtDialogs::outsideTextIsPlainAndInert()
     QString shownMessage;
     QString shownExplanation;
     whenShown([&](QDialog* dialog) {
-        auto* message = dialog->findChild<QLabel*>("message");
-        auto* explanation = dialog->findChild<QLabel*>("explanation");
+        auto* message = dialog->findChild<QTextEdit*>("message");
+        auto* explanation = dialog->findChild<QTextEdit*>("explanation");
         QVERIFY(message && explanation);
-        shownMessage = message->text();
-        shownExplanation = explanation->text();
-        QCOMPARE(explanation->textFormat(), Qt::PlainText);
-        QCOMPARE(message->textFormat(), Qt::PlainText);
+        shownMessage = message->toPlainText();
+        shownExplanation = explanation->toPlainText();
+        QVERIFY(explanation->isReadOnly() && !explanation->acceptRichText());
+        QVERIFY(message->isReadOnly() && !message->acceptRichText());
         // Two lines as given: the line end is kept, the tags are characters.
         QVERIFY(explanation->height() >= 2 * explanation->fontMetrics().lineSpacing());
         saveScreenshot(dialog, "question-hostile-version-file");
@@ -155,12 +180,12 @@ void TestQtDialogs::messageIsPlainAndInert()
     UrlRecorder desktop;
     QString shown;
     whenShown([&](QDialog* dialog) {
-        for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (label->text().isEmpty())
+        for (QTextEdit* text : dialog->findChildren<QTextEdit*>()) {
+            if (!text->isVisible())
                 continue;
-            shown = label->text();
-            QCOMPARE(label->textFormat(), Qt::PlainText);
-            clickAllOver(label);
+            shown = text->toPlainText();
+            QVERIFY(text->isReadOnly() && !text->acceptRichText());
+            clickAllOver(text);
         }
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
@@ -276,7 +301,7 @@ void TestQtDialogs::helpKeepsEachAddressWhole()
     int widest = 0;
     int labelWidth = 0;
     whenShown([&](QDialog* dialog) {
-        auto* explanation = dialog->findChild<QLabel*>("explanation");
+        auto* explanation = dialog->findChild<QTextEdit*>("explanation");
         QVERIFY(explanation);
         height = explanation->contentsRect().height();
         lineSpacing = explanation->fontMetrics().lineSpacing();
@@ -289,6 +314,146 @@ void TestQtDialogs::helpKeepsEachAddressWhole()
     Dialogs::question("So erfasst Du neue Mannschaften", help, {"OK"}, 0);
     QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
     QVERIFY2(height < (lines + 1) * lineSpacing, qPrintable(QString("%1 for %2 lines").arg(height).arg(lines)));
+}
+
+void TestQtDialogs::longUnbrokenTextWrapsAtTheScreen_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::newRow("message") << false;
+    QTest::newRow("explanation of a question") << true;
+}
+
+void TestQtDialogs::longUnbrokenTextWrapsAtTheScreen()
+{
+    QFETCH(bool, question);
+    const QString address =
+        "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/groupPage?championship=" +
+        QString("HNR%202024/25").repeated(40) + "&group=324242";
+    const QString text = "Fehler: Kann Datei nicht lesen: " + address;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(address) > 2 * room.width());
+    QRect frame;
+    QString shown;
+    int height = 0;
+    int lineSpacing = 0;
+    whenShown([&](QDialog* dialog) {
+        frame = dialog->frameGeometry();
+        saveScreenshot(dialog, question ? QString("question-long-address") : QString("message-long-address"));
+        if (auto* view = dialog->findChild<QTextEdit*>(question ? QString("explanation") : QString("message"))) {
+            shown = view->toPlainText();
+            // Nothing of it is cut off.
+            const QSizeF text = view->document()->size();
+            if (text.width() <= view->viewport()->width() && text.height() <= view->viewport()->height())
+                height = view->height();
+            lineSpacing = view->fontMetrics().lineSpacing();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    if (question)
+        Dialogs::question("Seite nicht gefunden", text, {"OK"}, 0);
+    else
+        Dialogs::message(text);
+    // The box stays on the screen and shows the whole text, on as many lines as it needs, none cut.
+    QVERIFY2(room.contains(frame),
+             qPrintable(QString("%1 wide on a screen %2 wide").arg(frame.width()).arg(room.width())));
+    QCOMPARE(shown, text);
+    QVERIFY(height >= 3 * lineSpacing);
+}
+
+void TestQtDialogs::buttonsOfOneLook_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("message") << "message";
+    QTest::newRow("delete question") << "delete";
+    QTest::newRow("version notice") << "notice";
+}
+
+void TestQtDialogs::buttonsOfOneLook()
+{
+    QFETCH(QString, kind);
+    QApplication::setStyle(new IconButtonsStyle);
+    QStringList withIcon;
+    QStringList captionsShown;
+    whenShown([&](QDialog* dialog) {
+        for (QAbstractButton* button : buttonsLeftToRight(dialog)) {
+            captionsShown.append(button->text());
+            if (!button->icon().isNull())
+                withIcon.append(button->text());
+        }
+        saveScreenshot(dialog, "buttons-" + kind);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    if (kind == "message")
+        Dialogs::message("Fehler: Kann Datei nicht schreiben!");
+    else if (kind == "delete")
+        Dialogs::question("Mannschaft ' TV Grün' löschen?", "Wirklich löschen?", {"Löschen"}, 0, true);
+    else
+        Dialogs::question("Es gibt eine neue Version", "2.0", {"OK", "Webseite besuchen"}, 0);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QVERIFY(!captionsShown.isEmpty());
+    // The toolkit's own buttons look like the program's: no icon on any.
+    QCOMPARE(withIcon, QStringList());
+}
+
+void TestQtDialogs::standsCentredOverTheWindowActedIn_data()
+{
+    QTest::addColumn<QString>("actedIn");
+    QTest::newRow("floating window") << "floating";
+    QTest::newRow("main window under the floating one") << "main";
+    QTest::newRow("no window open") << "none";
+}
+
+void TestQtDialogs::standsCentredOverTheWindowActedIn()
+{
+    QFETCH(QString, actedIn);
+    // A main window, and a floating window without parent over its top left part, as the player window floats over
+    // the team window. The main window has the keyboard.
+    QMainWindow main;
+    main.setGeometry(100, 100, 1000, 700);
+    QWidget floating(nullptr, Qt::Tool);
+    floating.setGeometry(150, 150, 400, 300);
+    main.show();
+    floating.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&floating));
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+
+    // The user clicks into one of them; the window system delivers the click before the activation it causes.
+    QWidget* expected = nullptr;
+    if (actedIn == "floating")
+        expected = &floating;
+    else if (actedIn == "main")
+        expected = &main;
+    if (expected) {
+        QTest::mouseClick(expected->windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+    } else {
+        floating.close();
+        main.close();
+        QTRY_VERIFY(!main.isVisible());
+    }
+
+    QWidget* owner = nullptr;
+    QRect frame;
+    bool onTop = false;
+    whenShown([&](QDialog* dialog) {
+        owner = dialog->parentWidget();
+        frame = dialog->frameGeometry();
+        onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Dialogs::message("Fehler: Kann Bild nicht lesen!");
+    QCOMPARE(owner, expected);
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centre = expected ? expected->frameGeometry().center() : room.center();
+    QVERIFY2((frame.center() - centre).manhattanLength() <= 4, qPrintable(QString("centre %1,%2, expected %3,%4")
+                                                                              .arg(frame.center().x())
+                                                                              .arg(frame.center().y())
+                                                                              .arg(centre.x())
+                                                                              .arg(centre.y())));
+    QVERIFY(room.contains(frame));
+    // Above every window of the program, also the floating one.
+    QVERIFY(onTop);
 }
 
 int main(int argc, char** argv)

@@ -7,17 +7,22 @@
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
+#include "ui/QtDialogs.h"
 #include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -149,6 +154,7 @@ private Q_SLOTS:
     void rowOpensTeam();
     void binClickNeverOpensAndAsks();
     void deleteThroughBin();
+    void deleteQuestionStandsOverTheList();
     void openTeamCannotBeDeleted();
     void rowWhileTeamWindowOpen();
     void vanishedRow();
@@ -559,6 +565,51 @@ void TestWMain::deleteThroughBin()
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
     QCOMPARE(column(list, 1), QStringList({"TV Grün", "hsg Nord"}));
+}
+
+void TestWMain::deleteQuestionStandsOverTheList()
+{
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeWidget* list = window->lbMannschaften();
+    // Another window of the program has the keyboard, as a floating window has after its last use.
+    QWidget floating(nullptr, Qt::Tool);
+    floating.setGeometry(window->frameGeometry().right() - 200, window->frameGeometry().top() + 40, 180, 120);
+    floating.show();
+    floating.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&floating));
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
+
+    QWidget* owner = nullptr;
+    QRect frame;
+    auto* timer = new QTimer(window);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        owner = dialog->parentWidget();
+        frame = dialog->frameGeometry();
+        saveScreenshot(dialog, "team-list-delete-question");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start();
+    // The user clicks "🗑" of the first team; the window system delivers the click before the activation it causes.
+    const QPoint bin = list->viewport()->mapTo(window, cellCenter(list, 0, 6));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, bin);
+    QTRY_VERIFY(owner);
+    // The question belongs to the team list and stands over it, on the screen (the headless screen is smaller than
+    // the window, so it cannot stand at the window's centre here).
+    QCOMPARE(owner, window);
+    QVERIFY(window->frameGeometry().contains(frame));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
+    QCOMPARE(list->topLevelItemCount(), 3);
 }
 
 void TestWMain::openTeamCannotBeDeleted()
