@@ -10,6 +10,7 @@ option(KB_BUILD_BENCH "Build the benchmarks" ON)
 option(KB_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KB_TSAN "Build with ThreadSanitizer" OFF)
 option(KB_WERROR "Treat compiler warnings as errors" OFF)
+option(KB_PCH "Precompile the Qt headers once per layer and once for all tests" ON)
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Xml Widgets Charts Test HttpServer)
 find_package(PkgConfig REQUIRED)
@@ -54,4 +55,22 @@ target_compile_definitions(kb_test_settings INTERFACE QT_RESTRICTED_CAST_FROM_AS
 function(kb_layer_alone library)
     add_executable(${library}_alone "${PROJECT_SOURCE_DIR}/cmake/LayerAlone.cpp")
     target_link_libraries(${library}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()
+
+# kb_precompile_qt(<target> <Qt module header>...): the Qt headers the target's files read, compiled once for it.
+# Most of the time of a build of this project is the compiler reading Qt's headers again for every file.
+function(kb_precompile_qt target)
+    if(KB_PCH)
+        list(TRANSFORM ARGN PREPEND "<")
+        list(TRANSFORM ARGN APPEND ">")
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
+# kb_reuse_precompiled(<target> <from>): the target reads the headers precompiled for <from>, which is compiled with
+# the same settings.
+function(kb_reuse_precompiled target from)
+    if(KB_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${from})
+    endif()
 endfunction()
