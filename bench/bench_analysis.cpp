@@ -12,13 +12,13 @@
 #include "core/Database.h"
 #include "support/PortalSim.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -140,19 +140,6 @@ BENCHMARK(BM_OnlineRun)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// A kB figure of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
-double procStatusKb(const QByteArray& field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
-
 // A 200-game run (one team of a league with 200 games per team): the peak memory of the process, and the resident
 // memory when a quarter and when all of the games were processed, so growth from game to game would show.
 void BM_LongSeasonMemory(benchmark::State& state)
@@ -170,25 +157,14 @@ void BM_LongSeasonMemory(benchmark::State& state)
         }
         const double before = procStatusKb("VmRSS");
         AnalysisRun run;
-        double atQuarter = 0;
-        double atEnd = 0;
-        QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, [&] {
-            const qint64 n = run.SpielNr();
-            const qint64 total = run.SpielGesamt();
-            if (total > 0 && atQuarter == 0 && n >= total / 4)
-                atQuarter = procStatusKb("VmRSS");
-            if (total > 0 && n >= total - 1)
-                atEnd = procStatusKb("VmRSS");
-        });
-        sample.start(5);
+        RunMemorySampler memory(run);
         const double ms = runOnce(run, snapshot(home, true));
-        sample.stop();
+        memory.stop();
         state.SetIterationTime(ms / 1000.0);
         state.counters["games"] = double(run.results().arrSpiele.size());
         state.counters["rss_before_kB"] = before;
-        state.counters["rss_quarter_kB"] = atQuarter;
-        state.counters["rss_end_kB"] = atEnd;
+        state.counters["rss_quarter_kB"] = memory.atQuarterKb();
+        state.counters["rss_end_kB"] = memory.atEndKb();
         state.counters["peak_kB"] = procStatusKb("VmHWM");
         state.counters["most_at_once"] = sim.mostAtOnce();
         if (!run.results().ErrorMsg.isEmpty())
@@ -258,9 +234,5 @@ BENCHMARK(BM_AutocommitRow)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

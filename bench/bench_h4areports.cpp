@@ -15,9 +15,10 @@
 #include "support/PortalSim.h"
 #include "support/TempDataHome.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -30,18 +31,6 @@
 namespace {
 
 constexpr int kGamesPerTeam = 37; // 37 rounds, of which the last 7 are not played yet: 30 played games
-
-double procStatusKb(const QByteArray& field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
 
 QByteArray realReport(const char* name)
 {
@@ -154,20 +143,9 @@ void BM_PdfSeason(benchmark::State& state)
         const qsizetype before = sim.requestLog().size();
         const double rssBefore = procStatusKb("VmRSS");
         AnalysisRun run;
-        double atQuarter = 0;
-        double atEnd = 0;
-        QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, [&] {
-            const qint64 n = run.SpielNr();
-            const qint64 total = run.SpielGesamt();
-            if (total > 0 && atQuarter == 0 && n >= total / 4)
-                atQuarter = procStatusKb("VmRSS");
-            if (total > 0 && n >= total - 1)
-                atEnd = procStatusKb("VmRSS");
-        });
-        sample.start(5);
+        RunMemorySampler memory(run);
         const double ms = runOnce(run, snapshot);
-        sample.stop();
+        memory.stop();
         int reports = 0;
         const QList<PortalSim::Request> log = sim.requestLog();
         for (qsizetype i = before; i < log.size(); ++i)
@@ -181,8 +159,8 @@ void BM_PdfSeason(benchmark::State& state)
         state.counters["run_over_latency"] = latencies > 0 ? ms / latencies : 0;
         state.counters["most_at_once"] = sim.mostAtOnce();
         state.counters["rss_before_kB"] = rssBefore;
-        state.counters["rss_quarter_kB"] = atQuarter;
-        state.counters["rss_end_kB"] = atEnd;
+        state.counters["rss_quarter_kB"] = memory.atQuarterKb();
+        state.counters["rss_end_kB"] = memory.atEndKb();
         state.counters["peak_kB"] = procStatusKb("VmHWM");
         if (!run.results().ErrorMsg.isEmpty())
             state.SkipWithError(run.results().ErrorMsg.toUtf8().constData());
@@ -202,9 +180,5 @@ BENCHMARK(BM_PdfSeason)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
