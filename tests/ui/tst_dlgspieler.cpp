@@ -8,6 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "support/TempDataHome.h"
+#include "support/WhenShown.h"
 #include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -74,22 +75,6 @@ public:
 private:
     QString m_path;
 };
-
-// Runs `act` on the modal dialog once it is up, while the call that showed it waits in the dialog's own loop.
-void whenShown(const std::function<void(QDialog*)>& act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 QStringList texts(const QTreeWidgetItem* row)
 {

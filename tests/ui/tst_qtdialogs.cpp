@@ -1,5 +1,6 @@
 #include "support/DesktopScreen.h"
 #include "support/Screenshot.h"
+#include "support/WhenShown.h"
 #include "ui/App.h"
 #include "ui/Dialogs.h"
 #include "ui/QtDialogs.h"
@@ -45,22 +46,6 @@ public:
 public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-// Runs `act` on the modal dialog once it is up, while the call that showed it waits in the dialog's own loop.
-void whenShown(const std::function<void(QDialog*)>& act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
 
 // The dialog's buttons from left to right, as the user sees them.
 QList<QAbstractButton*> buttonsLeftToRight(QDialog* dialog)
