@@ -128,6 +128,17 @@ void clickHeading(QTreeWidget* list, int col)
                       QPoint(header->sectionViewportPosition(col) + 5, header->height() / 2));
 }
 
+// The user drags the right edge of the column's heading `by` pixels to the right, in `steps` moves as a hand does.
+void dragColumnEdge(QTreeWidget* list, int col, int by, int steps)
+{
+    QHeaderView* header = list->header();
+    const QPoint edge(header->sectionViewportPosition(col) + header->sectionSize(col) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(header->viewport(), edge + QPoint(by * step / steps, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
+}
+
 QRect geometryOf(wMain* window, const char* name)
 {
     auto* widget = window->centralWidget()->findChild<QWidget*>(QLatin1String(name));
@@ -289,12 +300,7 @@ void TestWMain::userColumnWidthsStay()
     const int name = list->columnWidth(1);
 
     // The user drags the right edge of "Mannschaft" 40 pixels to the right.
-    QHeaderView* header = list->header();
-    const QPoint edge(header->sectionViewportPosition(1) + header->sectionSize(1) - 1, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
-    QTest::mouseMove(header->viewport(), edge + QPoint(20, 0));
-    QTest::mouseMove(header->viewport(), edge + QPoint(40, 0));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(40, 0));
+    dragColumnEdge(list, 1, 40, 2);
     QCOMPARE(list->columnWidth(1), name + 40);
     const QList<int> chosen = [&] {
         QList<int> widths;
@@ -348,12 +354,8 @@ void TestWMain::everyColumnStaysInView()
     QCoreApplication::processEvents();
     const int before = list->columnWidth(column);
 
-    // The user drags the column's right edge, in steps as a hand does.
-    const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(header->viewport(), edge + QPoint(drag * step / 4, 0));
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(drag, 0));
+    // The user drags the column's right edge.
+    dragColumnEdge(list, column, drag, 4);
     QCoreApplication::processEvents();
     saveScreenshot(window, "team-list-widened " + QString::fromLatin1(QTest::currentDataTag()));
 
