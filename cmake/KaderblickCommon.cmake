@@ -30,12 +30,18 @@ endif()
 target_compile_definitions(kb_build INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+# Every test is a program of its own that links the static layers: the gold linker (part of binutils) links them in
+# a fraction of the default linker's time.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(kb_build INTERFACE -fuse-ld=gold)
+endif()
+# The sanitizer builds only run the tests: line tables (-g1) are all their reports need, at half the debug data.
 if(KB_SANITIZE)
-    target_compile_options(kb_build INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(kb_build INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
     target_link_options(kb_build INTERFACE -fsanitize=address,undefined)
 endif()
 if(KB_TSAN)
-    target_compile_options(kb_build INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(kb_build INTERFACE -fsanitize=thread -fno-omit-frame-pointer -g1)
     target_link_options(kb_build INTERFACE -fsanitize=thread)
 endif()
 
