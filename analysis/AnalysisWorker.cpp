@@ -29,6 +29,20 @@ AnalysisResults keptResults(const AnalysisResults& results)
     return copy;
 }
 
+// A report host that has timed out once is asked for no further report in this run: each would wait its whole
+// time-out, four at a time. The flag is set before the result is handed over, so no fetch started after it is taken
+// asks the host again.
+ReportPage fetchUnlessSilent(PageReader& pages, const QString& teamsRules, const QString& address,
+                             std::atomic_bool& silent)
+{
+    if (silent.load())
+        return ReportPage{QString(), PageReader::errorNoPage()};
+    ReportPage fetched = ReportSource::fetch(pages, teamsRules, address);
+    if (fetched.timedOut)
+        silent = true;
+    return fetched;
+}
+
 } // namespace
 
 AnalysisWorker::AnalysisWorker(AnalysisSnapshot snapshot, Database& db, Progress& progress, Http::CancelFlag cancel)
@@ -129,15 +143,9 @@ void AnalysisWorker::Spielanalyse()
         m_prefetch = std::make_unique<ReportPrefetch>(
             m_snapshot.reportsInFlight,
             [portal, teamsRules, silent = m_reportHostSilent](const QString& address, const Http::CancelFlag& abort) {
-                if (silent->load())
-                    return ReportPage{QString(), PageReader::errorNoPage()};
                 PageReader pages(portal);
                 pages.setCancelFlag(abort);
-                ReportPage fetched = ReportSource::fetch(pages, teamsRules, address);
-                // Set before the result is handed over, so no fetch started after it is taken asks the host again.
-                if (fetched.timedOut)
-                    *silent = true;
-                return fetched;
+                return fetchUnlessSilent(pages, teamsRules, address, *silent);
             },
             m_cancel);
     }
@@ -218,13 +226,8 @@ void AnalysisWorker::lookAhead(qsizetype from)
 ReportPage AnalysisWorker::fetchReport(qsizetype index, const QString& address)
 {
     if (!m_prefetch) {
-        if (m_reportHostSilent->load()) {
-            note(PageReader::errorNoPage());
-            return {};
-        }
-        ReportPage fetched = ReportSource::fetch(m_pages, m_reader.rules(ReportKind::SpielTeams), address);
-        if (fetched.timedOut)
-            *m_reportHostSilent = true;
+        ReportPage fetched =
+            fetchUnlessSilent(m_pages, m_reader.rules(ReportKind::SpielTeams), address, *m_reportHostSilent);
         note(fetched.error);
         return fetched;
     }
