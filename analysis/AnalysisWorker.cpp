@@ -174,14 +174,18 @@ bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, con
     // so the next run tries it again, and the run goes on with the next game.
     if (m_firstUnreadError.isEmpty())
         m_firstUnreadError = m_error;
+    noteUnread(key, m_report.page.isEmpty() && !m_report.unreadable ? QStringLiteral("keine Seite")
+                                                                    : QStringLiteral("nicht lesbar"));
+    m_error = earlier;
+    return true;
+}
+
+void AnalysisWorker::noteUnread(const QString& key, const QString& reason)
+{
     // Named as the user knows the game from the team page's list, not by its portal key.
     const GameListRow::Entry entry =
         GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
-    m_results.unreadReports.append(GameListRow::describe(entry, key) + QStringLiteral(": ") +
-                                   (m_report.page.isEmpty() && !m_report.unreadable ? QStringLiteral("keine Seite")
-                                                                                    : QStringLiteral("nicht lesbar")));
-    m_error = earlier;
-    return true;
+    m_results.unreadReports.append(GameListRow::describe(entry, key) + QStringLiteral(": ") + reason);
 }
 
 QString AnalysisWorker::reportAddress(const QString& key) const
@@ -312,6 +316,15 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         if (teams->size() >= 2) {
             game.MannschaftHeim = teams->at(0);
             game.MannschaftGast = teams->at(1);
+        }
+        // The answer to a report's key may be another game's report (a portal's mix-up, or anything on the way):
+        // stored, it would add a strange game, count one of the team's games twice, or take the opponent's persons
+        // for the team's own. The game list's row says which two teams played, and in which order.
+        const GameListRow::Entry row =
+            GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
+        if (!GameListRow::sameTeams(row, game.MannschaftHeim, game.MannschaftGast)) {
+            noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
+            return std::nullopt;
         }
     }
 

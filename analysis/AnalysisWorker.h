@@ -94,6 +94,8 @@ private:
     // unread with the reason, the run's error text goes back to `earlier`, and true is returned (the game is
     // dropped, the run goes on). A cancel is no unread report: the run stops.
     bool reportUnread(const QString& key, const ReportCut& read, const QString& earlier);
+    // Notes the game of `key` as not counted, named as the team page's list shows it, with the reason after it.
+    void noteUnread(const QString& key, const QString& reason);
     void fail(const QString& text);
     // fail(error) for a step's error text; false when the step succeeded (empty text).
     bool failed(const QString& error);

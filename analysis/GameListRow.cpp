@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace GameListRow {
 
 namespace {
@@ -44,6 +46,21 @@ bool namesTeam(const QString& cell)
         letters += c.isLetter() ? 1 : 0;
     return letters >= 3;
 }
+
+// How alike a list's and a report's name of a team are: equal names (letter case and blanks aside) above all,
+// else the likeness of the two either way round, as one of them may be the longer spelling.
+double likeness(const QString& listed, const QString& reported)
+{
+    const QString a = listed.simplified();
+    const QString b = reported.simplified();
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return 1000;
+    return std::max(MyFunctions::SimilarScore(a, b), MyFunctions::SimilarScore(b, a));
+}
+
+// Below this, two names are not taken for one team. Names of two other clubs score lower nearly always; one club's
+// two spellings ("Groß-Umstadt", "Gross-Umstadt") score above it.
+constexpr double kSameTeam = 80;
 
 } // namespace
 
@@ -92,11 +109,17 @@ Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, 
     }
     // Home and guest stand side by side in every portal's list: the own team's neighbour that names a team is the
     // opponent (the other neighbour is a time, a number or the score).
+    // The home team stands first.
     if (ownCell >= 0) {
-        if (ownCell + 1 < cells.size() && namesTeam(cells.at(ownCell + 1)))
+        if (ownCell + 1 < cells.size() && namesTeam(cells.at(ownCell + 1))) {
             entry.opponent = cells.at(ownCell + 1);
-        else if (ownCell > 0 && namesTeam(cells.at(ownCell - 1)))
+            entry.home = cells.at(ownCell);
+            entry.guest = entry.opponent;
+        } else if (ownCell > 0 && namesTeam(cells.at(ownCell - 1))) {
             entry.opponent = cells.at(ownCell - 1);
+            entry.home = entry.opponent;
+            entry.guest = cells.at(ownCell);
+        }
     }
     return entry;
 }
@@ -111,6 +134,17 @@ QString describe(const Entry& entry, const QString& key)
     if (!entry.opponent.isEmpty())
         text += QStringLiteral(" gegen ") + entry.opponent;
     return text;
+}
+
+bool sameTeams(const Entry& entry, const QString& home, const QString& guest)
+{
+    if (entry.home.isEmpty() || entry.guest.isEmpty())
+        return true;
+    const double homeAsHome = likeness(entry.home, home);
+    const double guestAsGuest = likeness(entry.guest, guest);
+    if (homeAsHome < kSameTeam || guestAsGuest < kSameTeam)
+        return false;
+    return homeAsHome + guestAsGuest > likeness(entry.home, guest) + likeness(entry.guest, home);
 }
 
 } // namespace GameListRow

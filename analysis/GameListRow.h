@@ -11,6 +11,8 @@ struct Entry
 {
     QString date;     // as the list writes it ("24.11.2024"); empty when the row has none
     QString opponent; // the other team of the row; empty when it cannot be told
+    QString home;     // the row's home and guest team as the list writes them, the home team first; both empty
+    QString guest;    // when the opponent cannot be told
 };
 
 // The row of `teamPage` that holds the game key `key` as a whole number (in its report link), its cells read as
@@ -21,5 +23,12 @@ Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, 
 // "Spiel am " + date + " gegen " + opponent, either part left out when it is not known; "Spiel " + key when neither
 // is.
 QString describe(const Entry& entry, const QString& key);
+
+// Whether a report's two teams are the row's home and guest, in that order. A portal's list and its report name a
+// team alike; each report team must be like its row team by MyFunctions::SimilarScore (either way round, so a
+// longer or shorter spelling still counts) and more like it than like the other one, so a report of another game,
+// or of this pairing with home and guest exchanged, is not taken for this game. An entry without teams cannot
+// tell: every report is taken.
+bool sameTeams(const Entry& entry, const QString& home, const QString& guest);
 
 } // namespace GameListRow

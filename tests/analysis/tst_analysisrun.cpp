@@ -61,6 +61,8 @@ private slots:
     void storedRemarkWithLineBreak();
     void missingReportDoesNotStopSeason_data();
     void missingReportDoesNotStopSeason();
+    void reportOfAnotherGame_data();
+    void reportOfAnotherGame();
     void everyReportFailing_data();
     void everyReportFailing();
     void unreadablePersonsLeaveGameUnlinked();
@@ -287,6 +289,73 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
     QCOMPARE(sim.requestLog().size(), 1 + 1);
+}
+
+void TestAnalysisRun::reportOfAnotherGame_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QString>("fault");
+
+    // The key of the away game at Bergheim (home SG Bergheim, guest TSV Musterstadt) is answered with another report.
+    const QString sis = "/game/show/2200002=";
+    const QString h4a = "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=";
+    const QString nuliga = "kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400002=";
+    // The team's own first game (TSV Musterstadt - HSG Altdorf) a second time.
+    QTest::newRow("SIS-Handball: own other game") << PortalSim::Sis << sis + "report:2200001";
+    QTest::newRow("Handball4All PDF: own other game") << PortalSim::H4a << h4a + "report:3300001";
+    QTest::newRow("nuLiga: own other game") << PortalSim::Nuliga << nuliga + "report:7400001";
+    // "TSV Musterstadt - SG Bergheim": the sides named the wrong way round, the lists and the score as they were.
+    QTest::newRow("SIS-Handball: sides swapped") << PortalSim::Sis << sis + "swapped";
+    QTest::newRow("Handball4All PDF: sides swapped") << PortalSim::H4a << h4a + "swapped";
+    QTest::newRow("nuLiga: sides swapped") << PortalSim::Nuliga << nuliga + "swapped";
+    // "HSG Altdorf - TuS Celle": a game the team did not play.
+    QTest::newRow("SIS-Handball: game of two other clubs") << PortalSim::Sis << sis + "foreign";
+    QTest::newRow("Handball4All PDF: game of two other clubs") << PortalSim::H4a << h4a + "foreign";
+    QTest::newRow("nuLiga: game of two other clubs") << PortalSim::Nuliga << nuliga + "foreign";
+}
+
+void TestAnalysisRun::reportOfAnotherGame()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QString, fault);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{portal};
+    {
+        PortalSim sim({"--fixture", "--fault", fault});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+        const AnalysisResults& results = run.results();
+        // The second game is neither stored nor counted; the first and the third are, once each.
+        QCOMPARE(results.ErrorMsg, QString());
+        QCOMPARE(results.unreadReports,
+                 QStringList{"Spiel am 14.09.2024 gegen SG Bergheim: Spielbericht gehört zu einem anderen Spiel"});
+        QCOMPARE(results.arrSpiele.size(), 2);
+        QCOMPARE(results.arrSpiele.at(0)->Gegner, QString("HSG Altdorf"));
+        QCOMPARE(results.arrSpiele.at(1)->Gegner, QString("TuS Celle"));
+        QCOMPARE(results.arrResult, (QList<double>{1, -1}));
+        QCOMPARE(results.arrDiff, (QList<double>{5, -2}));
+        QCOMPARE(results.arrSpielAnzSpieler, (QList<qint64>{2, 2}));
+        QCOMPARE(fixture.count("tSpiel"), 2);
+        QCOMPARE(fixture.count("rSpielMannschaft"), 2);
+        // Only the team's own persons: two players and the official.
+        QCOMPARE(fixture.count("tSpieler"), 3);
+        QCOMPARE(fixture.count("rSpielerSpiel"), 6);
+        QCOMPARE(SpielAufbereitung(results, portal).notice,
+                 QString("Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
+                         "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n"
+                         "Spiel am 14.09.2024 gegen SG Bergheim: Spielbericht gehört zu einem anderen Spiel"));
+    }
+    // Once the portal answers with the right report, the game is read: the season is whole.
+    PortalSim sim({"--fixture"});
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+    QCOMPARE(run.results().unreadReports, QStringList());
+    QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
+    QCOMPARE(fixture.count("tSpiel"), 3);
+    QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
 
 void TestAnalysisRun::everyReportFailing_data()

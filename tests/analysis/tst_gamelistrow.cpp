@@ -11,6 +11,8 @@ class TestGameListRow : public QObject
 private slots:
     void describe_data();
     void describe();
+    void sameTeams_data();
+    void sameTeams();
 };
 
 void TestGameListRow::describe_data()
@@ -61,6 +63,65 @@ void TestGameListRow::describe()
     QFETCH(QString, name);
     const GameListRow::Entry entry = GameListRow::find(page, key, "TSV Musterstadt", shortName);
     QCOMPARE(GameListRow::describe(entry, key), name);
+}
+
+void TestGameListRow::sameTeams_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("guest");
+    QTest::addColumn<bool>("same");
+
+    // Game 22000011: TSV Musterstadt (home) - HSG Altdorf; game 2200001: SG Bergheim (home) - TSV Musterstadt.
+    QTest::newRow("the row's teams") << "2200001"
+                                     << "SG Bergheim"
+                                     << "TSV Musterstadt" << true;
+    QTest::newRow("letter case and blanks aside") << "2200001"
+                                                  << "sg  bergheim "
+                                                  << "TSV MUSTERSTADT" << true;
+    QTest::newRow("a longer spelling of a team") << "22000011"
+                                                 << "TSV Musterstadt 1899"
+                                                 << "HSG Altdorf" << true;
+    QTest::newRow("another spelling of a team") << "2200001"
+                                                << "SG Bergheim"
+                                                << "TSV Muster-Stadt" << true;
+    QTest::newRow("sides swapped") << "2200001"
+                                   << "TSV Musterstadt"
+                                   << "SG Bergheim" << false;
+    QTest::newRow("the own team's other game") << "2200001"
+                                               << "TSV Musterstadt"
+                                               << "HSG Altdorf" << false;
+    QTest::newRow("another opponent, the own team away") << "2200001"
+                                                         << "TuS Celle"
+                                                         << "TSV Musterstadt" << false;
+    QTest::newRow("two other clubs") << "2200001"
+                                     << "HSG Altdorf"
+                                     << "TuS Celle" << false;
+    QTest::newRow("no teams in the report") << "2200001"
+                                            << ""
+                                            << "" << false;
+    // Without the row there is nothing to compare with.
+    QTest::newRow("key not in the list") << "2200099"
+                                         << "HSG Altdorf"
+                                         << "TuS Celle" << true;
+}
+
+void TestGameListRow::sameTeams()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, home);
+    QFETCH(QString, guest);
+    QFETCH(bool, same);
+    const QString page =
+        "<table><tr><th>Datum</th></tr>\n"
+        "<tr>\n<td>07.09.2024</td>\n<td>19:30</td>\n<td><a href=\"x\">TSV Musterstadt</a></td>\n"
+        "<td><a href=\"y\">HSG Altdorf</a></td>\n<td>30:25</td>\n"
+        "<td><a href=\"http://liveticker.sis-handball.org/game/show/22000011\">Liveticker</a></td>\n</tr>\n"
+        "<tr>\n<td>14.09.2024</td>\n<td>19:30</td>\n<td><a href=\"x\">SG Bergheim</a></td>\n"
+        "<td><a href=\"y\">TSV Musterstadt</a></td>\n<td>28:31</td>\n"
+        "<td><a href=\"http://liveticker.sis-handball.org/game/show/2200001\">Liveticker</a></td>\n</tr>\n</table>";
+    const GameListRow::Entry entry = GameListRow::find(page, key, "TSV Musterstadt", "");
+    QCOMPARE(GameListRow::sameTeams(entry, home, guest), same);
 }
 
 QTEST_GUILESS_MAIN(TestGameListRow)

@@ -119,6 +119,13 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.arg = arg.toInt(&ok);
     } else if (mode == QStringLiteral("unreadable")) {
         f.mode = FaultMode::Unreadable;
+    } else if (mode == QStringLiteral("report")) {
+        f.mode = FaultMode::OtherReport;
+        f.arg = arg.toInt(&ok);
+    } else if (mode == QStringLiteral("swapped")) {
+        f.mode = FaultMode::SwappedSides;
+    } else if (mode == QStringLiteral("foreign")) {
+        f.mode = FaultMode::ForeignTeams;
     } else {
         *error = QStringLiteral("unknown fault mode: ") + modeText;
         return false;
@@ -209,6 +216,18 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             break;
         }
     }
+    // A report of another game, answered in place of the one asked for.
+    PortalSite::ReportTwist twist;
+    if (fault.mode == FaultMode::OtherReport) {
+        twist.kind = PortalSite::ReportTwist::Kind::OtherGame;
+        twist.otherKey = QString::number(fault.arg);
+    } else if (fault.mode == FaultMode::SwappedSides) {
+        twist.kind = PortalSite::ReportTwist::Kind::SwappedSides;
+    } else if (fault.mode == FaultMode::ForeignTeams) {
+        twist.kind = PortalSite::ReportTwist::Kind::ForeignTeams;
+    }
+    if (twist.kind != PortalSite::ReportTwist::Kind::None)
+        answer = m_site.answer(method, host, url, twist);
     if (fault.mode == FaultMode::NotFound) {
         answer = PortalSite::Answer();
         answer.body = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>404</title>"

@@ -24,7 +24,10 @@ public:
         Empty,
         Cut,
         Unreadable,
-        Huge
+        Huge,
+        OtherReport,
+        SwappedSides,
+        ForeignTeams
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,

@@ -76,6 +76,26 @@ QString queryValue(const QUrl& url, const QString& key)
     return {};
 }
 
+// The report of game `game` of `league`, drawn by `draw(league, game)`, as the twist serves it.
+template <typename Draw>
+QByteArray twisted(const SimLeague& league, int game, const PortalSite::ReportTwist& twist, Draw draw)
+{
+    using Kind = PortalSite::ReportTwist::Kind;
+    switch (twist.kind) {
+    case Kind::OtherGame: {
+        const int other = league.gameByKey(twist.otherKey);
+        return draw(league, other >= 0 ? other : game);
+    }
+    case Kind::SwappedSides:
+        return draw(league.withTeamsRenamed(game, true), game);
+    case Kind::ForeignTeams:
+        return draw(league.withTeamsRenamed(game, false), game);
+    case Kind::None:
+        break;
+    }
+    return draw(league, game);
+}
+
 } // namespace
 
 PortalSite::PortalSite(quint32 seed, int gamesPerTeam)
@@ -139,13 +159,19 @@ bool PortalSite::isServiceHost(const QString& host) const
 
 PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url) const
 {
+    return answer(method, host, url, ReportTwist());
+}
+
+PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url,
+                                      const ReportTwist& twist) const
+{
     if (!m_pagesDir.isEmpty()) {
         Answer a = fromFolder(host, url);
         // The maker's web service and the online test keep answering, so the program starts as usual.
         if (a.status == 200 || (!isServiceHost(host) && host != Hosts::onlineTest()))
             return a;
     }
-    return inCharset(host, generated(method, host, url));
+    return inCharset(host, generated(method, host, url, twist));
 }
 
 PortalSite::Answer PortalSite::inCharset(const QString& host, Answer answer) const
@@ -179,7 +205,8 @@ PortalSite::Answer PortalSite::fromFolder(const QString& host, const QUrl& url) 
     return page(file.readAll());
 }
 
-PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString& host, const QUrl& url) const
+PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString& host, const QUrl& url,
+                                         const ReportTwist& twist) const
 {
     if (host == Hosts::onlineTest()) {
         if (url.path() == QStringLiteral("/") || url.path().isEmpty())
@@ -191,13 +218,13 @@ PortalSite::Answer PortalSite::generated(const QByteArray& method, const QString
     if (host == Hosts::sisHandball())
         return sis(url);
     if (host == Hosts::sisLiveticker())
-        return sisTicker(url);
+        return sisTicker(url, twist);
     if (host == Hosts::handball4All())
-        return handball4All(url);
+        return handball4All(url, twist);
     if (host.endsWith(u'.' + Hosts::nuLigaDomain()))
         return nuliga(url);
     if (isServiceHost(host))
-        return maker(url);
+        return maker(url, twist);
     return notFound();
 }
 
@@ -217,7 +244,7 @@ PortalSite::Answer PortalSite::sis(const QUrl& url) const
     return notFound();
 }
 
-PortalSite::Answer PortalSite::sisTicker(const QUrl& url) const
+PortalSite::Answer PortalSite::sisTicker(const QUrl& url, const ReportTwist& twist) const
 {
     const QString prefix = QStringLiteral("/game/show/");
     if (!url.path().startsWith(prefix))
@@ -225,10 +252,10 @@ PortalSite::Answer PortalSite::sisTicker(const QUrl& url) const
     const int game = m_sis->gameByKey(url.path().mid(prefix.size()));
     if (game < 0 || !m_sis->games().at(game).played)
         return notFound();
-    return page(SisPages::tickerPage(*m_sis, game));
+    return page(twisted(*m_sis, game, twist, SisPages::tickerPage));
 }
 
-PortalSite::Answer PortalSite::handball4All(const QUrl& url) const
+PortalSite::Answer PortalSite::handball4All(const QUrl& url, const ReportTwist& twist) const
 {
     const QString path = url.path();
     if (path == QStringLiteral("/misc/sboPublicReports.php")) {
@@ -236,7 +263,7 @@ PortalSite::Answer PortalSite::handball4All(const QUrl& url) const
         const int game = m_h4a->gameByKey(queryValue(url, QStringLiteral("sGID")));
         if (game < 0 || !m_h4a->games().at(game).played)
             return notFound();
-        Answer a = page(H4aReportSheet::reportPdf(*m_h4a, game));
+        Answer a = page(twisted(*m_h4a, game, twist, H4aReportSheet::reportPdf));
         a.contentType = QByteArrayLiteral("application/pdf");
         return a;
     }
@@ -262,7 +289,7 @@ PortalSite::Answer PortalSite::nuliga(const QUrl& url) const
     return page(NuligaPages::teamPage(*m_nuliga, team));
 }
 
-PortalSite::Answer PortalSite::maker(const QUrl& url) const
+PortalSite::Answer PortalSite::maker(const QUrl& url, const ReportTwist& twist) const
 {
     const QString path = url.path();
     if (path == QStringLiteral("/_downloads/QX-Kaderblick/vQXK.txt"))
@@ -287,7 +314,7 @@ PortalSite::Answer PortalSite::maker(const QUrl& url) const
     const int game = league.gameByKey(id);
     if (game < 0 || !league.games().at(game).played)
         return notFound();
-    return page(h4a ? H4aPages::reportPage(league, game) : NuligaPages::reportPage(league, game));
+    return page(twisted(league, game, twist, h4a ? H4aPages::reportPage : NuligaPages::reportPage));
 }
 
 QString PortalSite::downloadName(const QString& property)

@@ -22,6 +22,21 @@ public:
         QByteArray body;
     };
 
+    // A report served wrongly: the report of another game of the league (`otherKey`), or the asked game's report
+    // with its teams named the wrong way round or named as two other clubs (SimLeague::withTeamsRenamed).
+    struct ReportTwist
+    {
+        enum class Kind
+        {
+            None,
+            OtherGame,
+            SwappedSides,
+            ForeignTeams
+        };
+        Kind kind = Kind::None;
+        QString otherKey;
+    };
+
     PortalSite(quint32 seed, int gamesPerTeam);
     ~PortalSite();
 
@@ -40,6 +55,7 @@ public:
     bool isServiceHost(const QString& host) const;
 
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
+    Answer answer(const QByteArray& method, const QString& host, const QUrl& url, const ReportTwist& twist) const;
 
     // One team-page address per portal, as a user would paste it.
     static QStringList demoAddresses();
@@ -55,12 +71,12 @@ public:
 
 private:
     Answer fromFolder(const QString& host, const QUrl& url) const;
-    Answer generated(const QByteArray& method, const QString& host, const QUrl& url) const;
+    Answer generated(const QByteArray& method, const QString& host, const QUrl& url, const ReportTwist& twist) const;
     Answer sis(const QUrl& url) const;
-    Answer sisTicker(const QUrl& url) const;
-    Answer handball4All(const QUrl& url) const;
+    Answer sisTicker(const QUrl& url, const ReportTwist& twist) const;
+    Answer handball4All(const QUrl& url, const ReportTwist& twist) const;
     Answer nuliga(const QUrl& url) const;
-    Answer maker(const QUrl& url) const;
+    Answer maker(const QUrl& url, const ReportTwist& twist) const;
     Answer inCharset(const QString& host, Answer answer) const;
 
     std::unique_ptr<SimLeague> m_sis;

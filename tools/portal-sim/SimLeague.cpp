@@ -534,3 +534,24 @@ int SimLeague::gameByKey(const QString& key) const
             return i;
     return -1;
 }
+
+SimLeague SimLeague::withTeamsRenamed(int game, bool swapSides) const
+{
+    SimLeague copy = *this;
+    const Game& g = m_games.at(game);
+    QString homeName = m_teams.at(g.guest).name;
+    QString guestName = m_teams.at(g.home).name;
+    if (!swapSides) {
+        QStringList others;
+        for (int t = 0; t < m_teams.size() && others.size() < 2; ++t)
+            if (t != g.home && t != g.guest)
+                others.append(m_teams.at(t).name);
+        if (others.size() == 2) {
+            homeName = others.at(0);
+            guestName = others.at(1);
+        }
+    }
+    copy.m_teams[g.home].name = homeName;
+    copy.m_teams[g.guest].name = guestName;
+    return copy;
+}

@@ -121,6 +121,12 @@ public:
     int teamByKey(const QString& key) const;
     int gameByKey(const QString& key) const;
 
+    // The same league with the teams of game `game` named wrongly, for the report of that game only: a portal that
+    // answers a key with a report of another game. `swapSides` exchanges the names of home and guest (the lists and
+    // the score stay where they are: the report then names the sides the wrong way round); otherwise the two teams
+    // take the names of the first two clubs that do not play in the game.
+    SimLeague withTeamsRenamed(int game, bool swapSides) const;
+
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);
 
