@@ -22,10 +22,6 @@ public:
     QString SpieleGespielt;
     QString Tore;
     qint64 ToreDiff = 0;
-    // The goal difference as the portal's table writes it ("+21"), for the team window's goals cell; empty where the
-    // page writes none or the record comes from the database, then the cell shows `ToreDiff`. Never stored: the
-    // database keeps the number.
-    QString ToreDiffText;
     QString Punkte;
     QString SpieleGUV;
     QString lkMannschaft;

@@ -283,8 +283,6 @@ bool TeamPageImport::storedValues(bool online)
     team.Spieltag = played;
     Tore = team.Tore;
     ToreDiff = team.ToreDiff;
-    // The stored difference is a number; no page text of an earlier reading stands in for it.
-    team.ToreDiffText.clear();
     reached(HeaderStage::Complete);
     if (!online)
         message(msgOffline());
@@ -516,8 +514,6 @@ TeamPageImport::Standing TeamPageImport::standingSis(const QStringList& cells, q
     s.goals = cell(cells, 4, td);
     const QString difference = cell(cells, 5, td);
     s.difference = TextValue::valueOf(difference);
-    // The page's own difference text stands in the header's goals cell ("+21").
-    s.differenceText = difference;
     s.points = cell(cells, 6, td);
     return s;
 }
@@ -575,7 +571,6 @@ void TeamPageImport::takeStanding(const Standing& standing)
     team.SpieleGUV = standing.guv;
     team.Tore = standing.goals;
     team.ToreDiff = standing.difference;
-    team.ToreDiffText = standing.differenceText;
     team.Punkte = standing.points;
     Tore = standing.goals;
     ToreDiff = standing.difference;

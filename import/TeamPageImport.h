@@ -78,7 +78,6 @@ public:
         QString guv;   // "won/drawn/lost"
         QString goals; // "for:against"
         qint64 difference = 0;
-        QString differenceText; // the difference as the page writes it ("+21"); empty where it writes none
         QString points;
         Games counts;
     };

@@ -88,12 +88,10 @@ QStringList teamSeasonLeague(const MannschaftObj& team)
     return {team.MeineMannschaft, team.Saison, team.Liga};
 }
 
-// What the record holds for the second header row: games, won/drawn/lost, goals, the difference as a number and as
-// the page wrote it, points, place.
+// What the record holds for the second header row: games, won/drawn/lost, goals, the difference, points, place.
 QStringList standingOf(const MannschaftObj& team)
 {
-    return {team.SpieleGespielt, team.SpieleGUV, team.Tore, QString::number(team.ToreDiff),
-            team.ToreDiffText,   team.Punkte,    team.Platz};
+    return {team.SpieleGespielt, team.SpieleGUV, team.Tore, QString::number(team.ToreDiff), team.Punkte, team.Platz};
 }
 
 // A Handball4All team page of our own: the league table's rows and the game list's pairs.
@@ -224,8 +222,8 @@ void TestTeamPageImport::registration_data()
     const QString sisKey = "001519505501509501000000000000000003100";
     QTest::newRow("SIS-Handball") << Portal::Sis
                                   << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                                  // SIS-Handball writes the difference with its sign.
-                                  << QStringList{"15/18", "10/0/5", "439:418", "21", "+21", "20:10", "1/10"} << sisKey
+                                  // SIS-Handball writes the difference with its sign; the record keeps the number.
+                                  << QStringList{"15/18", "10/0/5", "439:418", "21", "20:10", "1/10"} << sisKey
                                   << 10
                                   // Each page once: the team page, then the table page its link names.
                                   << QStringList{kOnlineTest,
@@ -234,7 +232,7 @@ void TestTeamPageImport::registration_data()
                                                  "001519505501509501000000000000000003000"};
     const QString h4aPath = "/Spielbetrieb/index.php?orgGrpID=56&score=104321&teamID=581000";
     QTest::newRow("Handball4All") << Portal::H4a << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
-                                  << QStringList{"15/18", "8/0/7", "438:410", "28", "", "16:14", "4/10"}
+                                  << QStringList{"15/18", "8/0/7", "438:410", "28", "16:14", "4/10"}
                                   << "56&score=104321&teamID=581000"
                                   << 10
                                   // The table stands on the team page: one page for all.
@@ -245,7 +243,7 @@ void TestTeamPageImport::registration_data()
                             << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
                             // Nine teams, an odd number: 16 games and two bye rows ("spielfrei"), which are no
                             // game and no team. The place count is the game list's teams.
-                            << QStringList{"13/16", "6/1/6", "362:352", "10", "", "13:13", "3/9"}
+                            << QStringList{"13/16", "6/1/6", "362:352", "10", "13:13", "3/9"}
                             << "https://hnr-handball.liga.nu" + nuPath << 9
                             << QStringList{kOnlineTest, "GET hnr-handball.liga.nu" + nuPath};
 }
@@ -296,15 +294,15 @@ void TestTeamPageImport::registration()
     QCOMPARE(own.text("SpieleGUV"), standing[1]);
     QCOMPARE(own.text("Tore"), standing[2]);
     QCOMPARE(own.integer("ToreDiff"), standing[3].toLongLong());
-    QCOMPARE(own.text("Punkte"), standing[5]);
-    QCOMPARE(own.text("Platz"), standing[6]);
+    QCOMPARE(own.text("Punkte"), standing[4]);
+    QCOMPARE(own.text("Platz"), standing[5]);
     QCOMPARE(own.integer("SaisonIsFinished"), 0);
 
     Statement history = f.db->prepare("SELECT * FROM rMannschaftSpieltag");
     QVERIFY(history.next());
     QCOMPARE(history.integer("idMannschaft"), run.team->idMeineMannschaft);
     QCOMPARE(history.integer("Spieltag"), matchday);
-    QCOMPARE(history.text("Platz"), standing[6]);
+    QCOMPARE(history.text("Platz"), standing[5]);
     QCOMPARE(history.text("Tore"), run.team->Tore);
     QCOMPARE(history.integer("ToreDiff"), run.team->ToreDiff);
     QVERIFY(!history.next());
@@ -345,7 +343,7 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.MeineMannschaft, "SG Neuötting");
     QCOMPARE(run.import.headerStage(), Stage::Complete);
-    QCOMPARE(standingOf(*run.team), (QStringList{"15/18", "10/0/5", "439:418", "21", "+21", "20:10", "1/10"}));
+    QCOMPARE(standingOf(*run.team), (QStringList{"15/18", "10/0/5", "439:418", "21", "20:10", "1/10"}));
     QCOMPARE(run.team->Liga, "Männer Oberliga Süd");
     QVERIFY(run.team->Alle.isEmpty());
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
@@ -455,15 +453,14 @@ void TestTeamPageImport::standing_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("cells"); // the own row's lines after "SpieleGUVToreDiffPunkte: "
-    QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals, the page's difference text, points
+    QTest::addColumn<QStringList>("shown"); // games, won/drawn/lost, goals, points
     QTest::addColumn<qint64>("difference");
     QTest::addColumn<qint64>("played");
 
     QTest::newRow("SIS-Handball") << Portal::Sis
                                   << QStringList{"<td>15/18</td>",   "<td>10</td>",  "<td>0</td>",    "<td>5</td>",
                                                  "<td>439:418</td>", "<td>+21</td>", "<td>20:10</td>"}
-                                  << QStringList{"15/18", "10/0/5", "439:418", "+21", "20:10"} << qint64(21)
-                                  << qint64(15);
+                                  << QStringList{"15/18", "10/0/5", "439:418", "20:10"} << qint64(21) << qint64(15);
     QTest::newRow("Handball4All") << Portal::H4a
                                   << QStringList{"</td>",
                                                  "<td class=\"gac\">15</td>",
@@ -476,10 +473,10 @@ void TestTeamPageImport::standing_data()
                                                  "<td class=\"gasr\">16</td>",
                                                  "<td>:</td>",
                                                  "<td class=\"gasl\">14</td>"}
-                                  << QStringList{"15/18", "8/0/7", "438:410", "", "16:14"} << qint64(28) << qint64(15);
+                                  << QStringList{"15/18", "8/0/7", "438:410", "16:14"} << qint64(28) << qint64(15);
     QTest::newRow("nuLiga") << Portal::Nuliga
                             << QStringList{"13:13", "Tore", "362:352", "", "S", "6", "U", "1", "N", "6"}
-                            << QStringList{"13/18", "6/1/6", "362:352", "", "13:13"} << qint64(10) << qint64(13);
+                            << QStringList{"13/18", "6/1/6", "362:352", "13:13"} << qint64(10) << qint64(13);
 }
 
 void TestTeamPageImport::standing()
@@ -493,7 +490,7 @@ void TestTeamPageImport::standing()
     const TeamPageImport::Standing s = portal == Portal::Sis   ? TeamPageImport::standingSis(cells, 18)
                                        : portal == Portal::H4a ? TeamPageImport::standingH4a(cells, 18)
                                                                : TeamPageImport::standingNuliga(cells, 18);
-    QCOMPARE((QStringList{s.games, s.guv, s.goals, s.differenceText, s.points}), shown);
+    QCOMPARE((QStringList{s.games, s.guv, s.goals, s.points}), shown);
     QCOMPARE(s.difference, difference);
     QCOMPARE(s.counts.played, played);
     QCOMPARE(s.counts.finished, false);
@@ -509,7 +506,7 @@ void TestTeamPageImport::exactNameWins()
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");
     // "HSG Nordheim" holds "Nord" but comes first; the own row is the one named exactly.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
-    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "", "5:3", "2/4"}));
+    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
     QCOMPARE(teamSeasonLeague(*run.team), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
     QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
     QCOMPARE(run.team->Spieltag, 4);
@@ -578,7 +575,7 @@ void TestTeamPageImport::failures()
     QCOMPARE(run.import.headerStage(), stage);
     QCOMPARE(run.team->MeineMannschaft, own);
     // Nothing of the table reached the record.
-    QCOMPARE(standingOf(*run.team), (QStringList{"", "", "", "0", "", "", ""}));
+    QCOMPARE(standingOf(*run.team), (QStringList{"", "", "", "0", "", ""}));
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
 }
@@ -658,7 +655,7 @@ void TestTeamPageImport::lookupFails()
     QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: no such table: tMannschaft"});
     // The import got through the pages; the window's rows stay as far as they were filled.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
-    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "", "5:3", "2/4"}));
+    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
 }
 
 void TestTeamPageImport::insertFails()
@@ -765,14 +762,11 @@ void TestTeamPageImport::storedValues()
     team->Platz = "3/12";
     team->SaisonIsFinished = !offline;
     team->lkMannschaft = "4711";
-    // A page text of an earlier reading of the same record does not stand in for the stored number.
-    team->ToreDiffText = "+3";
     Run run(*f.db, team);
     QVERIFY(run.import.GetHeaders());
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(teamSeasonLeague(*run.team), (QStringList{"TV Nord", "2018/2019", "Oberliga"}));
-    QCOMPARE(standingOf(*run.team),
-             (QStringList{games, "10/2/6", "512:488", QString::number(diff), "", "22:14", "3/12"}));
+    QCOMPARE(standingOf(*run.team), (QStringList{games, "10/2/6", "512:488", QString::number(diff), "22:14", "3/12"}));
     QCOMPARE(run.import.offline(), offline);
     QCOMPARE(run.import.messages(), offline ? QStringList{"Keine Verbindung zum Internet!"} : QStringList());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");

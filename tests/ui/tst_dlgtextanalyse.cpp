@@ -296,7 +296,7 @@ void TestDlgTextanalyse::exportWritesTheShownDossier()
     QCOMPARE(QString::fromUtf8(file.readAll()),
              "TSV Musterstadt, 2024/25, Männer Oberliga Süd\n"
              "\n"
-             "Spiele: 3/4, Spiele G/U/V: 2/0/1, Tore (Diff): 81:75 (+6), Punkte: 4:2, Platz 1/4\n"
+             "Spiele: 3/4, Spiele G/U/V: 2/0/1, Tore (Diff): 81:75 (6), Punkte: 4:2, Platz 1/4\n"
              "1 Offizielle gesamt, 2 Spieler gesamt\n"
              "Ø Anzahl Spieler Heim: 2, Auswärts: 1, Gesamt: 2\n"
              "Ø Tore Heim: 25:24, Auswärts: 31:28, Gesamt: 27:25\n"

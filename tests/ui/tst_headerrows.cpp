@@ -27,7 +27,7 @@ MannschaftObj storedTeam()
 } // namespace
 
 // The two header rows through the stages of one opening: a cell shows only what this opening has read, and the
-// goals cell keeps the portal's own difference text.
+// goals cell writes the stored difference as a plain integer for every portal.
 class TestHeaderRows : public QObject
 {
     Q_OBJECT
@@ -41,43 +41,35 @@ void TestHeaderRows::rows_data()
 {
     QTest::addColumn<Stage>("stage");
     QTest::addColumn<qint64>("diff");
-    QTest::addColumn<QString>("diffText");
     QTest::addColumn<QStringList>("header1"); // empty: no row
     QTest::addColumn<QStringList>("header2");
 
     const QStringList complete = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
     const QStringList nameOnly = {"SG Neuötting", "", ""};
     QTest::newRow("nothing read yet, or the game list failed")
-        << Stage::Nothing << qint64(21) << "+21" << QStringList() << QStringList();
+        << Stage::Nothing << qint64(21) << QStringList() << QStringList();
     // The record still holds the stored standing, league and season; none of it is this opening's yet.
-    QTest::newRow("after the game list") << Stage::OwnTeam << qint64(21) << "" << nameOnly << QStringList();
-    QTest::newRow("after the table") << Stage::Standing << qint64(21) << "+21" << nameOnly
-                                     << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
-    QTest::newRow("complete, SIS-Handball's difference text")
-        << Stage::Complete << qint64(21) << "+21" << complete
-        << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
-    // Handball4All and nuLiga write no difference; the database keeps only the number.
-    QTest::newRow("complete without a difference text, or stored values")
-        << Stage::Complete << qint64(21) << "" << complete
-        << QStringList{"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
-    QTest::newRow("stored values, negative difference")
-        << Stage::Complete << qint64(-7) << "" << complete
-        << QStringList{"15/18", "10/0/5", "439:418 (-7)", "20:10", "1/10"};
-    QTest::newRow("stored values, no difference") << Stage::Complete << qint64(0) << "" << complete
-                                                  << QStringList{"15/18", "10/0/5", "439:418 (0)", "20:10", "1/10"};
+    QTest::newRow("after the game list") << Stage::OwnTeam << qint64(21) << nameOnly << QStringList();
+    QTest::newRow("after the table") << Stage::Standing << qint64(21) << nameOnly
+                                     << QStringList{"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
+    // No sign before a positive difference, whichever portal the figures came from.
+    QTest::newRow("complete, positive difference")
+        << Stage::Complete << qint64(21) << complete << QStringList{"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
+    QTest::newRow("complete, negative difference") << Stage::Complete << qint64(-13) << complete
+                                                   << QStringList{"15/18", "10/0/5", "439:418 (-13)", "20:10", "1/10"};
+    QTest::newRow("complete, no difference")
+        << Stage::Complete << qint64(0) << complete << QStringList{"15/18", "10/0/5", "439:418 (0)", "20:10", "1/10"};
 }
 
 void TestHeaderRows::rows()
 {
     QFETCH(Stage, stage);
     QFETCH(qint64, diff);
-    QFETCH(QString, diffText);
     QFETCH(QStringList, header1);
     QFETCH(QStringList, header2);
 
     MannschaftObj team = storedTeam();
     team.ToreDiff = diff;
-    team.ToreDiffText = diffText;
     QCOMPARE(HeaderRows::header1(team, stage), header1);
     QCOMPARE(HeaderRows::header2(team, stage), header2);
 }

@@ -123,7 +123,7 @@ void TestWStart::registration_data()
     QTest::addColumn<QStringList>("header2");
 
     QTest::newRow("sis") << Portal::Sis << QStringList{"SG Neuötting", "2024/25", "Männer Oberliga Süd"}
-                         << QStringList{"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+                         << QStringList{"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
     QTest::newRow("h4a") << Portal::H4a << QStringList{"DJK Schönau", "2024/25", "Männer Verbandsliga Nord"}
                          << QStringList{"15/18", "8/0/7", "438:410 (28)", "16:14", "4/10"};
     QTest::newRow("nuliga") << Portal::Nuliga << QStringList{"SG Usedom", "2024/25", "Männer Landesliga Mitte"}
@@ -175,12 +175,12 @@ void TestWStart::headerRows_data()
     const QStringList storedRow1 = {"SG Neuötting", "2023/24", "Männer Oberliga Süd"};
     const QStringList storedRow2 = {"12/18", "6/1/5", "330:320 (10)", "13:11", "4/10"};
     const QStringList pageRow1 = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
-    const QStringList pageRow2 = {"15/18", "10/0/5", "439:418 (+21)", "20:10", "1/10"};
+    const QStringList pageRow2 = {"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
     QTest::newRow("stored team, offline") << QStringList() << true << true << false << "" << storedRow1 << storedRow2
                                           << QStringList{"Keine Verbindung zum Internet!"};
     QTest::newRow("stored team, finished season")
         << QStringList() << true << false << true << "" << storedRow1 << storedRow2 << QStringList();
-    // The pages replace every stored value; the goals cell keeps SIS-Handball's own "+21".
+    // The pages replace every stored value; the goals cell shows the difference as the number the record keeps.
     QTest::newRow("stored team read online")
         << QStringList() << true << false << false << "" << pageRow1 << pageRow2 << QStringList();
     // The error page has no table: the own team's name stays, nothing of the table shows.

@@ -24,6 +24,7 @@ QStringList HeaderRows::header2(const MannschaftObj& team, Stage stage)
 
 QString HeaderRows::goalsCell(const MannschaftObj& team)
 {
-    const QString difference = team.ToreDiffText.isEmpty() ? QString::number(team.ToreDiff) : team.ToreDiffText;
-    return team.Tore + QStringLiteral(" (") + difference + u')';
+    // The number the record stores, written the same way for every portal: SIS-Handball's table writes "+21",
+    // the others write no difference at all.
+    return team.Tore + QStringLiteral(" (") + QString::number(team.ToreDiff) + u')';
 }

@@ -18,6 +18,6 @@ public:
     static QStringList header1(const MannschaftObj& team, Stage stage);
     // "Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz".
     static QStringList header2(const MannschaftObj& team, Stage stage);
-    // The goals with the difference: "439:418 (+21)" as the portal writes it, else "512:488 (24)" from the number.
+    // The goals with the difference as a plain integer: "439:418 (21)", "488:512 (-24)".
     static QString goalsCell(const MannschaftObj& team);
 };
