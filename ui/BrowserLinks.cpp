@@ -11,11 +11,17 @@ bool open(const ReportLinks::Opening& opening)
         Dialogs::message(opening.message);
         return false;
     }
-    if (!Dialogs::openUrl(opening.address)) {
+    switch (Dialogs::openUrl(opening.address)) {
+    case Dialogs::UrlOpening::Opened:
+        return true;
+    case Dialogs::UrlOpening::Refused:
         Dialogs::message(QStringLiteral("Hoppla: Diese Adresse kann ich nicht öffnen: ") + opening.address);
         return false;
+    case Dialogs::UrlOpening::Failed:
+        // Already said, with the address to copy.
+        return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace

@@ -48,15 +48,17 @@ QString openFileName(const QString& fileTypes)
     return {};
 }
 
-bool openUrl(const QString& address)
+UrlOpening openUrl(const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return false;
-    if (auto* h = handler())
-        h->openUrl(url.toString());
-    return true;
+        return UrlOpening::Refused;
+    auto* h = handler();
+    if (!h || h->openUrl(url.toString()))
+        return UrlOpening::Opened;
+    message(QStringLiteral("Fehler: Kann Link nicht öffnen!\n") + url.toString());
+    return UrlOpening::Failed;
 }
 
 } // namespace Dialogs

@@ -24,8 +24,8 @@ public:
     virtual QString saveFileName(const QString& proposedName, const QString& fileType) = 0;
     // An open dialog; returns the chosen path, or an empty text when the user cancelled.
     virtual QString openFileName(const QString& fileTypes) = 0;
-    // Opens an http or https address in the browser.
-    virtual void openUrl(const QString& address) = 0;
+    // Opens an http or https address in the browser; False when the desktop could not (no browser).
+    virtual bool openUrl(const QString& address) = 0;
 };
 
 namespace Dialogs {
@@ -39,7 +39,17 @@ int question(const QString& text, const QString& explanation, const QStringList&
              bool cancelButton = false);
 QString saveFileName(const QString& proposedName, const QString& fileType);
 QString openFileName(const QString& fileTypes);
-// Opens only http and https addresses; returns False (and opens nothing) for anything else.
-bool openUrl(const QString& address);
+// What became of an address handed to the browser.
+enum class UrlOpening
+{
+    Opened,
+    // Not an http or https address: nothing was tried.
+    Refused,
+    // The desktop could not open it (no browser); the user has been told, with the address to copy.
+    Failed,
+};
+// Opens only http and https addresses. When the desktop cannot open one, shows "Fehler: Kann Link nicht öffnen!"
+// with the address on a line of its own, so the user can copy it into a browser himself.
+UrlOpening openUrl(const QString& address);
 
 } // namespace Dialogs

@@ -281,9 +281,8 @@ QString QtDialogs::openFileName(const QString& fileTypes)
     return onMain([&] { return QFileDialog::getOpenFileName(ownerWindow(), QString(), QString(), fileTypes); });
 }
 
-void QtDialogs::openUrl(const QString& address)
+bool QtDialogs::openUrl(const QString& address)
 {
     const QUrl url(address);
-    QMetaObject::invokeMethod(
-        qApp, [url] { QDesktopServices::openUrl(url); }, Qt::AutoConnection);
+    return onMain([&] { return QDesktopServices::openUrl(url); });
 }

@@ -27,7 +27,7 @@ public:
                  bool cancelButton) override;
     QString saveFileName(const QString& proposedName, const QString& fileType) override;
     QString openFileName(const QString& fileTypes) override;
-    void openUrl(const QString& address) override;
+    bool openUrl(const QString& address) override;
 
     // The window a dialog shown now would belong to; nullptr for none.
     static QWidget* ownerWindow();

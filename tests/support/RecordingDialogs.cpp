@@ -39,10 +39,17 @@ QString RecordingDialogs::openFileName(const QString& fileTypes)
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
-void RecordingDialogs::openUrl(const QString& address)
+bool RecordingDialogs::openUrl(const QString& address)
 {
     QMutexLocker lock(&m_mutex);
     m_urls.append(address);
+    return !m_noBrowser;
+}
+
+void RecordingDialogs::setNoBrowser(bool none)
+{
+    QMutexLocker lock(&m_mutex);
+    m_noBrowser = none;
 }
 
 void RecordingDialogs::answerQuestion(int button)

@@ -29,12 +29,14 @@ public:
                  bool cancelButton) override;
     QString saveFileName(const QString& proposedName, const QString& fileType) override;
     QString openFileName(const QString& fileTypes) override;
-    void openUrl(const QString& address) override;
+    bool openUrl(const QString& address) override;
 
     // Scripted answers, used in order (-1 is the cancel button); without one a question answers its default button
     // and a file dialog cancels.
     void answerQuestion(int button);
     void answerFileDialog(const QString& path);
+    // A desktop without a browser: every address is recorded, and none opens.
+    void setNoBrowser(bool none);
 
     QStringList messages() const;
     QList<Question> questions() const;
@@ -53,4 +55,5 @@ private:
     QStringList m_urls;
     QQueue<int> m_buttons;
     QQueue<QString> m_paths;
+    bool m_noBrowser = false;
 };

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void unknownPortal_data();
     void unknownPortal();
     void nuLigaTeamWithoutAssociationHostOpensNothing();
+    void desktopWithoutBrowserSaysSo_data();
+    void desktopWithoutBrowserSaysSo();
 
 private:
     TempDataHome m_home;
@@ -146,6 +148,43 @@ void TestBrowserLinks::nuLigaTeamWithoutAssociationHostOpensNothing()
     QVERIFY(dialogs.openedUrls().isEmpty());
     QCOMPARE(dialogs.messages(), QStringList({"Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!",
                                               "Hoppla: Diese Adresse kann ich nicht öffnen: file:///etc/passwd"}));
+}
+
+void TestBrowserLinks::desktopWithoutBrowserSaysSo_data()
+{
+    QTest::addColumn<bool>("report"); // else the team page
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QString>("lkMannschaft");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("SIS-Handball report") << true << Portal::Sis << "001511503503000000000000000000000001000"
+                                         << "Fehler: Kann Link nicht öffnen!\n"
+                                            "http://liveticker.sis-handball.org/game/show/6209934";
+    QTest::newRow("nuLiga report") << true << Portal::Nuliga << kNuTeam
+                                   << "Fehler: Kann Link nicht öffnen!\n"
+                                      "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
+                                      "nuDokument?dokument=meetingReportHB&meeting=6209934";
+    QTest::newRow("Handball4All team page")
+        << false << Portal::H4a << "80&score=45678"
+        << "Fehler: Kann Link nicht öffnen!\n"
+           "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
+}
+
+// On a machine without a browser the link says that it cannot open, with the address on its own line to copy,
+// instead of doing nothing.
+void TestBrowserLinks::desktopWithoutBrowserSaysSo()
+{
+    QFETCH(bool, report);
+    QFETCH(Portal, portal);
+    QFETCH(QString, lkMannschaft);
+    QFETCH(QString, message);
+    RecordingDialogs dialogs;
+    dialogs.setNoBrowser(true);
+    const MannschaftObj team = teamOf(portal, lkMannschaft);
+    const bool opened =
+        report ? BrowserLinks::openSpielbericht(team, "6209934") : BrowserLinks::openMannschaftsseite(team);
+    QVERIFY(!opened);
+    QCOMPARE(dialogs.openedUrls().size(), 1);
+    QCOMPARE(dialogs.messages(), QStringList{message});
 }
 
 QTEST_GUILESS_MAIN(TestBrowserLinks)

@@ -1,4 +1,5 @@
 #include "support/DesktopScreen.h"
+#include "support/EnvScope.h"
 #include "support/Screenshot.h"
 #include "support/WhenShown.h"
 #include "ui/App.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -122,6 +124,7 @@ private Q_SLOTS:
     void buttonsOfOneLook();
     void standsCentredOverTheWindowActedIn_data();
     void standsCentredOverTheWindowActedIn();
+    void linkWithoutBrowserGivesTheAddressToCopy();
 
 private:
     QtDialogs m_dialogs;
@@ -439,6 +442,33 @@ void TestQtDialogs::standsCentredOverTheWindowActedIn()
     QVERIFY(room.contains(frame));
     // Above every window of the program, also the floating one.
     QVERIFY(onTop);
+}
+
+// A machine without a web browser: the desktop cannot open the address, and the user is told so with the address on
+// a line of its own, in a text he can select and copy.
+void TestQtDialogs::linkWithoutBrowserGivesTheAddressToCopy()
+{
+    // Nothing on the search path and no browser named: nothing the toolkit could start.
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    const EnvScope path("PATH", empty.path().toLocal8Bit());
+    const EnvScope browser("BROWSER", QByteArray());
+    const EnvScope defaultBrowser("DEFAULT_BROWSER", QByteArray());
+    const QString address = "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/"
+                            "teamPortrait?teamtable=1857613&pageState=vorrunde&championship=HNR+18/19&group=237913";
+    QString shown;
+    bool selectable = false;
+    whenShown([&](QDialog* dialog) {
+        if (auto* message = dialog->findChild<QTextEdit*>("message")) {
+            shown = message->toPlainText();
+            selectable = message->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        }
+        saveScreenshot(dialog, "message-link-without-browser");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(Dialogs::openUrl(address), Dialogs::UrlOpening::Failed);
+    QCOMPARE(shown.split(u'\n'), (QStringList{"Fehler: Kann Link nicht öffnen!", address}));
+    QVERIFY(selectable);
 }
 
 int main(int argc, char** argv)

@@ -305,17 +305,24 @@ void TestWinLossChart::clickOpensReport_data()
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("browser"); // the desktop has a browser
     QTest::newRow("SIS-Handball") << Portal::Sis << "4711"
-                                  << "http://liveticker.sis-handball.org/game/show/K2";
+                                  << "http://liveticker.sis-handball.org/game/show/K2" << true;
     QTest::newRow("Handball4All") << Portal::H4a << "80"
-                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2";
+                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << true;
     QTest::newRow("nuLiga")
         << Portal::Nuliga
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
-           "nuDokument?dokument=meetingReportHB&meeting=K2";
+           "nuDokument?dokument=meetingReportHB&meeting=K2"
+        << true;
     QTest::newRow("unknown portal") << Portal::None << "4711"
-                                    << "";
+                                    << "" << true;
+    QTest::newRow("SIS-Handball, no browser") << Portal::Sis << "4711"
+                                              << "http://liveticker.sis-handball.org/game/show/K2" << false;
+    QTest::newRow("Handball4All, no browser")
+        << Portal::H4a << "80"
+        << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << false;
 }
 
 void TestWinLossChart::clickOpensReport()
@@ -323,10 +330,12 @@ void TestWinLossChart::clickOpensReport()
     QFETCH(Portal, portal);
     QFETCH(QString, lkMannschaft);
     QFETCH(QString, expected);
+    QFETCH(bool, browser);
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
     team->lkMannschaft = lkMannschaft;
     RecordingDialogs dialogs;
+    dialogs.setNoBrowser(!browser);
     Shown shown({game(3, "A", "Heimspiel", "1:0", "K1"), game(-2, "B", "Heimspiel", "1:0", "K2"),
                  game(1, "C", "Heimspiel", "1:0", "K3")});
     shown.chart.setTeam(team);
@@ -335,9 +344,13 @@ void TestWinLossChart::clickOpensReport()
     if (expected.isEmpty()) {
         QVERIFY(dialogs.openedUrls().isEmpty());
         QCOMPARE(dialogs.messages(), QStringList{"Hoppla: Das Sportsystem kenne ich nicht!"});
-    } else {
+    } else if (browser) {
         QCOMPARE(dialogs.openedUrls(), QStringList{expected});
         QVERIFY(dialogs.messages().isEmpty());
+    } else {
+        // Said, with the address on a line of its own to copy into a browser.
+        QCOMPARE(dialogs.openedUrls(), QStringList{expected});
+        QCOMPARE(dialogs.messages(), QStringList{"Fehler: Kann Link nicht öffnen!\n" + expected});
     }
 }
 

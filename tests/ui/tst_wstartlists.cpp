@@ -85,8 +85,14 @@ void TestWStartLists::teamNameOpensTeamPage()
     clickCell(window->lbHeader1(), 0, 2);
     QVERIFY(f.dialogs.openedUrls().isEmpty());
     clickCell(window->lbHeader1(), 0, 0);
-    QCOMPARE(f.dialogs.openedUrls(), QStringList{"http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=" +
-                                                 window->team()->lkMannschaft});
+    const QString page = "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=" + window->team()->lkMannschaft;
+    QCOMPARE(f.dialogs.openedUrls(), QStringList{page});
+    // A desktop without a browser: the click says so, with the address to copy.
+    f.dialogs.clear();
+    f.dialogs.setNoBrowser(true);
+    clickCell(window->lbHeader1(), 0, 0);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Link nicht öffnen!\n" + page});
+    f.dialogs.setNoBrowser(false);
     clickCell(window->lbHeader2(), 0, 0);
     clickCell(window->lbOffizielle(), 0, 0);
     QCOMPARE(ListRows::selectedRow(window->lbHeader1()), -1);

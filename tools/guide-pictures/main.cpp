@@ -60,7 +60,7 @@ public:
     }
     QString saveFileName(const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&) override { return {}; }
-    void openUrl(const QString&) override {}
+    bool openUrl(const QString&) override { return true; }
 };
 
 bool waitFor(const std::function<bool()>& done, int milliseconds)
