@@ -8,6 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "support/TempDataHome.h"
+#include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
 #include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -159,7 +161,8 @@ private Q_SLOTS:
     void editsAfterHeadingSortReachShownPlayerOnly();
     void failedReadResetsTheControls();
     void failedWriteIsReported();
-    void lastingFailureOfTheRemarkShownOnce();
+    void keysTypedUnderLastingFailureStay_data();
+    void keysTypedUnderLastingFailureStay();
     void rowWithoutRecordShowsNothingNew();
     void takesClicksWhileHeatMapIsOpen();
     void keysForThePlayerListStayThere_data();
@@ -875,34 +878,74 @@ void TestDlgSpieler::failedReadResetsTheControls()
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
 }
 
-// Under a lasting database failure the remark shows one message, not one per keystroke (each box took the keys
-// typed meanwhile: "Wurf" became "Wu"); what was typed stays in the box, every change tries again, and a later
-// failure is shown again.
-void TestDlgSpieler::lastingFailureOfTheRemarkShownOnce()
+void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("message"); // %1: the database's message
+    QTest::newRow("remark") << "taBemerkung"
+                            << "Bemerkung"
+                            << "Datenbankfehler (DBUpdateData): %1";
+    QTest::newRow("alternative name") << "txtHeadline"
+                                      << "NameAlternative"
+                                      << "Datenbankfehler: %1 (Name)";
+}
+
+// Under a lasting database failure (a full disk) every key the user types stays in the field: the failure is said
+// in the window, not in a message box that would take the keys typed on while it is up ("Wurf" became "W"). Once
+// the failure is over, the next change stores the whole text; a new failure is said again.
+void TestDlgSpieler::keysTypedUnderLastingFailureStay()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(QString, message);
     Open o;
     QVERIFY(open(o, 0));
     dlgSpieler* w = o.w;
     Database& db = *o.f.db;
+    // The desktop's own message boxes, which take the keyboard while they are up.
+    DesktopDialogs desktop({});
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&o] { Dialogs::setHandler(&o.f.dialogs); });
     QVERIFY(db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-    w->taBemerkung()->setFocus();
-    QTest::keyClicks(w->taBemerkung(), "Wurf");
-    QCOMPARE(o.f.dialogs.messages(), QStringList{"Datenbankfehler (DBUpdateData): gesperrt"});
-    QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
 
-    // The failure is over: the next keystroke stores the whole remark.
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    auto* edit = w->findChild<QWidget*>(field);
+    QVERIFY(edit);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    if (line) {
+        clickThroughWindow(line);
+        line->selectAll();
+    } else {
+        edit->setFocus();
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    auto text = [&] { return line ? line->text() : w->taBemerkung()->toPlainText(); };
+
+    typeAsUser("Wurf");
+    QCOMPARE(text(), "Wurf");
+    auto* notice = w->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), message.arg("gesperrt"));
+    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "");
+    saveScreenshot(w, "dlgSpieler-store-failure-" + field);
+
+    // The failure is over: the next key stores the whole text, and the notice goes.
     QVERIFY(db.exec("DROP TRIGGER `nein`"));
-    QTest::keyClicks(w->taBemerkung(), "e");
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
-    QCOMPARE(o.f.dialogs.messages().size(), 1);
+    typeAsUser("e");
+    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "Wurfe");
+    QVERIFY(!notice->isVisible());
 
-    // A new failure is a new message, once.
+    // A new failure is said again, and still takes no key.
     QVERIFY(db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"));
-    QTest::keyClicks(w->taBemerkung(), "ln");
-    QCOMPARE(o.f.dialogs.messages(),
-             QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): voll"}));
-    QCOMPARE(w->taBemerkung()->toPlainText(), "Wurfeln");
+    typeAsUser("ln");
+    QCOMPARE(text(), "Wurfeln");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), message.arg("voll"));
+    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "Wurfe");
+    QCOMPARE(QApplication::activeWindow(), w);
 }
 
 void TestDlgSpieler::failedWriteIsReported()
@@ -919,15 +962,20 @@ void TestDlgSpieler::failedWriteIsReported()
              QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): gesperrt"}));
     // The list row follows the box anyway.
     QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(2), "[RL]");
+    // The fields typed in say their failure in the window, where it takes no key.
     o.f.dialogs.clear();
+    auto* notice = w->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    QVERIFY(!notice->isVisible());
     w->tTrikot()->setEnabled(true);
     w->tTrikot()->setText("5");
-    QCOMPARE(o.f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (Trikot)"}));
+    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Trikot)");
+    QVERIFY(notice->isVisible());
     QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(0), "10");
-    o.f.dialogs.clear();
     w->txtHeadline()->setText("Jo");
-    QCOMPARE(o.f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (Name)"}));
+    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Name)");
     QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ, "");
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());
 }
 

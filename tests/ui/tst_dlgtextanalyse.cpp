@@ -4,6 +4,8 @@
 #include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/TypeAsUser.h"
+#include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -57,7 +60,7 @@ private Q_SLOTS:
     void onePenaltyFigureWhereTheReportsGiveOne_data();
     void onePenaltyFigureWhereTheReportsGiveOne();
     void noteStoredAtEachKeystroke();
-    void failingUpdateReportedOncePerFailure();
+    void keysTypedUnderLastingFailureStay();
     void noteReachingNoRowReportedOnce();
     void segmentsRebuildTheSummary();
     void summaryInTheOrderTheListShows();
@@ -180,9 +183,10 @@ void TestDlgTextanalyse::noteStoredAtEachKeystroke()
     QVERIFY(f.dialogs.messages().isEmpty());
 }
 
-// Under a lasting database failure the note shows one message, not one per keystroke; what was typed stays in the
-// box, every change tries again, and a later failure is shown again.
-void TestDlgTextanalyse::failingUpdateReportedOncePerFailure()
+// Under a lasting database failure (a full disk) every key the user types stays in the note: the failure is said in
+// the window, not in a message box that would take the keys typed on while it is up ("Abwehr" became "A"). Once the
+// failure is over, the next change stores the whole text; a new failure is said again.
+void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
 {
     AnalysedTeamWindow f;
     wStart* window = f.window;
@@ -191,29 +195,44 @@ void TestDlgTextanalyse::failingUpdateReportedOncePerFailure()
     window->team()->Bemerkung = "alt";
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
+    // The desktop's own message boxes, which take the keyboard while they are up.
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
     QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                        "END"));
     dossier->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dossier);
     dossier->taMannschaft()->setFocus();
     dossier->taMannschaft()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(dossier->taMannschaft(), " Wurf");
-    QCOMPARE(f.dialogs.messages(), QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)"}));
+    QTRY_COMPARE(QApplication::focusWidget(), dossier->taMannschaft());
+
+    typeAsUser(" Abwehr");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehr");
+    auto* notice = dossier->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (dlgTextanalyse)");
     QCOMPARE(window->team()->Bemerkung, "alt");
-    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Wurf");
-    // The next change that goes through stores the whole text.
+    QCOMPARE(storedNote(*f.db, id), "alt");
+    saveScreenshot(dossier, "dlgTextanalyse-store-failure");
+
+    // The failure is over: the next key stores the whole text, and the notice goes.
     QVERIFY(f.db->exec("DROP TRIGGER `fail`"));
-    QTest::keyClicks(dossier->taMannschaft(), "e");
-    QCOMPARE(storedNote(*f.db, id), "alt Wurfe");
-    QCOMPARE(window->team()->Bemerkung, "alt Wurfe");
-    QCOMPARE(f.dialogs.messages().size(), 1);
-    // A new failure is a new message.
+    typeAsUser("e");
+    QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
+    QCOMPARE(window->team()->Bemerkung, "alt Abwehre");
+    QVERIFY(!notice->isVisible());
+
+    // A new failure is said again, and still takes no key.
     QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'voll'); "
                        "END"));
-    QTest::keyClicks(dossier->taMannschaft(), "ln");
-    QCOMPARE(f.dialogs.messages(),
-             QStringList({"Datenbankfehler: gesperrt (dlgTextanalyse)", "Datenbankfehler: voll (dlgTextanalyse)"}));
-    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Wurfeln");
-    QCOMPARE(storedNote(*f.db, id), "alt Wurfe");
+    typeAsUser("ln");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehreln");
+    QCOMPARE(notice->text(), "Datenbankfehler: voll (dlgTextanalyse)");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
+    QCOMPARE(QApplication::activeWindow(), dossier);
 }
 
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
@@ -228,9 +247,14 @@ void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
     remove.bind(1, window->team()->idMeineMannschaft);
     QVERIFY(remove.exec());
     QTest::keyClicks(dossier->taMannschaft(), "neu");
-    QCOMPARE(f.dialogs.messages(),
-             QStringList{"Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist nicht mehr in "
-                         "der Datenbank."});
+    // Said in the window, where it takes no key.
+    auto* notice = dossier->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+             "Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist nicht mehr in "
+             "der Datenbank.");
+    QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(window->team()->Bemerkung, "alt");
 }
 

@@ -3,10 +3,10 @@
 #include "core/Database.h"
 #include "core/TeamNote.h"
 #include "ui/CloseGlyph.h"
-#include "ui/Dialogs.h"
 #include "ui/FileExport.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
+#include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
 #include "ui/teamwindow/TeamResults.h"
 
@@ -92,6 +92,7 @@ void dlgTextanalyse::CreateControls()
                                              "Informationen zur Spielweise und zum Umschaltverhalten. Deine Eingaben "
                                              "werden automatisch gespeichert."));
     SpellHighlighter::attach(m_taMannschaft);
+    m_notice = new StoreNotice(m_taMannschaft);
 
     m_taSpieler = textArea(content, QStringLiteral("taSpieler"), {20, 251, 560, 298},
                            QStringLiteral("Die Informationen, die Du zu den einzelnen Spielern eingegeben hast, werden "
@@ -157,24 +158,18 @@ void dlgTextanalyse::taMannschaft_TextChange()
     m_noteHandled = note;
     m_noteHandledOnce = true;
     const TeamNote::Result stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
+    const QString source = QStringLiteral("Bemerkung");
     switch (stored.status) {
     case TeamNote::Status::Stored:
         m_team->Bemerkung = note;
-        m_missingReported = false;
-        m_failureReported = false;
+        m_notice->stored(source);
         break;
     case TeamNote::Status::Missing:
-        if (!m_missingReported) {
-            m_missingReported = true;
-            Dialogs::message(QStringLiteral("Die Infos zur Mannschaft können nicht gespeichert werden: Die "
-                                            "Mannschaft ist nicht mehr in der Datenbank."));
-        }
+        m_notice->failed(source, QStringLiteral("Die Infos zur Mannschaft können nicht gespeichert werden: Die "
+                                                "Mannschaft ist nicht mehr in der Datenbank."));
         break;
     case TeamNote::Status::Failed:
-        if (!m_failureReported) {
-            m_failureReported = true;
-            Dialogs::message(stored.message);
-        }
+        m_notice->failed(source, stored.message);
         break;
     }
 }

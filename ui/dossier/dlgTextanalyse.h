@@ -11,6 +11,7 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QTextEdit;
+class StoreNotice;
 class TeamResults;
 
 // The team dossier "Textanalyse": a sheet over the team window with the team note, which is stored at every change,
@@ -61,9 +62,8 @@ private:
     // which must not become a write.
     QString m_noteHandled;
     bool m_noteHandledOnce = false;
-    // A team row that has gone is reported once, not at every keystroke.
-    bool m_missingReported = false;
-    // A failed store of the note is shown once while the failure lasts, not at every keystroke (each box would take
-    // the keys typed meanwhile); the next change stores again, and one that goes through ends the failure.
-    bool m_failureReported = false;
+    // A note that cannot be stored (the team row has gone, the database fails) is said under the note while the
+    // failure lasts: a message box would take the keys typed on meanwhile. The next change stores again, and one
+    // that goes through ends the failure.
+    StoreNotice* m_notice = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
+#include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListRows.h"
@@ -296,6 +297,7 @@ void dlgSpieler::CreateRemark(QWidget* content)
     m_anchors->add(m_taBemerkung, {21, 235, 560, 53}, A::Left | A::Top | A::Right);
     // Inside the area's top right corner; it belongs to the area.
     m_anchors->add(infoMark(content, QStringLiteral("Label8")), {554, 236, 19, 20}, A::Top | A::Right);
+    m_notice = new StoreNotice(m_taBemerkung);
 
     m_anchors->add(label(content, QStringLiteral("Label3"),
                          QStringLiteral("Bemerkungen: Wurfbilder, Kooperationen, Bewegungabläufe, ..."), true),
@@ -683,6 +685,13 @@ void dlgSpieler::storeOutcome(const QString& field, const QString& message)
 {
     if (message.isEmpty()) {
         m_failing.remove(field);
+        m_notice->stored(field);
+        return;
+    }
+    const bool typed =
+        field == QStringLiteral("Bemerkung") || field == QStringLiteral("Trikot") || field == QStringLiteral("Name");
+    if (typed) {
+        m_notice->failed(field, message);
         return;
     }
     if (m_failing.contains(field))

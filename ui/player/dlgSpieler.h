@@ -19,6 +19,7 @@ class QPushButton;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
+class StoreNotice;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TeamResults;
@@ -105,9 +106,10 @@ private:
     void reloadShown();
 
     void DBUpdateData(const QString& column, const QString& value);
-    // The outcome of storing one field (a column, "Trikot" or "Name"): a failure is shown once while it lasts, not
-    // at every keystroke of a field typed in (each box would take the keys typed meanwhile); what was typed stays in
-    // the field, the next change stores it again, and a change that goes through ends the failure.
+    // The outcome of storing one field (a column, "Trikot" or "Name"). A field typed in (the remark, the jersey, the
+    // name) says its failure in the window, under the remark: a message box would take the keys typed on while it is
+    // up. A clicked field shows a message once while its failure lasts. What was typed stays in the field, the next
+    // change stores it again, and a change that goes through ends the failure.
     void storeOutcome(const QString& field, const QString& message);
     void UpdatePos();
     void dSpielerUpdate(const QString& column, const QString& value);
@@ -133,7 +135,8 @@ private:
     QString m_name; // the shown row's "Spieler" at the load: the name as read from the portal
     QImage m_img;
     bool m_placed = false;
-    QSet<QString> m_failing; // the fields whose last store failed, its message shown
+    QSet<QString> m_failing; // the clicked fields whose last store failed, its message shown
+    StoreNotice* m_notice = nullptr;
 
     AnchoredGeometry* m_anchors = nullptr;
     QTableWidget* m_lb = nullptr;
