@@ -45,8 +45,16 @@ void ReportPrefetch::start(qsizetype game, const QString& address)
     m_pool->start([this, slot, address] {
         // A fetch that starts after an abort sends nothing.
         ReportPage result;
-        if (!m_abort->load())
-            result = m_fetch(address, m_abort);
+        // No exception may leave a fetch thread (the pool would end the program): a fetch that throws, out of
+        // memory most likely, gives the report that cannot be read, and the run goes on with the next game.
+        try {
+            if (!m_abort->load())
+                result = m_fetch(address, m_abort);
+        } catch (...) {
+            result = ReportPage();
+            result.unreadable = true;
+            result.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
+        }
         {
             std::lock_guard lock(m_mutex);
             slot->result = std::move(result);

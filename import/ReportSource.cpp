@@ -3,6 +3,7 @@
 #include "core/Hosts.h"
 #include "import/H4aReportPdf.h"
 #include "import/PageReader.h"
+#include "import/PdfReaderProcess.h"
 #include "import/PortalTraits.h"
 
 #include <QUrl>
@@ -46,7 +47,8 @@ ReportPage convertedPdf(PageReader& pages, const QString& address)
         out.error = PageReader::errorNoPage();
         return out;
     }
-    H4aReportPdf::Converted page = H4aReportPdf::convert(result.body);
+    // Read in the reader program under its limits, ended at once by the run's cancel.
+    H4aReportPdf::Converted page = PdfReaderProcess::convertOnThisThread(result.body, pages.cancelFlag());
     if (page.page.isEmpty()) {
         out.unreadable = true;
         out.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;

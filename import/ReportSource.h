@@ -36,8 +36,9 @@ ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString&
 // Whether `address` is the portal's own report PDF of a Handball4All game, which the program converts itself.
 bool isReportPdf(const QString& address);
 // The report PDF at `address` fetched as bytes and converted into the page the Handball4All rule sets read
-// (H4aReportPdf), as the maker's service would have converted it. A PDF that cannot be read gives `unreadable` and
-// the parse-failure text naming the address.
+// (H4aReportPdf, run in the reader program of PdfReaderProcess under its limits and ended by the cancel flag of
+// `pages`), as the maker's service would have converted it. A PDF that cannot be read, or that the reader dies of,
+// gives `unreadable` and the parse-failure text naming the address.
 ReportPage convertedPdf(PageReader& pages, const QString& address);
 
 } // namespace ReportSource

@@ -11,6 +11,7 @@ build=${1:?usage: check-install.sh <build folder>}
 id=de.kaderblick.Kaderblick
 expected=(
     bin/kaderblick
+    bin/kaderblick-pdfreader
     share/applications/$id.desktop
     share/icons/hicolor/128x128/apps/$id.png
     share/icons/hicolor/16x16/apps/$id.png

@@ -224,6 +224,14 @@ void TestAnalysisRun::missingReportDoesNotStopSeason_data()
     QTest::newRow("Handball4All report PDF not readable")
         << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=unreadable"
         << game + ": nicht lesbar";
+    // Hostile PDFs in place of the report: a few kilobytes that inflate to gigabytes. Read in the program's own
+    // process, the first ended the program out of memory and the second kept the run for half a minute.
+    QTest::newRow("Handball4All report PDF inflating to gigabytes")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=pdf-bomb"
+        << game + ": nicht lesbar";
+    QTest::newRow("Handball4All report PDF of compressed blanks")
+        << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=pdf-blanks"
+        << game + ": nicht lesbar";
     QTest::newRow("Handball4All report PDF cut off")
         << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=cut"
         << game + ": keine Seite";

@@ -5,12 +5,16 @@
 #include "analysis/SpielAufbereitung.h"
 #include "core/DataFile.h"
 #include "core/Http.h"
+#include "import/H4aReportPdf.h"
+#include "import/PdfReaderProcess.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -119,6 +123,8 @@ private slots:
     void sameAsOneAtATime_data();
     void sameAsOneAtATime();
     void cancelWithFourStalled();
+    void cancelWhileReadingPdf_data();
+    void cancelWhileReadingPdf();
     void silentHostIsAskedNoMore_data();
     void silentHostIsAskedNoMore();
 };
@@ -209,6 +215,54 @@ void TestReportsInFlight::cancelWithFourStalled()
     QCOMPARE(fixture.count("tSpiel"), 0);
     QCOMPARE(fixture.count("rSpielerSpiel"), 0);
     QCOMPARE(finished.size(), 0);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestReportsInFlight::cancelWhileReadingPdf_data()
+{
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("four at a time") << 4;
+}
+
+// A report PDF that keeps its reader busy for minutes (blanks inflating to 64 GB): the run's cancel ends the reading
+// at once instead of waiting for its deadline, and nothing of the season is stored after it.
+void TestReportsInFlight::cancelWhileReadingPdf()
+{
+    QFETCH(int, inFlight);
+    // Far beyond the usual deadline, so only the cancel can end the reading within that usual one.
+    PdfReaderProcess::setDeadlineOverride(60000);
+    const auto restore = qScopeGuard([] { PdfReaderProcess::setDeadlineOverride(0); });
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::H4a);
+    QVERIFY(fixture.isOpen());
+    const QString hostile = "/misc/sboPublicReports.php?sGID=3300002";
+    PortalSim sim({"--fixture", "--fault", "spo.handball4all.de" + hostile + "=pdf-blanks:64"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+    snapshot.reportsInFlight = inFlight;
+    AnalysisRun run;
+    QVERIFY(run.StartAnalyse(std::move(snapshot)));
+    // The hostile PDF has come in whole and the run stands at its game: it is being read.
+    const auto answered = [&sim, &hostile] {
+        for (const PortalSim::Timing& t : sim.timingLog())
+            if (t.event == "answered" && t.pathAndQuery == hostile)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(run.SpielNr(), 2, 20000);
+    QVERIFY(run.isRunning());
+
+    QElapsedTimer clock;
+    clock.start();
+    run.cancel();
+    const qint64 took = clock.elapsed();
+    QVERIFY(!run.isRunning());
+    QVERIFY(run.results().cancelled);
+    QVERIFY2(took < H4aReportPdf::maxMilliseconds, qPrintable(QString::number(took)));
+    QCOMPARE(fixture.count("tSpiel"), 1);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

@@ -1,4 +1,6 @@
 #include "core/Database.h"
+#include "import/H4aReportPdf.h"
+#include "import/PdfReaderProcess.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
@@ -6,8 +8,10 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -62,6 +66,7 @@ private Q_SLOTS:
     void wheelSpinsWhileRunning();
     void missingReportNamedAfterStatistics();
     void closeDuringRun();
+    void closeDuringPdfReading();
     void closeDuringHeaderImport_data();
     void closeDuringHeaderImport();
 };
@@ -195,6 +200,40 @@ void TestWStartAnalysis::closeDuringRun()
     QCOMPARE(games, 1);
     QCOMPARE(lines, 3);
     // Closing waited for the worker, so nothing is stored later and no message follows.
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.messages(), QStringList());
+}
+
+// The report PDF of the second game keeps its reader busy for minutes: closing the window ends the reading and the
+// window at once, instead of waiting for the reading's deadline.
+void TestWStartAnalysis::closeDuringPdfReading()
+{
+    TeamWindowFixture f;
+    // Far beyond the usual deadline, so only the cancel can end the reading within that usual one.
+    PdfReaderProcess::setDeadlineOverride(60000);
+    const auto restore = qScopeGuard([] { PdfReaderProcess::setDeadlineOverride(0); });
+    const QString hostile = "/misc/sboPublicReports.php?sGID=3300002";
+    PortalSim sim({"--fixture", "--fault", "spo.handball4all.de" + hostile + "=pdf-blanks:64"});
+    wStart* window = f.open(sim, PortalSim::H4a);
+    QVERIFY(window);
+    auto* status = window->findChild<QLabel*>("lblStatus");
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("Spiel 2 von 3"), 20000);
+    const auto answered = [&sim, &hostile] {
+        for (const PortalSim::Timing& t : sim.timingLog())
+            if (t.event == "answered" && t.pathAndQuery == hostile)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 took = clock.elapsed();
+    QVERIFY(!wStart::exists());
+    QVERIFY2(took < H4aReportPdf::maxMilliseconds, qPrintable(QString::number(took)));
+    QCOMPARE(f.count("tSpiel"), 1);
     QCoreApplication::processEvents();
     QCOMPARE(f.dialogs.messages(), QStringList());
 }

@@ -1,5 +1,8 @@
 #include "PortalServer.h"
 
+#include "HostilePdf.h"
+
+#include <QHash>
 #include <QHttpServerRequest>
 #include <QPointer>
 #include <QTcpSocket>
@@ -126,6 +129,10 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::SwappedSides;
     } else if (mode == QStringLiteral("foreign")) {
         f.mode = FaultMode::ForeignTeams;
+    } else if (mode == QStringLiteral("pdf-bomb") || mode == QStringLiteral("pdf-blanks")) {
+        f.mode = mode == QStringLiteral("pdf-bomb") ? FaultMode::PdfBomb : FaultMode::PdfBlanks;
+        f.arg = arg.isEmpty() ? 4 : arg.toInt(&ok);
+        ok = ok && f.arg > 0;
     } else {
         *error = QStringLiteral("unknown fault mode: ") + modeText;
         return false;
@@ -251,6 +258,17 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         answer.body =
             QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
                               "<body><p>Der Spielbericht konnte nicht umgewandelt werden.</p></body></html>\n");
+    } else if (fault.mode == FaultMode::PdfBomb || fault.mode == FaultMode::PdfBlanks) {
+        // A few kilobytes in place of the report that inflate to gigabytes in the reader; made once per size.
+        static QHash<QPair<int, int>, QByteArray> made;
+        const QPair<int, int> key(int(fault.mode), fault.arg);
+        if (!made.contains(key))
+            made.insert(key, fault.mode == FaultMode::PdfBomb ? HostilePdf::inflatingText(fault.arg)
+                                                              : HostilePdf::compressedBlanks(fault.arg));
+        answer = PortalSite::Answer();
+        answer.status = 200;
+        answer.contentType = QByteArrayLiteral("application/pdf");
+        answer.body = made.value(key);
     }
     const bool bodyWanted = method != "HEAD";
     const QByteArray body = bodyWanted ? answer.body : QByteArray();

@@ -27,7 +27,9 @@ public:
         Huge,
         OtherReport,
         SwappedSides,
-        ForeignTeams
+        ForeignTeams,
+        PdfBomb,
+        PdfBlanks
     };
 
     // One "--fault ROUTE=MODE[:ARG]". The route is "*" (every request), a path prefix starting with "/", a host,

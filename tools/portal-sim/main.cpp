@@ -51,7 +51,9 @@ int main(int argc, char* argv[])
                                          QStringLiteral("DIR"));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"),
-        QStringLiteral("Fault for a route: ROUTE=delay:MS|drip[:MS]|stall[:N]|404|empty|cut|unreadable"),
+        QStringLiteral(
+            "Fault for a route: "
+            "ROUTE=delay:MS|drip[:MS]|stall[:N]|404|empty|cut|huge:MB|unreadable|pdf-bomb[:GB]|pdf-blanks[:GB]"),
         QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),

@@ -1,0 +1,99 @@
+#include "import/H4aReportStream.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace H4aReportStream {
+
+namespace {
+
+constexpr quint32 kMark = 0x4b425044; // "KBPD"
+constexpr quint16 kVersion = 1;
+
+QDataStream& operator<<(QDataStream& out, const H4aReport::Person& p)
+{
+    return out << p.jersey << p.name << qint32(p.goals) << p.sevenMetres << p.warnings << p.suspensions
+               << p.disqualifications;
+}
+
+QDataStream& operator>>(QDataStream& in, H4aReport::Person& p)
+{
+    qint32 goals = 0;
+    in >> p.jersey >> p.name >> goals >> p.sevenMetres >> p.warnings >> p.suspensions >> p.disqualifications;
+    p.goals = goals;
+    return in;
+}
+
+QDataStream& operator<<(QDataStream& out, const H4aReport::Side& side)
+{
+    out << side.team << quint32(side.persons.size());
+    for (const H4aReport::Person& p : side.persons)
+        out << p;
+    return out;
+}
+
+QDataStream& operator>>(QDataStream& in, H4aReport::Side& side)
+{
+    quint32 count = 0;
+    in >> side.team >> count;
+    side.persons.clear();
+    // Each person takes several bytes, so a count beyond what is left is a garbled answer.
+    if (count > quint32(in.device() ? in.device()->bytesAvailable() : 0)) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return in;
+    }
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        H4aReport::Person p;
+        in >> p;
+        side.persons.append(p);
+    }
+    return in;
+}
+
+} // namespace
+
+QByteArray frameLength(quint32 length)
+{
+    QByteArray bytes(kLengthBytes, '\0');
+    for (int i = 0; i < kLengthBytes; ++i)
+        bytes[i] = char((length >> (8 * (kLengthBytes - 1 - i))) & 0xff);
+    return bytes;
+}
+
+quint32 lengthOf(const char* fourBytes)
+{
+    quint32 length = 0;
+    for (int i = 0; i < kLengthBytes; ++i)
+        length = (length << 8) | quint8(fourBytes[i]);
+    return length;
+}
+
+QByteArray answer(const H4aReportPdf::Read& read)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    const H4aReport& r = read.report;
+    out << kMark << kVersion << read.error << r.game << r.date << r.time << r.result << r.halfTime << r.home << r.guest;
+    return bytes;
+}
+
+bool readAnswer(const QByteArray& bytes, H4aReportPdf::Read* read)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 mark = 0;
+    quint16 version = 0;
+    in >> mark >> version;
+    if (in.status() != QDataStream::Ok || mark != kMark || version != kVersion)
+        return false;
+    H4aReportPdf::Read out;
+    H4aReport& r = out.report;
+    in >> out.error >> r.game >> r.date >> r.time >> r.result >> r.halfTime >> r.home >> r.guest;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return false;
+    *read = std::move(out);
+    return true;
+}
+
+} // namespace H4aReportStream

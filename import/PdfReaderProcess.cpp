@@ -1,0 +1,231 @@
+#include "import/PdfReaderProcess.h"
+
+#include "import/H4aReportStream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The reader program ends by itself after a minute without a request; a reader idle for half of that is replaced
+// instead of being handed a request it may not live to answer.
+constexpr auto kMaxIdle = std::chrono::seconds(30);
+// How often a wait looks at the cancel flag.
+constexpr int kPollMs = 20;
+
+std::mutex& overrideMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QString& programOverride()
+{
+    static QString path;
+    return path;
+}
+
+std::atomic_int& deadlineOverride()
+{
+    static std::atomic_int ms{0};
+    return ms;
+}
+
+QString besideProgram()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/kaderblick-pdfreader");
+}
+
+} // namespace
+
+PdfReaderProcess::~PdfReaderProcess()
+{
+    stop();
+}
+
+QString PdfReaderProcess::program()
+{
+    {
+        std::lock_guard lock(overrideMutex());
+        if (!programOverride().isEmpty())
+            return programOverride();
+    }
+    const QString beside = besideProgram();
+    if (!beside.isEmpty() && QFileInfo(beside).isExecutable())
+        return beside;
+#ifdef KB_PDFREADER_BUILT
+    // The tests and benchmarks run from the build tree, away from the program's own folder.
+    return QStringLiteral(KB_PDFREADER_BUILT);
+#else
+    return beside;
+#endif
+}
+
+void PdfReaderProcess::setProgramOverride(const QString& path)
+{
+    std::lock_guard lock(overrideMutex());
+    programOverride() = path;
+}
+
+void PdfReaderProcess::setDeadlineOverride(int ms)
+{
+    deadlineOverride() = ms;
+}
+
+bool PdfReaderProcess::start()
+{
+    const QByteArray path = QFile::encodeName(program());
+    if (path.isEmpty())
+        return false;
+    // One socket for both ways: a socket, unlike a pipe, lets this side write to a reader that died without a
+    // SIGPIPE ending the whole program (MSG_NOSIGNAL).
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // What a dying reader prints (an abort's message) is no message of the program's; a sanitizer's report is kept.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#endif
+    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    pid_t pid = 0;
+    // posix_spawn, unlike a fork of this many-threaded program, runs nothing of it in the child before the exec.
+    const int failed = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (failed != 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    m_pid = pid;
+    m_socket = fds[0];
+    m_lastUse = Clock::now();
+    return true;
+}
+
+void PdfReaderProcess::stop()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    m_pid = 0;
+}
+
+bool PdfReaderProcess::exchange(const QByteArray& request, QByteArray* answer, const Http::CancelFlag& cancel)
+{
+    const int limitMs = deadlineOverride() > 0 ? deadlineOverride().load() : H4aReportPdf::maxMilliseconds;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    qsizetype sent = 0;
+    QByteArray received;
+    qint64 expected = -1; // the answer's length once its first bytes are in
+    char buffer[64 * 1024];
+    for (;;) {
+        if ((cancel && cancel->load()) || Clock::now() >= deadline)
+            return false;
+        pollfd p{m_socket, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0};
+        const int ready = ::poll(&p, 1, kPollMs);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        if ((p.revents & POLLOUT) && sent < request.size()) {
+            const ssize_t n = ::send(m_socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            sent += n > 0 ? n : 0;
+        }
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                return false; // the reader ended or died before its answer was whole
+            if (n > 0)
+                received.append(buffer, n);
+            if (expected < 0 && received.size() >= H4aReportStream::kLengthBytes) {
+                expected = H4aReportStream::lengthOf(received.constData());
+                if (expected > H4aReportStream::kMaxAnswerBytes)
+                    return false;
+            }
+            if (expected >= 0 && received.size() > H4aReportStream::kLengthBytes + expected)
+                return false; // more than it announced: no answer of ours
+            if (expected >= 0 && received.size() == H4aReportStream::kLengthBytes + expected) {
+                *answer = received.mid(H4aReportStream::kLengthBytes);
+                return sent == request.size();
+            }
+        }
+    }
+}
+
+H4aReportPdf::Read PdfReaderProcess::read(const QByteArray& pdf, const Http::CancelFlag& cancel)
+{
+    H4aReportPdf::Read out;
+    out.error = H4aReportPdf::unreadable();
+    // What the reader would refuse anyway is not sent.
+    if (pdf.size() > H4aReportPdf::maxBytes || !pdf.startsWith("%PDF"))
+        return out;
+    if (m_pid > 0) {
+        // A reader that ended by itself (collected here) or idled too long is replaced.
+        const pid_t gone = ::waitpid(m_pid, nullptr, WNOHANG);
+        if (gone != 0)
+            m_pid = 0;
+        if (gone != 0 || Clock::now() - m_lastUse > kMaxIdle)
+            stop();
+    }
+    if (m_pid <= 0 && !start())
+        return out;
+    QByteArray answer;
+    const bool answered = exchange(H4aReportStream::frameLength(quint32(pdf.size())) + pdf, &answer, cancel);
+    m_lastUse = Clock::now();
+    H4aReportPdf::Read read;
+    if (!answered || !H4aReportStream::readAnswer(answer, &read)) {
+        // Killed at the deadline or on a cancel, dead by a limit or a crash, or talking nonsense: this report is
+        // unreadable, and the next one gets a fresh reader.
+        stop();
+        return out;
+    }
+    if (!read.error.isEmpty())
+        read.error = H4aReportPdf::unreadable();
+    return read;
+}
+
+H4aReportPdf::Read PdfReaderProcess::readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel)
+{
+    // Ended with its thread: the run's fetch threads end with the run.
+    thread_local PdfReaderProcess reader;
+    return reader.read(pdf, cancel);
+}
+
+H4aReportPdf::Converted PdfReaderProcess::convertOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel)
+{
+    const H4aReportPdf::Read r = readOnThisThread(pdf, cancel);
+    if (!r.error.isEmpty())
+        return {QString(), r.error};
+    return {H4aReportPdf::page(r.report), QString()};
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Http.h"
+#include "import/H4aReportPdf.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <sys/types.h>
+
+// Reads Handball4All report PDFs in a program of its own, kaderblick-pdfreader (installed beside kaderblick), so no
+// PDF can take the program down with it: poppler inflates what a small file announces without bound and may work
+// on a page for minutes. The reader runs under a limit of address space and processor time it sets itself, and is
+// killed when the reading outlasts H4aReportPdf::maxMilliseconds or the run is cancelled. Whatever goes wrong
+// there (a limit, a crash, an answer that is no report) is the report that cannot be read, and only that report.
+//
+// One object keeps one reader program for the reads it is asked for, one at a time, so a season does not pay for a
+// program start per report; a reader that was killed is started again for the next read. Not thread-safe: each
+// fetch thread has its own (readOnThisThread).
+class PdfReaderProcess
+{
+public:
+    PdfReaderProcess() = default;
+    // Ends the reader program.
+    ~PdfReaderProcess();
+    PdfReaderProcess(const PdfReaderProcess&) = delete;
+    PdfReaderProcess& operator=(const PdfReaderProcess&) = delete;
+
+    // The report in `pdf`, as H4aReportPdf::read gives it, read in the reader program. A cancel (the flag set by
+    // another thread) ends the reading at once, as unreadable.
+    H4aReportPdf::Read read(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
+    // The process id of the reader program while one is running, else 0.
+    pid_t pid() const { return m_pid; }
+
+    // The same with the reader program of the calling thread, kept for as long as the thread lives.
+    static H4aReportPdf::Read readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
+    static H4aReportPdf::Converted convertOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
+
+    // The reader program: beside the running program, else the one of the build the program comes from.
+    static QString program();
+    // Tests: another program in its place (empty restores it), and another time limit (0 restores it).
+    static void setProgramOverride(const QString& path);
+    static void setDeadlineOverride(int ms);
+
+private:
+    bool start();
+    void stop();
+    // Sends the request and waits for the whole answer; false after a failure, the deadline or a cancel.
+    bool exchange(const QByteArray& request, QByteArray* answer, const Http::CancelFlag& cancel);
+
+    pid_t m_pid = 0;
+    int m_socket = -1;
+    std::chrono::steady_clock::time_point m_lastUse;
+};
