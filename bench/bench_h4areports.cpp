@@ -1,7 +1,8 @@
-// Handball4All report PDFs read by the program itself: the conversion time per report (median over the two real
-// reports of tests/data/h4a-reports and a report PDF of the stand-in), and the analysis run of a 30-game Handball4All
-// season through the stand-in's PDFs with 50 and 200 ms per answer, four reports at a time, against the sum of those
-// latencies, with the peak memory and the resident memory after a quarter and at the end of the games.
+// Handball4All report PDFs read by the program itself: the conversion time per report in the reader program, the
+// way the program reads them (median over the two real reports of tests/data/h4a-reports and a report PDF of the
+// stand-in), and the analysis run of a 30-game Handball4All season through the stand-in's PDFs with 50 and 200 ms
+// per answer, four reports at a time, against the sum of those latencies, with the peak memory and the resident
+// memory after a quarter and at the end of the games.
 #include "analysis/AnalysisRun.h"
 #include "analysis/AnalysisSnapshot.h"
 #include "core/DBUpdate.h"
@@ -11,6 +12,7 @@
 #include "core/MannschaftObj.h"
 #include "import/H4aReportPdf.h"
 #include "import/PageReader.h"
+#include "import/PdfReaderProcess.h"
 #include "import/TeamPageImport.h"
 #include "support/PortalSim.h"
 #include "support/TempDataHome.h"
@@ -56,7 +58,9 @@ double median(QList<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
-// One iteration converts each of the three reports 25 times; the counters give the median per report and over all.
+// One iteration converts each of the three reports 25 times the program's way, in the kept reader program
+// (PdfReaderProcess), and 25 times in this process; the counters give the median per report and over all for the
+// reader program, the median in this process, and a first reading that includes the start of the reader program.
 void BM_ConvertReport(benchmark::State& state)
 {
     const QList<QPair<const char*, QByteArray>> reports = {
@@ -71,17 +75,30 @@ void BM_ConvertReport(benchmark::State& state)
     }
     for (auto _ : state) {
         QList<double> all;
+        QList<double> inProcess;
         QElapsedTimer total;
         total.start();
+        QElapsedTimer first;
+        first.start();
+        PdfReaderProcess reader;
+        if (reader.read(reports.first().second).error.isEmpty())
+            state.counters["first_with_start_ms"] = double(first.nsecsElapsed()) / 1e6;
         for (const auto& [name, bytes] : reports) {
             QList<double> times;
             for (int i = 0; i < 25; ++i) {
                 QElapsedTimer clock;
                 clock.start();
-                const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
+                const H4aReportPdf::Read read = reader.read(bytes);
                 times.append(double(clock.nsecsElapsed()) / 1e6);
-                if (converted.page.isEmpty()) {
+                if (!read.error.isEmpty() || H4aReportPdf::page(read.report).isEmpty()) {
                     state.SkipWithError("a report could not be read");
+                    return;
+                }
+                clock.start();
+                const H4aReportPdf::Converted here = H4aReportPdf::convert(bytes);
+                inProcess.append(double(clock.nsecsElapsed()) / 1e6);
+                if (here.page.isEmpty()) {
+                    state.SkipWithError("a report could not be read in this process");
                     return;
                 }
             }
@@ -89,6 +106,7 @@ void BM_ConvertReport(benchmark::State& state)
             all += times;
         }
         state.counters["median_ms"] = median(all);
+        state.counters["in_process_median_ms"] = median(inProcess);
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9 / double(all.size()));
     }
 }
