@@ -71,7 +71,8 @@ void finish(QTcpSocket* socket)
 void drip(QPointer<QTcpSocket> socket, QByteArray rest, int pieceSize, int pauseMs)
 {
     QTimer::singleShot(pauseMs, socket, [socket, rest, pieceSize, pauseMs] {
-        if (!socket)
+        // A client that gave up gets no more.
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
         socket->write(rest.left(pieceSize));
         socket->flush();
@@ -108,6 +109,10 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
     } else if (mode == QStringLiteral("drip")) {
         f.mode = FaultMode::Drip;
         f.arg = arg.isEmpty() ? 100 : arg.toInt(&ok);
+    } else if (mode == QStringLiteral("trickle")) {
+        f.mode = FaultMode::Trickle;
+        f.arg = arg.isEmpty() ? 1000 : arg.toInt(&ok);
+        ok = ok && f.arg > 0;
     } else if (mode == QStringLiteral("stall")) {
         f.mode = FaultMode::Stall;
         f.arg = arg.isEmpty() ? 0 : arg.toInt(&ok);
@@ -294,6 +299,16 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             finish(socket);
         else
             drip(guarded, body, int(std::max<qsizetype>(1, body.size() / 20)), fault.arg);
+        return true;
+    case FaultMode::Trickle:
+        // A byte at a time: the transfer never stalls long enough for a time-out without progress, and a page of a
+        // few kilobytes still takes hours.
+        socket->write(headers);
+        socket->flush();
+        if (body.isEmpty())
+            finish(socket);
+        else
+            drip(guarded, body, 1, fault.arg);
         return true;
     case FaultMode::Cut:
         // The announced length stays the full one; half the body comes, then the connection ends.

@@ -19,6 +19,7 @@ public:
         None,
         Delay,
         Drip,
+        Trickle,
         Stall,
         NotFound,
         Empty,
