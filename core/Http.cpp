@@ -3,6 +3,7 @@
 #include "core/Hosts.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -15,9 +16,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 std::atomic_int g_timeoutOverride{0};
+std::atomic_int g_deadlineOverride{0};
 
 // A jar that keeps nothing: each request stands alone, as the portals are read anonymously.
 class NoCookies : public QNetworkCookieJar
@@ -233,6 +238,22 @@ int effectiveTimeout(int requestedMs)
     return override > 0 ? override : requestedMs;
 }
 
+int effectiveDeadline(int requestedMs)
+{
+    const int override = g_deadlineOverride.load();
+    return override > 0 ? override : requestedMs;
+}
+
+// An answer that kept coming, but not whole before the deadline, counts as a time-out: to the caller it is a host
+// that does not answer.
+void markLate(Http::Result& result)
+{
+    if (result.complete || result.cancelled || result.tooLarge)
+        return;
+    result.timedOut = true;
+    result.error = QStringLiteral("no whole answer before the deadline");
+}
+
 // What an ended reply gave: status, body, whether it is whole, and the target of a redirect.
 void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
 {
@@ -262,7 +283,8 @@ void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
 }
 
 // One request, one answer. next receives the redirect target of a 3xx answer (relative as sent), else stays empty.
-Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::CancelFlag& cancel, QUrl& next)
+Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::CancelFlag& cancel,
+                       const QDeadlineTimer& deadline, QUrl& next)
 {
     Http::Result result;
     // A manager per request: each call uses a new connection and keeps nothing, and the manager belongs to the
@@ -287,12 +309,29 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         reply->abort();
     }
     watchBodySize(reply.get(), result.tooLarge);
+    // The time-out without progress never ends a transfer that moves a byte now and then; this does.
+    bool late = false;
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply.get(), [&] {
+        late = true;
+        reply->abort();
+    });
+    if (!reply->isFinished()) {
+        if (deadline.hasExpired()) {
+            late = true;
+            reply->abort();
+        } else {
+            overall.start(int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max())));
+        }
+    }
     if (!reply->isFinished())
         waitFor(loop, [&] {
             result.cancelled = true;
             reply->abort();
         });
     cancelPoll.stop();
+    overall.stop();
     // The loop also ends when the program quits; a reply still under way then is given up, never read as whole.
     if (!reply->isFinished()) {
         result.cancelled = true;
@@ -300,6 +339,8 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
     }
 
     readReply(reply.get(), result, next);
+    if (late)
+        markLate(result);
     return result;
 }
 
@@ -325,9 +366,18 @@ bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Result& result
 class AsyncGet : public QObject
 {
 public:
-    AsyncGet(int transferTimeoutMs, std::function<void(const Http::Result&)> done, QObject* context)
+    AsyncGet(int transferTimeoutMs, int deadlineMs, std::function<void(const Http::Result&)> done, QObject* context)
         : QObject(context), m_timeoutMs(transferTimeoutMs), m_done(std::move(done)), m_manager(newManager(this))
     {
+        // One deadline for the request and its redirects, as for get().
+        auto* overall = new QTimer(this);
+        overall->setSingleShot(true);
+        connect(overall, &QTimer::timeout, this, [this] {
+            m_late = true;
+            if (m_reply)
+                m_reply->abort();
+        });
+        overall->start(deadlineMs);
     }
 
     void start(const QUrl& url)
@@ -339,12 +389,16 @@ public:
         }
         QNetworkReply* reply = m_manager->get(makeRequest(url, m_timeoutMs));
         reply->setParent(this);
+        m_reply = reply;
         watchBodySize(reply, m_tooLarge);
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             Http::Result result;
             result.tooLarge = m_tooLarge;
             QUrl next;
             readReply(reply, result, next);
+            if (m_late)
+                markLate(result);
+            m_reply = nullptr;
             reply->deleteLater();
             if (!result.complete || next.isEmpty() || !takeRedirect(m_current, next, m_hop++, result))
                 finish(result);
@@ -365,8 +419,10 @@ private:
     std::function<void(const Http::Result&)> m_done;
     QNetworkAccessManager* m_manager;
     QUrl m_current;
+    QPointer<QNetworkReply> m_reply; // the hop under way
     int m_hop = 0;
     bool m_tooLarge = false;
+    bool m_late = false;
 };
 
 } // namespace
@@ -383,6 +439,11 @@ void setTransferTimeoutOverride(int ms)
     g_timeoutOverride.store(ms);
 }
 
+void setDeadlineOverride(int ms)
+{
+    g_deadlineOverride.store(ms);
+}
+
 QUrl transportUrl(const QUrl& url)
 {
     const QByteArray target = redirectTarget();
@@ -397,10 +458,11 @@ QUrl transportUrl(const QUrl& url)
     return local;
 }
 
-Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
+Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int deadlineMs)
 {
     Result result;
     transferTimeoutMs = effectiveTimeout(transferTimeoutMs);
+    const QDeadlineTimer deadline(effectiveDeadline(deadlineMs));
 
     // Redirects are followed here rather than by the network layer, so that with the redirect setting every hop
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
@@ -409,7 +471,7 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel)
         if (refused(current))
             return refusedResult();
         QUrl next;
-        result = fetchOnce(current, transferTimeoutMs, cancel, next);
+        result = fetchOnce(current, transferTimeoutMs, cancel, deadline, next);
         if (!result.complete || next.isEmpty())
             return result;
         if (!takeRedirect(current, next, hop, result))
@@ -468,7 +530,8 @@ bool closesDuringWait(const QObject* windowOrAction)
 
 void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done)
 {
-    (new AsyncGet(effectiveTimeout(kDefaultTimeoutMs), std::move(done), context))->start(url);
+    (new AsyncGet(effectiveTimeout(kDefaultTimeoutMs), effectiveDeadline(kDefaultDeadlineMs), std::move(done), context))
+        ->start(url);
 }
 
 void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done)

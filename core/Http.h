@@ -15,7 +15,8 @@ class QObject;
 // re-enter the handler that is waiting, but lets a close of the team window and the quit command through (below).
 //
 // Every request carries the program's User-Agent, keeps no cookies and no cache, uses TLS 1.2 or later with
-// certificate checks, and gives up after a time without progress.
+// certificate checks, and gives up after a time without progress or, when the answer keeps coming but too slowly,
+// once its overall deadline has passed.
 //
 // Redirect setting: when the environment variable KADERBLICK_REDIRECT holds "host:port" (a loopback stand-in),
 // every request goes there over plain HTTP with the original host in its Host header and the original path and
@@ -24,6 +25,10 @@ namespace Http {
 
 inline constexpr int kDefaultTimeoutMs = 30000;
 inline constexpr int kOnlineTestTimeoutMs = 1000;
+// The longest a whole request may take, redirects included, however steadily the bytes trickle in. A portal page or
+// a report PDF is a few hundred kilobytes: on a slow line of 1 Mbit/s even a body of the largest size read (below)
+// comes in within this time, while a host that sends a byte now and then can no longer hold a run for hours.
+inline constexpr int kDefaultDeadlineMs = 120000;
 // No page of a portal or of the maker's web service comes near this; a bigger body is broken or hostile, and
 // reading it whole would cost memory many times its size.
 inline constexpr qint64 kMaxBodyBytes = 10 * 1024 * 1024;
@@ -38,19 +43,24 @@ struct Result
     bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
     bool tooLarge = false; // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
-    bool timedOut = false; // the host went silent for the whole time-out (no answer, or an answer that stopped)
+    bool timedOut = false; // the host went silent for the whole time-out (no answer, or an answer that stopped),
+                           // or the whole answer did not arrive before the deadline
     QString error;         // the network layer's message when not complete, or why a redirect was not followed
 };
 
 // A flag another thread may set to abort the request that is waiting.
 using CancelFlag = std::shared_ptr<std::atomic_bool>;
 
-Result get(const QUrl& url, int transferTimeoutMs = kDefaultTimeoutMs, const CancelFlag& cancel = {});
+Result get(const QUrl& url, int transferTimeoutMs = kDefaultTimeoutMs, const CancelFlag& cancel = {},
+           int deadlineMs = kDefaultDeadlineMs);
 // Asks only for the headers; True when headers came back within the limit.
 bool head(const QUrl& url, int timeoutMs);
 
 // The time without progress after which a GET gives up; tests shorten it. 0 restores the default.
 void setTransferTimeoutOverride(int ms);
+// The overall deadline of every GET, synchronous or not, in place of the one asked for; tests shorten it. 0 restores
+// the deadline each request asks for.
+void setDeadlineOverride(int ms);
 
 // The same without waiting, for work that must not hold the window's input: `done` runs later from the event loop
 // with what get() would return, or with whether head() would succeed. Deleting `context` ends the request, and then

@@ -76,7 +76,8 @@ QStringList shownCells(const AnalysisResults& results, Portal portal)
 
 bool isReport(const QString& pathAndQuery)
 {
-    return pathAndQuery.startsWith("/game/show/") || pathAndQuery.startsWith("/pdfparser/");
+    return pathAndQuery.startsWith("/game/show/") || pathAndQuery.startsWith("/pdfparser/") ||
+           pathAndQuery.startsWith("/misc/sboPublicReports.php");
 }
 
 // One run in a data folder of its own over a stand-in started with `simArgs`.
@@ -127,6 +128,8 @@ private slots:
     void cancelWhileReadingPdf();
     void silentHostIsAskedNoMore_data();
     void silentHostIsAskedNoMore();
+    void tricklingReportEndsAtTheDeadline_data();
+    void tricklingReportEndsAtTheDeadline();
 };
 
 void TestReportsInFlight::sameAsOneAtATime_data()
@@ -290,6 +293,46 @@ void TestReportsInFlight::silentHostIsAskedNoMore()
     QCOMPARE(out.shown.filter(QRegularExpression("^Spiel: ")).size(), 8);
     // The season has 20 played games: the twelve not read are named.
     QCOMPARE(out.unread.size(), 12);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestReportsInFlight::tricklingReportEndsAtTheDeadline_data()
+{
+    QTest::addColumn<int>("inFlight");
+    QTest::addColumn<int>("games");          // games stored and shown
+    QTest::addColumn<QStringList>("unread"); // the games named in the notice
+
+    // The second game's report PDF comes a byte every 50 ms: hours for the whole report. At the deadline it counts as
+    // a time-out, so the host is asked for no further report; the third game's report was under way already when
+    // four are fetched at a time, and is stored.
+    const QString second = "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
+    const QString third = "Spiel am 21.09.2024 gegen TuS Celle: keine Seite";
+    QTest::newRow("one at a time") << 1 << 1 << QStringList{second, third};
+    QTest::newRow("four at a time") << 4 << 2 << QStringList{second};
+}
+
+void TestReportsInFlight::tricklingReportEndsAtTheDeadline()
+{
+    QFETCH(int, inFlight);
+    QFETCH(int, games);
+    QFETCH(QStringList, unread);
+    RecordingDialogs dialogs;
+    constexpr int kDeadlineMs = 2000;
+    Http::setDeadlineOverride(kDeadlineMs);
+    QElapsedTimer clock;
+    clock.start();
+    const RunOutcome out = runOnce(
+        PortalSim::H4a,
+        {"--fixture", "--fault", "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=trickle:50"}, inFlight);
+    const qint64 elapsed = clock.elapsed();
+    Http::setDeadlineOverride(0);
+
+    QCOMPARE(out.error, QString());
+    QVERIFY(elapsed >= kDeadlineMs * 9 / 10);
+    QCOMPARE(out.unread, unread);
+    QCOMPARE(out.shown.filter(QRegularExpression("^Spiel: ")).size(), games);
+    QCOMPARE(out.rows.filter(QRegularExpression("^tSpiel: ")).size(), games);
+    QCOMPARE(out.reports.count("/misc/sboPublicReports.php?sGID=3300002"), 1);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

@@ -12,7 +12,11 @@ class tst_Http : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { Http::setTransferTimeoutOverride(0); }
+    void cleanup()
+    {
+        Http::setTransferTimeoutOverride(0);
+        Http::setDeadlineOverride(0);
+    }
 
     void userAgentArrives();
     void noCookieSentBack();
@@ -20,6 +24,8 @@ private slots:
     void errorPageBodyIsUsed();
     void slowDripWithinTheLimitSucceeds();
     void stallLongerThanTheLimitFails();
+    void trickleEndsAtTheDeadline_data();
+    void trickleEndsAtTheDeadline();
     void bodyCutShortIsIncomplete();
     void redirectSettingReachesStandIn_data();
     void redirectSettingReachesStandIn();
@@ -124,6 +130,68 @@ void tst_Http::stallLongerThanTheLimitFails()
     const Http::Result result = Http::get(kPage);
     QVERIFY(!result.complete);
     QVERIFY(!result.error.isEmpty());
+}
+
+void tst_Http::trickleEndsAtTheDeadline_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("deadline asked for") << "argument";
+    QTest::newRow("deadline shortened for every request") << "override";
+    QTest::newRow("request without waiting") << "async";
+    QTest::newRow("deadline shared with the redirect before") << "redirect";
+}
+
+// One byte every 20 ms of a page announced at 100 kB: progress all the time, so the time without progress (left at
+// its 30 s) never runs out; only the overall deadline ends the request, as a time-out.
+void tst_Http::trickleEndsAtTheDeadline()
+{
+    QFETCH(QString, way);
+    constexpr int kDeadlineMs = 1000;
+    StubHttpServer server([](const StubHttpServer::Request& request, QTcpSocket* socket) {
+        if (request.target == "/umweg") {
+            // The first hop uses up most of the time before it sends the request on.
+            QTimer::singleShot(kDeadlineMs * 9 / 10, socket, [socket] {
+                StubHttpServer::answer(socket, 302, "weiter", "Location: /default.aspx?view=Tabelle&Liga=1\r\n");
+            });
+            return;
+        }
+        writeHeader(socket, 100000);
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        timer->start(20);
+    });
+    RedirectScope redirect(server);
+    QElapsedTimer clock;
+    clock.start();
+    Http::Result result;
+    if (way == "argument") {
+        result = Http::get(kPage, Http::kDefaultTimeoutMs, {}, kDeadlineMs);
+    } else if (way == "redirect") {
+        result = Http::get(QUrl("https://www.sis-handball.de/umweg"), Http::kDefaultTimeoutMs, {}, kDeadlineMs);
+    } else if (way == "override") {
+        Http::setDeadlineOverride(kDeadlineMs);
+        result = Http::get(kPage);
+    } else {
+        Http::setDeadlineOverride(kDeadlineMs);
+        QObject context;
+        bool done = false;
+        Http::getAsync(kPage, &context, [&](const Http::Result& answer) {
+            result = answer;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    }
+    const qint64 elapsed = clock.elapsed();
+    // The timer may fire a little early (a coarse timer, within 5 %); a longer transfer would take minutes.
+    QVERIFY2(elapsed >= kDeadlineMs * 9 / 10, qPrintable(QString::number(elapsed)));
+    // The redirect's hop counts against the same deadline: the second hop does not get a whole one of its own.
+    if (way == "redirect")
+        QVERIFY2(elapsed < kDeadlineMs * 3 / 2, qPrintable(QString::number(elapsed)));
+    QVERIFY(!result.complete);
+    QVERIFY(result.timedOut);
+    QVERIFY(!result.cancelled);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(server.requests().size(), way == "redirect" ? 2 : 1);
 }
 
 void tst_Http::bodyCutShortIsIncomplete()

@@ -19,7 +19,11 @@ private:
     }
 
 private slots:
-    void cleanup() { Http::setTransferTimeoutOverride(0); }
+    void cleanup()
+    {
+        Http::setTransferTimeoutOverride(0);
+        Http::setDeadlineOverride(0);
+    }
 
     void bodySizeBound_data()
     {
@@ -97,6 +101,30 @@ private slots:
             QVERIFY(result.body.contains("404"));
         if (mode.startsWith(QLatin1String("delay:")))
             QVERIFY(clock.elapsed() >= 300);
+    }
+
+    // A byte at a time keeps the transfer alive past any time-out without progress: only the overall deadline ends
+    // it, as a time-out, and the program closes the connection.
+    void trickleEndsAtTheDeadline()
+    {
+        PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=trickle:20")});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        Http::setDeadlineOverride(1000);
+        QElapsedTimer clock;
+        clock.start();
+        const Http::Result result = Http::get(sisTeam());
+        QVERIFY(clock.elapsed() >= 900);
+        QVERIFY(!result.complete);
+        QVERIFY(result.timedOut);
+        QVERIFY(!result.cancelled);
+        QCOMPARE(result.status, 200);
+        const auto closed = [&sim] {
+            QStringList events;
+            for (const PortalSim::Timing& t : sim.timingLog())
+                events.append(t.event);
+            return events;
+        };
+        QTRY_COMPARE(closed(), (QStringList{QStringLiteral("start"), QStringLiteral("closed")}));
     }
 
     // A host that stops answering: the first requests are answered, every later one runs into the time-out, which

@@ -1,5 +1,6 @@
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/Http.h"
 #include "import/PageReader.h"
 #include "import/RuleSetDownload.h"
 #include "import/RuleSets.h"
@@ -9,6 +10,7 @@
 #include "support/TempDataHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -585,17 +587,24 @@ void TestTeamPageImport::boundsSayWhy_data()
     QTest::addColumn<QStringList>("simArgs");
     QTest::addColumn<bool>("publishedRules"); // the maker publishes a rule set whose game-list item is the whole text
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("deadlineMs"); // a shortened overall deadline of each request, 0 for the usual one
 
     // 500 games with two names a row: the game list reaches the round cap.
     // 500 games with two names a row (a saved page: a generated league of 500 rounds starts too slowly for the
     // sanitizer builds).
     QTest::newRow("game list beyond the round cap")
         << QStringList{"--pages"} << false
-        << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+        << QString::fromUtf8("FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)") << 0;
     QTest::newRow("team page too big") << QStringList{"--fault", "www.sis-handball.de=huge:12"} << false
-                                       << QString::fromUtf8("FEHLER: Seite zu groß (mehr als 10 MB)");
-    QTest::newRow("whole-text item over a big page") << QStringList{"--fault", "www.sis-handball.de=huge:5"} << true
-                                                     << "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)";
+                                       << QString::fromUtf8("FEHLER: Seite zu groß (mehr als 10 MB)") << 0;
+    QTest::newRow("whole-text item over a big page")
+        << QStringList{"--fault", "www.sis-handball.de=huge:5"} << true
+        << "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)" << 0;
+    // A byte every 20 ms: never silent long enough for the time-out without progress; only the deadline ends it,
+    // and then the team page counts as not loaded, like one that never comes.
+    QTest::newRow("team page trickling past the deadline")
+        << QStringList{"--fault", "www.sis-handball.de=trickle:20"} << false
+        << "FEHLER: Konnte Mannschaften nicht ermitteln!" << 1500;
 }
 
 // A bound that stops the reading of the game list shows its own text, not the general "cannot find the teams".
@@ -604,6 +613,7 @@ void TestTeamPageImport::boundsSayWhy()
     QFETCH(QStringList, simArgs);
     QFETCH(bool, publishedRules);
     QFETCH(QString, message);
+    QFETCH(int, deadlineMs);
     Fixture f;
     QTemporaryDir dir;
     if (publishedRules) {
@@ -640,9 +650,16 @@ void TestTeamPageImport::boundsSayWhy()
     if (address.isEmpty())
         address = sim.demoAddress(Portal::Sis);
     Run run(*f.db, newTeam(Portal::Sis, address));
-    QVERIFY(!run.import.GetHeaders());
+    Http::setDeadlineOverride(deadlineMs);
+    QElapsedTimer clock;
+    clock.start();
+    const bool read = run.import.GetHeaders();
+    Http::setDeadlineOverride(0);
+    QVERIFY(!read);
     QCOMPARE(run.import.messages(), QStringList{message});
     QCOMPARE(f.column("SELECT id FROM tMannschaft", "id"), QStringList());
+    if (deadlineMs > 0)
+        QVERIFY(clock.elapsed() >= deadlineMs * 9 / 10);
 }
 
 void TestTeamPageImport::lookupFails()
