@@ -47,7 +47,7 @@ public:
     void Spielanalyse();
 
     // Merges one person's line of one game into the season figures, after completing it from its stored record
-    // (`isStoredRecord`: `cells` are the thirteen cells of a SpielerDatensatz) and storing it.
+    // (`isStoredRecord`: `cells` are the cells of a SpielerDatensatz) and storing it.
     void CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex,
                       bool isStoredRecord);
 

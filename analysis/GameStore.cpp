@@ -19,7 +19,8 @@ GameStore::Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpi
     Statement query = m_db.prepare(QStringLiteral(
         "SELECT   `tSpieler`.*, `rSpielerSpiel`.`idSpiel`, `rSpielerSpiel`.`Disqualifikation`, "
         "`rSpielerSpiel`.`m7Gesamt`, `rSpielerSpiel`.`m7Verwandelt`, `rSpielerSpiel`.`Tore`, `rSpielerSpiel`.`Trikot`, "
-        "`rSpielerSpiel`.`Verwarnung`, `rSpielerSpiel`.`ZweiMinuten` FROM `tSpieler` INNER JOIN `rSpielerSpiel`  ON "
+        "`rSpielerSpiel`.`Verwarnung`, `rSpielerSpiel`.`ZweiMinuten`, `rSpielerSpiel`.`Strafen` FROM `tSpieler` "
+        "INNER JOIN `rSpielerSpiel`  ON "
         "`tSpieler`.`id` = `rSpielerSpiel`.`idSpieler` WHERE `rSpielerSpiel`.`idSpiel` = ? AND "
         "`tSpieler`.`idMannschaft` = ?"));
     query.bind(1, idSpiel).bind(2, m_team.idMeineMannschaft);
@@ -44,6 +45,7 @@ GameStore::Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpi
         r.Linkshaender = query.boolean("Linkshaender") ? QStringLiteral("1") : QStringLiteral("0");
         r.Bemerkung = query.text("Bemerkung");
         r.posHaupt = query.text("posHaupt");
+        r.Strafen = query.text("Strafen");
         out.value.append(r);
     }
     if (m_db.hasError()) {
@@ -90,8 +92,8 @@ QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const Spiel
 
     Statement insert = m_db.prepare(QStringLiteral(
         "INSERT INTO rSpielerSpiel (`id`, `idSpieler`, `idSpiel`, `Disqualifikation`, `m7Gesamt`, `m7Verwandelt`, "
-        "`Rolle`, `Tore`, `Trikot`, `Verwarnung`, `ZweiMinuten`, `idMannschaft`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?)"));
+        "`Rolle`, `Tore`, `Trikot`, `Verwarnung`, `ZweiMinuten`, `idMannschaft`, `Strafen`) VALUES (NULL, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bind(1, person.id)
         .bind(2, idSpiel)
         .bind(3, person.Disqualifikation)
@@ -102,7 +104,8 @@ QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const Spiel
         .bind(8, TextValue::valueOf(person.Trikot.trimmed()))
         .bind(9, person.Verwarnung)
         .bind(10, person.ZweiMinuten)
-        .bind(11, m_team.idMeineMannschaft);
+        .bind(11, m_team.idMeineMannschaft)
+        .bind(12, person.Strafen);
     if (!insert.exec())
         return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 3)");
     return {};

@@ -14,7 +14,16 @@ QStringList DBUpdate::defaultEntries()
             // its whole table, and registering one more team gets slower with every team stored.
             QStringLiteral("CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, `idSpieler`);"
                            "CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, `idSportsystem`);"
-                           "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);")};
+                           "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);"),
+            // Every penalty once beside the three counters: the counters alone cannot tell one warning, one
+            // suspension and one disqualification from one penalty that a portal naming no kinds counts in each of
+            // them. A line stored before gets the figure it has always been read as (equal counters one penalty in
+            // each, else their sum), so the file shows what it showed.
+            QStringLiteral(
+                "ALTER TABLE `rSpielerSpiel` ADD COLUMN `Strafen` Integer;"
+                "UPDATE `rSpielerSpiel` SET `Strafen` = CASE WHEN IFNULL(`Verwarnung`, 0) = IFNULL(`ZweiMinuten`, 0) "
+                "AND IFNULL(`ZweiMinuten`, 0) = IFNULL(`Disqualifikation`, 0) THEN IFNULL(`ZweiMinuten`, 0) ELSE "
+                "IFNULL(`Verwarnung`, 0) + IFNULL(`ZweiMinuten`, 0) + IFNULL(`Disqualifikation`, 0) END;")};
 }
 
 void DBUpdate::Initialize()

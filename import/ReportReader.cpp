@@ -197,12 +197,20 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     const qint64 warnings = valueOf(cell(6));
     const qint64 suspensions = valueOf(cell(7));
     const qint64 disqualifications = valueOf(cell(8));
+    if (isStoredRecord) {
+        // A stored line holds the figures as the run that stored it counted them, with every penalty once beside
+        // them: the counters alone cannot tell one penalty counted in each of the three (a portal that names no
+        // kinds) from one warning, one suspension and one disqualification.
+        person->Verwarnung = warnings;
+        person->ZweiMinuten = suspensions;
+        person->Disqualifikation = disqualifications;
+        person->Strafen = valueOf(SpielerDatensatz::fromCells(cells).Strafen.trimmed());
+        read.persons.append({person, cells, QString()});
+        return read;
+    }
     person->Verwarnung = warnings > 0 ? 1 : 0;
     person->ZweiMinuten = suspensions;
     person->Disqualifikation = disqualifications > 0 ? 1 : 0;
-    // A stored line of a portal that names no kinds holds every penalty in each of the three counters; a line with
-    // the kinds apart holds each penalty once. Equal counters are read the first way.
-    const bool oneCount = isStoredRecord && warnings == suspensions && suspensions == disqualifications;
     // The cells are whatever the page printed: the sum stops at the largest figure instead of overflowing.
     qint64 allKinds = 0;
     for (const qint64 count : {warnings, suspensions, disqualifications}) {
@@ -211,7 +219,7 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
             break;
         }
     }
-    person->Strafen = oneCount ? suspensions : allKinds;
+    person->Strafen = allKinds;
     read.persons.append({person, cells, QString()});
     return read;
 }

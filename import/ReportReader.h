@@ -18,7 +18,7 @@ class Database;
 struct ReadPerson
 {
     SpielerPtr person; // none when the row could not be read; `error` says why
-    QStringList cells; // the texts the person was read from (a stored record's thirteen cells; empty for nuLiga)
+    QStringList cells; // the texts the person was read from (a stored record's cells; empty for nuLiga)
     QString error;     // a database failure of the season lookup; empty when the row was read
 };
 

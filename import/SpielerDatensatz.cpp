@@ -4,8 +4,8 @@
 
 QStringList SpielerDatensatz::cells() const
 {
-    return {id,          Trikot,           Name,     NameAlternative, Tore,      m7,      Verwarnung,
-            ZweiMinuten, Disqualifikation, Position, Linkshaender,    Bemerkung, posHaupt};
+    return {id,          Trikot,           Name,     NameAlternative, Tore,      m7,       Verwarnung,
+            ZweiMinuten, Disqualifikation, Position, Linkshaender,    Bemerkung, posHaupt, Strafen};
 }
 
 SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
@@ -25,6 +25,7 @@ SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
     record.Linkshaender = at(10);
     record.Bemerkung = at(11);
     record.posHaupt = at(12);
+    record.Strafen = at(13);
     return record;
 }
 

@@ -7,14 +7,14 @@ class SpielerObj;
 
 // One stored person of one game as the analysis loads it for a game already stored and linked to the team.
 // Cells 0 to 8 follow the cell order of a SIS-Handball report row, so the SIS-Handball row reader reads a stored
-// person like a report row (with its stored-record flag set); cells 9 to 12 carry what only the database knows.
+// person like a report row (with its stored-record flag set); cells 9 to 13 carry what only the database knows.
 //
-// The fields travel as a list of thirteen texts and are never joined into one text: a remark typed over several
+// The fields travel as a list of texts and are never joined into one text: a remark typed over several
 // lines would otherwise shift every field after it. Whoever hands a record on says so explicitly (the stored-record
-// flag); the number of cells never decides it, because a report row or line can have thirteen pieces too.
+// flag); the number of cells never decides it, because a report row or line can have as many pieces.
 struct SpielerDatensatz
 {
-    static constexpr qsizetype CellCount = 13;
+    static constexpr qsizetype CellCount = 14;
 
     QString id;               // 0  tSpieler.id
     QString Trikot;           // 1  rSpielerSpiel.Trikot
@@ -29,8 +29,9 @@ struct SpielerDatensatz
     QString Linkshaender;     // 10 "1" or "0"
     QString Bemerkung;        // 11
     QString posHaupt;         // 12
+    QString Strafen;          // 13 rSpielerSpiel.Strafen, every penalty once as the storing run counted it
 
-    // The thirteen cells in their fixed order.
+    // The cells in their fixed order.
     QStringList cells() const;
     // The record from its cells; missing cells are empty, further cells are ignored.
     static SpielerDatensatz fromCells(const QStringList& cells);

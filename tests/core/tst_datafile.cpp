@@ -79,7 +79,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
     QCOMPARE(userVersion(*opened.db), 0);
     QVERIFY(DBUpdate(*opened.db).Check());
-    QCOMPARE(userVersion(*opened.db), 2);
+    QCOMPARE(userVersion(*opened.db), 3);
     QVERIFY(dialogs.messages().isEmpty());
 
     QCOMPARE(columns(*opened.db, QStringLiteral("tMannschaft")),
@@ -98,7 +98,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(columns(*opened.db, QStringLiteral("rSpielerSpiel")),
              QStringList({"id Integer", "idSpieler Integer", "idSpiel Integer", "Disqualifikation Integer",
                           "m7Gesamt Text", "m7Verwandelt Integer", "Rolle Text", "Tore Integer", "Trikot Integer",
-                          "Verwarnung Integer", "ZweiMinuten Integer", "idMannschaft Integer"}));
+                          "Verwarnung Integer", "ZweiMinuten Integer", "idMannschaft Integer", "Strafen Integer"}));
     QCOMPARE(columns(*opened.db, QStringLiteral("rSpielMannschaft")),
              QStringList(
                  {"id Integer", "idMannschaft Integer", "idSpiel Integer", "anzSpieler Integer", "HeimAus Integer"}));

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void cleanup();
     void newFileGoesToCurrentVersion();
     void indexesAreTheOnlyChangeFromOneToTwo();
+    void storedLinesKeepTheirPenaltyFigure_data();
+    void storedLinesKeepTheirPenaltyFigure();
     void perGameLookupsUseIndexes_data();
     void perGameLookupsUseIndexes();
     void currentFileExecutesNothing();
@@ -80,10 +82,12 @@ void TestDBUpdate::newFileGoesToCurrentVersion()
 {
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
+    QVERIFY(!hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
     DBUpdate update(*m_db);
     QVERIFY(update.Check());
-    QCOMPARE(userVersion(*m_db), 2);
+    QCOMPARE(userVersion(*m_db), 3);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
+    QVERIFY(hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
     QCOMPARE(update.error(), QString());
     QVERIFY(noTransactionOpen(*m_db));
 }
@@ -104,7 +108,7 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
     };
     const QStringList before = schema();
 
-    DBUpdate update(*m_db);
+    DBUpdate update(*m_db, DBUpdate::defaultEntries().mid(0, 2));
     QVERIFY(update.Check());
     QCOMPARE(userVersion(*m_db), 2);
     QStringList added = schema();
@@ -120,6 +124,44 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
     Statement game = m_db->prepare("SELECT `id` FROM `tSpiel` WHERE `lkLiveticker` = '2131001'");
     QVERIFY(game.next());
     QCOMPARE(update.error(), QString());
+}
+
+void TestDBUpdate::storedLinesKeepTheirPenaltyFigure_data()
+{
+    // A game line as the previous program stored it (SQL values) and the penalty figure it read from it.
+    QTest::addColumn<QString>("counters"); // Verwarnung, ZweiMinuten, Disqualifikation
+    QTest::addColumn<qint64>("strafen");
+    QTest::newRow("no penalty") << "0, 0, 0" << qint64(0);
+    QTest::newRow("counters empty") << "NULL, NULL, NULL" << qint64(0);
+    QTest::newRow("one bare time in each counter") << "1, 1, 1" << qint64(1);
+    QTest::newRow("two bare times in each counter") << "2, 2, 2" << qint64(2);
+    QTest::newRow("one warning") << "1, 0, 0" << qint64(1);
+    QTest::newRow("two suspensions") << "0, 2, 0" << qint64(2);
+    QTest::newRow("warning and three suspensions, disqualified") << "1, 3, 1" << qint64(5);
+    QTest::newRow("one counter empty") << "NULL, 1, 1" << qint64(2);
+}
+
+// A file of the previous version keeps the penalty figure of every stored line: the new column holds what the
+// program read from the three counters until now.
+void TestDBUpdate::storedLinesKeepTheirPenaltyFigure()
+{
+    QFETCH(QString, counters);
+    QFETCH(qint64, strafen);
+    DBUpdate previous(*m_db, DBUpdate::defaultEntries().mid(0, 2));
+    QVERIFY(previous.Check());
+    QVERIFY(m_db->exec("INSERT INTO `rSpielerSpiel` (`id`, `idSpieler`, `idSpiel`, `Verwarnung`, `ZweiMinuten`, "
+                       "`Disqualifikation`) VALUES (7, 1, 1, " +
+                       counters + ")"));
+
+    DBUpdate update(*m_db);
+    QVERIFY(update.Check());
+    QCOMPARE(update.error(), QString());
+    QCOMPARE(userVersion(*m_db), 3);
+    Statement line = m_db->prepare("SELECT * FROM `rSpielerSpiel` WHERE `id` = 7");
+    QVERIFY(line.next());
+    QCOMPARE(line.integer("Strafen"), strafen);
+    QCOMPARE(QStringList({line.text("Verwarnung"), line.text("ZweiMinuten"), line.text("Disqualifikation")}).join(", "),
+             QString(counters).replace("NULL", ""));
 }
 
 void TestDBUpdate::perGameLookupsUseIndexes_data()
@@ -157,9 +199,9 @@ void TestDBUpdate::currentFileExecutesNothing()
 {
     QVERIFY(DBUpdate(*m_db).Check());
     // A second start: an entry that would fail if it ran again proves nothing runs.
-    DBUpdate second(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL"});
+    DBUpdate second(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL", "THIS IS NOT SQL"});
     QVERIFY(second.Check());
-    QCOMPARE(userVersion(*m_db), 2);
+    QCOMPARE(userVersion(*m_db), 3);
     QCOMPARE(second.error(), QString());
 }
 
@@ -224,7 +266,7 @@ void TestDBUpdate::columnAlreadyThereFailsEveryStart()
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("newer program's file") << 3;
+    QTest::newRow("newer program's file") << 4;
     QTest::newRow("negative version") << -1;
 }
 

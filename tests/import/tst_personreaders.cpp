@@ -38,6 +38,8 @@ private Q_SLOTS:
     void sis_data();
     void sis();
     void sisStoredRecordCarriesFieldGoalsAndId();
+    void storedRecordPenaltiesAsCounted_data();
+    void storedRecordPenaltiesAsCounted();
     void sisPenaltyCountStopsAtTheLargest();
     void seasonLookup_data();
     void seasonLookup();
@@ -160,6 +162,40 @@ void TestPersonReaders::sisPenaltyCountStopsAtTheLargest()
     QCOMPARE(read.persons.size(), 1);
     QCOMPARE(read.persons.at(0).person->Strafen, std::numeric_limits<qint64>::max());
     QCOMPARE(read.persons.at(0).person->ZweiMinuten, std::numeric_limits<qint64>::max());
+}
+
+void TestPersonReaders::storedRecordPenaltiesAsCounted_data()
+{
+    QTest::addColumn<QStringList>("counters"); // Verwarnung, ZweiMinuten, Disqualifikation, Strafen as stored
+    QTest::addColumn<QString>("kinds");        // warn/2min/disq read
+    QTest::addColumn<qint64>("strafen");
+
+    QTest::newRow("one of each kind") << QStringList{"1", "1", "1", "3"} << "1/1/1" << qint64(3);
+    QTest::newRow("one bare time in each counter") << QStringList{"1", "1", "1", "1"} << "1/1/1" << qint64(1);
+    QTest::newRow("two bare times in each counter") << QStringList{"2", "2", "2", "2"} << "2/2/2" << qint64(2);
+    QTest::newRow("bare time and a warning") << QStringList{"2", "1", "1", "2"} << "2/1/1" << qint64(2);
+    QTest::newRow("kinds apart") << QStringList{"1", "2", "0", "3"} << "1/2/0" << qint64(3);
+    QTest::newRow("no penalty") << QStringList{"0", "0", "0", "0"} << "0/0/0" << qint64(0);
+    QTest::newRow("empty cells") << QStringList{"", "", "", ""} << "0/0/0" << qint64(0);
+}
+
+// A stored line gives back the figures the run stored: the counters as they are and the total beside them, whatever
+// the counters look like.
+void TestPersonReaders::storedRecordPenaltiesAsCounted()
+{
+    QFETCH(QStringList, counters);
+    QFETCH(QString, kinds);
+    QFETCH(qint64, strafen);
+    SpielerDatensatz record =
+        SpielerDatensatz::fromCells({"17", "7", "Alpha, Anna", "", "5", "0/0", "", "", "", "0000000", "0", "", ""});
+    record.Verwarnung = counters.at(0);
+    record.ZweiMinuten = counters.at(1);
+    record.Disqualifikation = counters.at(2);
+    record.Strafen = counters.at(3);
+    const ReadPersons read = m_reader->GetSpielerDataSIS(QList<SpielerDatensatz>{record});
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(figures(read.persons.at(0).person), "S|Alpha, Anna|7|Spieler|T5|7m0/0|" + kinds + "|id17||0000000");
+    QCOMPARE(read.persons.at(0).person->Strafen, strafen);
 }
 
 void TestPersonReaders::seasonLookup_data()

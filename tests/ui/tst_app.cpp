@@ -87,7 +87,7 @@ void TestApp::firstStartShowsTeamListWindow()
     QVERIFY(Globals::db);
     Statement version = Globals::db->prepare("PRAGMA user_version");
     QVERIFY(version.next());
-    QCOMPARE(version.integer("user_version"), 2);
+    QCOMPARE(version.integer("user_version"), 3);
     QVERIFY(wMain::exists());
     // The data is this program's while it runs.
     DataFile::LockResult other = DataFile::lock(DataFile::path());
