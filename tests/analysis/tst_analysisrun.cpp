@@ -58,6 +58,8 @@ class TestAnalysisRun : public QObject
 private slots:
     void seasonCells_data();
     void seasonCells();
+    void reopenedSeasonKeepsEveryFigure_data();
+    void reopenedSeasonKeepsEveryFigure();
     void storedRemarkWithLineBreak();
     void missingReportDoesNotStopSeason_data();
     void missingReportDoesNotStopSeason();
@@ -164,6 +166,93 @@ void TestAnalysisRun::seasonCells()
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("tSpieler"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+namespace {
+
+// Every figure of every person of a run, one line per person in the run's order. An official's letter is stored in
+// the numeric jersey column and shown nowhere, so only players' jerseys count.
+QStringList personFigures(const SpielerDict& persons)
+{
+    QStringList lines;
+    for (const SpielerPtr& p : persons.values()) {
+        const QString jersey = p->Rolle == "Spieler" ? p->Trikot : QString();
+        lines.append(QStringList{p->Name, p->Rolle, jersey, QString::number(p->AnzSpiele), QString::number(p->Tore),
+                                 QString::number(p->m7Gesamt), QString::number(p->m7Verwandelt),
+                                 QString::number(p->Verwarnung), QString::number(p->ZweiMinuten),
+                                 QString::number(p->Disqualifikation), QString::number(p->Strafen),
+                                 p->SpielBeteiligungTore}
+                         .join(" | "));
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestAnalysisRun::reopenedSeasonKeepsEveryFigure_data()
+{
+    QTest::addColumn<Portal>("portal");
+    // The stored counters of a line with one warning, one suspension and one disqualification: apart where the
+    // reports name the kinds, every penalty in each counter where they give bare times.
+    QTest::addColumn<QList<qint64>>("sentOff");
+    QTest::newRow("SIS-Handball") << Portal::Sis << QList<qint64>{1, 1, 1, 3};
+    QTest::newRow("Handball4All") << Portal::H4a << QList<qint64>{1, 1, 1, 3};
+    QTest::newRow("nuLiga") << Portal::Nuliga << QList<qint64>{3, 3, 3, 3};
+}
+
+// The stand-in's demo team analysed online, then opened again offline from the database: every cell of every list
+// row and every figure of every person is the run's. Its season has a player who is warned, suspended and
+// disqualified in one game.
+void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QList<qint64>, sentOff);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(portal);
+
+    AnalysisSnapshot snapshot;
+    AnalysisRun first;
+    {
+        PortalSim sim;
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        team->lkFull = sim.demoAddress(portal);
+        PageReader reader(*team);
+        TeamPageImport import(reader, *db, team);
+        import.LinkMannschaftsseite = team->lkFull;
+        QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
+        snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
+        snapshot.isConnected = [] { return true; };
+        QVERIFY(AnalysisFixture::runToEnd(first, snapshot));
+    }
+    QCOMPARE(first.results().ErrorMsg, QString());
+    QVERIFY(first.results().arrSpiele.size() >= 10);
+
+    Statement line = db->prepare("SELECT COUNT(*) FROM `rSpielerSpiel` WHERE `Verwarnung`=? AND `ZweiMinuten`=? AND "
+                                 "`Disqualifikation`=? AND `Strafen`=?");
+    for (int i = 0; i < 4; ++i)
+        line.bind(i + 1, sentOff.at(i));
+    QVERIFY(line.next());
+    QVERIFY2(line.integer(0) >= 1, "no line with a penalty of each kind");
+
+    snapshot.isConnected = [] { return false; };
+    AnalysisRun again;
+    QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
+    QCOMPARE(again.results().ErrorMsg, QString());
+    QCOMPARE(again.results().arrSpiele.size(), first.results().arrSpiele.size());
+
+    const ResultCells shown = SpielAufbereitung(first.results(), portal);
+    const ResultCells reopened = SpielAufbereitung(again.results(), portal);
+    QCOMPARE(playerCells(reopened), playerCells(shown));
+    QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
+    QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
+    QCOMPARE(reopened.lblStatistik, shown.lblStatistik);
+    QCOMPARE(personFigures(again.results().dSpieler), personFigures(first.results().dSpieler));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

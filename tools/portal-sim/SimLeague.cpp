@@ -47,6 +47,7 @@ SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
     makeTeams();
     addRealTraits();
     makeSchedule();
+    addEveryPenaltyKind();
 }
 
 SimLeague::SimLeague(Portal portal) : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
@@ -364,6 +365,22 @@ void SimLeague::makeSchedule()
                 playGame(game);
             m_games.append(game);
         }
+    }
+}
+
+void SimLeague::addEveryPenaltyKind()
+{
+    // A player of the first team is warned, suspended and then disqualified in its first played game: one penalty
+    // of each kind in one line. Set after the season is drawn, so every other figure stays as the seed made it.
+    for (Game& game : m_games) {
+        if (!game.played || (game.home != 0 && game.guest != 0))
+            continue;
+        Line& line = (game.home == 0 ? game.homeLines : game.guestLines)[1]; // the goalkeeper is line 0
+        line.warnings = 1;
+        line.twoMinutes = 1;
+        line.disqualifications = 1;
+        line.times = {QStringLiteral("12:05"), QStringLiteral("31:40"), QStringLiteral("48:20")};
+        return;
     }
 }
 

@@ -138,6 +138,7 @@ private:
     void makeTeams();
     void addRealTraits();
     void makeSchedule();
+    void addEveryPenaltyKind();
     void playGame(Game& game);
     QList<Line> makeLines(int team, int goals);
     QString penaltyTime();
