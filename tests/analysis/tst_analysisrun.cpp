@@ -15,6 +15,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -779,9 +780,14 @@ void TestAnalysisRun::cancelDuringRun()
     };
     QTRY_VERIFY(reportRequested());
 
+    QElapsedTimer clock;
+    clock.start();
     run.cancel();
+    const qint64 waited = clock.elapsed();
     QVERIFY(!run.isRunning());
     QVERIFY(run.results().cancelled);
+    // Cancelling aborted the request: the time-out would end it too, only much later.
+    QVERIFY2(waited < Http::kDefaultTimeoutMs / 2, qPrintable(QString::number(waited) + " ms"));
 
     // The first game is stored whole, the second not at all, and nothing comes later.
     const qint64 games = fixture.count("tSpiel");

@@ -203,9 +203,14 @@ void TestReportsInFlight::cancelWithFourStalled()
     QTRY_COMPARE_WITH_TIMEOUT(sim.requestLog().size(), 1 + 4, 20000);
     QCOMPARE(run.SpielNr(), 1);
 
+    QElapsedTimer clock;
+    clock.start();
     run.cancel();
+    const qint64 waited = clock.elapsed();
     QVERIFY(!run.isRunning());
     QVERIFY(run.results().cancelled);
+    // Cancelling aborted the four requests: their time-out would end them too, only much later.
+    QVERIFY2(waited < Http::kDefaultTimeoutMs / 2, qPrintable(QString::number(waited) + " ms"));
     // The four connections were ended by the program, not left to their time-out; no further report was asked for.
     const auto closed = [&sim] {
         int n = 0;

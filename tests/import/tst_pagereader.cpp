@@ -6,6 +6,7 @@
 
 #include "core/Http.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
@@ -300,10 +301,15 @@ void tst_PageReader::rpParseCancelled()
         QThread::msleep(200);
         cancel->store(true);
     }));
+    QElapsedTimer clock;
+    clock.start();
     canceller->start();
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"), QString());
+    const qint64 waited = clock.elapsed();
     canceller->wait();
     QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
+    // The flag ended the wait, not the time-out, which would end it as well, only much later.
+    QVERIFY2(waited < Http::kDefaultTimeoutMs / 2, qPrintable(QString::number(waited) + " ms"));
 }
 
 void tst_PageReader::rpParseBadRulesFetchNothing()

@@ -181,7 +181,9 @@ void TestWStartAnalysis::wheelSpinsWhileRunning()
 void TestWStartAnalysis::closeDuringRun()
 {
     TeamWindowFixture f;
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:20000"});
+    // The second report comes only after this long, unless closing aborts its request.
+    constexpr int kReportDelayMs = 20000;
+    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:" + QString::number(kReportDelayMs)});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     auto* status = window->findChild<QLabel*>("lblStatus");
@@ -190,7 +192,11 @@ void TestWStartAnalysis::closeDuringRun()
     QVERIFY(window->findChild<QWidget*>("pgwheel")->isVisible());
     QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
 
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(window->close());
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited < kReportDelayMs / 2, qPrintable(QString::number(waited) + " ms"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!wStart::exists());
     QVERIFY(!AppCursor::isWait());
