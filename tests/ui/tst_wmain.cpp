@@ -886,6 +886,10 @@ void TestWMain::versionNotice_data()
         << false << initial << QStringList{} << QByteArray();
     QTest::newRow("proxy text with status 200") << 200 << QByteArray("502 Bad Gateway\nThe proxy server received")
                                                 << normal << 0 << false << initial << QStringList{} << QByteArray();
+    // A status line in the body: its version number of the protocol is no version of the program.
+    QTest::newRow("HTTP status line with status 200")
+        << 200 << QByteArray("HTTP/1.1 503 Service Unavailable\nRetry-After: 120\n") << normal << 0 << false << initial
+        << QStringList{} << QByteArray();
     QTest::newRow("markup after a number") << 200 << QByteArray("1.0<br><b>Fehler</b>") << normal << 0 << false
                                            << initial << QStringList{} << QByteArray();
     QTest::newRow("time-out") << 200 << QByteArray("2.0") << int(StubHttpServer::Mode::Stall) << 0 << false << initial
