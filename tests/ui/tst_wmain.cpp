@@ -158,6 +158,8 @@ private Q_SLOTS:
     void userColumnWidthsStay();
     void everyColumnStaysInView_data();
     void everyColumnStaysInView();
+    void wideningKeepsOtherUserWidths_data();
+    void wideningKeepsOtherUserWidths();
     void sortByHeading_data();
     void sortByHeading();
     void evenRowsTintedAndGlyphsDrawn();
@@ -317,6 +319,58 @@ void TestWMain::userColumnWidthsStay()
     QCoreApplication::processEvents();
     for (int column = 0; column < list->columnCount(); ++column)
         QCOMPARE(list->columnWidth(column), chosen.at(column) + (column == 2 ? 200 : 0));
+}
+
+void TestWMain::wideningKeepsOtherUserWidths_data()
+{
+    QTest::addColumn<QSize>("content");
+    QTest::addColumn<int>("set");   // the column the user widens first
+    QTest::addColumn<int>("setBy"); // by how many pixels
+    QTest::addColumn<int>("widened");
+    QTest::addColumn<int>("widenedBy");
+    QTest::newRow("Mannschaft set, Liga widened") << QSize(1024, 768) << 1 << 100 << 2 << 100;
+    QTest::newRow("Liga set, Mannschaft widened") << QSize(1024, 768) << 2 << 100 << 1 << 100;
+    QTest::newRow("Mannschaft set wide, Spiele widened") << QSize(1024, 768) << 1 << 400 << 3 << 100;
+    QTest::newRow("Liga set wide, Platz widened") << QSize(1024, 768) << 2 << 400 << 5 << 60;
+    QTest::newRow("Spiele set, Punkte widened far") << QSize(1024, 768) << 3 << 48 << 4 << 600;
+    QTest::newRow("Platz set, Mannschaft widened far") << QSize(1024, 768) << 5 << 48 << 1 << 600;
+    QTest::newRow("800 x 600, Saison set, Liga widened far") << QSize(800, 600) << 0 << 40 << 2 << 400;
+    QTest::newRow("800 x 600, Mannschaft set, Saison widened") << QSize(800, 600) << 1 << 100 << 0 << 100;
+}
+
+// A width the user gave one column stays when he widens another: the widened one stops where it would take it back.
+void TestWMain::wideningKeepsOtherUserWidths()
+{
+    QFETCH(QSize, content);
+    QFETCH(int, set);
+    QFETCH(int, setBy);
+    QFETCH(int, widened);
+    QFETCH(int, widenedBy);
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    const int extra = window->height() - window->centralWidget()->height();
+    window->resize(content.width(), content.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), content);
+    QTreeWidget* list = window->lbMannschaften();
+    QCoreApplication::processEvents();
+
+    dragColumnEdge(list, set, setBy, 4);
+    QCoreApplication::processEvents();
+    const int chosen = list->columnWidth(set);
+    QVERIFY2(chosen > 0, qPrintable(QString::number(chosen)));
+    const int before = list->columnWidth(widened);
+
+    dragColumnEdge(list, widened, widenedBy, 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->columnWidth(set), chosen);
+    QVERIFY(list->columnWidth(widened) >= before);
+    int sum = 0;
+    for (int column = 0; column < list->columnCount(); ++column)
+        sum += list->columnWidth(column);
+    QCOMPARE(sum, list->viewport()->width());
 }
 
 void TestWMain::everyColumnStaysInView_data()

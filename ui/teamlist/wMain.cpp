@@ -170,13 +170,13 @@ void wMain::CreateTeamList(QWidget* content)
     QHeaderView* header = m_lbMannschaften->header();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int before, int width) {
         if (m_fitting)
             return;
         m_chosen.at(column) = width;
         if (column == 1 || column == 2)
             m_heldName = column;
-        fitColumns(column);
+        fitColumns(column, before);
     });
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 }
@@ -408,7 +408,7 @@ void wMain::sortList()
     m_lbMannschaften->header()->setSortIndicator(m_sortColumn, m_sortOrder);
 }
 
-void wMain::fitColumns(int dragged)
+void wMain::fitColumns(int dragged, int before)
 {
     // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave. The list has no horizontal scroll
     // bar, so the columns always add up to its width: a wider column takes its room from the name columns, never
@@ -416,11 +416,28 @@ void wMain::fitColumns(int dragged)
     static constexpr std::array<int, 7> design{120, 0, 0, 70, 70, 70, 30};
     static constexpr int nameMinimum = 100;
     const int room = m_lbMannschaften->viewport()->width();
+    const bool nameDragged = dragged == 1 || dragged == 2;
+    // What a column being widened leaves a name column: the width the user set on it (as far as it has it now: a
+    // smaller window may have taken some), else the minimum. Widening one column never undoes the user's work on
+    // another.
+    const auto kept = [this](int column) {
+        return qMax(nameMinimum, qMin(m_chosen.at(column), m_lbMannschaften->columnWidth(column)));
+    };
     std::array<int, 7> widths{};
     int fixed = 0;
     for (int column : {0, 3, 4, 5, 6}) {
         widths.at(column) = m_chosen.at(column) > 0 ? m_chosen.at(column) : design.at(column);
         fixed += widths.at(column);
+    }
+    // A fixed column being widened stops where the names would go below what they keep.
+    if (dragged >= 0 && !nameDragged) {
+        const int shortfall = fixed + kept(1) + kept(2) - room;
+        const int asked = widths.at(dragged);
+        if (shortfall > 0 && asked > before) {
+            widths.at(dragged) = qMax(before, asked - shortfall);
+            m_chosen.at(dragged) = widths.at(dragged);
+            fixed -= asked - widths.at(dragged);
+        }
     }
     // Too little left for the names: a column being widened stops there; on a smaller window the fixed columns the
     // user widened give back their extra width for the time being.
@@ -437,14 +454,18 @@ void wMain::fitColumns(int dragged)
     fixed = widths.at(0) + widths.at(3) + widths.at(4) + widths.at(5) + widths.at(6);
 
     // The names: the one the user widened last keeps his width as far as the other keeps its minimum; the other
-    // takes the rest. Without a width of the user's they share it.
+    // takes the rest. Without a width of the user's they share it. One being widened takes from the other only
+    // down to what that one keeps.
     const int names = qMax(2 * nameMinimum, room - fixed);
     const int held = m_heldName >= 0 ? m_heldName : 1;
     const int other = held == 1 ? 2 : 1;
     int heldWidth = m_chosen.at(held) > 0 ? m_chosen.at(held) : names - names / 2;
     heldWidth = qBound(nameMinimum, heldWidth, names - nameMinimum);
-    if (dragged == held)
+    if (dragged == held) {
+        if (heldWidth > before)
+            heldWidth = qMin(qMax(before, qMin(heldWidth, names - kept(other))), names - nameMinimum);
         m_chosen.at(held) = heldWidth;
+    }
     widths.at(held) = heldWidth;
     widths.at(other) = names - heldWidth;
 

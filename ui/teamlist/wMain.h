@@ -111,8 +111,9 @@ private:
     bool deferToOpenTeamWindow();
     // Fits the columns to the list's width: the widths the user has set stay, the two name columns take what is left,
     // down to their minimum, so the fixed columns up to "🗑" stay in view. `dragged` is a column the user is
-    // widening; it is held to what leaves the name columns their minimum.
-    void fitColumns(int dragged = -1);
+    // dragging from the width `before`; widened, it is held to what leaves the name columns their minimum and every
+    // width the user set on another column.
+    void fitColumns(int dragged = -1, int before = 0);
     void sortList();
     bool listEvent(QObject* watched, QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
