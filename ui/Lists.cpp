@@ -34,22 +34,38 @@ void setUp(QAbstractItemView* view, const QString& name, const Lists::Look& look
 
 namespace Lists {
 
-QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look,
-                  QHeaderView* header)
+namespace {
+
+void setUpTree(QTreeView* list, const QString& name, const Look& look, QHeaderView* header)
 {
-    auto* list = new QTreeWidget(parent);
     if (header) {
         list->setHeader(header);
         header->setSectionsMovable(false);
     }
-    list->setColumnCount(int(headings.size()));
-    list->setHeaderLabels(headings);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
     setUp(list, name, look);
     list->header()->setStretchLastSection(false);
     list->header()->setSortIndicatorShown(false);
+}
+
+} // namespace
+
+QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look,
+                  QHeaderView* header)
+{
+    auto* list = new QTreeWidget(parent);
+    setUpTree(list, name, look, header);
+    list->setColumnCount(int(headings.size()));
+    list->setHeaderLabels(headings);
+    return list;
+}
+
+QTreeView* view(QWidget* parent, const QString& name, const Look& look, QHeaderView* header)
+{
+    auto* list = new QTreeView(parent);
+    setUpTree(list, name, look, header);
     return list;
 }
 

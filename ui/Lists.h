@@ -5,6 +5,7 @@
 class QHeaderView;
 class QListWidget;
 class QTableWidget;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -29,6 +30,9 @@ struct Look
 // tree's own heading row keeps what Qt gives it, sections that can be dragged among them.
 QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look = {},
                   QHeaderView* header = nullptr);
+
+// The same list as a view for a model of its own: its columns and headings come from the model it is given.
+QTreeView* view(QWidget* parent, const QString& name, const Look& look = {}, QHeaderView* header = nullptr);
 
 // A table of `rows` rows under the given headings, without row headings; its headings do not react to clicks.
 QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows = 0,

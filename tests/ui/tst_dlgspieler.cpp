@@ -1,4 +1,5 @@
 #include "analysis/PlayerGames.h"
+#include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
@@ -14,6 +15,7 @@
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/ListRows.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QCheckBox>
@@ -32,7 +34,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 #include <QtTest>
 
@@ -78,14 +80,6 @@ private:
     QString m_path;
 };
 
-QStringList texts(const QTreeWidgetItem* row)
-{
-    QStringList out;
-    for (int column = 0; column < row->columnCount(); ++column)
-        out.append(row->text(column));
-    return out;
-}
-
 QStringList rowTexts(const QTableWidget* table, int row)
 {
     QStringList out;
@@ -110,7 +104,7 @@ QString checkedBoxes(dlgSpieler* w)
     return flags;
 }
 
-void pressHeading(QTreeWidget* list, int column)
+void pressHeading(QTreeView* list, int column)
 {
     QHeaderView* header = list->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -164,6 +158,9 @@ private Q_SLOTS:
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void rowWithoutRecordShowsNothingNew();
+    void editShowsInTheSortedTeamList_data();
+    void editShowsInTheSortedTeamList();
+    void stepsMoveTheSharedSelection();
     void takesClicksWhileHeatMapIsOpen();
     void keysForThePlayerListStayThere_data();
     void keysForThePlayerListStayThere();
@@ -408,8 +405,8 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
     dlgSpieler* w = o.w;
     QCOMPARE(dlgSpieler::existing(), w);
     const qint64 changes = db.totalChanges();
-    const QStringList row0 = texts(o.team->lbErgebnisse()->topLevelItem(0));
-    const QStringList row1 = texts(o.team->lbErgebnisse()->topLevelItem(1));
+    const QStringList row0 = ListRows::rowTexts(o.team->lbErgebnisse(), 0);
+    const QStringList row1 = ListRows::rowTexts(o.team->lbErgebnisse(), 1);
 
     auto showsMueller = [&] {
         QCOMPARE(w->txtHeadline()->text(), "Jo");
@@ -434,7 +431,7 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
         QCOMPARE(rowTexts(w->lb(), 1).mid(4), QStringList({"", ""}));
         QCOMPARE(rowTexts(w->lb(), 2).mid(4), QStringList({"4", "0/0"}));
     };
-    QVERIFY(texts(o.team->lbErgebnisse()->topLevelItem(0)).at(1) == "Jonas Müller");
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 1), "Jonas Müller");
     showsMueller();
     QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
 
@@ -451,8 +448,8 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
     showsMueller();
 
     QCOMPARE(db.totalChanges(), changes);
-    QCOMPARE(texts(o.team->lbErgebnisse()->topLevelItem(0)), row0);
-    QCOMPARE(texts(o.team->lbErgebnisse()->topLevelItem(1)), row1);
+    QCOMPARE(ListRows::rowTexts(o.team->lbErgebnisse(), 0), row0);
+    QCOMPARE(ListRows::rowTexts(o.team->lbErgebnisse(), 1), row1);
 
     // Closed and opened again: the first load stores nothing either.
     w->close();
@@ -465,7 +462,7 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
     showsSchaefer();
     // No selection: ">" loads the first row.
     {
-        const QSignalBlocker quiet(o.team->lbErgebnisse());
+        const QSignalBlocker quiet(o.team->lbErgebnisse()->selectionModel());
         ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
     }
     clickThroughWindow(w->segment(1));
@@ -557,12 +554,12 @@ void TestDlgSpieler::positionsAndMainPosition()
         stored += column(db, c, "Jonas Müller").toString();
     QCOMPARE(stored, storedFlags);
     QCOMPARE(column(db, "posHaupt", "Jonas Müller").toString(), storedMain);
-    QTreeWidgetItem* row = ListRows::findRowByTag(o.team->lbErgebnisse(), idOf(db, "Jonas Müller"));
-    QCOMPARE(row->text(2), cell);
+    const int row = ListRows::findRowByTag(o.team->lbErgebnisse(), idOf(db, "Jonas Müller"));
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 2), cell);
     const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
     QCOMPARE(record->Position, storedFlags);
     // No remark and no alternative name: no marker.
-    QCOMPARE(row->text(4), "");
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 4), "");
     // The other player is untouched.
     QCOMPARE(column(db, "posHaupt", "Lukas Schäfer").toString(), "");
 }
@@ -574,7 +571,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     dlgSpieler* w = o.w;
     Database& db = *o.f.db;
     const qint64 id = idOf(db, "Jonas Müller");
-    QTreeWidgetItem* row = o.team->lbErgebnisse()->topLevelItem(0);
+    QTreeView* list = o.team->lbErgebnisse();
     const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
 
     // Jersey: a click makes the field editable, every keystroke stores the number in every game of the player.
@@ -592,7 +589,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     };
     QCOMPARE(jerseys(id), QStringList({"7", "7", "7"}));
     QCOMPARE(jerseys(idOf(db, "Lukas Schäfer")), QStringList({"23", "23"}));
-    QCOMPARE(row->text(0), "7");
+    QCOMPARE(ListRows::cellText(list, 0, 0), "7");
     QCOMPARE(record->Trikot, "7");
     w->taBemerkung()->setFocus();
     QVERIFY(!w->tTrikot()->isEnabled());
@@ -601,11 +598,11 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
     QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "1");
     // The mark the list shows for a stored left-hander after a new start.
-    QCOMPARE(row->text(3), "✓");
+    QCOMPARE(ListRows::cellText(list, 0, 3), "✓");
     QVERIFY(record->Linkshaender);
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
     QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "0");
-    QCOMPARE(row->text(3), "");
+    QCOMPARE(ListRows::cellText(list, 0, 3), "");
 
     // Remark with a line break: kept in the database and the record, and the marker shows.
     w->taBemerkung()->setFocus();
@@ -614,7 +611,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     QTest::keyClicks(w->taBemerkung(), "links");
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell\nlinks");
     QCOMPARE(record->Bemerkung, "Schnell\nlinks");
-    QCOMPARE(row->text(4), "ⓘ");
+    QCOMPARE(ListRows::cellText(list, 0, 4), "ⓘ");
 
     // Alternative name: one line; the name as read, in any case, stores none.
     clickThroughWindow(w->txtHeadline());
@@ -625,11 +622,11 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     QCOMPARE(record->NameAlternativ, "Jo");
     w->taBemerkung()->clear();
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
-    QCOMPARE(row->text(4), "ⓘ");
+    QCOMPARE(ListRows::cellText(list, 0, 4), "ⓘ");
     w->txtHeadline()->setText("JONAS MÜLLER");
     QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "");
     QCOMPARE(record->NameAlternativ, "");
-    QCOMPARE(row->text(4), "");
+    QCOMPARE(ListRows::cellText(list, 0, 4), "");
     w->txtHeadline()->setText("Jonas\nder Werfer");
     QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jonas der Werfer");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
@@ -794,12 +791,12 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QVERIFY(open(o, 0));
     dlgSpieler* w = o.w;
     Database& db = *o.f.db;
-    QTreeWidget* list = o.team->lbErgebnisse();
-    QCOMPARE(list->topLevelItem(0)->text(1), "Jonas Müller");
+    QTreeView* list = o.team->lbErgebnisse();
+    QCOMPARE(ListRows::cellText(list, 0, 1), "Jonas Müller");
     // Jersey descending puts Schäfer (23) first and clears the selection.
     pressHeading(list, 0);
     pressHeading(list, 0);
-    QCOMPARE(list->topLevelItem(0)->text(1), "Lukas Schäfer");
+    QCOMPARE(ListRows::cellText(list, 0, 1), "Lukas Schäfer");
     QCOMPARE(ListRows::selectedRow(list), -1);
 
     // A load without a selection keeps the shown player.
@@ -815,8 +812,8 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QCOMPARE(column(db, "posKR", "Jonas Müller").toString(), "1");
     QCOMPARE(column(db, "Bemerkung", "Lukas Schäfer").toString(), "");
     QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
-    QCOMPARE(texts(list->topLevelItem(1)).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
-    QCOMPARE(texts(list->topLevelItem(0)).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
+    QCOMPARE(ListRows::rowTexts(list, 1).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
+    QCOMPARE(ListRows::rowTexts(list, 0).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
     QCOMPARE(o.team->dSpieler().value("S|Lukas Schäfer")->Bemerkung, "");
     QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Bemerkung, "Sprungwurf");
 
@@ -826,7 +823,7 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     small.fill(Qt::blue);
     QVERIFY(small.save(dir.filePath("klein.png")));
     {
-        const QSignalBlocker quiet(list);
+        const QSignalBlocker quiet(list->selectionModel());
         ListRows::setSelectedRow(list, 0);
     }
     o.f.dialogs.answerFileDialog(dir.filePath("klein.png"));
@@ -961,7 +958,7 @@ void TestDlgSpieler::failedWriteIsReported()
     QCOMPARE(o.f.dialogs.messages(),
              QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): gesperrt"}));
     // The list row follows the box anyway.
-    QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(2), "[RL]");
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "[RL]");
     // The fields typed in say their failure in the window, where it takes no key.
     o.f.dialogs.clear();
     auto* notice = w->findChild<QLabel*>("storeNotice");
@@ -971,7 +968,7 @@ void TestDlgSpieler::failedWriteIsReported()
     w->tTrikot()->setText("5");
     QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Trikot)");
     QVERIFY(notice->isVisible());
-    QCOMPARE(o.team->lbErgebnisse()->topLevelItem(0)->text(0), "10");
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 0), "10");
     w->txtHeadline()->setText("Jo");
     QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Name)");
     QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ, "");
@@ -979,15 +976,93 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(dlgSpieler::exists());
 }
 
+void TestDlgSpieler::editShowsInTheSortedTeamList_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored"); // rows the database changes
+    QTest::newRow("left hand") << "left hand" << 3 << "✓" << 1;
+    QTest::newRow("jersey, in each of his three games") << "jersey" << 0 << "7" << 3;
+    QTest::newRow("first position, also his main one") << "position" << 2 << "[KR]" << 2;
+    QTest::newRow("remark") << "remark" << 4 << "ⓘ" << 1;
+}
+
+// The player window writes an edit once; the team window's list, sorted so that the player's row is not the model's
+// row, shows it in his row and nowhere else.
+void TestDlgSpieler::editShowsInTheSortedTeamList()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, column);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    Database& db = *o.f.db;
+    QTreeView* list = o.team->lbErgebnisse();
+    // Jersey descending: Schäfer (23) first, Müller (10) second.
+    pressHeading(list, 0);
+    pressHeading(list, 0);
+    QCOMPARE(ListRows::cellText(list, 1, 1), "Jonas Müller");
+    QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
+    const QStringList other = ListRows::rowTexts(list, 0);
+    const qint64 changes = db.totalChanges();
+
+    if (edit == "left hand") {
+        clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
+    } else if (edit == "jersey") {
+        w->tTrikot()->setEnabled(true);
+        w->tTrikot()->setText("7");
+    } else if (edit == "position") {
+        w->cbPos(5)->click();
+    } else {
+        w->taBemerkung()->setFocus();
+        QTest::keyClicks(w->taBemerkung(), "x");
+    }
+    QCOMPARE(db.totalChanges() - changes, qint64(stored));
+    QCOMPARE(ListRows::cellText(list, 1, column), shown);
+    QCOMPARE(ListRows::rowTexts(list, 0), other);
+    QCOMPARE(ListRows::cellText(list, 1, 1), "Jonas Müller");
+    QCOMPARE(o.team->results().playerCell(idOf(db, "Jonas Müller"), TeamResults::Column(column)), shown);
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+// "<" and ">" move the selection of the team window's list, in the order it shows, and the window follows it.
+void TestDlgSpieler::stepsMoveTheSharedSelection()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    QTreeView* list = o.team->lbErgebnisse();
+    pressHeading(list, 0);
+    pressHeading(list, 0);
+    QCOMPARE(ListRows::selectedRow(list), -1);
+    ListRows::setSelectedRow(list, 1);
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+
+    clickThroughWindow(w->segment(0));
+    QCOMPARE(ListRows::selectedRow(list), 0);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
+    QCOMPARE(w->tTrikot()->text(), "23");
+    clickThroughWindow(w->segment(1));
+    QCOMPARE(ListRows::selectedRow(list), 1);
+    QCOMPARE(list->currentIndex().row(), 1);
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
 void TestDlgSpieler::rowWithoutRecordShowsNothingNew()
 {
     Open o;
     QVERIFY(open(o, 0));
     dlgSpieler* w = o.w;
-    auto* stranger =
-        new QTreeWidgetItem(QStringList({"99", "Niemand", "", "", "", "1", "0", "0", "0", "0", "0%", "0", "0", "0"}));
-    ListRows::setRowTag(stranger, 999);
-    o.team->lbErgebnisse()->addTopLevelItem(stranger);
+    // The list and the records no longer match: a row for a player the run has no record of.
+    ResultCells cells = SpielAufbereitung(o.team->analysis(), Portal::Sis);
+    cells.lbErgebnisse.append({{"99", "Niemand", "", "", "", "1", "0", "0", "0", "0", "0%", "0", "0", "0"}, 999});
+    o.team->results().setResults(o.team->analysis(), cells);
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 2, 1), "Niemand");
     const qint64 changes = o.f.db->totalChanges();
     ListRows::setSelectedRow(o.team->lbErgebnisse(), 2);
     QCOMPARE(w->idSpieler(), idOf(*o.f.db, "Jonas Müller"));
@@ -1007,8 +1082,8 @@ void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
     QVERIFY(QTest::qWaitForWindowExposed(w));
 
     // The sheet holds the team window: a click on its player list selects nothing.
-    QTreeWidget* list = o.team->lbErgebnisse();
-    const QRect cell = list->visualItemRect(list->topLevelItem(1));
+    QTreeView* list = o.team->lbErgebnisse();
+    const QRect cell = list->visualRect(list->model()->index(1, 0));
     clickThroughWindow(list->viewport(), cell.center());
     QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
 
@@ -1035,10 +1110,10 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     QVERIFY(open(o, 0));
     Database& db = *o.f.db;
     // Every player has a remark of his own that the typing must not touch.
-    QTreeWidget* list = o.team->lbErgebnisse();
+    QTreeView* list = o.team->lbErgebnisse();
     QStringList names;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        names.append(list->topLevelItem(row)->text(1));
+    for (int row = 0; row < ListRows::rowCount(list); ++row)
+        names.append(ListRows::cellText(list, row, 1));
     QVERIFY(names.size() >= 2);
     for (int row = 0; row < names.size(); ++row) {
         ListRows::setSelectedRow(list, row);
@@ -1076,7 +1151,7 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     // No remark changed; every key reached the list, each row it chose is shown, and the keyboard stayed where the
     // user typed.
     QCOMPARE(remarks(), before);
-    QCOMPARE(list->currentItem(), list->topLevelItem(1));
+    QCOMPARE(list->currentIndex().row(), 1);
     QVERIFY(dlgSpieler::exists());
     QCOMPARE(dlgSpieler::existing()->txtHeadline()->text(), second);
     QCOMPARE(QApplication::activeWindow(), o.team);

@@ -7,6 +7,7 @@
 #include "support/TypeAsUser.h"
 #include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -33,7 +34,7 @@ QString storedNote(Database& db, qint64 id)
     return query.next() ? query.text("Bemerkung") : "(keine Zeile)";
 }
 
-void pressHeading(QTreeWidget* list, int column)
+void pressHeading(QTreeView* list, int column)
 {
     QHeaderView* header = list->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -289,7 +290,7 @@ void TestDlgTextanalyse::summaryInTheOrderTheListShows()
     // Jersey descending puts Schäfer (23) first.
     pressHeading(window->lbErgebnisse(), 0);
     pressHeading(window->lbErgebnisse(), 0);
-    QCOMPARE(window->lbErgebnisse()->topLevelItem(0)->text(1), "Lukas Schäfer");
+    QCOMPARE(ListRows::cellText(window->lbErgebnisse(), 0, 1), "Lukas Schäfer");
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QCOMPARE(dossier->taSpieler()->toPlainText(),

@@ -390,9 +390,9 @@ void TestHeatMap::playersSheet()
     saveScreenshot(sheet, "heatmap-players");
 
     // The jersey as the team list shows it now: an edit reaches the list and the sheet through the team's results.
-    QTreeWidget* list = window->lbErgebnisse();
+    QTreeView* list = window->lbErgebnisse();
     window->results().setPlayerCell(mueller->id, TeamResults::Trikot, "77");
-    QCOMPARE(ListRows::findRowByTag(list, mueller->id)->text(0), QString("77"));
+    QCOMPARE(ListRows::cellText(list, ListRows::findRowByTag(list, mueller->id), 0), QString("77"));
     QCOMPARE(sheet->Zeilen(0).first(), QString("[77] Jonas Müller"));
 
     // Choosing a row by keyboard selects the player in the team window's list, which shows the player window.
@@ -403,8 +403,8 @@ void TestHeatMap::playersSheet()
     QCOMPARE(ListRows::selectedRow(rows), 1);
     const int selected = ListRows::selectedRow(list);
     QVERIFY(selected >= 0);
-    QCOMPARE(list->topLevelItem(selected)->text(1), QString("Lukas Schäfer"));
-    QCOMPARE(ListRows::rowTag(list->topLevelItem(selected)), schaefer->id);
+    QCOMPARE(ListRows::cellText(list, selected, 1), QString("Lukas Schäfer"));
+    QCOMPARE(ListRows::rowTag(list, selected), schaefer->id);
     QVERIFY(dlgSpieler::exists());
     QCOMPARE(dlgSpieler::existing()->idSpieler(), schaefer->id);
     QVERIFY(dlgHeatMapSpieler::exists());

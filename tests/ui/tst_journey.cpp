@@ -6,6 +6,7 @@
 #include "support/TempDataHome.h"
 #include "ui/App.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QLineEdit>
@@ -73,13 +74,13 @@ void TestJourney::registerAnalyseAndList()
     const QString name = team->team()->MeineMannschaft;
     QCOMPARE(name, teamName);
     QCOMPARE(team->windowTitle(), "Kaderblick: " + name);
-    auto* players = team->findChild<QTreeWidget*>("lbErgebnisse");
+    auto* players = team->findChild<QTreeView*>("lbErgebnisse");
     QVERIFY(players);
-    QVERIFY(players->topLevelItemCount() > 5);
+    QVERIFY(ListRows::rowCount(players) > 5);
     QStringList found;
-    for (int row = 0; row < players->topLevelItemCount(); ++row) {
-        if (namesakes.contains(players->topLevelItem(row)->text(1)))
-            found.append(players->topLevelItem(row)->text(1));
+    for (int row = 0; row < ListRows::rowCount(players); ++row) {
+        if (namesakes.contains(ListRows::cellText(players, row, 1)))
+            found.append(ListRows::cellText(players, row, 1));
     }
     found.sort();
     QCOMPARE(found, namesakes);

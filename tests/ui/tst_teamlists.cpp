@@ -1,3 +1,5 @@
+#include "analysis/SpielAufbereitung.h"
+#include "core/MannschaftObj.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
 #include "support/TempDataHome.h"
@@ -6,9 +8,12 @@
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/PhotoCellDelegate.h"
+#include "ui/teamwindow/TeamResults.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -20,8 +25,11 @@ private Q_SLOTS:
     void columnSets();
     void sorting_data();
     void sorting();
+    void namesSortTheGermanWay_data();
+    void namesSortTheGermanWay();
     void headingPressClearsSelectionFirst();
     void rowsAreFoundByTagAfterSorting();
+    void editsStayInPlaceUntilTheNextSort();
     void photoCell();
     void teamNameIsALink();
 
@@ -33,60 +41,81 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-// A list as the team window shows it: fixed size, shown, with rows of the given cells.
-std::unique_ptr<QTreeWidget> list(const ListColumns::Set& set, const Rows& rows, const QSize& size = {1038, 300})
+// A player row of the 14-column set: jersey, name, positions, the rest zero but "% Erfolg" and "Feldtore".
+QStringList player(const QString& jersey, const QString& name, const QString& positions, const QString& rate,
+                   const QString& goals = "0")
 {
-    auto tree = std::make_unique<QTreeWidget>();
+    return {jersey, name, positions, "", "", "1", goals, "0", "0", "0", rate, "0", "0", "0"};
+}
+
+const Rows kPlayers{player("10", "Zoe", "LA", "50%", "9"), player("2", "adam", "RM, [KR]", "100%", "10"),
+                    player("7", "Bernd", "KR", "", "100")};
+
+// The results of a team of `portal` with the player rows `rows` (tagged 100, 101, ...) and the official rows
+// `officials`.
+std::unique_ptr<TeamResults> results(Portal portal, const Rows& rows, const Rows& officials = {})
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(portal);
+    auto model = std::make_unique<TeamResults>(team);
+    ResultCells cells;
+    qint64 id = 100;
+    for (const QStringList& row : rows)
+        cells.lbErgebnisse.append({row, id++});
+    cells.lbOffizielle = officials;
+    model->setResults(AnalysisResults(), cells);
+    return model;
+}
+
+// A list as the team window shows it: fixed size, shown, over `model`.
+std::unique_ptr<QTreeView> view(QAbstractItemModel* model, const QSize& size = {1038, 300})
+{
+    auto tree = std::make_unique<QTreeView>();
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     tree->setStyleSheet("QTreeView::item { height: 22px; }");
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->resize(size);
-    ListColumns::apply(tree.get(), set);
-    qint64 id = 100;
-    for (const QStringList& cells : rows) {
-        auto* row = new QTreeWidgetItem(cells);
-        ListRows::setRowTag(row, id++);
-        tree->addTopLevelItem(row);
-    }
+    tree->setModel(model);
+    ListColumns::fitWidths(tree.get());
     tree->show();
     if (!QTest::qWaitForWindowExposed(tree.get()))
         qWarning("list not exposed");
     return tree;
 }
 
-QStringList column(const QTreeWidget& tree, int index)
+// The player list of `model`'s team window: its sorted rows, the selection cleared by a heading press.
+std::unique_ptr<QTreeView> playerList(TeamResults& model)
+{
+    auto tree = view(&model.sorted());
+    model.sorted().attach(tree.get(), true);
+    return tree;
+}
+
+QStringList column(const QTreeView& tree, int index)
 {
     QStringList cells;
-    for (int row = 0; row < tree.topLevelItemCount(); ++row)
-        cells.append(tree.topLevelItem(row)->text(index));
+    for (int row = 0; row < ListRows::rowCount(&tree); ++row)
+        cells.append(ListRows::cellText(&tree, row, index));
     return cells;
 }
 
-QStringList headings(const QTreeWidget& tree)
+QStringList headings(const QAbstractItemModel& model)
 {
     QStringList texts;
-    for (int index = 0; index < tree.columnCount(); ++index)
-        texts.append(tree.headerItem()->text(index));
+    for (int index = 0; index < model.columnCount(); ++index)
+        texts.append(model.headerData(index, Qt::Horizontal).toString());
     return texts;
 }
 
-void pressHeading(QTreeWidget& tree, int index)
+void pressHeading(QTreeView& tree, int index)
 {
     QHeaderView* header = tree.header();
     const QPoint point(header->sectionViewportPosition(index) + header->sectionSize(index) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
 }
-
-// A player row of the 14-column set: jersey, name, positions, the rest zero but "% Erfolg".
-QStringList player(const QString& jersey, const QString& name, const QString& positions, const QString& rate)
-{
-    return {jersey, name, positions, "", "", "1", "0", "0", "0", "0", rate, "0", "0", "0"};
-}
-
-const Rows kPlayers{player("10", "Zoe", "LA", "50%"), player("2", "adam", "RM, [KR]", "100%"),
-                    player("7", "Bernd", "KR", "")};
 
 } // namespace
 
@@ -94,6 +123,8 @@ void TestTeamLists::columnSets_data()
 {
     QTest::addColumn<bool>("players");
     QTest::addColumn<Portal>("portal");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("last");
     QTest::addColumn<QStringList>("expectedHeadings");
     QTest::addColumn<QList<int>>("fixedWidths"); // -1: the column that takes the rest
 
@@ -101,37 +132,50 @@ void TestTeamLists::columnSets_data()
     const QStringList officialsShort{"Offizielle", "Spiele", "Strafen"};
     const QStringList players{"#",      "Spieler", "Positionen", "LH",       "Info", "Spiele", "Feldtore",
                               "Ø Tore", "7m",      "7m Erfolg",  "% Erfolg", "Gelb", "2m",     "D/D+B"};
-    QStringList playersShort = players.mid(0, 12);
-    playersShort.last() = "Strafen";
+    const QStringList playersShort{"#",        "Spieler", "Positionen", "LH",        "Info",     "Spiele",
+                                   "Feldtore", "Ø Tore",  "7m",         "7m Erfolg", "% Erfolg", "Strafen"};
     const QList<int> officialWidths{-1, 50, 40, 40, 40};
     const QList<int> officialShortWidths{-1, 50, 60};
     const QList<int> playerWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60, 60, 60};
     const QList<int> playerShortWidths{40, 270, -1, 30, 45, 50, 60, 60, 60, 70, 60, 60};
 
-    QTest::newRow("officials, SIS-Handball") << false << Portal::Sis << officials << officialWidths;
-    QTest::newRow("officials, Handball4All") << false << Portal::H4a << officialsShort << officialShortWidths;
-    QTest::newRow("officials, nuLiga") << false << Portal::Nuliga << officialsShort << officialShortWidths;
-    QTest::newRow("officials, none stored") << false << portalOf(0) << officials << officialWidths;
-    QTest::newRow("players, SIS-Handball") << true << Portal::Sis << players << playerWidths;
-    QTest::newRow("players, Handball4All") << true << Portal::H4a << playersShort << playerShortWidths;
-    QTest::newRow("players, nuLiga") << true << Portal::Nuliga << playersShort << playerShortWidths;
-    QTest::newRow("players, unknown number stored") << true << portalOf(7) << players << playerWidths;
+    QTest::newRow("officials, SIS-Handball") << false << Portal::Sis << 5 << "D" << officials << officialWidths;
+    QTest::newRow("officials, Handball4All")
+        << false << Portal::H4a << 3 << "Strafen" << officialsShort << officialShortWidths;
+    QTest::newRow("officials, nuLiga") << false << Portal::Nuliga << 3 << "Strafen" << officialsShort
+                                       << officialShortWidths;
+    QTest::newRow("officials, none stored") << false << portalOf(0) << 5 << "D" << officials << officialWidths;
+    QTest::newRow("players, SIS-Handball") << true << Portal::Sis << 14 << "D/D+B" << players << playerWidths;
+    QTest::newRow("players, Handball4All")
+        << true << Portal::H4a << 12 << "Strafen" << playersShort << playerShortWidths;
+    QTest::newRow("players, nuLiga") << true << Portal::Nuliga << 12 << "Strafen" << playersShort << playerShortWidths;
+    QTest::newRow("players, unknown number stored") << true << portalOf(7) << 14 << "D/D+B" << players << playerWidths;
 }
 
+// The model is the one source of the columns: their count, their headings and the widths the list gives them.
 void TestTeamLists::columnSets()
 {
     QFETCH(bool, players);
     QFETCH(Portal, portal);
+    QFETCH(int, count);
+    QFETCH(QString, last);
     QFETCH(QStringList, expectedHeadings);
     QFETCH(QList<int>, fixedWidths);
 
-    const ListColumns::Set set = players ? ListColumns::lbErgebnisse(portal) : ListColumns::lbOffizielle(portal);
-    QCOMPARE(set.headings, expectedHeadings);
-    const QSize size = players ? QSize(1038, 514) : QSize(331, 129);
-    auto tree = list(set, {}, size);
-    QCOMPARE(tree->columnCount(), int(expectedHeadings.size()));
-    QCOMPARE(headings(*tree), expectedHeadings);
+    const auto model = results(portal, {});
+    QAbstractItemModel* shown = players ? static_cast<QAbstractItemModel*>(model.get()) : model->officials();
+    QCOMPARE(shown->columnCount(), count);
+    QCOMPARE(shown->headerData(count - 1, Qt::Horizontal).toString(), last);
+    QCOMPARE(shown->headerData(count, Qt::Horizontal).toString(), "");
+    QCOMPARE(headings(*shown), expectedHeadings);
+    if (players) {
+        // The sorted rows the team window shows have the same columns.
+        QCOMPARE(model->sorted().columnCount(), count);
+        QCOMPARE(headings(model->sorted()), expectedHeadings);
+    }
 
+    const QSize size = players ? QSize(1038, 514) : QSize(331, 129);
+    auto tree = view(shown, size);
     int fixed = 0;
     for (int width : fixedWidths)
         fixed += qMax(0, width);
@@ -155,36 +199,73 @@ void TestTeamLists::sorting_data()
     QTest::newRow("jersey numbers by value") << QList<int>{0} << QStringList{"adam", "Bernd", "Zoe"};
     QTest::newRow("jersey numbers, pressed again") << QList<int>{0, 0} << QStringList{"Zoe", "Bernd", "adam"};
     QTest::newRow("jersey numbers, three presses") << QList<int>{0, 0, 0} << QStringList{"adam", "Bernd", "Zoe"};
+    QTest::newRow("goals by value, 9 before 10 before 100") << QList<int>{6} << QStringList{"Zoe", "adam", "Bernd"};
     QTest::newRow("percentages, empty counts 0") << QList<int>{10} << QStringList{"Bernd", "Zoe", "adam"};
     QTest::newRow("names as text, case ignored") << QList<int>{1} << QStringList{"adam", "Bernd", "Zoe"};
     QTest::newRow("names, pressed again") << QList<int>{1, 1} << QStringList{"Zoe", "Bernd", "adam"};
     QTest::newRow("positions as text") << QList<int>{2} << QStringList{"Bernd", "Zoe", "adam"};
     QTest::newRow("back to a column keeps its direction")
         << QList<int>{0, 0, 1, 0} << QStringList{"Zoe", "Bernd", "adam"};
+    // Every game count is 1: the rows keep the order shown before, in both directions.
+    QTest::newRow("equal cells keep the order shown") << QList<int>{1, 5} << QStringList{"adam", "Bernd", "Zoe"};
+    QTest::newRow("equal cells keep it descending") << QList<int>{1, 1, 5, 5} << QStringList{"Zoe", "Bernd", "adam"};
 }
 
 void TestTeamLists::sorting()
 {
     QFETCH(QList<int>, presses);
     QFETCH(QStringList, names);
-    auto tree = list(ListColumns::lbErgebnisse(Portal::Sis), kPlayers);
-    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    const auto model = results(Portal::Sis, kPlayers);
+    auto tree = playerList(*model);
     for (int press : presses)
         pressHeading(*tree, press);
     QCOMPARE(column(*tree, 1), names);
     QCOMPARE(tree->header()->sortIndicatorSection(), presses.last());
+    // The model keeps the order of the run; only the list's rows move.
+    QCOMPARE(model->cell(0, TeamResults::Spieler), "Zoe");
+    QCOMPARE(model->cell(2, TeamResults::Spieler), "Bernd");
+}
+
+void TestTeamLists::namesSortTheGermanWay_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("Ö with the O names, ß as ss")
+        << QStringList{"Schwarz", "Ößwald", "Otto", "Osswa"} << QStringList{"Osswa", "Ößwald", "Otto", "Schwarz"};
+    QTest::newRow("Ä with the A names") << QStringList{"Bauer", "Ähm", "Ahn", "Abel"}
+                                        << QStringList{"Abel", "Ähm", "Ahn", "Bauer"};
+    QTest::newRow("ß as ss inside a name") << QStringList{"Strauch", "Straße", "Strobel", "Stramm"}
+                                           << QStringList{"Stramm", "Straße", "Strauch", "Strobel"};
+    QTest::newRow("ü with u, letter case ignored")
+        << QStringList{"zander", "Übel", "Ulm", "unger"} << QStringList{"Übel", "Ulm", "unger", "zander"};
+}
+
+void TestTeamLists::namesSortTheGermanWay()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    Rows rows;
+    for (const QString& name : names)
+        rows.append(player("1", name, "", "0%"));
+    const auto model = results(Portal::Sis, rows);
+    auto tree = playerList(*model);
+    pressHeading(*tree, TeamResults::Spieler);
+    QCOMPARE(column(*tree, TeamResults::Spieler), sorted);
+    pressHeading(*tree, TeamResults::Spieler);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(column(*tree, TeamResults::Spieler), sorted);
 }
 
 void TestTeamLists::headingPressClearsSelectionFirst()
 {
-    auto tree = list(ListColumns::lbErgebnisse(Portal::H4a), kPlayers);
-    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    const auto model = results(Portal::H4a, kPlayers);
+    auto tree = playerList(*model);
     ListRows::setSelectedRow(tree.get(), 1);
     QCOMPARE(ListRows::selectedRow(tree.get()), 1);
 
     // What the player list's selection handler would see: any row index 0 or more would open the player window.
     QList<int> seen;
-    connect(tree.get(), &QTreeWidget::itemSelectionChanged, this,
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [&] { seen.append(ListRows::selectedRow(tree.get())); });
     pressHeading(*tree, 0);
     QCOMPARE(ListRows::selectedRow(tree.get()), -1);
@@ -196,17 +277,64 @@ void TestTeamLists::headingPressClearsSelectionFirst()
 
 void TestTeamLists::rowsAreFoundByTagAfterSorting()
 {
-    auto tree = list(ListColumns::lbErgebnisse(Portal::Sis), kPlayers);
-    ListSorter::install(tree.get(), {1, 2, 3, 4}, true);
+    const auto model = results(Portal::Sis, kPlayers);
+    auto tree = playerList(*model);
     pressHeading(*tree, 0);
     // The tags travel with their rows: Zoe was tagged first, and is now the last row.
-    QTreeWidgetItem* zoe = ListRows::findRowByTag(tree.get(), 100);
-    QVERIFY(zoe);
-    QCOMPARE(zoe->text(1), "Zoe");
-    QCOMPARE(tree->indexOfTopLevelItem(zoe), 2);
-    QCOMPARE(ListRows::rowTag(tree->topLevelItem(0)), 101);
-    QCOMPARE(ListRows::findRowByTag(tree.get(), 4711), nullptr);
+    const int zoe = ListRows::findRowByTag(tree.get(), 100);
+    QCOMPARE(zoe, 2);
+    QCOMPARE(ListRows::cellText(tree.get(), zoe, 1), "Zoe");
+    QCOMPARE(ListRows::rowTag(tree.get(), 0), 101);
+    QCOMPARE(ListRows::findRowByTag(tree.get(), 4711), -1);
 }
+
+void TestTeamLists::editsStayInPlaceUntilTheNextSort()
+{
+    const auto model = results(Portal::Sis, kPlayers);
+    auto tree = playerList(*model);
+    pressHeading(*tree, 0);
+    QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
+    // Zoe's new jersey shows at once in her row, which stays where it is.
+    model->setPlayerCell(100, TeamResults::Trikot, "1");
+    QCOMPARE(column(*tree, 0), QStringList({"2", "7", "1"}));
+    QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
+    // New rows come in the order of the column pressed last.
+    ResultCells cells;
+    cells.lbErgebnisse = {{player("30", "Carl", "", "0%"), 200}, {player("3", "Dora", "", "0%"), 201}};
+    model->setResults(AnalysisResults(), cells);
+    QCOMPARE(column(*tree, 1), QStringList({"Dora", "Carl"}));
+    QCOMPARE(tree->header()->sortIndicatorSection(), 0);
+}
+
+namespace {
+
+// A plain list of the given headings, column widths and rows (tagged 100, 101, ...), shown.
+std::unique_ptr<QTreeWidget> widgetList(const QStringList& headings, const QList<int>& widths, const Rows& rows,
+                                        const QSize& size)
+{
+    auto tree = std::make_unique<QTreeWidget>();
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setStyleSheet("QTreeView::item { height: 22px; }");
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->resize(size);
+    tree->setColumnCount(int(headings.size()));
+    tree->setHeaderLabels(headings);
+    for (int column = 0; column < widths.size(); ++column)
+        tree->setColumnWidth(column, widths.at(column));
+    qint64 id = 100;
+    for (const QStringList& cells : rows) {
+        auto* row = new QTreeWidgetItem(cells);
+        ListRows::setRowTag(row, id++);
+        tree->addTopLevelItem(row);
+    }
+    tree->show();
+    if (!QTest::qWaitForWindowExposed(tree.get()))
+        qWarning("list not exposed");
+    return tree;
+}
+
+} // namespace
 
 void TestTeamLists::photoCell()
 {
@@ -216,9 +344,19 @@ void TestTeamLists::photoCell()
     blue.fill(Qt::blue);
     const QHash<qint64, QList<QImage>> people{
         {100, {red}}, {101, {QImage()}}, {103, {red, blue}}}; // 102 matches nobody
-    auto tree =
-        list(ListColumns::lbErgebnisse(Portal::Sis), {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
-                                                      player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")});
+    const auto model = results(Portal::Sis, {});
+    QStringList players;
+    QList<int> widths;
+    for (int index = 0; index < model->columnCount(); ++index) {
+        players.append(model->headerData(index, Qt::Horizontal).toString());
+        widths.append(index == TeamResults::Positionen
+                          ? 200
+                          : model->headerData(index, Qt::Horizontal, ListColumns::WidthRole).toInt());
+    }
+    auto tree = widgetList(players, widths,
+                           {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
+                            player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")},
+                           {1038, 300});
     tree->setItemDelegate(new PhotoCellDelegate(
         4, [&people](qint64 id) { return people.value(id); }, tree.get()));
     tree->viewport()->update();
@@ -263,8 +401,8 @@ void TestTeamLists::photoCell()
 
 void TestTeamLists::teamNameIsALink()
 {
-    auto tree =
-        list({{"Mannschaft", "Saison", "Liga"}, "*,*,*"}, {{"TV Musterdorf", "2018/19", "Landesliga"}}, {1038, 43});
+    auto tree = widgetList({"Mannschaft", "Saison", "Liga"}, {346, 346, 346},
+                           {{"TV Musterdorf", "2018/19", "Landesliga"}}, {1038, 43});
     tree->setItemDelegate(new LinkCellDelegate(0, tree.get()));
     tree->viewport()->update();
     QCoreApplication::processEvents();

@@ -44,7 +44,7 @@ class TestTeamResults : public QObject
 private Q_SLOTS:
     void cellsByName();
     void editReportsTheChangedCell();
-    void orderFollowsTheList();
+    void sortedRowsLeaveTheModelAlone();
 };
 
 void TestTeamResults::cellsByName()
@@ -78,19 +78,24 @@ void TestTeamResults::editReportsTheChangedCell()
     QCOMPARE(changed.size(), 1);
 }
 
-void TestTeamResults::orderFollowsTheList()
+void TestTeamResults::sortedRowsLeaveTheModelAlone()
 {
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const QPersistentModelIndex weber = model->index(2, TeamResults::Spieler);
-    // A list that shows Weber first and a row the results do not hold; the others keep their order behind.
-    model->setOrder({13, 99});
-    QCOMPARE(names(*model), (QStringList{"Tim Weber", "Jonas Müller", "Lukas Schäfer"}));
-    QCOMPARE(weber.row(), 0);
-    QCOMPARE(weber.data().toString(), "Tim Weber");
-    model->setOrder({12, 11, 13});
-    QCOMPARE(names(*model), (QStringList{"Lukas Schäfer", "Jonas Müller", "Tim Weber"}));
-    QCOMPARE(weber.row(), 2);
+    QAbstractItemModelTester sortedTester(&model->sorted(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy moved(model.get(), &TeamResults::layoutChanged);
+    // "Ø Tore" ascending: Weber (2), Schäfer (5), Müller (6).
+    model->sorted().sort(TeamResults::ToreSchnitt, Qt::AscendingOrder);
+    QStringList shown;
+    for (int row = 0; row < model->sorted().rowCount(); ++row)
+        shown.append(model->sorted().index(row, TeamResults::Spieler).data().toString());
+    QCOMPARE(shown, (QStringList{"Tim Weber", "Lukas Schäfer", "Jonas Müller"}));
+    QCOMPARE(names(*model), (QStringList{"Jonas Müller", "Lukas Schäfer", "Tim Weber"}));
+    QCOMPARE(moved.size(), 0);
+    // An edit reaches the sorted rows at the player's place there.
+    model->setPlayerCell(11, TeamResults::Trikot, "4");
+    QCOMPARE(model->sorted().index(2, TeamResults::Trikot).data().toString(), "4");
+    QCOMPARE(model->sorted().index(2, 0).data(Qt::UserRole).toLongLong(), 11);
 }
 
 QTEST_MAIN(TestTeamResults)

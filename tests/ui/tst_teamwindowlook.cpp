@@ -47,13 +47,13 @@ QImage grabOf(QWidget* widget)
     return widget->grab().toImage();
 }
 
-void clickCell(QTreeWidget* list, int row, int column)
+void clickCell(QTreeView* list, int row, int column)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, column)).center());
 }
 
-void pressHeading(QTreeWidget* list, int column)
+void pressHeading(QTreeView* list, int column)
 {
     QHeaderView* header = list->header();
     QTest::mouseClick(
@@ -138,11 +138,11 @@ void TestTeamWindowLook::listsWithoutSelectionShowNoFocusBox()
 {
     wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
     QVERIFY(team);
-    const QList<QTreeWidget*> lists{team->lbHeader1(), team->lbHeader2(), team->lbOffizielle()};
+    const QList<QTreeView*> lists{team->lbHeader1(), team->lbHeader2(), team->lbOffizielle()};
 
     // Clicking a cell changes nothing in what the list shows: no selection, no focus box.
-    for (QTreeWidget* list : lists) {
-        QVERIFY(list->topLevelItemCount() > 0);
+    for (QTreeView* list : lists) {
+        QVERIFY(ListRows::rowCount(list) > 0);
         const QImage before = grabOf(list);
         clickCell(list, 0, 1);
         QCoreApplication::processEvents();
@@ -154,7 +154,7 @@ void TestTeamWindowLook::listsWithoutSelectionShowNoFocusBox()
     wMain::instance()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(wMain::instance()));
     QList<QImage> inactive;
-    for (QTreeWidget* list : lists)
+    for (QTreeView* list : lists)
         inactive.append(grabOf(list));
     team->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(team));
@@ -286,27 +286,27 @@ void TestTeamWindowLook::headingsStayWholeWhenSorted()
     QFETCH(QString, list);
     wStart* team = openFromList(*m_sim, PortalSim::Sis, QPoint(100, 100));
     QVERIFY(team);
-    auto* tree = team->findChild<QTreeWidget*>(list);
+    auto* tree = team->findChild<QTreeView*>(list);
     QVERIFY(tree);
     QHeaderView* header = tree->header();
 
     // Unsorted, at the design widths, every heading has room for its whole text.
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        const QString text = tree->headerItem()->text(column);
+    for (int column = 0; column < tree->model()->columnCount(); ++column) {
+        const QString text = tree->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY2(header->fontMetrics().horizontalAdvance(text) + 2 * margin <= header->sectionSize(column),
                  qPrintable(text));
     }
 
     // Sorted by a column, its heading shows the same text as unsorted, and the indicator besides it.
-    for (int column = 0; column < tree->columnCount(); ++column) {
+    for (int column = 0; column < tree->model()->columnCount(); ++column) {
         const int other = column == 0 ? 1 : 0;
         pressHeading(tree, other);
         const QImage unsorted = grabOf(header->viewport());
         pressHeading(tree, column);
         QCOMPARE(header->sortIndicatorSection(), column);
         const QImage sorted = grabOf(header->viewport());
-        const QString text = tree->headerItem()->text(column);
+        const QString text = tree->model()->headerData(column, Qt::Horizontal).toString();
         const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
         // The text lies below the indicator's strip at the top of the heading.
         const QRect textArea = section.adjusted(1, 6, -1, -1);

@@ -5,6 +5,7 @@
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -24,27 +25,24 @@
 
 namespace {
 
-QStringList row(QTreeWidget* list)
+QStringList row(QTreeView* list)
 {
-    QStringList cells;
-    if (list->topLevelItemCount() != 1)
-        return {QString("rows: %1").arg(list->topLevelItemCount())};
-    for (int column = 0; column < list->columnCount(); ++column)
-        cells.append(list->topLevelItem(0)->text(column));
-    return cells;
+    if (ListRows::rowCount(list) != 1)
+        return {QString("rows: %1").arg(ListRows::rowCount(list))};
+    return ListRows::rowTexts(list, 0);
 }
 
 // The cells of the only row, or an empty list when the list has no row.
-QStringList rowOrNone(QTreeWidget* list)
+QStringList rowOrNone(QTreeView* list)
 {
-    return list->topLevelItemCount() == 0 ? QStringList() : row(list);
+    return ListRows::rowCount(list) == 0 ? QStringList() : row(list);
 }
 
-QStringList headings(QTreeWidget* list)
+QStringList headings(QTreeView* list)
 {
     QStringList texts;
-    for (int column = 0; column < list->columnCount(); ++column)
-        texts.append(list->headerItem()->text(column));
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        texts.append(list->model()->headerData(column, Qt::Horizontal).toString());
     return texts;
 }
 

@@ -5,6 +5,7 @@
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -29,15 +30,11 @@ bool teamWindowShown()
     return false;
 }
 
-Rows rows(QTreeWidget* list)
+Rows rows(QTreeView* list)
 {
     Rows out;
-    for (int r = 0; r < list->topLevelItemCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells.append(list->topLevelItem(r)->text(c));
-        out.append(cells);
-    }
+    for (int r = 0; r < ListRows::rowCount(list); ++r)
+        out.append(ListRows::rowTexts(list, r));
     return out;
 }
 
@@ -91,7 +88,7 @@ void TestWStartAnalysis::analysedTeam()
              (Rows{{"10", "Jonas Müller", "", "", "", "3", "18", "6", "4", "3", "75%", "1", "0", "0"},
                    {"23", "Lukas Schäfer", "", "", "", "2", "9", "5", "0", "0", "0%", "0", "3", "0"}}));
     for (int r = 0; r < 2; ++r) {
-        const qint64 tag = window->lbErgebnisse()->topLevelItem(r)->data(0, Qt::UserRole).toLongLong();
+        const qint64 tag = ListRows::rowTag(window->lbErgebnisse(), r);
         QCOMPARE(tag, window->dSpieler().values().at(r)->id);
         QVERIFY(tag > 0);
     }
@@ -114,8 +111,8 @@ void TestWStartAnalysis::shorterColumnSet()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
     QCOMPARE(f.dialogs.messages(), QStringList());
-    QCOMPARE(window->lbErgebnisse()->columnCount(), 12);
-    QCOMPARE(window->lbErgebnisse()->headerItem()->text(11), QString("Strafen"));
+    QCOMPARE(window->lbErgebnisse()->model()->columnCount(), 12);
+    QCOMPARE(window->lbErgebnisse()->model()->headerData(11, Qt::Horizontal).toString(), QString("Strafen"));
     QCOMPARE(rows(window->lbErgebnisse()).at(1),
              (QStringList{"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}));
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Krüger, Jürgen", "3", "2"}}));
@@ -129,7 +126,7 @@ void TestWStartAnalysis::runErrorInOneMessage()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
     QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?"});
-    QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 0);
+    QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 0);
     QVERIFY(!window->lbStatistik()->isVisible());
     QVERIFY(!window->lblStatistik()->isVisible());
 }
@@ -146,7 +143,7 @@ void TestWStartAnalysis::missingReportNamedAfterStatistics()
                  "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
                  "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\nSpiel am 14.09.2024 gegen SG Bergheim: "
                  "keine Seite"});
-    QCOMPARE(window->lbErgebnisse()->topLevelItemCount(), 2);
+    QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 2);
     QVERIFY(window->lbStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
 }

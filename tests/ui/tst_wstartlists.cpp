@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QChart>
+#include <QCollator>
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -22,13 +24,13 @@
 
 namespace {
 
-void clickCell(QTreeWidget* list, int row, int column)
+void clickCell(QTreeView* list, int row, int column)
 {
     const QRect rect = list->visualRect(list->model()->index(row, column));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void pressHeading(QTreeWidget* list, int column)
+void pressHeading(QTreeView* list, int column)
 {
     QHeaderView* header = list->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -99,10 +101,11 @@ void TestWStartLists::teamNameOpensTeamPage()
     QCOMPARE(ListRows::selectedRow(window->lbHeader2()), -1);
     QCOMPARE(ListRows::selectedRow(window->lbOffizielle()), -1);
     // Nor does a row chosen from outside stay selected.
-    for (QTreeWidget* list : {window->lbHeader1(), window->lbHeader2(), window->lbOffizielle()}) {
+    for (QTreeView* list : {static_cast<QTreeView*>(window->lbHeader1()), static_cast<QTreeView*>(window->lbHeader2()),
+                            window->lbOffizielle()}) {
         ListRows::setSelectedRow(list, 0);
         QCOMPARE(ListRows::selectedRow(list), -1);
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
     }
 }
 
@@ -111,14 +114,14 @@ void TestWStartLists::playerRowShowsPlayerWindow()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    QTreeWidget* list = window->lbErgebnisse();
+    QTreeView* list = window->lbErgebnisse();
 
     // A heading press sorts and never opens it.
     pressHeading(list, 0);
     QCOMPARE(list->header()->sortIndicatorSection(), 0);
-    QCOMPARE(list->topLevelItem(0)->text(0), "10");
+    QCOMPARE(ListRows::cellText(list, 0, 0), "10");
     pressHeading(list, 0);
-    QCOMPARE(list->topLevelItem(0)->text(0), "23");
+    QCOMPARE(ListRows::cellText(list, 0, 0), "23");
     QVERIFY(!dlgSpieler::exists());
 
     clickCell(list, 1, 1);
@@ -131,7 +134,7 @@ void TestWStartLists::playerRowShowsPlayerWindow()
     // With a row selected (set quietly here, so the window stays closed), a heading press clears the selection
     // and opens nothing.
     {
-        const QSignalBlocker quiet(list);
+        const QSignalBlocker quiet(list->selectionModel());
         ListRows::setSelectedRow(list, 0);
     }
     QCOMPARE(ListRows::selectedRow(list), 0);
@@ -141,9 +144,9 @@ void TestWStartLists::playerRowShowsPlayerWindow()
 
     // The heat map's player list chooses a row by its tag, wherever the sort has put it.
     const qint64 tag = window->dSpieler().values().first()->id;
-    QTreeWidgetItem* row = ListRows::findRowByTag(list, tag);
-    QVERIFY(row);
-    ListRows::setSelectedRow(list, list->indexOfTopLevelItem(row));
+    const int row = ListRows::findRowByTag(list, tag);
+    QVERIFY(row >= 0);
+    ListRows::setSelectedRow(list, row);
     QVERIFY(dlgSpieler::exists());
 }
 
@@ -166,11 +169,11 @@ void TestWStartLists::shorterColumnSetsFromTheStart()
     AnalysedTeamWindow f(PortalSim::H4a);
     wStart* window = f.window;
     QVERIFY(window);
-    QCOMPARE(window->lbOffizielle()->columnCount(), 3);
-    QCOMPARE(window->lbOffizielle()->headerItem()->text(2), "Strafen");
+    QCOMPARE(window->lbOffizielle()->model()->columnCount(), 3);
+    QCOMPARE(window->lbOffizielle()->model()->headerData(2, Qt::Horizontal).toString(), "Strafen");
     QCOMPARE(window->lbOffizielle()->columnWidth(2), 60);
-    QCOMPARE(window->lbErgebnisse()->columnCount(), 12);
-    QCOMPARE(window->lbErgebnisse()->headerItem()->text(11), "Strafen");
+    QCOMPARE(window->lbErgebnisse()->model()->columnCount(), 12);
+    QCOMPARE(window->lbErgebnisse()->model()->headerData(11, Qt::Horizontal).toString(), "Strafen");
     QCOMPARE(window->lbErgebnisse()->columnWidth(1), 270);
 }
 
@@ -180,12 +183,12 @@ void TestWStartLists::officialsSortFromTheirFirstDirections()
     AnalysedTeamWindow f(PortalSim::Sis, {});
     wStart* window = f.window;
     QVERIFY(window);
-    QTreeWidget* list = window->lbOffizielle();
-    QVERIFY(list->topLevelItemCount() >= 2);
+    QTreeView* list = window->lbOffizielle();
+    QVERIFY(ListRows::rowCount(list) >= 2);
     auto cells = [list](int column) {
         QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            texts.append(list->topLevelItem(row)->text(column));
+        for (int row = 0; row < ListRows::rowCount(list); ++row)
+            texts.append(ListRows::cellText(list, row, column));
         return texts;
     };
     auto numbers = [&](int column) {
@@ -208,8 +211,10 @@ void TestWStartLists::officialsSortFromTheirFirstDirections()
     QCOMPARE(numbers(1), ascending);
     pressHeading(list, 0);
     QStringList names = cells(0);
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    // Names in the German order, letter case ignored.
+    QCollator german{QLocale(QLocale::German, QLocale::Germany)};
+    german.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), german);
     QCOMPARE(cells(0), names);
     QCOMPARE(ListRows::selectedRow(list), -1);
 }

@@ -365,8 +365,8 @@ int main(int argc, char** argv)
 
     // The player window on the first player with a remark.
     int row = 0;
-    for (int i = 0; i < team->lbErgebnisse()->topLevelItemCount(); ++i) {
-        if (!team->lbErgebnisse()->topLevelItem(i)->text(TeamResults::Info).isEmpty()) {
+    for (int i = 0; i < ListRows::rowCount(team->lbErgebnisse()); ++i) {
+        if (!ListRows::cellText(team->lbErgebnisse(), i, TeamResults::Info).isEmpty()) {
             row = i;
             break;
         }

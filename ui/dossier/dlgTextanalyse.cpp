@@ -193,7 +193,9 @@ QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
     if (!m_results)
         return rows;
     // In the order the team window's list shows them.
-    for (int row = 0; row < m_results->rowCount(); ++row) {
+    const ListSorter& shown = m_results->sorted();
+    for (int position = 0; position < shown.rowCount(); ++position) {
+        const int row = shown.mapToSource(shown.index(position, 0)).row();
         rows.append({m_results->cell(row, TeamResults::Trikot), m_results->cell(row, TeamResults::Spieler),
                      m_results->cell(row, TeamResults::Positionen), m_results->cell(row, TeamResults::ToreSchnitt)});
     }

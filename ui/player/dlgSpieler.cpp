@@ -15,7 +15,6 @@
 #include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
 #include "ui/teamwindow/ListColumns.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QApplication>
@@ -23,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -31,7 +31,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -133,11 +132,17 @@ QString mainPosition(const QComboBox* menu)
 
 } // namespace
 
-dlgSpieler* dlgSpieler::showFor(TeamResults& results, QTreeWidget& list, Database& db)
+dlgSpieler* dlgSpieler::showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db)
 {
-    dlgSpieler* window = g_instance.get([&] { return new dlgSpieler(results, list, db); });
+    bool made = false;
+    dlgSpieler* window = g_instance.get([&] {
+        made = true;
+        return new dlgSpieler(results, selection, over, db);
+    });
     window->Show();
-    window->ShowSpieler();
+    // An open window follows the selection by itself.
+    if (made)
+        window->ShowSpieler();
     return window;
 }
 
@@ -151,17 +156,17 @@ bool dlgSpieler::exists()
     return g_instance.exists();
 }
 
-dlgSpieler::dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db)
+dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db)
     // Without a parent: a window-modal sheet of the team window blocks every window whose parent chain reaches the
     // team window, and the player window must stay usable beside the heat map and the dossier.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_results(&results), m_list(&list), m_db(db), m_store(db)
+      m_results(&results), m_selection(&selection), m_over(&over), m_db(db), m_store(db)
 {
     setObjectName(QStringLiteral("dlgSpieler"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Closed with the team window, which owns the results and the list; from the moment either goes, nothing here
     // reaches into them any more.
-    for (QObject* owned : {static_cast<QObject*>(&results), static_cast<QObject*>(&list)}) {
+    for (QObject* owned : {static_cast<QObject*>(&results), static_cast<QObject*>(&selection)}) {
         connect(owned, &QObject::destroyed, this, [this] {
             m_resultsGone = true;
             close();
@@ -169,16 +174,32 @@ dlgSpieler::dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db)
     }
     Layout();
     CreateControls();
+    connect(&selection, &QItemSelectionModel::selectionChanged, this, &dlgSpieler::selectionChanged);
 }
 
 TeamResults* dlgSpieler::results() const
 {
-    return m_resultsGone || !m_list ? nullptr : m_results.data();
+    return m_resultsGone || !m_selection ? nullptr : m_results.data();
 }
 
-QTreeWidget* dlgSpieler::list() const
+QItemSelectionModel* dlgSpieler::selection() const
 {
-    return m_resultsGone || !m_results ? nullptr : m_list.data();
+    return m_resultsGone || !m_results ? nullptr : m_selection.data();
+}
+
+int dlgSpieler::selectedRow() const
+{
+    const QItemSelectionModel* chosen = selection();
+    if (!chosen)
+        return -1;
+    const QModelIndexList rows = chosen->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void dlgSpieler::selectionChanged()
+{
+    if (selectedRow() >= 0)
+        loadRow(selectedRow());
 }
 
 void dlgSpieler::Layout()
@@ -424,9 +445,9 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
 
 void dlgSpieler::Show()
 {
-    if (!m_placed && list()) {
+    if (!m_placed && m_over && selection()) {
         // Placed over the window that opened it.
-        const QRect over = list()->window()->frameGeometry();
+        const QRect over = m_over->window()->frameGeometry();
         move(over.center() - QPoint(width() / 2, height() / 2));
         m_placed = true;
     }
@@ -447,17 +468,21 @@ void dlgSpieler::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     // A team window that is being destroyed has no list left to hear of it.
-    if (event->isAccepted() && list())
+    if (event->isAccepted() && selection())
         Q_EMIT closed();
 }
 
 // ---- showing a player ------------------------------------------------------------------------------------------
 
-QTreeWidgetItem* dlgSpieler::shownRow() const
+int dlgSpieler::shownRow() const
 {
-    if (!list())
-        return nullptr;
-    return ListRows::findRowByTag(list(), m_idSpieler);
+    const QItemSelectionModel* chosen = selection();
+    const QAbstractItemModel* rows = chosen ? chosen->model() : nullptr;
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        if (rows->index(row, 0).data(Qt::UserRole).toLongLong() == m_idSpieler)
+            return row;
+    }
+    return -1;
 }
 
 SpielerPtr dlgSpieler::shownRecord() const
@@ -469,9 +494,9 @@ SpielerPtr dlgSpieler::shownRecord() const
 
 void dlgSpieler::ShowSpieler()
 {
-    if (!list())
+    if (!selection())
         return;
-    const int row = ListRows::selectedRow(list());
+    const int row = selectedRow();
     if (row < 0) {
         // The shown player stays: his id and row keep addressing every further edit.
         Dialogs::message(QStringLiteral("FEHLER: Bitte zunächst Spieler auswählen!"));
@@ -482,13 +507,13 @@ void dlgSpieler::ShowSpieler()
 
 void dlgSpieler::loadRow(int r)
 {
-    if (!results())
+    if (!results() || !selection())
         return;
-    const QTreeWidgetItem* row = list()->topLevelItem(r);
-    if (!row)
+    const QModelIndex row = selection()->model()->index(r, 0);
+    if (!row.isValid())
         return;
     const TeamResults& shown = *results();
-    const qint64 id = ListRows::rowTag(row);
+    const qint64 id = row.data(Qt::UserRole).toLongLong();
     const QString name = shown.playerCell(id, TeamResults::Spieler);
     const SpielerPtr person = shown.player(name);
     // A row without a season record (the list and the records no longer match): nothing new is shown or stored.
@@ -608,10 +633,10 @@ void dlgSpieler::lb_Change()
 
 void dlgSpieler::SegmentedControl1_Action(int index)
 {
-    QTreeWidget* list = this->list();
-    if (!list)
+    QItemSelectionModel* chosen = selection();
+    if (!chosen)
         return;
-    const int r = ListRows::selectedRow(list);
+    const int r = selectedRow();
     int next = -1;
     if (index == 0) {
         if (r <= 0) {
@@ -620,7 +645,7 @@ void dlgSpieler::SegmentedControl1_Action(int index)
         }
         next = r - 1;
     } else if (index == 1) {
-        if (r >= list->topLevelItemCount() - 1) {
+        if (r >= chosen->model()->rowCount() - 1) {
             Dialogs::message(QStringLiteral("Du bist am Ende der Liste."));
             return;
         }
@@ -628,20 +653,16 @@ void dlgSpieler::SegmentedControl1_Action(int index)
     } else {
         return;
     }
-    {
-        // The team window would load the row as well; one load is enough.
-        const QSignalBlocker quiet(list);
-        ListRows::setSelectedRow(list, next);
-    }
-    list->scrollToItem(list->topLevelItem(next));
-    ShowSpieler();
+    // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there.
+    chosen->setCurrentIndex(chosen->model()->index(next, 0),
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void dlgSpieler::reloadShown()
 {
-    QTreeWidgetItem* row = shownRow();
-    if (row) {
-        loadRow(list()->indexOfTopLevelItem(row));
+    const int row = shownRow();
+    if (row >= 0) {
+        loadRow(row);
     } else {
         const SpielerPtr person = shownRecord();
         SpielerObj stored;

@@ -20,8 +20,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class StoreNotice;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QItemSelectionModel;
 class TeamResults;
 
 // The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
@@ -33,9 +32,10 @@ class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Shows the window for the team's `results` (making it when none is open) and loads the player of the row
-    // selected in `list`, the player list the user chooses in and steps through with "<" and ">".
-    static dlgSpieler* showFor(TeamResults& results, QTreeWidget& list, Database& db);
+    // Shows the window for the team's `results` (making it when none is open, placed over `over`, and loading the
+    // player of the selected row). `selection` is the selection of the player list the user chooses in, over the
+    // rows as it shows them: the window loads each player chosen there and steps through it with "<" and ">".
+    static dlgSpieler* showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db);
     // The open window, or nullptr.
     static dlgSpieler* existing();
     static bool exists();
@@ -76,7 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    dlgSpieler(TeamResults& results, QTreeWidget& list, Database& db);
+    dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db);
     void Layout();
     void CreateControls();
     void CreateGamesList(QWidget* content);
@@ -91,10 +91,14 @@ private:
 
     // The team's results, or nullptr once they are gone with the team window.
     TeamResults* results() const;
-    // The player list, or nullptr once it is gone.
-    QTreeWidget* list() const;
-    // The shown player's row in the player list, found by its tag (a heading sort moves the rows).
-    QTreeWidgetItem* shownRow() const;
+    // The selection of the player list, or nullptr once it is gone.
+    QItemSelectionModel* selection() const;
+    // The selected row of the player list as shown, -1 for none.
+    int selectedRow() const;
+    // The shown player's row in the player list, found by its tag (a heading sort moves the rows); -1 for none.
+    int shownRow() const;
+    // A row chosen in the player list is loaded; a cleared selection keeps the shown player.
+    void selectionChanged();
     // His season record, or none.
     SpielerPtr shownRecord() const;
 
@@ -124,7 +128,8 @@ private:
     void txtHeadline_TextChange();
 
     QPointer<TeamResults> m_results;
-    QPointer<QTreeWidget> m_list;
+    QPointer<QItemSelectionModel> m_selection;
+    QPointer<QWidget> m_over;
     bool m_resultsGone = false;
     Database& m_db;
     SpielerStore m_store;

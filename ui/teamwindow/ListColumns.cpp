@@ -1,52 +1,8 @@
 #include "ui/teamwindow/ListColumns.h"
 
-#include "import/PortalTraits.h"
-
 #include <QEvent>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QTreeWidget>
-
-namespace {
-
-const QStringList kOfficials{QStringLiteral("Offizielle"), QStringLiteral("Spiele"), QStringLiteral("Gelb"),
-                             QStringLiteral("2m"), QStringLiteral("D")};
-const QStringList kPlayers{QStringLiteral("#"),         QStringLiteral("Spieler"),  QStringLiteral("Positionen"),
-                           QStringLiteral("LH"),        QStringLiteral("Info"),     QStringLiteral("Spiele"),
-                           QStringLiteral("Feldtore"),  QStringLiteral("Ø Tore"),   QStringLiteral("7m"),
-                           QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"), QStringLiteral("Gelb"),
-                           QStringLiteral("2m"),        QStringLiteral("D/D+B")};
-
-// One "Strafen" column where the portal's reports do not tell the penalty kinds apart.
-bool shortSet(Portal portal)
-{
-    const PortalTraits* traits = PortalTraits::find(portal);
-    return traits && !traits->penaltiesApart;
-}
-
-// The first `count` headings, the last one renamed "Strafen".
-QStringList cut(const QStringList& headings, int count)
-{
-    QStringList result = headings.mid(0, count);
-    result.last() = QStringLiteral("Strafen");
-    return result;
-}
-
-} // namespace
-
-ListColumns::Set ListColumns::lbOffizielle(Portal portal)
-{
-    if (shortSet(portal))
-        return {cut(kOfficials, 3), QStringLiteral("*,50,60")};
-    return {kOfficials, QStringLiteral("*,50, 40,40,40")};
-}
-
-ListColumns::Set ListColumns::lbErgebnisse(Portal portal)
-{
-    if (shortSet(portal))
-        return {cut(kPlayers, 12), QStringLiteral("40,270,*,30,45,50,60,60,60,70,60,60")};
-    return {kPlayers, QStringLiteral("40, 270,*, 30,45, 50, 60,60,60,70,60,60,60,60")};
-}
+#include <QTreeView>
 
 QList<int> ListColumns::widths(const QString& notation, int available)
 {
@@ -76,27 +32,33 @@ QList<int> ListColumns::widths(const QString& notation, int available)
     return result;
 }
 
-ListColumns::ListColumns(QTreeWidget* list, const QString& notation)
-    : QObject(list), m_list(list), m_viewport(list->viewport()), m_notation(notation)
+QString ListColumns::notation(const QTreeView* list)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model)
+        return {};
+    QStringList items;
+    for (int column = 0; column < model->columnCount(); ++column)
+        items.append(model->headerData(column, Qt::Horizontal, WidthRole).toString());
+    return items.join(u',');
+}
+
+ListColumns::ListColumns(QTreeView* list) : QObject(list), m_list(list), m_viewport(list->viewport())
 {
     setObjectName(QStringLiteral("ListColumns"));
     list->viewport()->installEventFilter(this);
 }
 
-void ListColumns::apply(QTreeWidget* list, const Set& set)
+void ListColumns::fitWidths(QTreeView* list)
 {
-    list->setColumnCount(int(set.headings.size()));
-    list->setHeaderLabels(set.headings);
-    fitWidths(list, set.widths);
-}
-
-void ListColumns::fitWidths(QTreeWidget* list, const QString& notation)
-{
-    // One fitter per list: a new set replaces the old one's notation.
+    // One fitter per list.
     auto* fitter = list->findChild<ListColumns*>(QStringLiteral("ListColumns"), Qt::FindDirectChildrenOnly);
-    if (!fitter)
-        fitter = new ListColumns(list, notation);
-    fitter->m_notation = notation;
+    if (!fitter) {
+        fitter = new ListColumns(list);
+        // A model reset gives the header new sections at their default widths.
+        if (QAbstractItemModel* model = list->model())
+            connect(model, &QAbstractItemModel::modelReset, fitter, &ListColumns::fit);
+    }
     QHeaderView* header = list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -106,8 +68,9 @@ void ListColumns::fitWidths(QTreeWidget* list, const QString& notation)
 void ListColumns::fit()
 {
     // The viewport's width already leaves out a vertical scroll bar that shows.
-    const QList<int> pixels = widths(m_notation, m_list->viewport()->width());
-    for (int column = 0; column < pixels.size() && column < m_list->columnCount(); ++column)
+    const QList<int> pixels = widths(notation(m_list), m_list->viewport()->width());
+    const int columns = m_list->model() ? m_list->model()->columnCount() : 0;
+    for (int column = 0; column < pixels.size() && column < columns; ++column)
         m_list->setColumnWidth(column, pixels[column]);
 }
 

@@ -1,40 +1,30 @@
 #pragma once
 
-#include "core/Portal.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 class QHeaderView;
-class QTreeWidget;
+class QTreeView;
 
-// The column sets of the team window's lists by portal, as data, and the widths in the list notation: comma-separated
-// pixel widths with "*" for the columns that share what the others leave. SIS-Handball (and `Portal::None`)
-// shows the full sets; a portal that reports only one kind of penalty (PortalTraits::penaltiesApart false:
-// Handball4All, nuLiga) gets sets that end in "Strafen".
+// The widths of a team-window list's columns, fitted to the list's width. The list's model names each column's width
+// as its heading data under `WidthRole`: pixels, or "*" for the columns that share what the others leave. The
+// model's columns and headings are the list's; nothing here counts them.
 class ListColumns : public QObject
 {
     Q_OBJECT
 public:
-    struct Set
-    {
-        QStringList headings;
-        QString widths;
-    };
-
-    static Set lbOffizielle(Portal portal);
-    static Set lbErgebnisse(Portal portal);
+    // The role under which a list's model gives a column's width in the heading data ("40" or "*").
+    static constexpr int WidthRole = Qt::UserRole + 2;
 
     // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
     // never below 0. Blanks around the items are ignored.
     static QList<int> widths(const QString& notation, int available);
+    // The comma-separated widths of `list`'s model, column by column.
+    static QString notation(const QTreeView* list);
 
-    // Gives `list` the set's columns and headings and keeps the widths fitted to the list's width from now on.
-    static void apply(QTreeWidget* list, const Set& set);
-    // Keeps the widths of `notation` fitted to the list's width (the list's own columns and headings stay).
-    static void fitWidths(QTreeWidget* list, const QString& notation);
+    // Keeps the widths the list's model names fitted to the list's width from now on, also after its model resets.
+    static void fitWidths(QTreeView* list);
     // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
     static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
 
@@ -42,10 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    ListColumns(QTreeWidget* list, const QString& notation);
+    explicit ListColumns(QTreeView* list);
     void fit();
 
-    QTreeWidget* m_list;
+    QTreeView* m_list;
     QWidget* m_viewport;
-    QString m_notation;
 };

@@ -1,6 +1,8 @@
 #include "ui/teamwindow/ListRows.h"
 
-#include <QTreeWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QTreeWidgetItem>
 
 void ListRows::setRowTag(QTreeWidgetItem* row, qint64 id)
 {
@@ -12,29 +14,61 @@ qint64 ListRows::rowTag(const QTreeWidgetItem* row)
     return row ? row->data(0, Qt::UserRole).toLongLong() : 0;
 }
 
-QTreeWidgetItem* ListRows::findRowByTag(const QTreeWidget* list, qint64 id)
+qint64 ListRows::rowTag(const QAbstractItemView* list, int row)
 {
-    for (int index = 0; index < list->topLevelItemCount(); ++index) {
-        QTreeWidgetItem* row = list->topLevelItem(index);
-        if (row->data(0, Qt::UserRole).isValid() && rowTag(row) == id)
+    const QAbstractItemModel* model = list->model();
+    return model ? model->index(row, 0).data(Qt::UserRole).toLongLong() : 0;
+}
+
+int ListRows::findRowByTag(const QAbstractItemView* list, qint64 id)
+{
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QVariant tag = model->index(row, 0).data(Qt::UserRole);
+        if (tag.isValid() && tag.toLongLong() == id)
             return row;
     }
-    return nullptr;
+    return -1;
 }
 
-int ListRows::selectedRow(const QTreeWidget* list)
+QStringList ListRows::rowTexts(const QAbstractItemView* list, int row)
 {
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+    QStringList texts;
+    const QAbstractItemModel* model = list->model();
+    for (int column = 0; model && column < model->columnCount(); ++column)
+        texts.append(model->index(row, column).data().toString());
+    return texts;
 }
 
-void ListRows::setSelectedRow(QTreeWidget* list, int index)
+QString ListRows::cellText(const QAbstractItemView* list, int row, int column)
 {
-    QTreeWidgetItem* row = index >= 0 ? list->topLevelItem(index) : nullptr;
-    if (!row) {
-        list->clearSelection();
+    const QAbstractItemModel* model = list->model();
+    return model ? model->index(row, column).data().toString() : QString();
+}
+
+int ListRows::rowCount(const QAbstractItemView* list)
+{
+    return list->model() ? list->model()->rowCount() : 0;
+}
+
+int ListRows::selectedRow(const QAbstractItemView* list)
+{
+    const QItemSelectionModel* selection = list->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListRows::setSelectedRow(QAbstractItemView* list, int index)
+{
+    QItemSelectionModel* selection = list->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndex row = list->model()->index(index, 0);
+    if (!row.isValid()) {
+        selection->clearSelection();
         return;
     }
-    list->setCurrentItem(row);
-    row->setSelected(true);
+    selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

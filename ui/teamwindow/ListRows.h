@@ -1,22 +1,32 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
-class QTreeWidget;
+class QAbstractItemView;
 class QTreeWidgetItem;
 
-// Rows of the team window's lists by tag and by index. A player row carries the player's tSpieler id as its tag;
-// a window that writes back into a row finds it by that tag, since a heading sort moves the rows.
+// Rows of a list by tag and by index, in the order the list shows them. A player row carries the player's tSpieler
+// id as its tag (Qt::UserRole of its first cell); a window that writes back into a row finds it by that tag, since a
+// heading sort moves the rows.
 class ListRows
 {
 public:
     static void setRowTag(QTreeWidgetItem* row, qint64 id);
     static qint64 rowTag(const QTreeWidgetItem* row);
-    // The first row tagged `id`, or nullptr.
-    static QTreeWidgetItem* findRowByTag(const QTreeWidget* list, qint64 id);
+
+    // The tag of row `row` as shown, 0 for none.
+    static qint64 rowTag(const QAbstractItemView* list, int row);
+    // The first row shown tagged `id`, or -1.
+    static int findRowByTag(const QAbstractItemView* list, qint64 id);
+    // The texts of row `row` as shown, every column.
+    static QStringList rowTexts(const QAbstractItemView* list, int row);
+    // The text of one cell as shown.
+    static QString cellText(const QAbstractItemView* list, int row, int column);
+    static int rowCount(const QAbstractItemView* list);
 
     // The index of the selected row, -1 for none.
-    static int selectedRow(const QTreeWidget* list);
+    static int selectedRow(const QAbstractItemView* list);
     // Selects row `index`; -1 (or any index without a row) clears the selection.
-    static void setSelectedRow(QTreeWidget* list, int index);
+    static void setSelectedRow(QAbstractItemView* list, int index);
 };

@@ -1,32 +1,64 @@
 #include "ui/teamwindow/ListSorter.h"
 
-#include "core/CellOrder.h"
-
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLocale>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include <algorithm>
+namespace {
 
-ListSorter::ListSorter(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst)
-    : QObject(list), m_list(list), m_textColumns(textColumns), m_clearSelectionFirst(clearSelectionFirst)
+const QCollator& germanCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ListSorter::ListSorter(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setObjectName(QStringLiteral("ListSorter"));
+    setSortRole(SortRole);
+    // An edited cell stays where it is until the user sorts again, as rows do in a list that is not re-sorted.
+    setDynamicSortFilter(false);
+    // New rows come in the order of the column pressed last.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        if (sortColumn() >= 0)
+            sort(sortColumn(), sortOrder());
+    });
 }
 
-ListSorter* ListSorter::install(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst)
+void ListSorter::attach(QTreeView* view, bool clearSelectionFirst)
 {
-    auto* sorter = new ListSorter(list, textColumns, clearSelectionFirst);
-    // The view's own sorting would order by text only; the rows are ordered here instead.
-    list->setSortingEnabled(false);
-    QHeaderView* header = list->header();
+    m_view = view;
+    m_clearSelectionFirst = clearSelectionFirst;
+    view->setModel(this);
+    // The view's own sorting would take the direction from the indicator; the presses are handled here instead.
+    view->setSortingEnabled(false);
+    QHeaderView* header = view->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
-    connect(header, &QHeaderView::sectionClicked, sorter, &ListSorter::press);
-    return sorter;
+    connect(header, &QHeaderView::sectionClicked, this, &ListSorter::press);
 }
 
-void ListSorter::keepUnsorted(QTreeWidget* list)
+void ListSorter::keepUnsorted(QTreeView* list)
 {
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(false);
@@ -52,34 +84,34 @@ Qt::SortOrder ListSorter::direction(int column) const
 
 void ListSorter::press(int column)
 {
-    if (column < 0 || column >= m_list->columnCount())
+    if (column < 0 || column >= columnCount())
         return;
-    if (m_clearSelectionFirst) {
-        m_list->clearSelection();
-        m_list->setCurrentItem(nullptr);
+    if (m_clearSelectionFirst && m_view && m_view->selectionModel()) {
+        m_view->selectionModel()->clearSelection();
+        m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
-    if (column == m_sortedColumn)
+    if (column == sortColumn())
         setDirection(column, direction(column) == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_sortedColumn = column;
-    sort();
+    sort(column, direction(column));
+    if (m_view) {
+        QHeaderView* header = m_view->header();
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(column, direction(column));
+    }
 }
 
-void ListSorter::sort()
+int ListSorter::compareValues(const QVariant& a, const QVariant& b)
 {
-    if (m_sortedColumn < 0)
-        return;
-    const int column = m_sortedColumn;
-    const bool numeric = !m_textColumns.contains(column);
-    const bool descending = direction(column) == Qt::DescendingOrder;
-    QList<QTreeWidgetItem*> rows = m_list->invisibleRootItem()->takeChildren();
-    // Stable, so rows with equal cells keep their order in both directions.
-    std::stable_sort(rows.begin(), rows.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        const int order = CellOrder::compare(a->text(column), b->text(column), numeric);
-        return descending ? order > 0 : order < 0;
-    });
-    m_list->addTopLevelItems(rows);
-    QHeaderView* header = m_list->header();
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, direction(column));
-    Q_EMIT sorted();
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return germanCollator().compare(a.toString(), b.toString());
+}
+
+bool ListSorter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    // The proxy sorts the rows as it shows them with a stable sort, so rows that compare equal keep that order.
+    return compareValues(left.data(SortRole), right.data(SortRole)) < 0;
 }

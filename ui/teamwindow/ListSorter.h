@@ -1,48 +1,49 @@
 #pragma once
 
+#include <QCollator>
 #include <QHash>
-#include <QList>
-#include <QObject>
-#include <QString>
+#include <QSortFilterProxyModel>
 
 class QTableView;
-class QTreeWidget;
+class QTreeView;
 
-// Sorting of a team-window list by its headings: a press on a heading sorts by that column in the column's
-// direction; a second press on the sorted column reverses it. Text columns compare as text (letter case ignored),
-// all others by the number their cells begin with, so jersey 2 comes before jersey 10 and "50%" before "100%".
-// The rows are moved, not rebuilt: every row keeps its items, its tag and its texts. Works with any item class.
-class ListSorter : public QObject
+// The order of a team-window list: a proxy over the list's model that sorts by the value each cell gives under
+// `SortRole`. Numbers compare as numbers (jersey 2 before jersey 10, "50%" before "100%"), texts the German way
+// ("Ößwald" with the O names, "ä" with "a", "ß" as "ss", letter case ignored). A press on a heading sorts by that
+// column in the column's direction; a second press on the sorted column reverses it. Rows that compare equal keep
+// the order they were shown in before, in both directions. An edit does not move a row; the next press or new rows do.
+class ListSorter : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    // Installs the sorter on `list`'s heading. `textColumns` compare as text. With `clearSelectionFirst` a heading
-    // press clears the selection before it sorts, so the press can never act as a choice of a row.
-    static ListSorter* install(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst = false);
+    // The role under which a model gives a cell's typed sort value: a number, or a text.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    explicit ListSorter(QObject* parent = nullptr);
+
+    // Shows this order in `view` and sorts on its heading presses. With `clearSelectionFirst` a heading press clears
+    // the selection before it sorts, so the press can never act as a choice of a row.
+    void attach(QTreeView* view, bool clearSelectionFirst = false);
     // A list or table whose headings never sort it: a press on a heading neither moves nor selects anything.
-    static void keepUnsorted(QTreeWidget* list);
+    static void keepUnsorted(QTreeView* list);
     static void keepUnsorted(QTableView* table);
 
     // The direction a column sorts in at its first press (ascending unless set).
     void setDirection(int column, Qt::SortOrder order);
     Qt::SortOrder direction(int column) const;
-    int sortedColumn() const { return m_sortedColumn; }
+    int sortedColumn() const { return sortColumn(); }
 
     // A press on the heading of `column`.
     void press(int column);
-    // Sorts the rows again by the sorted column in its direction (nothing while no column was pressed).
-    void sort();
 
-Q_SIGNALS:
-    // The rows have been put in a new order.
-    void sorted();
+    // How two sort values compare: negative, zero or positive.
+    static int compareValues(const QVariant& a, const QVariant& b);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    ListSorter(QTreeWidget* list, const QList<int>& textColumns, bool clearSelectionFirst);
-
-    QTreeWidget* m_list;
-    QList<int> m_textColumns;
-    bool m_clearSelectionFirst;
-    int m_sortedColumn = -1;
+    QTreeView* m_view = nullptr;
+    bool m_clearSelectionFirst = false;
     QHash<int, Qt::SortOrder> m_directions;
 };

@@ -1,10 +1,10 @@
 #include "ui/teamwindow/TeamResults.h"
 
+#include "core/CellOrder.h"
 #include "import/PortalTraits.h"
 #include "ui/teamwindow/ListColumns.h"
-
-#include <algorithm>
-#include <numeric>
+#include "ui/teamwindow/ListSorter.h"
+#include "ui/teamwindow/TeamOfficials.h"
 
 namespace {
 
@@ -15,12 +15,39 @@ QList<QStringList> emptyStatistics()
             {QStringLiteral("Gesamt"), QString(), QString(), QString()}};
 }
 
+// The heading and width of each column in the long set; the short set ends with `Gelb` as "Strafen".
+struct ColumnLook
+{
+    const char16_t* heading;
+    const char16_t* width;
+};
+constexpr ColumnLook kColumns[TeamResults::ColumnCount] = {
+    {u"#", u"40"},        {u"Spieler", u"270"}, {u"Positionen", u"*"}, {u"LH", u"30"},    {u"Info", u"45"},
+    {u"Spiele", u"50"},   {u"Feldtore", u"60"}, {u"Ø Tore", u"60"},    {u"7m", u"60"},    {u"7m Erfolg", u"70"},
+    {u"% Erfolg", u"60"}, {u"Gelb", u"60"},     {u"2m", u"60"},        {u"D/D+B", u"60"},
+};
+
+// The columns that sort as text; every other one by the number its cell shows.
+bool isTextColumn(int column)
+{
+    return column == TeamResults::Spieler || column == TeamResults::Positionen || column == TeamResults::Linkshaender ||
+           column == TeamResults::Info;
+}
+
 } // namespace
 
 TeamResults::TeamResults(MannschaftPtr team, QObject* parent)
     : QAbstractTableModel(parent), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>()),
       m_statistics(emptyStatistics())
 {
+    m_officials = new TeamOfficials(m_team, this);
+    m_sorted = new ListSorter(this);
+    m_sorted->setSourceModel(this);
+}
+
+QAbstractItemModel* TeamResults::officials() const
+{
+    return m_officials;
 }
 
 void TeamResults::setResults(AnalysisResults results, const ResultCells& cells)
@@ -28,8 +55,8 @@ void TeamResults::setResults(AnalysisResults results, const ResultCells& cells)
     beginResetModel();
     m_analysis = std::move(results);
     m_rows = cells.lbErgebnisse;
-    m_officials = cells.lbOffizielle;
     endResetModel();
+    m_officials->setRows(cells.lbOffizielle);
 }
 
 void TeamResults::clear()
@@ -37,8 +64,8 @@ void TeamResults::clear()
     beginResetModel();
     m_analysis = AnalysisResults();
     m_rows.clear();
-    m_officials.clear();
     endResetModel();
+    m_officials->setRows({});
 }
 
 SpielerPtr TeamResults::player(const QString& name) const
@@ -64,9 +91,10 @@ int TeamResults::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    // The three penalty columns where the portal's reports tell the kinds apart, one ("Strafen") otherwise.
+    // One penalty column ("Strafen") for a portal whose reports do not tell the kinds apart; the three otherwise, and
+    // for a team of no known portal.
     const PortalTraits* portal = PortalTraits::find(m_team->portal());
-    return portal && portal->penaltiesApart ? int(ColumnCount) : int(Gelb) + 1;
+    return portal && !portal->penaltiesApart ? int(Gelb) + 1 : int(ColumnCount);
 }
 
 QVariant TeamResults::data(const QModelIndex& index, int role) const
@@ -75,16 +103,25 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::UserRole)
         return m_rows.at(index.row()).tag;
+    const QString text = m_rows.at(index.row()).cells.value(index.column());
     if (role == Qt::DisplayRole)
-        return m_rows.at(index.row()).cells.value(index.column());
+        return text;
+    if (role == ListSorter::SortRole)
+        return isTextColumn(index.column()) ? QVariant(text) : QVariant(CellOrder::leadingNumber(text));
     return {};
 }
 
 QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    return ListColumns::lbErgebnisse(m_team->portal()).headings.value(section);
+    // The one penalty column of the short set.
+    const bool penalties = section == Gelb && section == columnCount() - 1;
+    if (role == Qt::DisplayRole)
+        return penalties ? QStringLiteral("Strafen") : QString::fromUtf16(kColumns[section].heading);
+    if (role == ListColumns::WidthRole)
+        return QString::fromUtf16(kColumns[section].width);
+    return {};
 }
 
 QString TeamResults::cell(int row, Column column) const
@@ -109,30 +146,4 @@ void TeamResults::setPlayerCell(qint64 id, Column column, const QString& text)
     m_rows[row].cells[column] = text;
     const QModelIndex changed = index(row, column);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
-}
-
-void TeamResults::setOrder(const QList<qint64>& ids)
-{
-    auto place = [&ids](const ResultCells::PlayerRow& row) {
-        const qsizetype at = ids.indexOf(row.tag);
-        return at < 0 ? ids.size() : at;
-    };
-    QList<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return place(m_rows.at(a)) < place(m_rows.at(b)); });
-    Q_EMIT layoutAboutToBeChanged();
-    QList<ResultCells::PlayerRow> rows;
-    QList<int> newRow(m_rows.size());
-    for (int row = 0; row < order.size(); ++row) {
-        rows.append(m_rows.at(order.at(row)));
-        newRow[order.at(row)] = row;
-    }
-    m_rows = rows;
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    for (const QModelIndex& index : from)
-        to.append(this->index(newRow.at(index.row()), index.column()));
-    changePersistentIndexList(from, to);
-    Q_EMIT layoutChanged();
 }

@@ -3,9 +3,11 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/SpielAufbereitung.h"
 #include "core/MannschaftObj.h"
+#include "ui/teamwindow/ListSorter.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,12 @@
 // are handed this model instead of the team window, read it by column name and write their edits into it, and the
 // team window redraws the rows that changed.
 //
-// The player rows keep the order the team window's list shows (the list reports each sort), so a reader that walks
-// the rows walks them as the user sees them.
+// The model's rows keep the order of the run. The order the user sees is `sorted()`, the proxy every player list of
+// the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
+// the lists' columns: their count, headings and widths (ListColumns::WidthRole) come from here, and from
+// `officials()` for the officials list.
+class TeamOfficials;
+
 class TeamResults : public QAbstractTableModel
 {
     Q_OBJECT
@@ -59,7 +65,10 @@ public:
     const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
     // The season record of the player called `name` as read from the portal, or none.
     SpielerPtr player(const QString& name) const;
-    const QList<QStringList>& officials() const { return m_officials; }
+    // The officials list's model: one row per official, its columns following the portal like the players'.
+    QAbstractItemModel* officials() const;
+    // The player rows in the order the team window's list shows them, a heading press away from the model's order.
+    ListSorter& sorted() const { return *m_sorted; }
 
     // The table figures of the header (games, won/drawn/lost, goals, points, place), the statistics label and the
     // statistics table ("Heim", "Auswärts", "Gesamt" with their three figures) as the team window shows them.
@@ -72,9 +81,10 @@ public:
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The cell's text; under Qt::UserRole the row's tag, the player's tSpieler id.
+    // The cell's text; under Qt::UserRole the row's tag, the player's tSpieler id; under ListSorter::SortRole the
+    // value it sorts by (a number, or the text of the text columns).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The headings of the team window's list.
+    // The headings of the team window's list, and under ListColumns::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString cell(int row, Column column) const;
     QStringList cells(int row) const { return m_rows.value(row).cells; }
@@ -86,9 +96,6 @@ public:
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
     // Writes a cell of player `id`'s row (nothing when there is none) and reports it with dataChanged.
     void setPlayerCell(qint64 id, Column column, const QString& text);
-
-    // The rows in the order of `ids` as a list shows them; rows whose id is not among them keep their order behind.
-    void setOrder(const QList<qint64>& ids);
 
     // A person's record changed outside the cells (a new photo): whoever draws it draws again.
     void personChanged(qint64 id) { Q_EMIT personEdited(id); }
@@ -103,7 +110,8 @@ private:
     MannschaftPtr m_team;
     AnalysisResults m_analysis;
     QList<ResultCells::PlayerRow> m_rows;
-    QList<QStringList> m_officials;
+    TeamOfficials* m_officials = nullptr;
+    ListSorter* m_sorted = nullptr;
     QStringList m_header;
     QString m_statistik;
     QList<QStringList> m_statistics;

@@ -29,11 +29,13 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 namespace {
@@ -45,6 +47,14 @@ SingleInstance<wStart> g_instance;
 QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& headings, const Lists::Look& look = {})
 {
     QTreeWidget* list = Lists::tree(parent, name, headings, look, new SortHeader);
+    list->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
+    return list;
+}
+
+// The same for a list whose columns come from its model.
+QTreeView* listView(QWidget* parent, const QString& name, const Lists::Look& look = {})
+{
+    QTreeView* list = Lists::view(parent, name, look, new SortHeader);
     list->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
     return list;
 }
@@ -118,8 +128,8 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
     Http::setClosesDuringWait(this);
     Layout(over);
     CreateControls();
-    connect(m_results, &TeamResults::modelReset, this, &wStart::showResults);
-    connect(m_results, &TeamResults::dataChanged, this, &wStart::showChangedRows);
+    // The lists are views of the model and follow its resets and edits by themselves; a new photo lies outside the
+    // cells.
     connect(m_results, &TeamResults::personEdited, this, [this] { m_lbErgebnisse->viewport()->update(); });
     connect(m_results, &TeamResults::chosen, this, &wStart::choosePlayer);
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
@@ -217,8 +227,8 @@ void wStart::CreateResultsArea(QWidget* content)
     // to its corner.
     m_rectAnchors = new AnchoredGeometry(m_rect, QSize(1038, 655));
 
-    // Its columns follow the portal (ListColumns, set when the list opens).
-    m_lbOffizielle = listBox(m_rect, QStringLiteral("lbOffizielle"), {}, kKeepsNoSelection);
+    // Its columns follow the portal (the model's, set when the list opens).
+    m_lbOffizielle = listView(m_rect, QStringLiteral("lbOffizielle"), kKeepsNoSelection);
     m_rectAnchors->add(m_lbOffizielle, inRect(20, 130, 331, 129), A::Left | A::Top);
 
     CreateStatistikTable();
@@ -245,8 +255,8 @@ void wStart::CreateResultsArea(QWidget* content)
     m_cnvSpiele->setTeam(m_team);
     m_rectAnchors->add(m_cnvSpiele, inRect(699, 130, 359, 129), A::Left | A::Top | A::Right);
 
-    // Its columns follow the portal (ListColumns, set when the list opens).
-    m_lbErgebnisse = listBox(m_rect, QStringLiteral("lbErgebnisse"), {});
+    // Its columns follow the portal (the model's, set when the list opens).
+    m_lbErgebnisse = listView(m_rect, QStringLiteral("lbErgebnisse"));
     m_rectAnchors->add(m_lbErgebnisse, inRect(20, 271, 1038, 514), A::Left | A::Top | A::Right | A::Bottom);
 }
 
@@ -413,35 +423,6 @@ const AnalysisResults& wStart::analysis() const
     return m_results->analysis();
 }
 
-void wStart::showResults()
-{
-    // The lists never sort by themselves (their sorters move the rows on a heading press), so every row keeps its
-    // own cells and tag while it is added.
-    m_lbErgebnisse->clear();
-    m_lbOffizielle->clear();
-    for (const QStringList& row : m_results->officials())
-        m_lbOffizielle->addTopLevelItem(new QTreeWidgetItem(row));
-    for (int row = 0; row < m_results->rowCount(); ++row) {
-        auto* item = new QTreeWidgetItem(m_results->cells(row));
-        ListRows::setRowTag(item, m_results->tag(row));
-        m_lbErgebnisse->addTopLevelItem(item);
-    }
-    // A heading pressed before keeps its order for the new rows.
-    m_sortOffizielle->sort();
-    m_sortErgebnisse->sort();
-}
-
-void wStart::showChangedRows(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        QTreeWidgetItem* item = ListRows::findRowByTag(m_lbErgebnisse, m_results->tag(row));
-        if (!item)
-            continue;
-        for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
-            item->setText(column, m_results->cell(row, TeamResults::Column(column)));
-    }
-}
-
 void wStart::showStatistik()
 {
     m_lblStatistik->setText(m_results->statistik());
@@ -452,18 +433,11 @@ void wStart::showStatistik()
     }
 }
 
-void wStart::reportOrder()
-{
-    QList<qint64> ids;
-    for (int row = 0; row < m_lbErgebnisse->topLevelItemCount(); ++row)
-        ids.append(ListRows::rowTag(m_lbErgebnisse->topLevelItem(row)));
-    m_results->setOrder(ids);
-}
-
 void wStart::choosePlayer(qint64 id)
 {
-    if (QTreeWidgetItem* row = ListRows::findRowByTag(m_lbErgebnisse, id))
-        ListRows::setSelectedRow(m_lbErgebnisse, m_lbErgebnisse->indexOfTopLevelItem(row));
+    const int row = ListRows::findRowByTag(m_lbErgebnisse, id);
+    if (row >= 0)
+        ListRows::setSelectedRow(m_lbErgebnisse, row);
 }
 
 // ---- lists and buttons --------------------------------------------------------------------------------------------
@@ -477,15 +451,17 @@ void wStart::installListBehaviour()
     });
     connect(m_lbHeader1, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader1_Change);
     connect(m_lbHeader2, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader2_Change);
-    connect(m_lbOffizielle, &QTreeWidget::itemSelectionChanged, this, &wStart::lbOffizielle_Change);
     lbOffizielle_Open();
+    connect(m_lbOffizielle->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &wStart::lbOffizielle_Change);
 
     ListSorter::keepUnsorted(m_lbStatistik);
 
     m_lbErgebnisse->setItemDelegate(new PhotoCellDelegate(
         TeamResults::Info, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
-    connect(m_lbErgebnisse, &QTreeWidget::itemSelectionChanged, this, &wStart::lbErgebnisse_Change);
     lbErgebnisse_Open();
+    connect(m_lbErgebnisse->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &wStart::lbErgebnisse_Change);
 
     connect(m_pbHeatMap, &QPushButton::clicked, this, &wStart::pbHeatMap_Action);
     connect(m_pbTextAnalyse, &QPushButton::clicked, this, &wStart::pbTextAnalyse_Action);
@@ -510,10 +486,12 @@ void wStart::lbHeader2_Change()
 
 void wStart::lbOffizielle_Open()
 {
-    m_sortOffizielle = ListSorter::install(m_lbOffizielle, {0});
+    m_sortOffizielle = new ListSorter(m_lbOffizielle);
+    m_sortOffizielle->setSourceModel(m_results->officials());
+    m_sortOffizielle->attach(m_lbOffizielle);
     m_sortOffizielle->setDirection(0, Qt::AscendingOrder);
     m_sortOffizielle->setDirection(1, Qt::DescendingOrder);
-    ListColumns::apply(m_lbOffizielle, ListColumns::lbOffizielle(m_team->portal()));
+    ListColumns::fitWidths(m_lbOffizielle);
 }
 
 void wStart::lbOffizielle_Change()
@@ -523,12 +501,10 @@ void wStart::lbOffizielle_Change()
 
 void wStart::lbErgebnisse_Open()
 {
-    ListColumns::apply(m_lbErgebnisse, ListColumns::lbErgebnisse(m_team->portal()));
-    // A heading press clears the selection first, so it never opens the player window.
-    m_sortErgebnisse = ListSorter::install(
-        m_lbErgebnisse, {TeamResults::Spieler, TeamResults::Positionen, TeamResults::Linkshaender, TeamResults::Info},
-        true);
-    connect(m_sortErgebnisse, &ListSorter::sorted, this, &wStart::reportOrder);
+    // The rows as the model's sorted proxy has them, so every window that walks them sees the user's order. A
+    // heading press clears the selection first, so it never opens the player window.
+    m_results->sorted().attach(m_lbErgebnisse, true);
+    ListColumns::fitWidths(m_lbErgebnisse);
 }
 
 void wStart::lbErgebnisse_Change()
@@ -537,7 +513,7 @@ void wStart::lbErgebnisse_Change()
         return;
     // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
     // map's list reaches the player window this way.
-    dlgSpieler* window = dlgSpieler::showFor(*m_results, *m_lbErgebnisse, m_db);
+    dlgSpieler* window = dlgSpieler::showFor(*m_results, *m_lbErgebnisse->selectionModel(), *this, m_db);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
 }
 
@@ -570,8 +546,7 @@ QList<QImage> wStart::photosOf(qint64 id) const
 
 bool wStart::GetHeaders()
 {
-    m_lbErgebnisse->clear();
-    m_lbOffizielle->clear();
+    m_results->clear();
     m_results->setStatistik(QString(), {});
     m_lblStatistik->clear();
     m_lblStatistik->hide();

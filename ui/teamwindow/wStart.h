@@ -22,6 +22,7 @@ class QModelIndex;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class QTreeView;
 class QTreeWidget;
 class ListSorter;
 class ProgressWheel;
@@ -51,12 +52,12 @@ public:
     // Controls, named as the window's design names them.
     QTreeWidget* lbHeader1() const { return m_lbHeader1; }
     QTreeWidget* lbHeader2() const { return m_lbHeader2; }
-    QTreeWidget* lbOffizielle() const { return m_lbOffizielle; }
+    QTreeView* lbOffizielle() const { return m_lbOffizielle; }
     QTableWidget* lbStatistik() const { return m_lbStatistik; }
     QPushButton* pbTextAnalyse() const { return m_pbTextAnalyse; }
     QPushButton* pbHeatMap() const { return m_pbHeatMap; }
     QLabel* lblStatistik() const { return m_lblStatistik; }
-    QTreeWidget* lbErgebnisse() const { return m_lbErgebnisse; }
+    QTreeView* lbErgebnisse() const { return m_lbErgebnisse; }
 
     // The team this window shows, and the main thread's connection it works on; the windows it opens get both.
     MannschaftPtr team() const { return m_team; }
@@ -121,12 +122,7 @@ private:
     void installListBehaviour();
     QList<QImage> photosOf(qint64 id) const;
     void playerWindowClosed();
-    // The lists drawn anew from the model, and the rows whose cells changed.
-    void showResults();
-    void showChangedRows(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void showStatistik();
-    // The player list's rows in the order shown, handed to the model after every sort.
-    void reportOrder();
     void choosePlayer(qint64 id);
 
     MannschaftPtr m_team;
@@ -141,13 +137,13 @@ private:
     ProgressWheel* m_pgwheel = nullptr;
     QLabel* m_lblStatus = nullptr;
     QFrame* m_rect = nullptr;
-    QTreeWidget* m_lbOffizielle = nullptr;
+    QTreeView* m_lbOffizielle = nullptr;
     QTableWidget* m_lbStatistik = nullptr;
     QPushButton* m_pbTextAnalyse = nullptr;
     QPushButton* m_pbHeatMap = nullptr;
     QLabel* m_lblStatistik = nullptr;
     WinLossChart* m_cnvSpiele = nullptr;
-    QTreeWidget* m_lbErgebnisse = nullptr;
+    QTreeView* m_lbErgebnisse = nullptr;
     QLabel* m_lblOffline = nullptr;
     bool m_opened = false;
     // The header import waits for its pages in a nested event loop; a close that arrives then is held back until the
@@ -157,7 +153,6 @@ private:
     // Set by a close during the header import: the pending page request is aborted and the import ends early.
     Http::CancelFlag m_importCancel = std::make_shared<std::atomic_bool>(false);
     ListSorter* m_sortOffizielle = nullptr;
-    ListSorter* m_sortErgebnisse = nullptr;
 
     QTimer* m_timerAnalyse = nullptr;
     AnalysisRun* m_thAnalyse = nullptr;

@@ -1,0 +1,82 @@
+#include "ui/teamwindow/TeamOfficials.h"
+
+#include "core/CellOrder.h"
+#include "import/PortalTraits.h"
+#include "ui/teamwindow/ListColumns.h"
+#include "ui/teamwindow/ListSorter.h"
+
+TeamOfficials::TeamOfficials(MannschaftPtr team, QObject* parent) : QAbstractTableModel(parent), m_team(std::move(team))
+{
+}
+
+bool TeamOfficials::shortSet() const
+{
+    const PortalTraits* traits = PortalTraits::find(m_team->portal());
+    return traits && !traits->penaltiesApart;
+}
+
+void TeamOfficials::setRows(const QList<QStringList>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int TeamOfficials::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TeamOfficials::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    // The one "Strafen" column ends the short set.
+    return shortSet() ? int(Gelb) + 1 : int(ColumnCount);
+}
+
+QVariant TeamOfficials::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const QString text = m_rows.at(index.row()).value(index.column());
+    if (role == Qt::DisplayRole)
+        return text;
+    if (role == ListSorter::SortRole)
+        return index.column() == Offizielle ? QVariant(text) : QVariant(CellOrder::leadingNumber(text));
+    return {};
+}
+
+QVariant TeamOfficials::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const bool penalties = shortSet() && section == Gelb;
+    if (role == Qt::DisplayRole) {
+        if (penalties)
+            return QStringLiteral("Strafen");
+        switch (Column(section)) {
+        case Offizielle:
+            return QStringLiteral("Offizielle");
+        case Spiele:
+            return QStringLiteral("Spiele");
+        case Gelb:
+            return QStringLiteral("Gelb");
+        case ZweiMinuten:
+            return QStringLiteral("2m");
+        case Disqualifikation:
+            return QStringLiteral("D");
+        case ColumnCount:
+            break;
+        }
+        return {};
+    }
+    if (role == ListColumns::WidthRole) {
+        if (section == Offizielle)
+            return QStringLiteral("*");
+        if (section == Spiele)
+            return QStringLiteral("50");
+        return penalties ? QStringLiteral("60") : QStringLiteral("40");
+    }
+    return {};
+}
