@@ -69,10 +69,10 @@ QTreeView* view(QWidget* parent, const QString& name, const Look& look, QHeaderV
     return list;
 }
 
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows, const Look& look)
+namespace {
+
+void setUpTable(QTableView* table, const QString& name, const Look& look)
 {
-    auto* table = new QTableWidget(rows, int(headings.size()), parent);
-    table->setHorizontalHeaderLabels(headings);
     table->verticalHeader()->hide();
     table->setShowGrid(true);
     table->setGridStyle(Qt::SolidLine);
@@ -81,6 +81,22 @@ QTableWidget* table(QWidget* parent, const QString& name, const QStringList& hea
     header->setSectionsMovable(false);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
+}
+
+} // namespace
+
+QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows, const Look& look)
+{
+    auto* table = new QTableWidget(rows, int(headings.size()), parent);
+    table->setHorizontalHeaderLabels(headings);
+    setUpTable(table, name, look);
+    return table;
+}
+
+QTableView* tableView(QWidget* parent, const QString& name, const Look& look)
+{
+    auto* table = new QTableView(parent);
+    setUpTable(table, name, look);
     return table;
 }
 

@@ -4,6 +4,7 @@
 
 class QHeaderView;
 class QListWidget;
+class QTableView;
 class QTableWidget;
 class QTreeView;
 class QTreeWidget;
@@ -37,6 +38,9 @@ QTreeView* view(QWidget* parent, const QString& name, const Look& look = {}, QHe
 // A table of `rows` rows under the given headings, without row headings; its headings do not react to clicks.
 QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows = 0,
                     const Look& look = {});
+
+// The same table as a view for a model of its own: its columns and headings come from the model it is given.
+QTableView* tableView(QWidget* parent, const QString& name, const Look& look = {});
 
 // A list of one-line rows of equal height.
 QListWidget* list(QWidget* parent, const QString& name, const Look& look = {});

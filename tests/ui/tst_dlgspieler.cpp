@@ -80,19 +80,21 @@ private:
     QString m_path;
 };
 
-QStringList rowTexts(const QTableWidget* table, int row)
+QStringList rowTexts(const QAbstractItemView* table, int row)
 {
     QStringList out;
-    for (int column = 0; column < table->columnCount(); ++column)
-        out.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+    const QAbstractItemModel* model = table->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        out.append(model->index(row, column).data().toString());
     return out;
 }
 
-QStringList headings(const QTableWidget* table)
+QStringList headings(const QAbstractItemView* table)
 {
     QStringList out;
-    for (int column = 0; column < table->columnCount(); ++column)
-        out.append(table->horizontalHeaderItem(column)->text());
+    const QAbstractItemModel* model = table->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        out.append(model->headerData(column, Qt::Horizontal).toString());
     return out;
 }
 
@@ -770,7 +772,7 @@ void TestDlgSpieler::gamesListOpensReports()
     QVERIFY(open(o, 0, portal));
     dlgSpieler* w = o.w;
     QCOMPARE(headings(w->lbSp()), statistics);
-    QCOMPARE(w->lbSp()->rowCount(), 1);
+    QCOMPARE(w->lbSp()->model()->rowCount(), 1);
     QCOMPARE(rowTexts(w->lbSp(), 0).first(), "3");
     QCOMPARE(w->lb()->rowCount(), 3);
     QCOMPARE(w->lb()->item(0, 3)->foreground().color(), QColor(0x00, 0x64, 0x00));

@@ -207,11 +207,8 @@ DossierText::Figures dlgTextanalyse::figures() const
     DossierText::Figures result;
     if (!m_results)
         return result;
-    const QStringList& header = m_results->header();
-    if (!header.isEmpty()) {
-        for (int column = 0; column < 5; ++column)
-            result.header.append(header.value(column));
-    }
+    // The header row as shown; a figure it lacks reads as empty in the export.
+    result.header = m_results->header();
     result.statistik = m_results->statistik();
     result.statistics = m_results->statistics();
     return result;

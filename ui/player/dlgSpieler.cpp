@@ -5,7 +5,6 @@
 #include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
-#include "import/PortalTraits.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/BrowserLinks.h"
 #include "ui/Dialogs.h"
@@ -14,6 +13,7 @@
 #include "ui/SpellHighlighter.h"
 #include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
+#include "ui/player/PlayerFigures.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/TeamResults.h"
 
@@ -261,18 +261,12 @@ void dlgSpieler::CreateGamesList(QWidget* content)
 void dlgSpieler::CreateFigures(QWidget* content)
 {
     using A = AnchoredGeometry;
-    const Portal portal = results() ? results()->team()->portal() : Portal::None;
-    m_lbSp = table(content, QStringLiteral("lbSp"),
-                   {QStringLiteral("Spiele"), QStringLiteral("Feldtore"), QStringLiteral("Ø Tore"),
-                    QStringLiteral("7m"), QStringLiteral("7m Erfolg"), QStringLiteral("% Erfolg"),
-                    QStringLiteral("Gelb"), QStringLiteral("2m"), QStringLiteral("D/D+B")},
-                   {.takesFocus = false, .scrolls = false});
-    // lbSp_Open: the columns follow the portal once, for the window's life.
-    const PortalTraits* traits = PortalTraits::find(portal);
-    if (traits && !traits->penaltiesApart) {
-        m_lbSp->setColumnCount(7);
-        m_lbSp->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Strafen")));
-    }
+    m_lbSp = Lists::tableView(content, QStringLiteral("lbSp"), {.takesFocus = false, .scrolls = false});
+    m_lbSp->setWordWrap(false);
+    // The shown player's row of the results, from their first figure on: the columns follow the portal.
+    m_figures = new PlayerFigures(m_lbSp);
+    m_figures->setSourceModel(results());
+    m_lbSp->setModel(m_figures);
     m_lbSp->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Heading and row share the 37 pixels of the design.
     m_lbSp->horizontalHeader()->setFixedHeight(18);
@@ -530,17 +524,7 @@ void dlgSpieler::loadRow(int r)
     m_tTrikot->setText(shown.playerCell(id, TeamResults::Trikot));
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
-    m_lbSp->setRowCount(0);
-    const PortalTraits* traits = PortalTraits::find(shown.team()->portal());
-    const int cells = !traits ? 0 : traits->penaltiesApart ? 9 : 7;
-    if (cells > 0) {
-        m_lbSp->setRowCount(1);
-        for (int k = 0; k < cells && k < m_lbSp->columnCount(); ++k) {
-            auto* item = new QTableWidgetItem(shown.playerCell(id, TeamResults::Column(TeamResults::kFirstFigure + k)));
-            item->setTextAlignment(Qt::AlignCenter);
-            m_lbSp->setItem(0, k, item);
-        }
-    }
+    m_figures->setPlayer(id);
 
     DBLoadDaten();
 

@@ -16,7 +16,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class PlayerFigures;
 class QTextEdit;
 class QToolButton;
 class StoreNotice;
@@ -50,7 +52,7 @@ public:
 
     // Controls, named as the window's design names them.
     QTableWidget* lb() const { return m_lb; }
-    QTableWidget* lbSp() const { return m_lbSp; }
+    QTableView* lbSp() const { return m_lbSp; }
     QCheckBox* cbPos(int index) const { return m_cbPos.value(index); }
     QCheckBox* cbLinkshaender() const { return m_cbLinkshaender; }
     QTextEdit* taBemerkung() const { return m_taBemerkung; }
@@ -145,7 +147,8 @@ private:
 
     AnchoredGeometry* m_anchors = nullptr;
     QTableWidget* m_lb = nullptr;
-    QTableWidget* m_lbSp = nullptr;
+    QTableView* m_lbSp = nullptr;
+    PlayerFigures* m_figures = nullptr;
     QList<QCheckBox*> m_cbPos;
     QCheckBox* m_cbLinkshaender = nullptr;
     QTextEdit* m_taBemerkung = nullptr;
