@@ -20,6 +20,15 @@
 
 extern char** environ;
 
+// GCC names its sanitizers by macros, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KB_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KB_SANITIZED 1
+#endif
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -105,7 +114,7 @@ bool PdfReaderProcess::start()
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifndef KB_SANITIZED
     // What a dying reader prints (an abort's message) is no message of the program's; a sanitizer's report is kept.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 #endif

@@ -15,8 +15,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+// GCC names its sanitizers by macros, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KB_PDFREADER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KB_PDFREADER_SANITIZED 1
+#endif
+#endif
+
+#ifdef KB_PDFREADER_SANITIZED
 // The sanitizers reserve terabytes of address space for their shadow memory, so no address-space limit can be set
 // under them; their own limit of resident memory stands in for it.
 extern "C" const char* __asan_default_options()

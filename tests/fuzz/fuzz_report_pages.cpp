@@ -7,11 +7,13 @@
 // Input: one selector byte, then the Content-Type header of the answer up to the first NUL byte, then the body.
 // Selector: the portal is its low four bits % 3 (SIS-Handball, Handball4All, nuLiga); with bit 0x10 the team's season
 // is the one whose SIS-Handball names are looked up among the stored persons. A Handball4All body that is a PDF is the
-// report as the portal publishes it and goes through the program's own converter first (reportPage).
+// report as the portal publishes it and goes through the program's own converter first (reportPage), in the reader
+// program (kaderblick-pdfreader, built here with the same sanitizers) as in the program.
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
 #include "import/H4aReportPdf.h"
 #include "import/PageCharset.h"
+#include "import/PdfReaderProcess.h"
 #include "import/ReportReader.h"
 
 #include <QByteArray>
@@ -32,7 +34,9 @@ constexpr qint64 kTeamId = 7;
 QString reportPage(Portal portal, const QByteArray& contentType, const QByteArray& body)
 {
     if (portal == Portal::H4a && body.startsWith("%PDF-")) {
-        const H4aReportPdf::Converted converted = H4aReportPdf::convert(body);
+        // Read as the program reads it: in the reader program under its limits, so a PDF that inflates to
+        // gigabytes or keeps poppler busy for minutes is a report that cannot be read, not a finding.
+        const H4aReportPdf::Converted converted = PdfReaderProcess::convertOnThisThread(body);
         // Either a page or the one failure text, never both and never neither.
         if (converted.error.isEmpty() ? converted.page.isEmpty()
                                       : !converted.page.isEmpty() || converted.error != H4aReportPdf::unreadable())
@@ -86,6 +90,14 @@ void checkPersons(const ReadPersons& read)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // A report takes the reader program a few milliseconds, under the sanitizers some tens; the usual deadline of
+    // seconds would let the mutants of a hostile PDF take the fuzzer's whole time.
+    PdfReaderProcess::setDeadlineOverride(500);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
