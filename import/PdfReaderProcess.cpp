@@ -78,7 +78,8 @@ QString PdfReaderProcess::program()
         if (!programOverride().isEmpty())
             return programOverride();
     }
-    const QString beside = besideProgram();
+    // Looked up once: the application's path is cached by Qt on first use, which is no race only once.
+    static const QString beside = besideProgram();
     if (!beside.isEmpty() && QFileInfo(beside).isExecutable())
         return beside;
 #ifdef KB_PDFREADER_BUILT
