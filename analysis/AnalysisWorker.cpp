@@ -9,6 +9,7 @@
 #include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
+#include "import/PersonNames.h"
 #include "import/PortalAddress.h"
 #include "import/PortalTraits.h"
 #include "import/ReportSource.h"
@@ -314,8 +315,8 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         if (!teams)
             return std::nullopt;
         if (teams->size() >= 2) {
-            game.MannschaftHeim = teams->at(0);
-            game.MannschaftGast = teams->at(1);
+            game.MannschaftHeim = PersonNames::cleaned(teams->at(0));
+            game.MannschaftGast = PersonNames::cleaned(teams->at(1));
         }
         // The answer to a report's key may be another game's report (a portal's mix-up, or anything on the way):
         // stored, it would add a strange game, count one of the team's games twice, or take the opponent's persons

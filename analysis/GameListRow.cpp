@@ -1,6 +1,7 @@
 #include "analysis/GameListRow.h"
 
 #include "core/MyFunctions.h"
+#include "import/PersonNames.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -35,7 +36,7 @@ QString cellText(const QString& html)
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    return text.simplified();
+    return PersonNames::cleaned(text);
 }
 
 bool namesTeam(const QString& cell)

@@ -212,7 +212,12 @@ std::optional<H4aReport::Side> side(const QList<Line>& lines, qsizetype teamLine
     qsizetype i = teamLine + 1;
     double headerBottom = 0;
     int headerPage = -1;
-    for (; i < lines.size() && !ends(lines.at(i)); ++i) {
+    // The next list's label stands left of the name column, where the numbers stand; a name is printed in the name
+    // column, so a word of it ("Gast:") never ends the list.
+    const auto endsHere = [&](const Line& line) {
+        return ends(line) && (!columns || line.words.first().centre() < columns->nameLeft);
+    };
+    for (; i < lines.size() && !endsHere(lines.at(i)); ++i) {
         const Line& line = lines.at(i);
         if (isHeaderLine(line)) {
             // A list that runs over a page break may repeat its header there; its columns count from then on.
@@ -378,6 +383,24 @@ QString plain(QString text)
     return text.replace(u'<', u'\u2039');
 }
 
+// A name on the page, whose rule sets cut the lists at marks ("Heim:", "Gast:", "Handball4all AG", "---") and whose
+// person reading ends a name at its first word that starts with a digit. Each word of the name starts with a word
+// joiner, and one stands before every ":" and between two "-": invisible format characters that the name cleaning
+// (PersonNames::cleaned) removes again. So no word of a name ("2,", "12:30") is taken for a figure and no mark forms
+// inside a name: the name column stays a name.
+QString nameText(const QString& name)
+{
+    const QString joiner(QChar(0x2060));
+    QStringList words = plain(name).split(u' ', Qt::SkipEmptyParts);
+    for (QString& word : words) {
+        word.replace(u':', joiner + u':');
+        while (word.contains(QStringLiteral("--")))
+            word.replace(QStringLiteral("--"), u'-' + joiner + u'-');
+        word.prepend(joiner);
+    }
+    return words.join(u' ');
+}
+
 QString sideText(const QString& label, const H4aReport::Side& side)
 {
     QString text =
@@ -387,7 +410,7 @@ QString sideText(const QString& label, const H4aReport::Side& side)
         // An official's letter with no name is an empty seat on the bench, no person.
         if (p.name.trimmed().isEmpty())
             continue;
-        QString row = p.jersey + u' ' + plain(p.name);
+        QString row = p.jersey + u' ' + nameText(p.name);
         if (p.goals > 0)
             row += u' ' + QString::number(p.goals);
         if (!p.sevenMetres.isEmpty())

@@ -5,6 +5,13 @@
 // Names of persons as the reports write them.
 namespace PersonNames {
 
+// A name as text to keep and compare, whatever the page held around its letters: control characters (ESC, BEL, a
+// line feed) and invisible format characters (byte-order mark, zero-width space, right-to-left mark, direction
+// overrides: Unicode categories Cc and Cf) are removed, white space of every kind becomes one blank, the letters are
+// composed (NFC, so "a" with a combining diaeresis is "ä"), and the name is trimmed. A name that looks like another
+// one is then the same text, so one person stays one person. Team names are cleaned the same way.
+QString cleaned(const QString& name);
+
 // Whether a name stands for a person whose name is not published ("N.N.", "N.N. N.N.", "N. N., N. N.").
 bool isPlaceholder(const QString& name);
 

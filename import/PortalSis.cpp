@@ -7,6 +7,7 @@
 #include "import/ReportReader.h"
 #include "import/ReportSource.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -76,6 +77,22 @@ QStringList cutPersons(ReportKind, const QString& raw)
 {
     // Line ends stay: they separate the cells of a row. The first block is the table's heading row.
     QString text = RawData::withoutName(raw, QStringLiteral("Spieler"));
+    // A line end inside a cell (a name with a line feed in it) is no cell's end: the cells after it keep their
+    // places, and the name stays a name.
+    static const QRegularExpression cell(QStringLiteral("<td>(.*?)</td>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QString joined;
+    qsizetype from = 0;
+    for (auto it = cell.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        joined += QStringView(text).mid(from, match.capturedStart() - from);
+        QString inner = match.captured(1);
+        inner.replace(u'\r', u' ').replace(u'\n', u' ');
+        joined += QStringLiteral("<td>") + inner + QStringLiteral("</td>");
+        from = match.capturedEnd();
+    }
+    joined += QStringView(text).mid(from);
+    text = joined;
     text.remove(QStringLiteral("<td>"));
     text.remove(QStringLiteral("</td>"));
     return ReportCutter::blocksBetween(text, 1, 1);

@@ -153,7 +153,7 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     if (player)
         ++read.players;
 
-    QString name = cell(2);
+    QString name = PersonNames::cleaned(cell(2));
     if (!name.isEmpty()) {
         // In that season the reports wrote a first name and the surname's initial ("Anna B."); the stored full name
         // of the one person of the team who fits takes its place. Too short a name carries no initial.
@@ -264,7 +264,7 @@ ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
         }
         words.append(word);
     }
-    const QString name = PersonNames::withPlaceholderJersey(words.join(u' '), person->Trikot);
+    const QString name = PersonNames::withPlaceholderJersey(PersonNames::cleaned(words.join(u' ')), person->Trikot);
     if (!name.trimmed().isEmpty())
         person->Name = (player ? playerPrefix : officialPrefix) + name;
     if (figures < 0)
@@ -335,10 +335,11 @@ ReadPersons ReportReader::GetSpielerDataNuliga(const QStringList& texts)
 
         // The person named in this piece; its figures come with the next piece.
         QString named;
-        const bool namesSomeone = !fields.at(1).trimmed().isEmpty();
+        const QString name = PersonNames::cleaned(fields.at(1));
+        const bool namesSomeone = !name.isEmpty();
         if (namesSomeone) {
             auto person = std::make_shared<SpielerObj>();
-            person->Name = (player ? playerPrefix : officialPrefix) + fields.at(1);
+            person->Name = (player ? playerPrefix : officialPrefix) + name;
             person->Rolle = player ? playerRole : officialRole;
             person->Trikot = fields.at(0);
             const QString key = person->Name.toCaseFolded();

@@ -66,6 +66,8 @@ private slots:
     void missingReportDoesNotStopSeason();
     void reportOfAnotherGame_data();
     void reportOfAnotherGame();
+    void hostileNames_data();
+    void hostileNames();
     void everyReportFailing_data();
     void everyReportFailing();
     void unreadablePersonsLeaveGameUnlinked();
@@ -454,6 +456,73 @@ void TestAnalysisRun::reportOfAnotherGame()
     QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
+}
+
+void TestAnalysisRun::hostileNames_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QString>("name");
+    // The season record: games, goals, warnings, 2-minute suspensions, disqualifications.
+    QTest::addColumn<QString>("figures");
+
+    // Seven players of the first game whose names hold a report's marks or characters that are no letters, each
+    // with one goal and one suspension; the two fixture players written with invisible characters or a combining
+    // umlaut in some games stay one person each with all their games.
+    const QList<QPair<QString, QString>> sis = {
+        {"Tim Gast: Ößwald", "1 1 0/1/0"}, {"Paul Heim: Vöge", "1 1 0/1/0"}, {"12:30 Finn Rühl", "1 1 0/1/0"},
+        {"Malte Kühn 2", "1 1 0/1/0"},     {"Emil Löffler", "1 1 0/1/0"},    {"Kai Hübner", "1 1 0/1/0"},
+        {"Nils Zöllner", "1 1 0/1/0"},     {"Jonas Müller", "3 18 1/0/0"},   {"Lukas Schäfer", "2 9 0/3/0"}};
+    for (const auto& [name, figures] : sis)
+        QTest::newRow(qPrintable("SIS-Handball: " + name)) << PortalSim::Sis << name << figures;
+    const QList<QPair<QString, QString>> h4a = {
+        {"Gast: Ößwald, Tim", "1 1 0/1/0"}, {"Heim: Vöge, Paul", "1 1 0/1/0"}, {"Rühl, 12:30 Finn", "1 1 0/1/0"},
+        {"Kühn 2, Malte", "1 1 0/1/0"},     {"Löffler, Emil", "1 1 0/1/0"},    {"Hübner, Kai", "1 1 0/1/0"},
+        {"Zöllner, Nils", "1 1 0/1/0"},     {"Müller, Jonas", "3 18 1/0/0"},   {"Schäfer, Lukas", "2 9 0/3/0"}};
+    for (const auto& [name, figures] : h4a)
+        QTest::newRow(qPrintable("Handball4All PDF: " + name)) << PortalSim::H4a << name << figures;
+}
+
+void TestAnalysisRun::hostileNames()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QString, name);
+    QFETCH(QString, figures);
+
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{portal};
+    PortalSim sim({"--fixture", "--hostile-names"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+    const AnalysisResults& results = run.results();
+    QCOMPARE(results.ErrorMsg, QString());
+    QCOMPARE(results.unreadReports, QStringList());
+    // The lists end where they end: every game with its players, the seven named ones in the first.
+    QCOMPARE(results.arrSpielAnzSpieler, (QList<qint64>{9, 1, 2}));
+    QCOMPARE(results.arrResult, (QList<double>{1, 1, -1}));
+
+    QStringList names;
+    QString found;
+    for (const SpielerPtr& p : results.dSpieler.values()) {
+        names.append(p->Name.mid(2));
+        if (p->Name.mid(2) == name)
+            found = QStringLiteral("%1 %2 %3/%4/%5")
+                        .arg(p->AnzSpiele)
+                        .arg(p->Tore)
+                        .arg(p->Verwarnung)
+                        .arg(p->ZweiMinuten)
+                        .arg(p->Disqualifikation);
+    }
+    QVERIFY2(names.contains(name), qPrintable(names.join(" | ")));
+    QCOMPARE(found, figures);
+    // One person each: seven named ones, the fixture's two players and its official.
+    QCOMPARE(names.size(), 10);
+    QCOMPARE(fixture.count("tSpieler"), 10);
+    Statement stored = fixture.db().prepare("SELECT COUNT(*) AS n FROM `tSpieler` WHERE `Name`=?");
+    stored.bind(1, name);
+    QVERIFY(stored.next());
+    QCOMPARE(stored.integer("n"), 1);
 }
 
 void TestAnalysisRun::everyReportFailing_data()

@@ -109,6 +109,10 @@ void TestPersonReaders::sis_data()
     QTest::newRow("positions cell of seven flags is taken")
         << QStringList{"", "7", "Al", "0100001", "", "", "", "", ""}
         << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0|0100001|0100001" << qint64(1);
+    // What a page may hold around a name's letters is no part of it: the same person as "Anna Alpha".
+    QTest::newRow("invisible and control characters in the name")
+        << QStringList{"", "7", "\ufeffAnna\u200b \u202eAlpha\u0007\u200f", "", "1", "", "", "", ""}
+        << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("short row reads missing cells as empty")
         << QStringList{"", "7", "Al"} << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
 }
@@ -281,9 +285,12 @@ void TestPersonReaders::h4a_data()
     QTest::newRow("name word with leading digit ends the name")
         << "0 7 Anna 2te 4"
         << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("double blank is an empty word")
-        << "0 7 Anna  Alpha 1"
-        << "S|Anna  Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    // Blanks inside a name collapse to one, so "Anna  Alpha" and "Anna Alpha" stay one person.
+    QTest::newRow("double blank is one blank") << "0 7 Anna  Alpha 1"
+                                               << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("invisible and control characters in the name")
+        << "0 7 \ufeffAnna\u200b \u202eAl\u001bpha\u0007 1"
+        << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("unclassified token passed over") << "0 7 Anna 4 x3 ,"
                                                     << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("official") << "0 A Tom Trainer 10:00"
@@ -377,8 +384,12 @@ void TestPersonReaders::nuliga_data()
     QTest::newRow("empty list") << QStringList{} << QStringList{} << qint64(0);
     QTest::newRow("first piece without digit is jersey 0")
         << QStringList{"AGamma"} << QStringList{"S|AGamma|0|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
-    QTest::newRow("name untrimmed") << QStringList{"7 Alpha"}
-                                    << QStringList{"S| Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    QTest::newRow("name trimmed") << QStringList{"7 Alpha"}
+                                  << QStringList{"S|Alpha|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    // A name that only looks like another one is the other one: one person, his later figures.
+    QTest::newRow("a name written with invisible characters is one person")
+        << QStringList{"12Beta--313\ufeffBe\u200bta\u200f--4"}
+        << QStringList{"S|Beta|13|Spieler|T4|7m0/0|0/0/0|id0||0000000"} << qint64(1);
     QTest::newRow("out of order jersey gives an official")
         << QStringList{"12Beta--9Delta--1"}
         << QStringList{"S|Beta|12|Spieler|T9|7m0/0|0/0/0|id0||0000000",

@@ -37,6 +37,32 @@ double widthOf(const QString& text, double size)
     return units * size / 1000;
 }
 
+// Characters a name may hold that WinAnsi has no code for, each drawn with a code WinAnsi leaves free; the fonts'
+// ToUnicode map gives a reader the character back. Control characters keep their own codes, mapped to themselves.
+struct Extra
+{
+    char16_t unicode;
+    char code;
+};
+constexpr Extra kExtras[] = {{0x202E, '\x81'}, {0x200B, '\x8D'}, {0xFEFF, '\x8F'}, {0x200F, '\x90'}, {0x0308, '\x9D'}};
+
+QByteArray toUnicodeMap()
+{
+    QByteArray ranges;
+    int count = 0;
+    const auto hex = [](int value, int digits) { return QByteArray::number(value, 16).rightJustified(digits, '0'); };
+    for (int c = 1; c < 0x20; ++c, ++count)
+        ranges += '<' + hex(c, 2) + "> <" + hex(c, 4) + ">\n";
+    for (const Extra& e : kExtras) {
+        ranges += '<' + hex(quint8(e.code), 2) + "> <" + hex(e.unicode, 4) + ">\n";
+        ++count;
+    }
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CMapName /Adobe-Identity-UCS def\n"
+           "/CMapType 2 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
+           QByteArray::number(count) + " beginbfchar\n" + ranges +
+           "endbfchar\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
 // A PDF written by hand: text in Helvetica and Helvetica-Bold (WinAnsi), one content stream per page.
 class Sheet
 {
@@ -72,15 +98,18 @@ public:
             offsets.append(out.size());
             out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
         };
-        const int first = 5; // catalog, pages, two fonts, info; then page and content in turn
+        const int first = 6; // catalog, pages, two fonts, info, the fonts' ToUnicode map; then page and content
         QByteArray kids;
         for (int p = 0; p < m_pages.size(); ++p)
             kids += QByteArray::number(first + 1 + 2 * p) + " 0 R ";
         object("<< /Type /Catalog /Pages 2 0 R >>");
         object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(m_pages.size()) + " >>");
-        object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-        object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+        object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 6 0 R >>");
+        object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding /ToUnicode 6 0 R "
+               ">>");
         object("<< /Author (spo.handball4all.de) /Producer (FPDF 1.7) >>");
+        const QByteArray map = toUnicodeMap();
+        object("<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map + "endstream");
         for (int p = 0; p < m_pages.size(); ++p) {
             object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Resources << /Font << /F1 3 0 R "
                    "/F2 4 0 R >> >> /Contents " +
@@ -110,7 +139,10 @@ private:
         QByteArray out;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            const char byte = u < 256 ? char(u) : '?';
+            char byte = u < 256 ? char(u) : '?';
+            for (const Extra& e : kExtras)
+                if (e.unicode == u)
+                    byte = e.code;
             if (byte == '(' || byte == ')' || byte == '\\')
                 out += '\\';
             out += byte;

@@ -114,6 +114,12 @@ void PortalSite::useFixture()
     m_nuliga = std::make_unique<SimLeague>(SimLeague::fixture(SimLeague::Nuliga));
 }
 
+void PortalSite::useHostileNames()
+{
+    m_sis->makeNamesHostile();
+    m_h4a->makeNamesHostile();
+}
+
 const SimLeague& PortalSite::league(SimLeague::Portal portal) const
 {
     switch (portal) {

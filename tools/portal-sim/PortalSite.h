@@ -43,6 +43,9 @@ public:
     void setPagesDir(const QString& dir) { m_pagesDir = dir; }
     // Serves the hand-made fixture season (SimLeague::fixture) of each portal instead of the generated leagues.
     void useFixture();
+    // Hostile names in the first team of the SIS-Handball and Handball4All leagues (SimLeague::makeNamesHostile).
+    // nuLiga's person text runs names and figures together, and its reader cannot tell them apart.
+    void useHostileNames();
     void setPublishedVersion(const QString& version) { m_version = version; }
     // The rule-set file the maker's web service publishes instead of the built-in rule sets.
     void setPublishedRules(const QByteArray& file) { m_rules = file; }

@@ -572,3 +572,70 @@ SimLeague SimLeague::withTeamsRenamed(int game, bool swapSides) const
     copy.m_teams[g.guest].name = guestName;
     return copy;
 }
+
+void SimLeague::makeNamesHostile()
+{
+    Team& team = m_teams[0];
+    const auto name = [this](const QString& given, const QString& family) {
+        return m_portal == Sis ? given + u' ' + family : family + QStringLiteral(", ") + given;
+    };
+    QList<int> played;
+    for (int index : gamesOf(0))
+        if (m_games.at(index).played)
+            played.append(index);
+    if (played.isEmpty() || team.squad.size() < 2)
+        return;
+    const auto ownLines = [this](int index) -> QList<Line>& {
+        Game& g = m_games[index];
+        return g.home == 0 ? g.homeLines : g.guestLines;
+    };
+
+    QSet<QString> jerseys;
+    for (const Person& p : std::as_const(team.squad))
+        jerseys.insert(p.jersey);
+    const QList<QPair<QString, QString>> hostile = {
+        {QStringLiteral("Tim"), QStringLiteral("Gast: Ößwald")},
+        {QStringLiteral("Paul"), QStringLiteral("Heim: Vöge")},
+        {QStringLiteral("12:30 Finn"), QStringLiteral("Rühl")},
+        {QStringLiteral("Malte"), QStringLiteral("Kühn 2")},
+        {QStringLiteral("Emil\u0007"), QStringLiteral("Lö\u001bffler")},
+        {QStringLiteral("Kai"), QStringLiteral("\u202eHübner")},
+        {QStringLiteral("Nils\n"), QStringLiteral("Zöllner")},
+    };
+    int minute = 41;
+    for (const auto& [given, family] : hostile) {
+        Person p;
+        p.name = name(given, family);
+        for (int free = 99; free > 0; --free) {
+            if (!jerseys.contains(QString::number(free))) {
+                p.jersey = QString::number(free);
+                jerseys.insert(p.jersey);
+                break;
+            }
+        }
+        Line line;
+        line.person = int(team.squad.size());
+        line.goals = 1;
+        line.twoMinutes = 1;
+        line.times = {QStringLiteral("%1:00").arg(minute++)};
+        team.squad.append(p);
+        ownLines(played.first()).append(line);
+    }
+
+    // The same persons again, written with characters that do not show.
+    const auto disguise = [&](int person, int game, const QString& shown) {
+        if (game >= played.size())
+            return;
+        Person twin = team.squad.at(person);
+        twin.name = shown;
+        const int at = int(team.squad.size());
+        team.squad.append(twin);
+        for (Line& line : ownLines(played.at(game)))
+            if (line.person == person)
+                line.person = at;
+    };
+    const QString first = team.squad.at(0).name;
+    disguise(0, 1, QStringLiteral("\ufeff") + first);
+    disguise(0, 2, first.left(1) + QStringLiteral("\u200b") + first.mid(1) + QStringLiteral("\u200f"));
+    disguise(1, 2, team.squad.at(1).name.normalized(QString::NormalizationForm_D));
+}

@@ -127,6 +127,15 @@ public:
     // take the names of the first two clubs that do not play in the game.
     SimLeague withTeamsRenamed(int game, bool swapSides) const;
 
+    // Hostile names in the first team, as a portal (or anything on the way) may serve them. Seven players join its
+    // squad with names that hold the marks of a report's layout ("Gast:", "Heim:", a time, a word "2,") or
+    // characters that are no letters (escape, bell, a right-to-left override, a line feed), and play its first played
+    // game with one goal and one 2-minute suspension each. The first squad player is written with invisible characters
+    // (a byte-order mark; a zero-width space and a right-to-left mark) in the team's second and third played game, and
+    // the second one with his umlaut as a letter and a combining mark in the third: as squad places of their own
+    // with the same jersey, so the reports print them that way.
+    void makeNamesHostile();
+
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);
 

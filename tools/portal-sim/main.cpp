@@ -44,6 +44,9 @@ int main(int argc, char* argv[])
                                         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Games per team in a season."),
                                          QStringLiteral("N"), QStringLiteral("18"));
+    const QCommandLineOption hostileOption(
+        QStringLiteral("hostile-names"),
+        QStringLiteral("Give the first team of SIS-Handball and Handball4All players with hostile names."));
     const QCommandLineOption fixtureOption(
         QStringLiteral("fixture"),
         QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
@@ -71,7 +74,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
-                       pagesOption, faultOption, versionOption, rulesOption, charsetOption, serviceOption, demoOption});
+                       hostileOption, pagesOption, faultOption, versionOption, rulesOption, charsetOption,
+                       serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -98,6 +102,8 @@ int main(int argc, char* argv[])
     PortalSite site(seed, games);
     if (parser.isSet(fixtureOption))
         site.useFixture();
+    if (parser.isSet(hostileOption))
+        site.useHostileNames();
     if (parser.isSet(pagesOption))
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
