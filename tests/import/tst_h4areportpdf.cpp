@@ -117,6 +117,66 @@ QByteArray drawnPdf(int pages, const QString& text)
     return bytes;
 }
 
+// A report of two short lists drawn where the portal puts its words (points from the top of an A4 page). Under the
+// home list's second row `nameLine` stands alone in the name column, as the second line of a name written over two.
+QByteArray listsPdf(const QString& nameLine)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        QFont font("Helvetica");
+        font.setPixelSize(9);
+        painter.setFont(font);
+        // `top` is where a word's box starts; the baseline lies 0.718 of the size below.
+        const auto text = [&](double x, double top, const QString& words) {
+            painter.drawText(QPointF(x, top + 0.718 * 9), words);
+        };
+        text(89.88, 133.07, "Spiel/Datum");
+        text(144.57, 133.07, "4711 , am 07.09.24 um 19:30h");
+        text(100.87, 168.17, "Endstand");
+        text(144.57, 168.17, "20:10 (10:5) , Sieger TSV Heimstadt");
+        const auto list = [&](double top, const QString& label, const QStringList& rows) {
+            text(59.53, top, label);
+            const double h = top + 11.7, m = top + 17.55, b = top + 23.4;
+            text(289.80, h, "Tore");
+            text(322.73, h, "7m/");
+            text(385.01, h, "Hinausstellungen");
+            text(60.62, m, "Nr.");
+            text(79.37, m, "Name");
+            text(206.59, m, "Jahrgang");
+            text(349.92, m, "Verw.");
+            text(465.97, m, "Disq.");
+            text(288.80, b, "(ges)");
+            text(320.98, b, "Tore");
+            text(387.43, b, "1.");
+            text(415.77, b, "2.");
+            text(444.12, b, "3.");
+            // A little further down than the portal's 35.55: the drawing font's boxes are taller than Helvetica's.
+            double row = top + 38;
+            for (const QString& r : rows) {
+                const QStringList cells = r.split('|'); // jersey, name, goals
+                if (!cells.at(0).isEmpty())
+                    text(63.5, row, cells.at(0));
+                text(79.37, row, cells.at(1));
+                if (cells.size() > 2)
+                    text(296.0, row, cells.at(2));
+                row += 12.6;
+            }
+            return row;
+        };
+        const double end =
+            list(250.0, "Heim: TSV Heimstadt", {"7|Anna Alpha|3", "9|Bea Beta|2", "|" + nameLine, "11|Dora Delta|1"});
+        list(end + 30, "Gast: TSV Gaststadt", {"5|Emil Eck|4"});
+    }
+    return bytes;
+}
+
 } // namespace
 
 // The report PDFs of Handball4All read by the program itself: two real reports person by person against the values
@@ -133,6 +193,8 @@ private Q_SLOTS:
     void throughRuleSets();
     void notReadable_data();
     void notReadable();
+    void nameColumnNeverEndsList_data();
+    void nameColumnNeverEndsList();
 };
 
 void TestH4aReportPdf::gameFacts_data()
@@ -286,6 +348,30 @@ void TestH4aReportPdf::notReadable()
     const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
     QCOMPARE(converted.page, QString());
     QCOMPARE(converted.error, QString("Der Spielbericht (PDF) ist nicht lesbar."));
+}
+
+void TestH4aReportPdf::nameColumnNeverEndsList_data()
+{
+    QTest::addColumn<QString>("nameLine");
+    QTest::newRow("a name's second line") << "Beta-Berger";
+    // The mark that starts the guest list, but in the name column: part of a name, not the guest list's label.
+    QTest::newRow("a name's second line starting with Gast:") << "Gast: Cilli";
+    QTest::newRow("a name's second line starting with Heim:") << "Heim: Cilli";
+}
+
+void TestH4aReportPdf::nameColumnNeverEndsList()
+{
+    QFETCH(QString, nameLine);
+    const H4aReportPdf::Read read = H4aReportPdf::read(listsPdf(nameLine));
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.report.home.team, QString("TSV Heimstadt"));
+    QCOMPARE(read.report.guest.team, QString("TSV Gaststadt"));
+    QStringList home;
+    for (const H4aReport::Person& p : read.report.home.persons)
+        home.append(p.jersey + '|' + p.name + '|' + QString::number(p.goals));
+    QCOMPARE(home, (QStringList{"7|Anna Alpha|3", "9|Bea Beta|2", "11|Dora Delta|1"}));
+    QCOMPARE(read.report.guest.persons.size(), 1);
+    QCOMPARE(read.report.guest.persons.at(0).name, QString("Emil Eck"));
 }
 
 QTEST_MAIN(TestH4aReportPdf)
