@@ -46,6 +46,11 @@ QString leftHand(bool linkshaender)
     return linkshaender ? QStringLiteral("\u2713") : QString();
 }
 
+QString infoMark(bool marked)
+{
+    return marked ? QStringLiteral("\u24d8") : QString();
+}
+
 QString positions(const QString& flags, const QString& posHaupt)
 {
     static const char* const codes[] = {"LA", "RL", "RM", "RR", "RA", "KR", "Tor"};
@@ -113,7 +118,7 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
                      name,
                      ResultText::positions(p->Position, p->posHaupt),
                      ResultText::leftHand(p->Linkshaender),
-                     !p->Bemerkung.isEmpty() || !p->NameAlternativ.isEmpty() ? QStringLiteral("\u24d8") : QString(),
+                     ResultText::infoMark(!p->Bemerkung.isEmpty() || !p->NameAlternativ.isEmpty()),
                      n(p->AnzSpiele),
                      n(p->Tore),
                      rounded(double(p->Tore), double(p->AnzSpiele)),

@@ -45,4 +45,6 @@ QString positions(const QString& flags, const QString& posHaupt);
 // The player list's left-hand cell: "✓" for a left-hander, else empty. The analysis and the player window's edit
 // write it alike.
 QString leftHand(bool linkshaender);
+// The player list's "Info" cell: "ⓘ" for a player with a remark or another name, else empty.
+QString infoMark(bool marked);
 } // namespace ResultText

@@ -295,7 +295,7 @@ void TestTeamLists::editsStayInPlaceUntilTheNextSort()
     pressHeading(*tree, 0);
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // Zoe's new jersey shows at once in her row, which stays where it is.
-    model->setPlayerCell(100, TeamResults::Trikot, "1");
+    model->setJersey(100, 1);
     QCOMPARE(column(*tree, 0), QStringList({"2", "7", "1"}));
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // New rows come in the order of the column pressed last.

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void cellsByName();
     void editReportsTheChangedCell();
     void sortedRowsLeaveTheModelAlone();
+    void editsReachRecordAndRow_data();
+    void editsReachRecordAndRow();
 };
 
 void TestTeamResults::cellsByName()
@@ -67,14 +69,14 @@ void TestTeamResults::editReportsTheChangedCell()
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(model.get(), &TeamResults::dataChanged);
-    model->setPlayerCell(12, TeamResults::Positionen, "[RL]");
+    model->setPositions(12, "0100000", "rl");
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, TeamResults::Positionen));
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model->index(1, TeamResults::Positionen));
     QCOMPARE(model->playerCell(12, TeamResults::Positionen), "[RL]");
     QCOMPARE(model->playerCell(11, TeamResults::Positionen), "");
     // A player the results do not hold: nothing changes, nothing is reported.
-    model->setPlayerCell(99, TeamResults::Positionen, "[RL]");
+    model->setPositions(99, "0100000", "RL");
     QCOMPARE(changed.size(), 1);
 }
 
@@ -93,9 +95,92 @@ void TestTeamResults::sortedRowsLeaveTheModelAlone()
     QCOMPARE(names(*model), (QStringList{"Jonas Müller", "Lukas Schäfer", "Tim Weber"}));
     QCOMPARE(moved.size(), 0);
     // An edit reaches the sorted rows at the player's place there.
-    model->setPlayerCell(11, TeamResults::Trikot, "4");
+    model->setJersey(11, 4);
     QCOMPARE(model->sorted().index(2, TeamResults::Trikot).data().toString(), "4");
     QCOMPARE(model->sorted().index(2, 0).data(Qt::UserRole).toLongLong(), 11);
+}
+
+void TestTeamResults::editsReachRecordAndRow_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("record"); // the record's field after the edit, as text
+    QTest::newRow("left hand") << "left hand" << int(TeamResults::Linkshaender) << "✓"
+                               << "1";
+    QTest::newRow("jersey") << "jersey" << int(TeamResults::Trikot) << "7"
+                            << "7";
+    QTest::newRow("positions, main among them") << "positions" << int(TeamResults::Positionen) << "LA, [KR]"
+                                                << "1000010 KR";
+    QTest::newRow("remark") << "remark" << int(TeamResults::Info) << "ⓘ"
+                            << "Schnell";
+    QTest::newRow("another name") << "name" << int(TeamResults::Info) << "ⓘ"
+                                  << "Jo";
+    QTest::newRow("another name removed, the remark keeps the mark") << "name removed" << int(TeamResults::Info) << "ⓘ"
+                                                                     << "";
+}
+
+// Each edit is taken once: the player's record and the one cell of his row that shows it change, and the change is
+// reported once for that cell.
+void TestTeamResults::editsReachRecordAndRow()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QString, record);
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(Portal::Sis);
+    TeamResults model(team);
+    AnalysisResults run;
+    QList<SpielerPtr> people;
+    for (const QString& name : {QString("Jonas Müller"), QString("Lukas Schäfer")}) {
+        auto person = std::make_shared<SpielerObj>();
+        person->Name = "S|" + name;
+        person->Rolle = "Spieler";
+        person->id = 11 + people.size();
+        person->Trikot = "10";
+        person->Position = "0000000";
+        run.dSpieler.insert(person->Name, person);
+        people.append(person);
+    }
+    if (edit == "name removed")
+        people.at(1)->Bemerkung = "Schnell";
+    ResultCells cells = SpielAufbereitung(run, Portal::Sis);
+    model.setResults(run, cells);
+    const QStringList other = model.cells(0);
+    QSignalSpy changed(&model, &TeamResults::dataChanged);
+
+    const SpielerPtr& schaefer = people.at(1);
+    QString field;
+    if (edit == "left hand") {
+        model.setLeftHand(12, true);
+        field = schaefer->Linkshaender ? "1" : "0";
+    } else if (edit == "jersey") {
+        model.setJersey(12, 7);
+        field = schaefer->Trikot;
+    } else if (edit == "positions") {
+        model.setPositions(12, "1000010", "kr");
+        field = schaefer->Position + " " + schaefer->posHaupt;
+    } else if (edit == "remark") {
+        model.setRemark(12, "Schnell");
+        field = schaefer->Bemerkung;
+    } else if (edit == "name") {
+        model.setAlternativeName(12, "Jo");
+        field = schaefer->NameAlternativ;
+    } else {
+        model.setAlternativeName(12, "Jo");
+        model.setAlternativeName(12, "");
+        changed.removeFirst();
+        field = schaefer->NameAlternativ;
+    }
+    QCOMPARE(field, record);
+    QCOMPARE(model.playerCell(12, TeamResults::Column(column)), cell);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(1, column));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, column));
+    QCOMPARE(model.cells(0), other);
+    QCOMPARE(people.at(0)->Trikot, "10");
+    QVERIFY(!people.at(0)->Linkshaender);
 }
 
 QTEST_MAIN(TestTeamResults)

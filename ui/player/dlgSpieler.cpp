@@ -1,7 +1,6 @@
 #include "ui/player/dlgSpieler.h"
 
 #include "analysis/PlayerGames.h"
-#include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
@@ -709,38 +708,12 @@ void dlgSpieler::UpdatePos()
 {
     if (m_startup)
         return;
-    const SpielerPtr record = shownRecord();
     QString flags;
     for (QCheckBox* box : std::as_const(m_cbPos))
         flags += box->isChecked() ? u'1' : u'0';
-    const QString main = mainPosition(m_popHaupt);
-    if (record) {
-        for (int k = 0; k < 7; ++k) {
-            if (m_cbPos.at(k)->isChecked() && m_cbPos.at(k)->text().compare(main, Qt::CaseInsensitive) == 0)
-                record->posHaupt = m_cbPos.at(k)->text();
-        }
-        record->Position = flags;
-        record->Bemerkung = m_taBemerkung->toPlainText();
-    }
     if (TeamResults* shown = results()) {
-        shown->setPlayerCell(m_idSpieler, TeamResults::Positionen, ResultText::positions(flags, main));
-        const bool marked = !m_taBemerkung->toPlainText().isEmpty() || (record && !record->NameAlternativ.isEmpty());
-        shown->setPlayerCell(m_idSpieler, TeamResults::Info, marked ? info : QString());
-    }
-}
-
-void dlgSpieler::dSpielerUpdate(const QString& column, const QString& value)
-{
-    const SpielerPtr record = shownRecord();
-    if (column == QStringLiteral("Trikot")) {
-        if (record)
-            record->Trikot = value;
-    } else if (column == QStringLiteral("Name")) {
-        if (record)
-            record->NameAlternativ = value;
-        if (TeamResults* shown = results())
-            shown->setPlayerCell(m_idSpieler, TeamResults::Info,
-                                 !value.isEmpty() || !m_taBemerkung->toPlainText().isEmpty() ? info : QString());
+        shown->setPositions(m_idSpieler, flags, mainPosition(m_popHaupt));
+        shown->setRemark(m_idSpieler, m_taBemerkung->toPlainText());
     }
 }
 
@@ -793,10 +766,8 @@ void dlgSpieler::cbLinkshaender_Action()
         return;
     const bool left = m_cbLinkshaender->isChecked();
     DBUpdateData(QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
-    if (const SpielerPtr record = shownRecord())
-        record->Linkshaender = left;
     if (TeamResults* shown = results())
-        shown->setPlayerCell(m_idSpieler, TeamResults::Linkshaender, ResultText::leftHand(left));
+        shown->setLeftHand(m_idSpieler, left);
 }
 
 void dlgSpieler::taBemerkung_TextChange()
@@ -842,8 +813,7 @@ void dlgSpieler::tTrikot_TextChange()
     if (!error.isEmpty())
         return;
     if (TeamResults* shown = results())
-        shown->setPlayerCell(m_idSpieler, TeamResults::Trikot, QString::number(number));
-    dSpielerUpdate(QStringLiteral("Trikot"), QString::number(number));
+        shown->setJersey(m_idSpieler, number);
 }
 
 void dlgSpieler::txtHeadline_TextChange()
@@ -860,5 +830,6 @@ void dlgSpieler::txtHeadline_TextChange()
                  error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Name)"));
     if (!error.isEmpty())
         return;
-    dSpielerUpdate(QStringLiteral("Name"), alt);
+    if (TeamResults* shown = results())
+        shown->setAlternativeName(m_idSpieler, alt);
 }

@@ -118,7 +118,6 @@ private:
     // change stores it again, and a change that goes through ends the failure.
     void storeOutcome(const QString& field, const QString& message);
     void UpdatePos();
-    void dSpielerUpdate(const QString& column, const QString& value);
 
     void lb_Change();
     void cbPos_Action(int index);

@@ -147,3 +147,54 @@ void TeamResults::setPlayerCell(qint64 id, Column column, const QString& text)
     const QModelIndex changed = index(row, column);
     Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
 }
+
+void TeamResults::markInfo(qint64 id, bool marked)
+{
+    setPlayerCell(id, Info, ResultText::infoMark(marked));
+}
+
+void TeamResults::setJersey(qint64 id, qint64 number)
+{
+    if (const SpielerPtr record = recordOf(id))
+        record->Trikot = QString::number(number);
+    setPlayerCell(id, Trikot, QString::number(number));
+}
+
+void TeamResults::setLeftHand(qint64 id, bool left)
+{
+    if (const SpielerPtr record = recordOf(id))
+        record->Linkshaender = left;
+    setPlayerCell(id, Linkshaender, ResultText::leftHand(left));
+}
+
+void TeamResults::setPositions(qint64 id, const QString& flags, const QString& main)
+{
+    if (const SpielerPtr record = recordOf(id)) {
+        record->Position = flags;
+        // A main position counts once its box is checked; an unchecked one leaves the stored main position be.
+        static const QStringList codes{QStringLiteral("LA"), QStringLiteral("RL"), QStringLiteral("RM"),
+                                       QStringLiteral("RR"), QStringLiteral("RA"), QStringLiteral("KR"),
+                                       QStringLiteral("Tor")};
+        for (qsizetype k = 0; k < codes.size() && k < flags.size(); ++k) {
+            if (flags.at(k) == u'1' && codes.at(k).compare(main, Qt::CaseInsensitive) == 0)
+                record->posHaupt = codes.at(k);
+        }
+    }
+    setPlayerCell(id, Positionen, ResultText::positions(flags, main));
+}
+
+void TeamResults::setRemark(qint64 id, const QString& remark)
+{
+    const SpielerPtr record = recordOf(id);
+    if (record)
+        record->Bemerkung = remark;
+    markInfo(id, !remark.isEmpty() || (record && !record->NameAlternativ.isEmpty()));
+}
+
+void TeamResults::setAlternativeName(qint64 id, const QString& name)
+{
+    const SpielerPtr record = recordOf(id);
+    if (record)
+        record->NameAlternativ = name;
+    markInfo(id, !name.isEmpty() || (record && !record->Bemerkung.isEmpty()));
+}

@@ -94,8 +94,15 @@ public:
     // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
     // so that a number never picks the wrong one.
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
-    // Writes a cell of player `id`'s row (nothing when there is none) and reports it with dataChanged.
-    void setPlayerCell(qint64 id, Column column, const QString& text);
+    // Edits of player `id`'s details, each taken once: the model writes his season record and the cells of his row
+    // that show it, and reports the change to every view (dataChanged). The player window stores the edit in the
+    // database. A player without a row changes nothing; one without a record changes only his row.
+    void setJersey(qint64 id, qint64 number);
+    void setLeftHand(qint64 id, bool left);
+    // The seven position flags ("1000010") and the main position chosen (a code, or empty for none).
+    void setPositions(qint64 id, const QString& flags, const QString& main);
+    void setRemark(qint64 id, const QString& remark);
+    void setAlternativeName(qint64 id, const QString& name);
 
     // A person's record changed outside the cells (a new photo): whoever draws it draws again.
     void personChanged(qint64 id) { Q_EMIT personEdited(id); }
@@ -107,6 +114,13 @@ Q_SIGNALS:
     void chosen(qint64 id);
 
 private:
+    // Writes a cell of player `id`'s row (nothing when there is none) and reports it with dataChanged.
+    void setPlayerCell(qint64 id, Column column, const QString& text);
+    // The season record of player `id`'s row, or none.
+    SpielerPtr recordOf(qint64 id) const { return player(playerCell(id, Spieler)); }
+    // The "Info" mark of a player with a remark or another name.
+    void markInfo(qint64 id, bool marked);
+
     MannschaftPtr m_team;
     AnalysisResults m_analysis;
     QList<ResultCells::PlayerRow> m_rows;
