@@ -66,6 +66,7 @@ private slots:
     void missingReportDoesNotStopSeason();
     void reportOfAnotherGame_data();
     void reportOfAnotherGame();
+    void foreignReportInLeague();
     void hostileNames_data();
     void hostileNames();
     void everyReportFailing_data();
@@ -456,6 +457,44 @@ void TestAnalysisRun::reportOfAnotherGame()
     QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
+}
+
+// A generated league: the key of the team's second game is answered with the report of a game of two other clubs,
+// with their own players. The season must be what it is when that report is missing.
+void TestAnalysisRun::foreignReportInLeague()
+{
+    const auto season = [](const QString& fault, QStringList* unread) {
+        TempDataHome home;
+        AnalysisFixture fixture{PortalSim::H4a};
+        PortalSim sim(
+            {"--games", "6", "--fault", "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300006=" + fault});
+        // The league's first club, the demo team.
+        AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+        snapshot.team.MeineMannschaft = "DJK Schönau";
+        AnalysisRun run;
+        if (!sim.isRunning() || !AnalysisFixture::runToEnd(run, std::move(snapshot)))
+            return QStringList{"no run"};
+        *unread = run.results().unreadReports;
+        QStringList shown;
+        for (const SpielPtr& game : run.results().arrSpiele)
+            shown.append(game->lkLiveticker + '|' + game->Ergebnis + '|' + game->Gegner + '|' + game->HeimAus);
+        for (const SpielerPtr& p : run.results().dSpieler.values())
+            shown.append(p->Name + '|' + QString::number(p->AnzSpiele) + '|' + QString::number(p->Tore));
+        for (const char* table : {"tSpiel", "tSpieler", "rSpielerSpiel", "rSpielMannschaft"})
+            shown.append(QString::fromLatin1(table) + QStringLiteral(" ") +
+                         QString::number(fixture.count(QString::fromLatin1(table))));
+        return shown;
+    };
+    QStringList missingUnread;
+    const QStringList missing = season("404", &missingUnread);
+    QStringList foreignUnread;
+    const QStringList foreign = season("report:3300002", &foreignUnread);
+    QCOMPARE(missingUnread, QStringList{"Spiel am 14.09.2024 gegen SC Münsingen: keine Seite"});
+    QCOMPARE(foreignUnread,
+             QStringList{"Spiel am 14.09.2024 gegen SC Münsingen: Spielbericht gehört zu einem anderen Spiel"});
+    QCOMPARE(foreign, missing);
+    // Three of the team's four played games stored and linked.
+    QVERIFY2(foreign.contains("tSpiel 3") && foreign.contains("rSpielMannschaft 3"), qPrintable(foreign.join('\n')));
 }
 
 void TestAnalysisRun::hostileNames_data()
