@@ -201,14 +201,48 @@ protected:
         QTimer::singleShot(0, this, [this] { placeOver(); });
     }
 
+    // A window manager puts its frame around the dialog after it is shown, and its size is known from the move
+    // that the frame causes or, at the latest, from the activation that follows: placed again then, when the frame
+    // is other than the one it was placed with.
+    void moveEvent(QMoveEvent* event) override
+    {
+        QDialog::moveEvent(event);
+        placeOverFramed();
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::WindowActivate)
+            placeOverFramed();
+        return handled;
+    }
+
 private:
-    // Centred on the owner with the size the dialog has, frame included, kept inside the owner's screen.
+    static QMargins frameMargins(const QWidget* window)
+    {
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                frame.bottom() - inner.bottom()};
+    }
+
+    void placeOverFramed()
+    {
+        if (isVisible() && frameMargins(this) != m_placedWith)
+            placeOver();
+    }
+
+    // Centred on the owner with the size the dialog has, frame included, kept inside the owner's screen. Until the
+    // desktop has framed the dialog, the owner's frame, made by the same desktop, is the measure of its frame.
     void placeOver()
     {
         const QWidget* owner = m_owner;
         const QRect room = screenRoom(owner);
         const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
-        QRect frame(QPoint(), frameGeometry().size());
+        m_placedWith = frameMargins(this);
+        const QMargins margins = m_placedWith.isNull() && owner ? frameMargins(owner) : m_placedWith;
+        QRect frame(QPoint(), size().grownBy(margins));
         frame.moveCenter(centre);
         frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
         frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
@@ -216,6 +250,7 @@ private:
     }
 
     QPointer<QWidget> m_owner;
+    QMargins m_placedWith; // the dialog's own frame when it was placed last
     QDialogButtonBox* m_box = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_cancel = nullptr;

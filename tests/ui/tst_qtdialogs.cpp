@@ -424,16 +424,18 @@ void TestQtDialogs::standsCentredOverTheWindowActedIn()
     QWidget* owner = nullptr;
     QRect frame;
     bool onTop = false;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint centre = expected ? expected->frameGeometry().center() : room.center();
     whenShown([&](QDialog* dialog) {
         owner = dialog->parentWidget();
+        // A window manager frames the dialog after it is shown; the frame is centred once it is known.
+        (void)QTest::qWaitFor([&] { return (dialog->frameGeometry().center() - centre).manhattanLength() <= 4; });
         frame = dialog->frameGeometry();
         onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     Dialogs::message("Fehler: Kann Bild nicht lesen!");
     QCOMPARE(owner, expected);
-    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    const QPoint centre = expected ? expected->frameGeometry().center() : room.center();
     QVERIFY2((frame.center() - centre).manhattanLength() <= 4, qPrintable(QString("centre %1,%2, expected %3,%4")
                                                                               .arg(frame.center().x())
                                                                               .arg(frame.center().y())
