@@ -1,8 +1,17 @@
 #include "support/ChartBars.h"
 
 #include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace ChartBars {
+
+void pointAt(QWidget* widget, QPoint at)
+{
+    QWidget* window = widget->window();
+    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, at));
+}
 
 QList<Bar> barsIn(const QImage& grab)
 {

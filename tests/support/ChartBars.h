@@ -5,6 +5,7 @@
 #include <QRect>
 
 class QImage;
+class QWidget;
 class WinLossChart;
 
 // The win/loss chart as a user sees it: bars and labels found in a grab of the chart's pixels, not taken from the
@@ -19,6 +20,11 @@ struct Bar
     QRect body; // the coloured pixels
     bool win = false;
 };
+
+// The pointer moved onto `at` in `widget` (the chart's viewport), handed to the window as the window system hands
+// it over. Not by moving the screen's pointer: on a display that arrives later, and where the window manager put the
+// window, which the program may not know yet.
+void pointAt(QWidget* widget, QPoint at);
 
 // Every green or red body of the grab, left to right.
 QList<Bar> barsIn(const QImage& grab);

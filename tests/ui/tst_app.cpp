@@ -6,6 +6,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
+#include "support/WindowManager.h"
 #include "ui/App.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
@@ -237,7 +238,7 @@ void TestApp::quitWithWindowOpenEndsEventLoop()
     wMain::open(*data.db)->Show();
     dlgBedienung::instance()->Show();
     // "Beenden" by its shortcut in the team list window.
-    wMain::instance()->activateWindow();
+    WindowManager::activate(wMain::instance());
     QVERIFY(QTest::qWaitForWindowActive(wMain::instance()));
     QTimer::singleShot(0, [] { QTest::keyClick(wMain::instance(), Qt::Key_Q, Qt::ControlModifier); });
     QTimer watchdog;

@@ -11,6 +11,7 @@
 #include "support/TempDataHome.h"
 #include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
+#include "support/WindowManager.h"
 #include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtTest>
 
 #include <functional>
@@ -47,7 +49,9 @@ namespace {
 void clickThroughWindow(QWidget* widget, QPoint at = {})
 {
     QWidget* window = widget->window();
-    window->activateWindow();
+    WindowManager::activate(window);
+    if (!QGuiApplicationPrivate::instance()->isWindowBlocked(window->windowHandle()))
+        (void)QTest::qWaitForWindowActive(window);
     QCoreApplication::processEvents();
     if (at.isNull())
         at = widget->rect().center();
@@ -166,6 +170,8 @@ private Q_SLOTS:
     void takesClicksWhileHeatMapIsOpen();
     void keysForThePlayerListStayThere_data();
     void keysForThePlayerListStayThere();
+    void standsOverTheTeamWindow_data();
+    void standsOverTheTeamWindow();
     void closesWithTheTeamWindow();
     void closesWhenTheTeamWindowIsDeleted();
 
@@ -710,7 +716,9 @@ void TestDlgSpieler::messageStandsOverThePlayerWindow()
     dlgSpieler* w = o.w;
     // The player window floats over the team window's top left part; the team window has the keyboard, as after
     // choosing a player in its list.
-    w->move(o.team->frameGeometry().topLeft() + QPoint(30, 30));
+    const QPoint at = o.team->frameGeometry().topLeft() + QPoint(30, 30);
+    w->move(at);
+    QTRY_VERIFY(WindowManager::isFramed(w) && (w->pos() == at || w->geometry().topLeft() == at));
     o.team->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), o.team);
     QTemporaryDir dir;
@@ -730,6 +738,9 @@ void TestDlgSpieler::messageStandsOverThePlayerWindow()
         if (auto* view = dialog->findChild<QTextEdit*>("message"))
             text = view->toPlainText();
         owner = dialog->parentWidget();
+        // A window manager frames the dialog after it is shown; the frame is centred once it is known.
+        (void)QTest::qWaitFor(
+            [&] { return (dialog->frameGeometry().center() - w->frameGeometry().center()).manhattanLength() <= 4; });
         frame = dialog->frameGeometry();
         onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -740,7 +751,11 @@ void TestDlgSpieler::messageStandsOverThePlayerWindow()
     QCOMPARE(owner, w);
     QCOMPARE(text, "Fehler: Kann Bild nicht lesen!");
     QVERIFY2((frame.center() - w->frameGeometry().center()).manhattanLength() <= 4,
-             qPrintable(QString("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
+             qPrintable(QString("%1,%2 over %3,%4")
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())
+                            .arg(w->frameGeometry().center().x())
+                            .arg(w->frameGeometry().center().y())));
     QVERIFY(w->screen()->availableGeometry().contains(frame));
     QVERIFY(onTop);
 }
@@ -1165,6 +1180,66 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     QTRY_COMPARE(QApplication::activeWindow(), dlgSpieler::existing());
     QCOMPARE(QApplication::focusWidget(), dlgSpieler::existing()->taBemerkung());
     QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+void TestDlgSpieler::standsOverTheTeamWindow_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("clicks on rows") << false;
+    QTest::newRow("arrow keys in the list") << true;
+}
+
+void TestDlgSpieler::standsOverTheTeamWindow()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    QFETCH(bool, byKeys);
+    TeamWindowFixture f;
+    PortalSim sim{{"--fixture"}};
+    wStart* team = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(team);
+    QVERIFY(!dlgSpieler::exists());
+    QTreeView* list = team->lbErgebnisse();
+    QVERIFY(ListRows::rowCount(list) >= 2);
+    QTRY_VERIFY(WindowManager::isMapped(team));
+
+    // The user works in the team window's player list, the keyboard there, on the first name, and chooses players
+    // one after another as a user does: a click on a row (which also raises the team window), or the arrow keys.
+    team->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), team);
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    const QList<int> rows = byKeys ? QList<int>{1, 0, 1} : QList<int>{0, 1, 0};
+    for (const int row : rows) {
+        if (byKeys) {
+            QVERIFY(WindowManager::key(row == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+        } else {
+            // At the start of the row: the player window stands over the middle of the team window.
+            const QRect cell = list->visualRect(list->model()->index(row, 1));
+            QVERIFY(WindowManager::click(list->viewport(), {cell.left() + 10, cell.center().y()}));
+        }
+        QTRY_COMPARE(ListRows::selectedRow(list), row);
+        QVERIFY(dlgSpieler::exists());
+        dlgSpieler* w = dlgSpieler::existing();
+        QCOMPARE(w->txtHeadline()->text(), ListRows::cellText(list, row, 1));
+        // Shown in front of the team window, which keeps the keyboard.
+        QTRY_VERIFY(WindowManager::isMapped(w));
+        QTRY_VERIFY(WindowManager::isAbove(w, team));
+        QCOMPARE(QApplication::activeWindow(), team);
+        QCOMPARE(QApplication::focusWidget(), list);
+    }
+    saveScreenshot(team, byKeys ? QStringLiteral("player-window-over-team-window-keys")
+                                : QStringLiteral("player-window-over-team-window-clicks"));
+
+    // It stays in front when the user clicks the shown player's row once more. The window manager raises the team
+    // window at the press, before it hands the click on to the list.
+    QSignalSpy clicked(list, &QAbstractItemView::clicked);
+    const QRect cell = list->visualRect(list->model()->index(rows.last(), 1));
+    // Not where the last click went: that would make a double click.
+    QVERIFY(WindowManager::click(list->viewport(), {cell.left() + 40, cell.center().y()}));
+    QTRY_COMPARE(clicked.count(), 1);
+    QVERIFY(WindowManager::isAbove(dlgSpieler::existing(), team));
+    QCOMPARE(ListRows::selectedRow(list), rows.last());
+    QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
 void TestDlgSpieler::closesWithTheTeamWindow()

@@ -6,6 +6,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
 #include "support/TempDataHome.h"
+#include "support/WindowManager.h"
 #include "ui/App.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
@@ -28,6 +29,10 @@ wStart* openFromList(const PortalSim& sim, PortalSim::Portal portal, const QPoin
     wMain* list = wMain::instance();
     list->move(listAt);
     if (!QTest::qWaitForWindowExposed(list))
+        return nullptr;
+    // A window manager moves the window when it has handled the request.
+    if (!QTest::qWaitFor(
+            [&] { return list->frameGeometry().topLeft() == listAt || list->geometry().topLeft() == listAt; }))
         return nullptr;
     auto* address = list->findChild<QLineEdit*>("txtURL");
     auto* go = list->findChild<QPushButton*>("pbNeu");
@@ -116,6 +121,10 @@ void TestTeamWindowLook::staysOnTheScreen()
     QFETCH(QString, corner);
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(free.width() >= 1400, "the test needs a desktop-sized screen");
+    // openbox places a window that a program asks for at the screen's very corner itself, as it does for programs
+    // that ask for that place without meaning it.
+    if (corner == "top left" && WindowManager::running())
+        QSKIP("the window manager does not put a program's window at the screen's corner");
     const QSize listSize = wMain::instance()->frameGeometry().size();
     const QPoint at = corner == "top left"
                           ? free.topLeft()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class TestWinLossChart : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void barsFromGrab();
     void repeatedDifferencesKeepTheirLabels();
     void fullSeasonKeepsEveryLabel_data();
@@ -88,6 +90,14 @@ int count(const QImage& image, const QRect& area, const QColor& colour)
 }
 
 } // namespace
+
+void TestWinLossChart::initTestCase()
+{
+    // On a display the screen's pointer is out of the way, in a corner where no chart opens: its own moves would
+    // reach a chart opened under it after those the tests make.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen->geometry().bottomRight());
+}
 
 void TestWinLossChart::barsFromGrab()
 {
@@ -282,9 +292,9 @@ void TestWinLossChart::toolTipText()
 
     // Moving the pointer onto the bar gives the chart that tooltip; moving off clears it.
     Shown shown({game});
-    QTest::mouseMove(shown.chart.viewport(), shown.bar(0).center().toPoint());
+    ChartBars::pointAt(shown.chart.viewport(), shown.bar(0).center().toPoint());
     QCOMPARE(shown.chart.chart()->toolTip(), expected);
-    QTest::mouseMove(shown.chart.viewport(), QPoint(2, 120));
+    ChartBars::pointAt(shown.chart.viewport(), QPoint(2, 120));
     QCOMPARE(shown.chart.chart()->toolTip(), QString());
 }
 
@@ -292,7 +302,7 @@ void TestWinLossChart::toolTipShowsOnTheChart()
 {
     Shown shown({game(4, "A", "Heimspiel", "24:20"), game(-1, "B", "Auswärts", "21:20")});
     const QPoint point = shown.bar(1).center().toPoint();
-    QTest::mouseMove(shown.chart.viewport(), point);
+    ChartBars::pointAt(shown.chart.viewport(), point);
     QHelpEvent help(QEvent::ToolTip, point, shown.chart.viewport()->mapToGlobal(point));
     QCoreApplication::sendEvent(shown.chart.viewport(), &help);
     QTRY_VERIFY(QToolTip::isVisible());
@@ -375,7 +385,7 @@ void TestWinLossChart::noGames()
     // Background and the x axis along the bottom of the plot area, nothing else.
     QCOMPARE(image.pixelColor(100, 50), QColor(Qt::white));
     QVERIFY(dark(image, QRect(0, 107, 359, 4)) > 300);
-    QTest::mouseMove(shown.chart.viewport(), QPoint(100, 50));
+    ChartBars::pointAt(shown.chart.viewport(), QPoint(100, 50));
     QCOMPARE(shown.chart.chart()->toolTip(), QString());
     QTest::mouseClick(shown.chart.viewport(), Qt::LeftButton, {}, QPoint(100, 50));
     QVERIFY(dialogs.openedUrls().isEmpty());

@@ -71,7 +71,7 @@ void TestWStartLists::chartShowsTheRun()
     const QRectF bar = ChartBars::barOf(chart->grab().toImage(), chart->width(), chart->height() - 20,
                                         int(window->arrSpiele().size()), 0);
     QVERIFY(bar.height() > 10);
-    QTest::mouseMove(chart->viewport(), bar.center().toPoint());
+    ChartBars::pointAt(chart->viewport(), bar.center().toPoint());
     QCOMPARE(chart->chart()->toolTip(), WinLossChart::toolTipText(*first));
     QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, bar.center().toPoint());
     QCOMPARE(f.dialogs.openedUrls(),

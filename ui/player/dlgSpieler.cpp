@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -450,7 +451,20 @@ void dlgSpieler::Show()
     QWidget* working = QApplication::activeWindow();
     const bool opening = !isVisible();
     setAttribute(Qt::WA_ShowWithoutActivating);
-    show();
+    if (opening && m_over && selection()) {
+        // A window that opens without the keyboard lands under the active window with a window manager that
+        // guards the keyboard, and a click on the team window would bury it again. Mapped as the team window's
+        // transient, the window manager keeps it in front of that window for as long as it is open. The link is
+        // for the window manager only: left in Qt, its modality would count this window as part of the team
+        // window, and the team window's sheets would block it.
+        create();
+        QWindow* window = windowHandle();
+        window->setTransientParent(m_over->window()->windowHandle());
+        show();
+        window->setTransientParent(nullptr);
+    } else {
+        show();
+    }
     raise();
     // A window system that activates every new window anyway is asked to give the keyboard back.
     if (opening && working && working != this)

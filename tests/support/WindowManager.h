@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+// What the window manager of the display does with the program's windows, read from the X server the way a pager
+// reads it. Stacking and focus are the window manager's business: the headless platform and a bare X server stack
+// every new window on top, a window manager may not. Tests of them skip without one (tools/with-openbox.sh runs
+// them under openbox).
+namespace WindowManager {
+
+// Whether the tests run on an X display that a window manager manages (it names itself on the root window).
+bool running();
+// The program's top-level windows that the window manager manages, from the bottom to the top of its stacking order
+// (_NET_CLIENT_LIST_STACKING). Empty without a window manager.
+QList<QWidget*> stacking();
+// Whether both windows are managed and `upper` stands above `lower` in the stacking order.
+bool isAbove(const QWidget* upper, const QWidget* lower);
+// Whether the window is managed by the window manager and mapped on the screen.
+bool isMapped(const QWidget* window);
+// Whether the window stands on the screen with its frame: with a window manager once it has framed the window (the
+// program learns the frame some time after showing it), without one at once.
+bool isFramed(const QWidget* window);
+
+// A click of the left button at `at` in `widget` (its centre when null), and keys (xdotool's names, such as "Down"
+// or "k"), made as the user makes them: through the X server, which hands them to the window manager first (a
+// click on a window raises and activates it) and then to whichever window it gives them. Returns whether xdotool
+// made them.
+bool click(const QWidget* widget, QPoint at = {});
+bool key(const QString& name);
+// Makes `window` the active window as the user does: with a window manager by a click on its title bar (a window
+// manager may refuse a program's own request, to keep a window from stealing the keyboard), without one by asking
+// the window system. The activation follows later; wait for it.
+void activate(QWidget* window);
+
+} // namespace WindowManager
+
+// Skips the current test when no window manager runs.
+#define KB_REQUIRE_WINDOW_MANAGER()                                                                                    \
+    do {                                                                                                               \
+        if (!WindowManager::running())                                                                                 \
+            QSKIP("needs a window manager: run it under tools/with-openbox.sh");                                       \
+    } while (false)
