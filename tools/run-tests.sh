@@ -29,23 +29,26 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 # The tests a configured build registers (with a label pattern: only those), the targets a stage builds and runs.
+# The window tests' second run under openbox is the same program as the first, so it names no target of its own.
 tests_of() {
-    ctest --test-dir "$1" -N ${2:+-L "$2"} | sed -n 's/^ *Test *#[0-9]*: //p'
+    ctest --test-dir "$1" -N ${2:+-L "$2"} -LE '^openbox$' | sed -n 's/^ *Test *#[0-9]*: //p'
 }
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON -DKB_WERROR=ON
 cmake --build build/test -j "$jobs"
+# Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox).
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 bash tools/check-install.sh build/test
 stage "normal build and tests"
 
 # The sanitizer builds build only the tests they run (and the stand-in those start), not the program, the tools or
-# the layer checks the normal build has built already.
+# the layer checks the normal build has built already. They run the window tests headless only: what the window
+# manager changes is stacking and focus, which the normal build's run under openbox covers.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF
 mapfile -t asan_tests < <(tests_of build/asan)
 cmake --build build/asan -j "$jobs" --target "${asan_tests[@]}"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '^openbox$'
 stage "AddressSanitizer and UndefinedBehaviorSanitizer"
 
 # Only the analysis and window tests are built and run under ThreadSanitizer. QProcess forks from a process with

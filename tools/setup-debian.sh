@@ -13,7 +13,7 @@ packages=(
     qt6-translations-l10n
     libsqlcipher-dev libpoppler-qt6-dev libbenchmark-dev libhunspell-dev hunspell-de-de
     clang libclang-rt-14-dev clang-format
-    xvfb xauth xdotool desktop-file-utils appstream
+    xvfb xauth xdotool openbox desktop-file-utils appstream
     fonts-dejavu-core fonts-symbola
 )
 
