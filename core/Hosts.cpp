@@ -48,4 +48,13 @@ bool isReserved(const QString& host)
     return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
 }
 
+bool answersOverTls(const QString& host)
+{
+    QString name = host.toLower();
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    return name == sisHandball() || name == handball4All() || name == nuLigaDomain() ||
+           name.endsWith(u'.' + nuLigaDomain());
+}
+
 } // namespace Hosts

@@ -21,6 +21,10 @@ QString makerService();
 bool makerServiceSet();
 // Names under the reserved top-level domain ".invalid" never resolve; no request is sent for them.
 bool isReserved(const QString& host);
+// The portal hosts that answer over TLS: the SIS-Handball and Handball4All sites and every nuLiga host. Whatever
+// scheme an address of theirs carries (typed by a user, read from a page, stored by an earlier version), the fetch
+// helper asks them over https. The SIS-Handball live ticker is not among them: it is only known with http addresses.
+bool answersOverTls(const QString& host);
 
 inline QString sisHandball()
 {

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QThread>
 #include <QTimer>
 
@@ -52,8 +53,9 @@ Http::Result refusedResult()
     return result;
 }
 
-QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
+QNetworkRequest makeRequest(const QUrl& given, int timeoutMs)
 {
+    const QUrl url = Http::requestUrl(given);
     QNetworkRequest request(Http::transportUrl(url));
     if (!redirectTarget().isEmpty()) {
         QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
@@ -225,6 +227,14 @@ void watchBodySize(QNetworkReply* reply, bool& tooLarge)
     });
 }
 
+// Notes the host of a certificate that does not hold. Its errors are never ignored, so the reply then ends failed;
+// `host` must outlive the reply.
+void watchCertificate(QNetworkReply* reply, const QUrl& url, QString& rejected)
+{
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [host = Http::requestUrl(url).host(), &rejected](const QList<QSslError>&) { rejected = host; });
+}
+
 // Whether the online test's HEAD got any answer with a status, as opposed to none or one given up.
 bool hasAnswered(const QNetworkReply* reply)
 {
@@ -309,6 +319,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
         reply->abort();
     }
     watchBodySize(reply.get(), result.tooLarge);
+    watchCertificate(reply.get(), url, result.certificateRejected);
     // The time-out without progress never ends a transfer that moves a byte now and then; this does.
     bool late = false;
     QTimer overall;
@@ -349,7 +360,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
 // would report an empty result instead of a missing page.
 bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Result& result)
 {
-    next = current.resolved(next);
+    next = Http::requestUrl(current.resolved(next));
     const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
     const bool otherScheme = next.scheme() != QLatin1String("http") && next.scheme() != QLatin1String("https");
     if (hop >= kMaxRedirects || lessSafe || otherScheme) {
@@ -382,18 +393,20 @@ public:
 
     void start(const QUrl& url)
     {
-        m_current = url;
+        m_current = Http::requestUrl(url);
         if (refused(url)) {
             finish(refusedResult());
             return;
         }
-        QNetworkReply* reply = m_manager->get(makeRequest(url, m_timeoutMs));
+        QNetworkReply* reply = m_manager->get(makeRequest(m_current, m_timeoutMs));
         reply->setParent(this);
         m_reply = reply;
         watchBodySize(reply, m_tooLarge);
+        watchCertificate(reply, m_current, m_certificateRejected);
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             Http::Result result;
             result.tooLarge = m_tooLarge;
+            result.certificateRejected = m_certificateRejected;
             QUrl next;
             readReply(reply, result, next);
             if (m_late)
@@ -423,6 +436,7 @@ private:
     int m_hop = 0;
     bool m_tooLarge = false;
     bool m_late = false;
+    QString m_certificateRejected;
 };
 
 } // namespace
@@ -442,6 +456,23 @@ void setTransferTimeoutOverride(int ms)
 void setDeadlineOverride(int ms)
 {
     g_deadlineOverride.store(ms);
+}
+
+QString certificateMessage(const QString& host)
+{
+    return QStringLiteral("Fehler: Das Zertifikat von ") + host + QStringLiteral(" ist nicht g\u00fcltig");
+}
+
+QUrl requestUrl(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("http") || !Hosts::answersOverTls(url.host()))
+        return url;
+    QUrl secure(url);
+    secure.setScheme(QStringLiteral("https"));
+    // The plain port named in the address means the site itself: TLS has its own.
+    if (secure.port() == 80)
+        secure.setPort(-1);
+    return secure;
 }
 
 QUrl transportUrl(const QUrl& url)
@@ -466,7 +497,7 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int
 
     // Redirects are followed here rather than by the network layer, so that with the redirect setting every hop
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
-    QUrl current = url;
+    QUrl current = requestUrl(url);
     for (int hop = 0;; ++hop) {
         if (refused(current))
             return refusedResult();

@@ -18,9 +18,13 @@ class QObject;
 // certificate checks, and gives up after a time without progress or, when the answer keeps coming but too slowly,
 // once its overall deadline has passed.
 //
+// The portal hosts are always asked over TLS (requestUrl), also for an http address; a certificate that does not
+// hold ends the request (certificateRejected), it is never ignored.
+//
 // Redirect setting: when the environment variable KADERBLICK_REDIRECT holds "host:port" (a loopback stand-in),
-// every request goes there over plain HTTP with the original host in its Host header and the original path and
-// query unchanged. The addresses the program builds, stores and shows stay the real ones.
+// every request goes there over plain HTTP with the original host in its Host header, the scheme it would have used
+// in the header X-Kaderblick-Scheme, and the original path and query unchanged. The addresses the program builds,
+// stores and shows stay the real ones.
 namespace Http {
 
 inline constexpr int kDefaultTimeoutMs = 30000;
@@ -42,11 +46,15 @@ struct Result
     QByteArray contentType; // the Content-Type header as received, empty when none (it may name the charset)
     bool complete = false;  // the whole body arrived (no time-out, no broken connection, not cancelled)
     bool cancelled = false;
-    bool tooLarge = false; // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
-    bool timedOut = false; // the host went silent for the whole time-out (no answer, or an answer that stopped),
-                           // or the whole answer did not arrive before the deadline
-    QString error;         // the network layer's message when not complete, or why a redirect was not followed
+    bool tooLarge = false;       // the body was, or was announced as, bigger than kMaxBodyBytes; the transfer was ended
+    bool timedOut = false;       // the host went silent for the whole time-out (no answer, or an answer that stopped),
+                                 // or the whole answer did not arrive before the deadline
+    QString error;               // the network layer's message when not complete, or why a redirect was not followed
+    QString certificateRejected; // the host whose certificate did not hold (the request ended), empty otherwise
 };
+
+// The message for a host whose certificate did not hold: the page may not be the portal's, so it is not read.
+QString certificateMessage(const QString& host);
 
 // A flag another thread may set to abort the request that is waiting.
 using CancelFlag = std::shared_ptr<std::atomic_bool>;
@@ -81,7 +89,10 @@ void afterMainThreadWaits(QObject* context, std::function<void()> run);
 void setClosesDuringWait(QObject* windowOrAction);
 bool closesDuringWait(const QObject* windowOrAction);
 
-// The address a request is actually sent to: the original one, or the loopback stand-in of KADERBLICK_REDIRECT.
+// The address a request asks for: the given one, over https for a host that answers over TLS
+// (Hosts::answersOverTls) whatever scheme the given one names.
+QUrl requestUrl(const QUrl& url);
+// The address a request is actually sent to: the requested one, or the loopback stand-in of KADERBLICK_REDIRECT.
 QUrl transportUrl(const QUrl& url);
 
 } // namespace Http

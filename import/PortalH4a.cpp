@@ -21,7 +21,7 @@ bool isTeamPage(const QString& address)
 
 QString teamPage(const QString& lkMannschaft)
 {
-    return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
+    return QStringLiteral("https://") + Hosts::handball4All() + QStringLiteral("/Spielbetrieb/index.php?orgGrpID=") +
            lkMannschaft;
 }
 
@@ -40,7 +40,7 @@ QString reportRequest(const QString& key, const QString&)
 
 QString reportLink(const QString& lkLiveticker, const QString&)
 {
-    return QStringLiteral("http://") + Hosts::handball4All() + QStringLiteral("/misc/sboPublicReports.php?sGID=") +
+    return QStringLiteral("https://") + Hosts::handball4All() + QStringLiteral("/misc/sboPublicReports.php?sGID=") +
            lkLiveticker;
 }
 

@@ -13,6 +13,7 @@
 namespace {
 
 // A game on the SIS-Handball live ticker: the analysis reads its report there, and the windows open the same page.
+// The ticker's host is only known with http addresses, unlike the portal's own site.
 QString liveticker(const QString& key)
 {
     return QStringLiteral("http://") + Hosts::sisLiveticker() + QStringLiteral("/game/show/") + key;
@@ -27,14 +28,14 @@ bool isTeamPage(const QString& address)
 
 QString teamPage(const QString& lkMannschaft)
 {
-    return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Mannschaft&Liga=") +
+    return QStringLiteral("https://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Mannschaft&Liga=") +
            lkMannschaft;
 }
 
 // The league table is a page of its own, named by the league key the team page links to.
 QString table(const QString&, const QString& leagueKey)
 {
-    return QStringLiteral("http://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
+    return QStringLiteral("https://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
            leagueKey;
 }
 

@@ -34,10 +34,10 @@ const QList<RuleSetDefinition>& definitions()
         const QString liveticker = Hosts::sisLiveticker();
         const QString h4aReports = Hosts::handball4All();
         const QString sisTeamPage =
-            QStringLiteral("http://") + Hosts::sisHandball() +
+            QStringLiteral("https://") + Hosts::sisHandball() +
             QStringLiteral("/default.aspx?view=Mannschaft&Liga=001519505501509501000000000000000003000");
         const QString sisTablePage =
-            QStringLiteral("http://") + Hosts::sisHandball() +
+            QStringLiteral("https://") + Hosts::sisHandball() +
             QStringLiteral("/default.aspx?view=Tabelle&Liga=001519505501509501000000000000000003000");
         const QString sisTicker = QStringLiteral("http://") + liveticker + QStringLiteral("/game/show/4711");
         const QString h4aTeamPage = QStringLiteral("https://") + Hosts::handball4All() +

@@ -582,7 +582,7 @@ void TestAnalysisRun::everyReportFailing_data()
                                              << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
     QTest::newRow("report PDFs not readable")
         << PortalSim::H4a << none << "spo.handball4all.de/misc=unreadable"
-        << "Hoppla: Fehler beim Parsen von http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300001";
+        << "Hoppla: Fehler beim Parsen von https://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300001";
     QTest::newRow("reports not convertible")
         << PortalSim::Nuliga << none << "kaderblick.invalid/pdfparser=unreadable"
         << "Hoppla: Fehler beim Parsen des Ergebnisses bei "

@@ -1,8 +1,13 @@
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/MyFunctions.h"
+#include "support/EnvScope.h"
 #include "support/StubHttpServer.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
@@ -31,6 +36,9 @@ private slots:
     void redirectSettingReachesStandIn();
     void followsRedirectsInsideStandIn();
     void neverFollowsFromTlsToPlain();
+    void portalRedirectToPlainIsAskedOverTls();
+    void certificateNotValidIsRefused_data();
+    void certificateNotValidIsRefused();
     void headAndOnlineTest();
 };
 
@@ -209,18 +217,30 @@ void tst_Http::redirectSettingReachesStandIn_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("scheme");
-    const QStringList hosts{Hosts::sisHandball(),  Hosts::sisLiveticker(),
-                            Hosts::handball4All(), "hnr-handball." + Hosts::nuLigaDomain(),
-                            Hosts::makerService(), Hosts::onlineTest()};
-    for (const QString& host : hosts)
+    QTest::addColumn<QString>("asked"); // the scheme the request uses
+    // The portals' own sites answer over TLS and are always asked so; the live ticker and the online test keep the
+    // address's scheme.
+    const QList<QPair<QString, bool>> hosts{{Hosts::sisHandball(), true},
+                                            {Hosts::sisLiveticker(), false},
+                                            {Hosts::handball4All(), true},
+                                            {"hnr-handball." + Hosts::nuLigaDomain(), true},
+                                            {"bhv-handball." + Hosts::nuLigaDomain(), true},
+                                            {Hosts::makerService(), false},
+                                            {Hosts::onlineTest(), false},
+                                            // Look-alikes are no portal sites.
+                                            {"fakeliga.nu", false},
+                                            {"www.sis-handball.de.example.net", false}};
+    for (const auto& [host, tls] : hosts)
         for (const char* scheme : {"http", "https"})
-            QTest::addRow("%s %s", scheme, qPrintable(host)) << host << QString::fromLatin1(scheme);
+            QTest::addRow("%s %s", scheme, qPrintable(host))
+                << host << QString::fromLatin1(scheme) << (tls ? QString("https") : QString::fromLatin1(scheme));
 }
 
 void tst_Http::redirectSettingReachesStandIn()
 {
     QFETCH(QString, host);
     QFETCH(QString, scheme);
+    QFETCH(QString, asked);
     StubHttpServer server(
         [](const StubHttpServer::Request&, QTcpSocket* socket) { StubHttpServer::answer(socket, 200, "stand-in"); });
     RedirectScope redirect(server);
@@ -234,7 +254,7 @@ void tst_Http::redirectSettingReachesStandIn()
     const auto& request = server.requests().at(0);
     QCOMPARE(request.target, "/pfad/seite.php?id=1&url=https://x.&h=ab%20cd");
     QCOMPARE(request.header("Host"), host.toUtf8());
-    QCOMPARE(request.header("X-Kaderblick-Scheme"), scheme.toUtf8());
+    QCOMPARE(request.header("X-Kaderblick-Scheme"), asked.toUtf8());
 }
 
 void tst_Http::followsRedirectsInsideStandIn()
@@ -258,7 +278,7 @@ void tst_Http::followsRedirectsInsideStandIn()
 void tst_Http::neverFollowsFromTlsToPlain()
 {
     StubHttpServer server([](const StubHttpServer::Request&, QTcpSocket* socket) {
-        StubHttpServer::answer(socket, 301, "bleibt", "Location: http://www.sis-handball.de/unsicher\r\n");
+        StubHttpServer::answer(socket, 301, "bleibt", "Location: http://liveticker.sis-handball.org/unsicher\r\n");
     });
     RedirectScope redirect(server);
     const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
@@ -266,6 +286,89 @@ void tst_Http::neverFollowsFromTlsToPlain()
     QCOMPARE(result.status, 301);
     // The move's notice is no page: the fetch counts as failed.
     QVERIFY(!result.complete);
+}
+
+// A portal site that sends its visitor to a plain address of its own is still asked over TLS, at the site's own port.
+void tst_Http::portalRedirectToPlainIsAskedOverTls()
+{
+    StubHttpServer server([](const StubHttpServer::Request& request, QTcpSocket* socket) {
+        if (request.target == "/start")
+            StubHttpServer::answer(socket, 301, "weiter", "Location: http://www.sis-handball.de:80/ziel\r\n");
+        else
+            StubHttpServer::answer(socket, 200, "am Ziel");
+    });
+    RedirectScope redirect(server);
+    const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
+    QVERIFY(result.complete);
+    QCOMPARE(result.body, "am Ziel");
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().at(1).target, "/ziel");
+    QCOMPARE(server.requests().at(1).header("Host"), "www.sis-handball.de");
+    QCOMPARE(server.requests().at(1).header("X-Kaderblick-Scheme"), "https");
+}
+
+void tst_Http::certificateNotValidIsRefused_data()
+{
+    QTest::addColumn<bool>("async");
+    QTest::newRow("waiting request") << false;
+    QTest::newRow("request without waiting") << true;
+}
+
+// A local TLS server with a certificate no authority signed, as a forged portal on the way would present: the
+// request ends without a page, names the host, and the server never gets to read the request.
+void tst_Http::certificateNotValidIsRefused()
+{
+    QFETCH(bool, async);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    QFile certificateFile(QStringLiteral(KB_TEST_DATA) + "/tls/selfsigned.crt");
+    QFile keyFile(QStringLiteral(KB_TEST_DATA) + "/tls/selfsigned.key");
+    QVERIFY(certificateFile.open(QIODevice::ReadOnly));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certificateFile.readAll(), QSsl::Pem));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
+    QVERIFY(!tls.localCertificate().isNull());
+    QVERIFY(!tls.privateKey().isNull());
+
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    int handshakes = 0;
+    QByteArray received;
+    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
+        while (QSslSocket* socket = qobject_cast<QSslSocket*>(server.nextPendingConnection())) {
+            connect(socket, &QSslSocket::encrypted, socket, [&] { ++handshakes; });
+            connect(socket, &QSslSocket::readyRead, socket, [socket, &received] {
+                received += socket->readAll();
+                StubHttpServer::answer(socket, 200, "gefälscht");
+            });
+        }
+    });
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    // Straight to the server, not through the stand-in.
+    EnvScope direct("KADERBLICK_REDIRECT", "");
+    const QUrl url("https://localhost:" + QString::number(server.serverPort()) + "/default.aspx");
+    Http::Result result;
+    if (async) {
+        QObject context;
+        bool done = false;
+        Http::getAsync(url, &context, [&](const Http::Result& answer) {
+            result = answer;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    } else {
+        result = Http::get(url);
+    }
+    QVERIFY(!result.complete);
+    QCOMPARE(result.certificateRejected, QString("localhost"));
+    QVERIFY(!result.timedOut);
+    QVERIFY(result.body.isEmpty());
+    QCOMPARE(handshakes, 0);
+    QCOMPARE(received, QByteArray());
+    QCOMPARE(Http::certificateMessage(result.certificateRejected),
+             QString("Fehler: Das Zertifikat von localhost ist nicht gültig"));
 }
 
 void tst_Http::headAndOnlineTest()

@@ -216,9 +216,13 @@ void tst_PageReader::rpParseTlsChoice_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QByteArray>("scheme");
-    QTest::newRow("http") << "http://www.sis-handball.de/p" << QByteArray("http");
-    QTest::newRow("https") << "https://www.sis-handball.de/p" << QByteArray("https");
-    QTest::newRow("https:// inside the query") << "http://www.sis-handball.de/p?u=https://x" << QByteArray("https");
+    QTest::newRow("http") << "http://liveticker.sis-handball.org/p" << QByteArray("http");
+    QTest::newRow("https") << "https://liveticker.sis-handball.org/p" << QByteArray("https");
+    QTest::newRow("https:// inside the query")
+        << "http://liveticker.sis-handball.org/p?u=https://x" << QByteArray("https");
+    // The portals' own sites are asked over TLS whatever the address says.
+    QTest::newRow("http address of a portal site") << "http://www.sis-handball.de/p" << QByteArray("https");
+    QTest::newRow("https address of a portal site") << "https://www.sis-handball.de/p" << QByteArray("https");
 }
 
 void tst_PageReader::rpParseTlsChoice()

@@ -47,15 +47,15 @@ void TestPortalAddress::addresses_data()
     QTest::addColumn<QString>("reportRequest");
     QTest::addColumn<QString>("reportLink");
 
-    QTest::newRow("SIS-Handball") << Portal::Sis << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=KEY"
-                                  << "http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=LEAGUE"
+    QTest::newRow("SIS-Handball") << Portal::Sis << "https://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=KEY"
+                                  << "https://www.sis-handball.de/default.aspx?view=Tabelle&Liga=LEAGUE"
                                   << "http://liveticker.sis-handball.org/game/show/21%2001"
                                   << "http://liveticker.sis-handball.org/game/show/21 01";
-    QTest::newRow("Handball4All") << Portal::H4a << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=KEY"
+    QTest::newRow("Handball4All") << Portal::H4a << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=KEY"
                                   << "TEAMPAGE"
                                   << "https://kaderblick.invalid/pdfparser/parseH4A.php?id=21%2001&h=" +
                                          PortalAddress::digest("21 01")
-                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=21 01";
+                                  << "https://spo.handball4all.de/misc/sboPublicReports.php?sGID=21 01";
     QTest::newRow("nuLiga")
         << Portal::Nuliga << "KEY"
         << "TEAMPAGE"

@@ -808,10 +808,10 @@ void TestTeamPageImport::teamPageAddress_data()
                                         << "https://x.example/typed";
     QTest::newRow("SIS-Handball") << Portal::Sis << ""
                                   << "4711"
-                                  << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
+                                  << "https://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
     QTest::newRow("Handball4All") << Portal::H4a << ""
                                   << "56&score=1&teamID=2"
-                                  << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=1&teamID=2";
+                                  << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=56&score=1&teamID=2";
     QTest::newRow("nuLiga") << Portal::Nuliga << ""
                             << "https://hnr-handball.liga.nu/x?teamtable=1"
                             << "https://hnr-handball.liga.nu/x?teamtable=1";

@@ -51,7 +51,7 @@ void TestBrowserLinks::reportByPortal_data()
                                   << "http://liveticker.sis-handball.org/game/show/123456";
     QTest::newRow("Handball4All") << Portal::H4a << "80&score=45678"
                                   << "4711"
-                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=4711";
+                                  << "https://spo.handball4all.de/misc/sboPublicReports.php?sGID=4711";
     QTest::newRow("nuLiga") << Portal::Nuliga << kNuTeam << "6209934"
                             << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaDokumentHBDE.woa/wa/"
                                "nuDokument?dokument=meetingReportHB&meeting=6209934";
@@ -78,9 +78,9 @@ void TestBrowserLinks::teamPageByPortal_data()
     QTest::addColumn<QString>("lkMannschaft");
     QTest::addColumn<QString>("expected");
     QTest::newRow("SIS-Handball") << Portal::Sis << "4711"
-                                  << "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
+                                  << "https://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
     QTest::newRow("Handball4All") << Portal::H4a << "80&score=45678"
-                                  << "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
+                                  << "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
     QTest::newRow("nuLiga, the stored address unchanged") << Portal::Nuliga << kNuTeam << kNuTeam;
 }
 
@@ -166,7 +166,7 @@ void TestBrowserLinks::desktopWithoutBrowserSaysSo_data()
     QTest::newRow("Handball4All team page")
         << false << Portal::H4a << "80&score=45678"
         << "Fehler: Kann Link nicht öffnen!\n"
-           "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
+           "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80&score=45678";
 }
 
 // On a machine without a browser the link says that it cannot open, with the address on its own line to copy,

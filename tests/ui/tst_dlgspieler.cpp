@@ -769,7 +769,7 @@ void TestDlgSpieler::gamesListOpensReports_data()
                                   << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb",
                                                   "2m", "D/D+B"});
     QTest::newRow("Handball4All") << PortalSim::H4a
-                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002"
+                                  << "https://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002"
                                   << QStringList(
                                          {"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Strafen"});
     QTest::newRow("nuLiga") << PortalSim::Nuliga

@@ -319,7 +319,7 @@ void TestWinLossChart::clickOpensReport_data()
     QTest::newRow("SIS-Handball") << Portal::Sis << "4711"
                                   << "http://liveticker.sis-handball.org/game/show/K2" << true;
     QTest::newRow("Handball4All") << Portal::H4a << "80"
-                                  << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << true;
+                                  << "https://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << true;
     QTest::newRow("nuLiga")
         << Portal::Nuliga
         << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=1"
@@ -332,7 +332,7 @@ void TestWinLossChart::clickOpensReport_data()
                                               << "http://liveticker.sis-handball.org/game/show/K2" << false;
     QTest::newRow("Handball4All, no browser")
         << Portal::H4a << "80"
-        << "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << false;
+        << "https://spo.handball4all.de/misc/sboPublicReports.php?sGID=K2" << false;
 }
 
 void TestWinLossChart::clickOpensReport()

@@ -87,7 +87,8 @@ void TestWStartLists::teamNameOpensTeamPage()
     clickCell(window->lbHeader1(), 0, 2);
     QVERIFY(f.dialogs.openedUrls().isEmpty());
     clickCell(window->lbHeader1(), 0, 0);
-    const QString page = "http://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=" + window->team()->lkMannschaft;
+    const QString page =
+        "https://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=" + window->team()->lkMannschaft;
     QCOMPARE(f.dialogs.openedUrls(), QStringList{page});
     // A desktop without a browser: the click says so, with the address to copy.
     f.dialogs.clear();

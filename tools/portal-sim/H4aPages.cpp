@@ -1,6 +1,6 @@
 #include "H4aPages.h"
 
-#include "import/PortalAddress.h"
+#include "core/Hosts.h"
 
 namespace H4aPages {
 
@@ -51,7 +51,10 @@ QByteArray teamPage(const SimLeague& league, int team)
                 league.teams().at(g.guest).name + QStringLiteral("</td>");
         if (g.played) {
             page += QStringLiteral("<td class=\"gac\">%1:%2</td>").arg(g.homeGoals).arg(g.guestGoals);
-            page += QStringLiteral("<td><a href=\"") + PortalAddress::reportLink(Portal::H4a, g.key, {}) +
+            // The portal's pages link their reports with plain http addresses (the rule sets read the key from
+            // such a link); the program asks for the report over https.
+            page += QStringLiteral("<td><a href=\"http://") + Hosts::handball4All() +
+                    QStringLiteral("/misc/sboPublicReports.php?sGID=") + g.key +
                     QStringLiteral("\" target=\"_blank\">PI</a></td></tr>\n");
         } else {
             page += QStringLiteral("<td class=\"gac\"></td><td></td></tr>\n");
