@@ -4,6 +4,7 @@
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/WindowManager.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void hitsAndMisses();
     void gameSelection();
     void playersSheet();
+    void playerChosenStandsInFront();
     void demoTeamScreenshot();
 };
 
@@ -419,6 +421,45 @@ void TestHeatMap::playersSheet()
     QTest::mouseClick(heat->findChild<QWidget*>("Canvas2"), Qt::LeftButton, {}, {16, 16});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlgHeatMap::exists());
+}
+
+void TestHeatMap::playerChosenStandsInFront()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
+    QVERIFY(window);
+    AnalysisFixture::setPositions(*f.db, "RL", "RL");
+    dlgHeatMap* heat = f.openHeatMap();
+    QVERIFY(heat);
+    paintMap(heat);
+    clickMap(heat, {90, 200});
+    QVERIFY(dlgHeatMapSpieler::exists());
+    dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
+    auto* rows = sheet->findChild<QTreeWidget*>("lbSpieler");
+    QVERIFY(rows && rows->topLevelItemCount() >= 2);
+    WindowManager::activate(sheet);
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    rows->setFocus();
+    rows->setCurrentItem(rows->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    QVERIFY(!dlgSpieler::exists());
+
+    // The user walks the sheet's players with the arrow keys and clicks one: each is shown in the player window, in
+    // front of the team window and of the heat map over it, while the sheet keeps the keyboard.
+    for (const int row : {1, 0}) {
+        QVERIFY(WindowManager::key(row == 1 ? QStringLiteral("Down") : QStringLiteral("Up")));
+        QTRY_COMPARE(ListRows::selectedRow(rows), row);
+        QVERIFY(dlgSpieler::exists());
+        dlgSpieler* player = dlgSpieler::existing();
+        QCOMPARE(player->idSpieler(), sheet->rowTag(row));
+        QTRY_VERIFY(WindowManager::isMapped(player));
+        QTRY_VERIFY(WindowManager::isAbove(player, window));
+        QTRY_VERIFY(WindowManager::isAbove(player, heat));
+        QCOMPARE(QApplication::activeWindow(), sheet);
+        QCOMPARE(QApplication::focusWidget(), rows);
+    }
+    saveScreenshot(window, "heatmap-player-chosen");
+    QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
 void TestHeatMap::demoTeamScreenshot()

@@ -425,6 +425,14 @@ void dlgSpieler::ConnectEvents()
 
 bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_raiseWhenMapped &&
+        windowHandle()->isExposed()) {
+        // A raise asked for while the window manager has not taken the window over yet is lost: it stacks a new
+        // transient right over its parent, under the parent's other windows (the heat map, the dossier). Once the
+        // window is mapped, the raise puts it in front of them.
+        m_raiseWhenMapped = false;
+        raise();
+    }
     if (watched == m_tTrikot || watched == m_txtHeadline) {
         auto* field = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::MouseButtonPress && !field->isEnabled()) {
@@ -459,6 +467,8 @@ void dlgSpieler::Show()
         // window, and the team window's sheets would block it.
         create();
         QWindow* window = windowHandle();
+        window->installEventFilter(this);
+        m_raiseWhenMapped = true;
         window->setTransientParent(m_over->window()->windowHandle());
         show();
         window->setTransientParent(nullptr);

@@ -141,7 +141,8 @@ private:
     QString m_name; // the shown row's "Spieler" at the load: the name as read from the portal
     QImage m_img;
     bool m_placed = false;
-    QSet<QString> m_failing; // the clicked fields whose last store failed, its message shown
+    bool m_raiseWhenMapped = false; // opened just now: raised once more when the window manager has mapped it
+    QSet<QString> m_failing;        // the clicked fields whose last store failed, its message shown
     StoreNotice* m_notice = nullptr;
 
     AnchoredGeometry* m_anchors = nullptr;
