@@ -45,6 +45,7 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
     m_stoppedByBound = false;
     m_lastStatus = 0;
     m_lastTimedOut = false;
+    m_lastCertificateRejected = false;
     RuleTable table;
     if (!readRules(rules, table))
         return {};
@@ -67,6 +68,12 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
     }
     m_lastStatus = result.status;
     m_lastTimedOut = result.timedOut;
+    // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.
+    if (!result.certificateRejected.isEmpty()) {
+        ErrorMsg = Http::certificateMessage(result.certificateRejected);
+        m_lastCertificateRejected = true;
+        return {};
+    }
     // A body cut short counts as no page: half a page would silently give fewer games.
     const QString page = result.complete ? PageCharset::decode(result.body, result.contentType) : QString();
     if (page.isEmpty()) {

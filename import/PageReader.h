@@ -47,6 +47,8 @@ public:
     int lastStatus() const { return m_lastStatus; }
     // The last fetchPage's host did not answer within the time-out.
     bool lastTimedOut() const { return m_lastTimedOut; }
+    // The last fetchPage's host showed a certificate that does not hold; ErrorMsg names the host.
+    bool lastCertificateRejected() const { return m_lastCertificateRejected; }
 
     static QString errorNoPage();
     static QString errorPageTooLarge();   // "FEHLER: Seite zu groß (mehr als 10 MB)"
@@ -64,4 +66,5 @@ private:
     bool m_stoppedByBound = false;
     int m_lastStatus = 0;
     bool m_lastTimedOut = false;
+    bool m_lastCertificateRejected = false;
 };

@@ -43,6 +43,10 @@ ReportPage convertedPdf(PageReader& pages, const QString& address)
         out.error = PageReader::errorPageTooLarge();
         return out;
     }
+    if (!result.certificateRejected.isEmpty()) {
+        out.error = Http::certificateMessage(result.certificateRejected);
+        return out;
+    }
     if (!result.complete || result.status >= 400 || result.body.isEmpty()) {
         out.error = PageReader::errorNoPage();
         return out;

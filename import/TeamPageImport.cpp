@@ -296,8 +296,10 @@ bool TeamPageImport::readGameList()
     MannschaftObj& team = *m_team;
     QString raw = rawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
     if (raw.isEmpty()) {
-        // A bound that stopped the reading says why; the general text would send the user looking elsewhere.
-        message(m_reader.stoppedByBound() ? m_reader.ErrorMsg : msgNoGameList());
+        // A bound that stopped the reading, or a certificate that did not hold, says why; the general text would send
+        // the user looking elsewhere.
+        const bool saysWhy = m_reader.stoppedByBound() || m_reader.lastCertificateRejected();
+        message(saysWhy ? m_reader.ErrorMsg : msgNoGameList());
         return false;
     }
     raw = RawData::withoutName(raw, QStringLiteral("Mannschaften"));

@@ -2,11 +2,9 @@
 #include "core/Http.h"
 #include "core/MyFunctions.h"
 #include "support/EnvScope.h"
+#include "support/SelfSignedServer.h"
 #include "support/StubHttpServer.h"
 
-#include <QFile>
-#include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -321,34 +319,11 @@ void tst_Http::certificateNotValidIsRefused()
     QFETCH(bool, async);
     if (!QSslSocket::supportsSsl())
         QSKIP("no TLS backend on this machine");
-    QFile certificateFile(QStringLiteral(KB_TEST_DATA) + "/tls/selfsigned.crt");
-    QFile keyFile(QStringLiteral(KB_TEST_DATA) + "/tls/selfsigned.key");
-    QVERIFY(certificateFile.open(QIODevice::ReadOnly));
-    QVERIFY(keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(certificateFile.readAll(), QSsl::Pem));
-    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
-    QVERIFY(!tls.localCertificate().isNull());
-    QVERIFY(!tls.privateKey().isNull());
-
-    QSslServer server;
-    server.setSslConfiguration(tls);
-    int handshakes = 0;
-    QByteArray received;
-    connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&] {
-        while (QSslSocket* socket = qobject_cast<QSslSocket*>(server.nextPendingConnection())) {
-            connect(socket, &QSslSocket::encrypted, socket, [&] { ++handshakes; });
-            connect(socket, &QSslSocket::readyRead, socket, [socket, &received] {
-                received += socket->readAll();
-                StubHttpServer::answer(socket, 200, "gefälscht");
-            });
-        }
-    });
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-
+    SelfSignedServer server;
+    QVERIFY(server.isListening());
     // Straight to the server, not through the stand-in.
     EnvScope direct("KADERBLICK_REDIRECT", "");
-    const QUrl url("https://localhost:" + QString::number(server.serverPort()) + "/default.aspx");
+    const QUrl url = server.url("/default.aspx");
     Http::Result result;
     if (async) {
         QObject context;
@@ -365,8 +340,8 @@ void tst_Http::certificateNotValidIsRefused()
     QCOMPARE(result.certificateRejected, QString("localhost"));
     QVERIFY(!result.timedOut);
     QVERIFY(result.body.isEmpty());
-    QCOMPARE(handshakes, 0);
-    QCOMPARE(received, QByteArray());
+    QCOMPARE(server.handshakes(), 0);
+    QCOMPARE(server.received(), QByteArray());
     QCOMPARE(Http::certificateMessage(result.certificateRejected),
              QString("Fehler: Das Zertifikat von localhost ist nicht gültig"));
 }

@@ -1,12 +1,16 @@
 #include "import/PageReader.h"
+#include "import/ReportSource.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
+#include "support/EnvScope.h"
+#include "support/SelfSignedServer.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 
 #include "core/Http.h"
 
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
@@ -29,6 +33,8 @@ private slots:
     void rpParseEmptyAddressTakesSampleAddress();
     void rpParseTlsChoice_data();
     void rpParseTlsChoice();
+    void certificateNotValidIsSaid_data();
+    void certificateNotValidIsSaid();
     void rpParseUsesErrorPageBody();
     void rpParseFailedFetches_data();
     void rpParseFailedFetches();
@@ -236,6 +242,40 @@ void tst_PageReader::rpParseTlsChoice()
     QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: x\n---\n");
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).header("X-Kaderblick-Scheme"), scheme);
+}
+
+void tst_PageReader::certificateNotValidIsSaid_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("page") << "page";
+    QTest::newRow("report PDF") << "report PDF";
+}
+
+// A host whose certificate does not hold gives no page, and the text says so instead of asking whether the user is
+// online.
+void tst_PageReader::certificateNotValidIsSaid()
+{
+    QFETCH(QString, what);
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    SelfSignedServer server;
+    QVERIFY(server.isListening());
+    EnvScope direct("KADERBLICK_REDIRECT", "");
+    const QString address = server.url("/misc/sboPublicReports.php?sGID=1").toString();
+    PageReader reader(Portal::H4a);
+    QString error;
+    if (what == "page") {
+        QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), QString());
+        QVERIFY(reader.lastCertificateRejected());
+        error = reader.ErrorMsg;
+    } else {
+        const ReportPage report = ReportSource::convertedPdf(reader, address);
+        QCOMPARE(report.page, QString());
+        QVERIFY(!report.unreadable);
+        error = report.error;
+    }
+    QCOMPARE(error, QString("Fehler: Das Zertifikat von localhost ist nicht gültig"));
+    QCOMPARE(server.received(), QByteArray());
 }
 
 void tst_PageReader::rpParseUsesErrorPageBody()
