@@ -58,13 +58,6 @@ void ListSorter::attach(QTreeView* view, bool clearSelectionFirst)
     connect(header, &QHeaderView::sectionClicked, this, &ListSorter::press);
 }
 
-void ListSorter::keepUnsorted(QTreeView* list)
-{
-    list->setSortingEnabled(false);
-    list->header()->setSectionsClickable(false);
-    list->header()->setSortIndicatorShown(false);
-}
-
 void ListSorter::keepUnsorted(QTableView* table)
 {
     table->setSortingEnabled(false);

@@ -24,14 +24,12 @@ public:
     // Shows this order in `view` and sorts on its heading presses. With `clearSelectionFirst` a heading press clears
     // the selection before it sorts, so the press can never act as a choice of a row.
     void attach(QTreeView* view, bool clearSelectionFirst = false);
-    // A list or table whose headings never sort it: a press on a heading neither moves nor selects anything.
-    static void keepUnsorted(QTreeView* list);
+    // A table whose headings never sort it: a press on a heading neither moves nor selects anything.
     static void keepUnsorted(QTableView* table);
 
     // The direction a column sorts in at its first press (ascending unless set).
     void setDirection(int column, Qt::SortOrder order);
     Qt::SortOrder direction(int column) const;
-    int sortedColumn() const { return sortColumn(); }
 
     // A press on the heading of `column`.
     void press(int column);
