@@ -27,7 +27,7 @@ class TeamResults;
 
 // The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
 // his games, and the details the user keeps about him. Every edit is stored at once and written into the team's
-// results, from which the team window redraws the row. A floating tool window without parent, so the team window's
+// results, whose views show it at once. A floating tool window without parent, so the team window's
 // sheets (heat map, dossier) never block it; it is placed over the window of the player list and closes with the
 // results. One instance at most.
 class dlgSpieler : public QMainWindow

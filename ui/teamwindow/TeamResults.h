@@ -13,9 +13,9 @@
 
 // What the team window shows of one team, as a model the windows share: the player rows of its player list under
 // named columns, the officials, the home/away statistics and table figures, and behind them the run's person
-// records and games. The team window fills it and draws its lists from it; the player, heat-map and dossier windows
-// are handed this model instead of the team window, read it by column name and write their edits into it, and the
-// team window redraws the rows that changed.
+// records and games. The team window fills it, and its lists are views of it; the player, heat-map and dossier
+// windows are handed this model instead of the team window, read it by column name and write their edits into it,
+// and every view shows the cells that changed.
 //
 // The model's rows keep the order of the run. The order the user sees is `sorted()`, the proxy every player list of
 // the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
