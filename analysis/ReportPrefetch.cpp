@@ -16,6 +16,8 @@ ReportPrefetch::~ReportPrefetch()
 {
     abort();
     m_pool->waitForDone();
+    // The pool's own wait is not seen by the thread sanitizer; the last fetch's lock is.
+    std::lock_guard lock(m_mutex);
 }
 
 void ReportPrefetch::abort()
@@ -41,27 +43,41 @@ void ReportPrefetch::start(qsizetype game, const QString& address)
     {
         std::lock_guard lock(m_mutex);
         m_slots[game] = slot;
+        m_queue.push_back({slot, address});
     }
-    m_pool->start([this, slot, address] {
-        // A fetch that starts after an abort sends nothing.
-        ReportPage result;
-        // No exception may leave a fetch thread (the pool would end the program): a fetch that throws, out of
-        // memory most likely, gives the report that cannot be read, and the run goes on with the next game.
-        try {
-            if (!m_abort->load())
-                result = m_fetch(address, m_abort);
-        } catch (...) {
-            result = ReportPage();
-            result.unreadable = true;
-            result.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            slot->result = std::move(result);
-            slot->done = true;
-        }
-        m_changed.notify_all();
-    });
+    // Each task takes the oldest fetch waiting, under the lock: what a fetch needs passes to its thread through the
+    // lock, which the thread sanitizer sees, and not through the pool's own, which it does not.
+    m_pool->start([this] { runOne(); });
+}
+
+void ReportPrefetch::runOne()
+{
+    Queued job;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_queue.empty())
+            return;
+        job = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+    // A fetch that starts after an abort sends nothing.
+    ReportPage result;
+    // No exception may leave a fetch thread (the pool would end the program): a fetch that throws, out of memory
+    // most likely, gives the report that cannot be read, and the run goes on with the next game.
+    try {
+        if (!m_abort->load())
+            result = m_fetch(job.address, m_abort);
+    } catch (...) {
+        result = ReportPage();
+        result.unreadable = true;
+        result.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + job.address;
+    }
+    // Told under the lock, so the destructor, which takes the lock after the pool is done, comes after this.
+    std::lock_guard lock(m_mutex);
+    job.slot->result = std::move(result);
+    job.slot->done = true;
+    job = Queued();
+    m_changed.notify_all();
 }
 
 ReportPage ReportPrefetch::take(qsizetype game)

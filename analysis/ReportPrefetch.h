@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,13 @@ private:
         bool done = false;
         ReportPage result;
     };
+    struct Queued
+    {
+        std::shared_ptr<Slot> slot;
+        QString address;
+    };
+    // Runs the oldest fetch waiting in the queue, on a fetch thread.
+    void runOne();
 
     int m_inFlight;
     Fetch m_fetch;
@@ -61,4 +69,5 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<qsizetype, std::shared_ptr<Slot>> m_slots;
+    std::deque<Queued> m_queue; // started, not yet taken up by a fetch thread
 };
