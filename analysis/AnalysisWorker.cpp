@@ -6,12 +6,9 @@
 #include "analysis/ReportPrefetch.h"
 #include "analysis/SeasonMerge.h"
 #include "core/Database.h"
-#include "core/Hosts.h"
 #include "core/MyFunctions.h"
 #include "core/Transaction.h"
 #include "import/PersonNames.h"
-#include "import/PortalAddress.h"
-#include "import/PortalTraits.h"
 #include "import/ReportSource.h"
 #include "import/RuleParser.h"
 
@@ -33,12 +30,12 @@ AnalysisResults keptResults(const AnalysisResults& results)
 // A report host that has timed out once is asked for no further report in this run: each would wait its whole
 // time-out, four at a time. The flag is set before the result is handed over, so no fetch started after it is taken
 // asks the host again.
-ReportPage fetchUnlessSilent(PageReader& pages, const QString& teamsRules, const QString& address,
+ReportPage fetchUnlessSilent(PageReader& pages, const QString& teamsRules, const ReportRequest& request,
                              std::atomic_bool& silent)
 {
     if (silent.load())
         return ReportPage{QString(), PageReader::errorNoPage()};
-    ReportPage fetched = ReportSource::fetch(pages, teamsRules, address);
+    ReportPage fetched = ReportSource::fetch(pages, teamsRules, request);
     if (fetched.timedOut)
         silent = true;
     return fetched;
@@ -143,10 +140,11 @@ void AnalysisWorker::Spielanalyse()
         const QString teamsRules = m_reader.rules(ReportKind::SpielTeams);
         m_prefetch = std::make_unique<ReportPrefetch>(
             m_snapshot.reportsInFlight,
-            [portal, teamsRules, silent = m_reportHostSilent](const QString& address, const Http::CancelFlag& abort) {
+            [portal, teamsRules, silent = m_reportHostSilent](const ReportRequest& request,
+                                                              const Http::CancelFlag& abort) {
                 PageReader pages(portal);
                 pages.setCancelFlag(abort);
-                return fetchUnlessSilent(pages, teamsRules, address, *silent);
+                return fetchUnlessSilent(pages, teamsRules, request, *silent);
             },
             m_cancel);
     }
@@ -175,8 +173,8 @@ bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, con
     // so the next run tries it again, and the run goes on with the next game.
     if (m_firstUnreadError.isEmpty())
         m_firstUnreadError = m_error;
-    noteUnread(key, m_report.page.isEmpty() && !m_report.unreadable ? QStringLiteral("keine Seite")
-                                                                    : QStringLiteral("nicht lesbar"));
+    noteUnread(key, m_report.fetched.isEmpty() && !m_report.fetched.unreadable ? QStringLiteral("keine Seite")
+                                                                               : QStringLiteral("nicht lesbar"));
     m_error = earlier;
     return true;
 }
@@ -189,14 +187,9 @@ void AnalysisWorker::noteUnread(const QString& key, const QString& reason)
     m_results.unreadReports.append(GameListRow::describe(entry, key) + QStringLiteral(": ") + reason);
 }
 
-QString AnalysisWorker::reportAddress(const QString& key) const
+ReportRequest AnalysisWorker::reportRequest(const QString& key) const
 {
-    // A portal whose reports the program reads by itself (Handball4All's PDFs) asks no conversion service unless
-    // one is named.
-    const PortalTraits* traits = PortalTraits::find(m_team->portal());
-    if (traits && traits->ownReport && !Hosts::makerServiceSet())
-        return traits->ownReport(key);
-    return PortalAddress::reportRequest(m_team->portal(), key, m_snapshot.nuligaUrlPref);
+    return ReportSource::request(m_team->portal(), key, m_snapshot.nuligaUrlPref);
 }
 
 bool AnalysisWorker::needsReport(const QString& key) const
@@ -224,21 +217,21 @@ void AnalysisWorker::lookAhead(qsizetype from)
     while (m_lookedAt < m_keys.size() && m_prefetch->pending() < m_prefetch->inFlight() && !cancelled()) {
         const qsizetype game = m_lookedAt++;
         if (needsReport(m_keys.at(game)))
-            m_prefetch->start(game, reportAddress(m_keys.at(game)));
+            m_prefetch->start(game, reportRequest(m_keys.at(game)));
     }
 }
 
-ReportPage AnalysisWorker::fetchReport(qsizetype index, const QString& address)
+ReportPage AnalysisWorker::fetchReport(qsizetype index, const ReportRequest& request)
 {
     if (!m_prefetch) {
         ReportPage fetched =
-            fetchUnlessSilent(m_pages, m_reader.rules(ReportKind::SpielTeams), address, *m_reportHostSilent);
+            fetchUnlessSilent(m_pages, m_reader.rules(ReportKind::SpielTeams), request, *m_reportHostSilent);
         note(fetched.error);
         return fetched;
     }
     // A report not foreseen is fetched now, among the others: the fetch threads keep the limit.
     if (!m_prefetch->has(index))
-        m_prefetch->start(index, address);
+        m_prefetch->start(index, request);
     ReportPage fetched = m_prefetch->take(index);
     lookAhead(index + 1);
     note(fetched.error);
@@ -253,20 +246,18 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
         storeGame(*read);
 }
 
-const QString& AnalysisWorker::currentPage()
+const ReportPage& AnalysisWorker::currentReport()
 {
-    if (!m_report.fetched) {
-        ReportPage fetched = fetchReport(m_report.index, m_report.address);
-        m_report.page = std::move(fetched.page);
-        m_report.unreadable = fetched.unreadable;
-        m_report.fetched = true;
+    if (!m_report.done) {
+        m_report.fetched = fetchReport(m_report.index, m_report.request);
+        m_report.done = true;
     }
-    return m_report.page;
+    return m_report.fetched;
 }
 
 std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QString& key, const QString& earlier)
 {
-    ReportCut read = m_reader.ParsePage(kind, currentPage(), m_report.address);
+    ReportCut read = m_reader.Read(kind, currentReport(), m_report.request.address);
     note(read.error);
     if (reportUnread(key, read, earlier) || stop())
         return std::nullopt;
@@ -285,7 +276,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     if (stop())
         return std::nullopt;
 
-    m_report = CurrentReport{index, reportAddress(key), QString(), false, false};
+    m_report = CurrentReport{index, reportRequest(key), ReportPage(), false};
     // The run's error text before this game's report; a report that cannot be read leaves it as it was.
     const QString earlier = m_error;
     if (game.id < 1) {
@@ -293,9 +284,9 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         if (!lines)
             return std::nullopt;
         const auto line = [&lines](qsizetype i) { return i < lines->size() ? lines->at(i) : QString(); };
-        game.Datum = line(1).remove(QStringLiteral("Datum: "));
-        game.ErgebnisHZ = line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ');
-        game.Ergebnis = line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' ');
+        game.Ergebnis = line(0);
+        game.Datum = line(1);
+        game.ErgebnisHZ = line(2);
     } else {
         const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
         failed(link.error);
@@ -336,10 +327,10 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     read.result = GameOutcome::result(score, home);
 
     if (!read.linked) {
-        const QString& page = currentPage();
+        const ReportPage& report = currentReport();
         QString before = std::exchange(m_error, QString());
-        read.persons =
-            m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, page, m_report.address);
+        read.persons = m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, report,
+                                         m_report.request.address);
         note(read.persons.error);
         read.personsUnread = !m_error.isEmpty();
         if (!read.personsUnread)

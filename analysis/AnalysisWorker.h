@@ -82,14 +82,14 @@ private:
     // Stores a game read by readGame whole, in one transaction, and counts it in the results; a failure takes back
     // all of it.
     void storeGame(const GameRead& read);
-    QString reportAddress(const QString& key) const;
+    ReportRequest reportRequest(const QString& key) const;
     // Whether readGame will ask for the game's report.
     bool needsReport(const QString& key) const;
     // Starts the fetches of the reports of the games from `from` on, until as many are under way or waiting as the
     // run allows.
     void lookAhead(qsizetype from);
     // The report of the game with index `index`; a failure's text becomes the run's error text.
-    ReportPage fetchReport(qsizetype index, const QString& address);
+    ReportPage fetchReport(qsizetype index, const ReportRequest& request);
     // After a report's teams or result were read: when they could not be (`read.finish`), the game is noted as
     // unread with the reason, the run's error text goes back to `earlier`, and true is returned (the game is
     // dropped, the run goes on). A cancel is no unread report: the run stops.
@@ -105,16 +105,15 @@ private:
     bool stop();
     bool cancelled() const;
 
-    // The report of the game being read: fetched once, when first needed, and every kind is read from that one text.
+    // The report of the game being read: fetched once, when first needed, and every kind is read from that one report.
     struct CurrentReport
     {
         qsizetype index = 0;
-        QString address;
-        QString page;
-        bool fetched = false;
-        bool unreadable = false; // a report came that could not be read (no page from it)
+        ReportRequest request;
+        ReportPage fetched;
+        bool done = false; // fetched is the answer
     };
-    const QString& currentPage();
+    const ReportPage& currentReport();
 
     AnalysisSnapshot m_snapshot;
     MannschaftPtr m_team; // the snapshot's team, shared with the report reader

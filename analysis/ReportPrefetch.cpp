@@ -1,5 +1,7 @@
 #include "analysis/ReportPrefetch.h"
 
+#include "import/ReportCutter.h"
+
 #include <QThreadPool>
 
 #include <chrono>
@@ -37,13 +39,13 @@ bool ReportPrefetch::has(qsizetype game) const
     return m_slots.count(game) > 0;
 }
 
-void ReportPrefetch::start(qsizetype game, const QString& address)
+void ReportPrefetch::start(qsizetype game, const ReportRequest& request)
 {
     auto slot = std::make_shared<Slot>();
     {
         std::lock_guard lock(m_mutex);
         m_slots[game] = slot;
-        m_queue.push_back({slot, address});
+        m_queue.push_back({slot, request});
     }
     // Each task takes the oldest fetch waiting, under the lock: what a fetch needs passes to its thread through the
     // lock, which the thread sanitizer sees, and not through the pool's own, which it does not.
@@ -66,11 +68,11 @@ void ReportPrefetch::runOne()
     // most likely, gives the report that cannot be read, and the run goes on with the next game.
     try {
         if (!m_abort->load())
-            result = m_fetch(job.address, m_abort);
+            result = m_fetch(job.request, m_abort);
     } catch (...) {
         result = ReportPage();
         result.unreadable = true;
-        result.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + job.address;
+        result.error = ReportCutter::teamsFailure(job.request.address);
     }
     // Told under the lock, so the destructor, which takes the lock after the pool is done, comes after this.
     std::lock_guard lock(m_mutex);

@@ -24,7 +24,7 @@ class ReportPrefetch
 {
 public:
     // The work of one fetch, run on a fetch thread; `abort` is the flag the request must watch.
-    using Fetch = std::function<ReportPage(const QString& address, const Http::CancelFlag& abort)>;
+    using Fetch = std::function<ReportPage(const ReportRequest& request, const Http::CancelFlag& abort)>;
 
     ReportPrefetch(int inFlight, Fetch fetch, Http::CancelFlag cancel);
     // Aborts what is under way and waits for the fetch threads.
@@ -37,8 +37,8 @@ public:
     qsizetype pending() const;
     bool has(qsizetype game) const;
 
-    // Starts the fetch of the report of game `game` (an index of the run) from `address`.
-    void start(qsizetype game, const QString& address);
+    // Starts the fetch of the report of game `game` (an index of the run) that `request` names.
+    void start(qsizetype game, const ReportRequest& request);
     // The report of game `game`, waiting for it when it is still under way. A cancel of the run aborts the fetches
     // under way, so the wait ends soon after it. The game must have been started.
     ReportPage take(qsizetype game);
@@ -56,7 +56,7 @@ private:
     struct Queued
     {
         std::shared_ptr<Slot> slot;
-        QString address;
+        ReportRequest request;
     };
     // Runs the oldest fetch waiting in the queue, on a fetch thread.
     void runOne();

@@ -58,10 +58,10 @@ double median(QList<double> values)
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
-// One iteration converts each of the three reports 25 times the program's way, in the kept reader program
+// One iteration reads each of the three reports 25 times the program's way, in the kept reader program
 // (PdfReaderProcess), and 25 times in this process; the counters give the median per report and over all for the
 // reader program, the median in this process, and a first reading that includes the start of the reader program.
-void BM_ConvertReport(benchmark::State& state)
+void BM_ReadReport(benchmark::State& state)
 {
     const QList<QPair<const char*, QByteArray>> reports = {
         {"real_bhv", realReport("report-bhv-mvl-210312-2019-01.pdf")},
@@ -90,14 +90,14 @@ void BM_ConvertReport(benchmark::State& state)
                 clock.start();
                 const H4aReportPdf::Read read = reader.read(bytes);
                 times.append(double(clock.nsecsElapsed()) / 1e6);
-                if (!read.error.isEmpty() || H4aReportPdf::page(read.report).isEmpty()) {
+                if (!read.error.isEmpty() || read.report.home.persons.isEmpty()) {
                     state.SkipWithError("a report could not be read");
                     return;
                 }
                 clock.start();
-                const H4aReportPdf::Converted here = H4aReportPdf::convert(bytes);
+                const H4aReportPdf::Read here = H4aReportPdf::read(bytes);
                 inProcess.append(double(clock.nsecsElapsed()) / 1e6);
-                if (here.page.isEmpty()) {
+                if (!here.error.isEmpty()) {
                     state.SkipWithError("a report could not be read in this process");
                     return;
                 }
@@ -110,7 +110,7 @@ void BM_ConvertReport(benchmark::State& state)
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9 / double(all.size()));
     }
 }
-BENCHMARK(BM_ConvertReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Runs to the end; the wall time in milliseconds, or -1.
 double runOnce(AnalysisRun& run, AnalysisSnapshot s)

@@ -35,8 +35,8 @@ struct H4aReport
     Side guest;
 };
 
-// Turns a Handball4All report PDF into the converted page the Handball4All report rule sets read (the layout of the
-// maker's conversion service), so the program reads those reports itself. Columns are found by where the header
+// Reads a Handball4All report PDF into an H4aReport, whose persons ReportReader takes into person records as they
+// are, so the program reads those reports itself. Columns are found by where the header
 // words of the team lists stand on the page, not by counting characters, since the spacing shifts between reports.
 //
 // Pure and thread-safe: no fetch, no state; it runs on the report fetch threads. A PDF that is too large, has too
@@ -54,17 +54,6 @@ struct Read
     QString error; // empty when the report was read
 };
 Read read(const QByteArray& pdf);
-
-// The converted page of a report. Each penalty time carries its kind as a letter after it ("08:51V" warning,
-// "09:35H" suspension, "45:00D" disqualification); persons printed with no name are left out.
-QString page(const H4aReport& report);
-
-struct Converted
-{
-    QString page;  // empty after a failure
-    QString error; // the failure in the program's words
-};
-Converted convert(const QByteArray& pdf);
 
 // The text of every failure: the report is there but cannot be read.
 QString unreadable();

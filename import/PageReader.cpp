@@ -40,7 +40,35 @@ bool PageReader::readRules(const QString& rules, RuleTable& table)
     return false;
 }
 
-QString PageReader::fetchPage(const QString& rules, const QString& address)
+PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) const
+{
+    Fetched out;
+    const Http::Result result =
+        url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel) : Http::Result();
+    if (result.tooLarge) {
+        out.error = errorPageTooLarge();
+        out.stoppedByBound = true;
+        return out;
+    }
+    out.status = result.status;
+    out.timedOut = result.timedOut;
+    // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.
+    if (!result.certificateRejected.isEmpty()) {
+        out.error = Http::certificateMessage(result.certificateRejected);
+        out.certificateRejected = true;
+        return out;
+    }
+    // A body cut short counts as no page: half a page would silently give fewer games.
+    if (!result.complete || result.body.isEmpty() || (answers == Answers::SuccessOnly && result.status >= 400)) {
+        out.error = errorNoPage();
+        return out;
+    }
+    out.body = result.body;
+    out.contentType = result.contentType;
+    return out;
+}
+
+QString PageReader::fetchPage(const QString& rules, const QString& address, Answers answers)
 {
     m_stoppedByBound = false;
     m_lastStatus = 0;
@@ -58,26 +86,15 @@ QString PageReader::fetchPage(const QString& rules, const QString& address)
     QUrl url(target, QUrl::TolerantMode);
     url.setScheme(target.contains(QStringLiteral("https://")) ? QStringLiteral("https") : QStringLiteral("http"));
 
-    const Http::Result result = target.isEmpty() || !url.isValid() || url.host().isEmpty()
-                                    ? Http::Result()
-                                    : Http::get(url, Http::kDefaultTimeoutMs, m_cancel);
-    if (result.tooLarge) {
-        ErrorMsg = errorPageTooLarge();
-        m_stoppedByBound = true;
-        return {};
-    }
-    m_lastStatus = result.status;
-    m_lastTimedOut = result.timedOut;
-    // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.
-    if (!result.certificateRejected.isEmpty()) {
-        ErrorMsg = Http::certificateMessage(result.certificateRejected);
-        m_lastCertificateRejected = true;
-        return {};
-    }
-    // A body cut short counts as no page: half a page would silently give fewer games.
-    const QString page = result.complete ? PageCharset::decode(result.body, result.contentType) : QString();
+    const Fetched fetched =
+        target.isEmpty() ? Fetched{{}, {}, 0, false, errorNoPage(), false, false} : fetchBytes(url, answers);
+    m_stoppedByBound = fetched.stoppedByBound;
+    m_lastStatus = fetched.status;
+    m_lastTimedOut = fetched.timedOut;
+    m_lastCertificateRejected = fetched.certificateRejected;
+    const QString page = fetched.error.isEmpty() ? PageCharset::decode(fetched.body, fetched.contentType) : QString();
     if (page.isEmpty()) {
-        ErrorMsg = errorNoPage();
+        ErrorMsg = fetched.error.isEmpty() ? errorNoPage() : fetched.error;
         return {};
     }
     return page;

@@ -32,10 +32,36 @@ public:
     // untouched when that portal has no rule set of that kind.
     QString GetRawData(const QString& kind, const QString& address);
 
+    // Which answers count as a page: any answer with a body (an error status's body is read as the portal's page), or
+    // only a successful one (a report: a 404 or a converter's refusal is no report, and reading its body would
+    // blame the report instead of its absence).
+    enum class Answers
+    {
+        Any,
+        SuccessOnly
+    };
+
+    // One answer's body as every fetch checks it.
+    struct Fetched
+    {
+        QByteArray body;
+        QByteArray contentType;
+        int status = 0;        // the HTTP status; 0 when no answer came
+        bool timedOut = false; // the host did not answer within the time-out
+        QString error;         // why there is no body (too large, cut short, empty, an error status); empty: it came
+        bool stoppedByBound = false;      // the body was over the size bound
+        bool certificateRejected = false; // the host showed a certificate that does not hold; `error` names it
+    };
+    // The answer at `url`: the one place that checks an answer, for pages and for a report's bytes alike. A body
+    // over the size bound gives errorPageTooLarge, a certificate that does not hold Http::certificateMessage; one cut
+    // short, an empty one and (SuccessOnly) an error status give
+    // errorNoPage. Nothing is written into ErrorMsg.
+    Fetched fetchBytes(const QUrl& url, Answers answers) const;
+
     // The two halves of rpParse, so one fetched page can serve several rule sets.
     // The page text, or empty text after a failure (bad rule set, no page). The body's bytes are decoded by their
     // charset (see PageCharset).
-    QString fetchPage(const QString& rules, const QString& address);
+    QString fetchPage(const QString& rules, const QString& address, Answers answers = Answers::Any);
     // The RawData of the rule set over page, or empty text after a failure.
     QString applyRules(const QString& rules, const QString& page);
 

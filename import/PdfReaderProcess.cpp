@@ -231,11 +231,3 @@ H4aReportPdf::Read PdfReaderProcess::readOnThisThread(const QByteArray& pdf, con
     thread_local PdfReaderProcess reader;
     return reader.read(pdf, cancel);
 }
-
-H4aReportPdf::Converted PdfReaderProcess::convertOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel)
-{
-    const H4aReportPdf::Read r = readOnThisThread(pdf, cancel);
-    if (!r.error.isEmpty())
-        return {QString(), r.error};
-    return {H4aReportPdf::page(r.report), QString()};
-}

@@ -35,7 +35,6 @@ public:
 
     // The same with the reader program of the calling thread, kept for as long as the thread lives.
     static H4aReportPdf::Read readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
-    static H4aReportPdf::Converted convertOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
 
     // The reader program: beside the running program, else the one of the build the program comes from.
     static QString program();

@@ -6,7 +6,6 @@
 #include "import/PortalTraits.h"
 #include "import/RawData.h"
 #include "import/ReportReader.h"
-#include "import/ReportSource.h"
 
 #include <QUrl>
 
@@ -44,7 +43,7 @@ QString reportLink(const QString& lkLiveticker, const QString&)
            lkLiveticker;
 }
 
-// The report PDF the portal publishes, which the program converts itself.
+// The report PDF the portal publishes, which the program reads by itself.
 QString ownReport(const QString& key)
 {
     return reportLink(key, {});
@@ -59,15 +58,7 @@ QStringList cutPersons(ReportKind, const QString& raw)
     return ReportCutter::blocksBetween(text, 0, 2);
 }
 
-// The portal's report PDF is converted by the program itself; a request to the maker's service is fetched as served.
-ReportPage reportPage(PageReader& pages, const QString& teamsRules, const QString& address)
-{
-    if (ReportSource::isReportPdf(address))
-        return ReportSource::convertedPdf(pages, address);
-    return ReportSource::asServed(pages, teamsRules, address);
-}
-
-// One person a line, cut at every blank.
+// One person a line of the conversion service's page, cut at every blank.
 ReadPersons readPersons(const ReportReader&, const QString& element)
 {
     return ReportReader::GetSpielerDataH4A(element.split(u' '));
@@ -91,7 +82,6 @@ const PortalTraits& h4aPortal()
         .standingFromOwnRow = true,
         .standing = TeamPageImport::standingH4a,
         .standingCountsGames = false,
-        .reportPage = reportPage,
         .cutTeams = ReportCutter::teamItemLines,
         .cutPersons = cutPersons,
         .readPersons = readPersons,

@@ -6,7 +6,6 @@
 #include "import/PortalTraits.h"
 #include "import/RawData.h"
 #include "import/ReportReader.h"
-#include "import/ReportSource.h"
 
 #include <QUrl>
 
@@ -87,7 +86,6 @@ const PortalTraits& nuligaPortal()
         .standingFromOwnRow = false,
         .standing = TeamPageImport::standingNuliga,
         .standingCountsGames = false,
-        .reportPage = ReportSource::asServed,
         .cutTeams = ReportCutter::teamItemLines,
         .cutPersons = cutPersons,
         .readPersons = readPersons,

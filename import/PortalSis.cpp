@@ -5,7 +5,6 @@
 #include "import/PortalTraits.h"
 #include "import/RawData.h"
 #include "import/ReportReader.h"
-#include "import/ReportSource.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -124,7 +123,6 @@ const PortalTraits& sisPortal()
         .standing = TeamPageImport::standingSis,
         // SIS-Handball's own row counts the games ("played/total").
         .standingCountsGames = true,
-        .reportPage = ReportSource::asServed,
         .cutTeams = cutTeams,
         .cutPersons = cutPersons,
         .readPersons = readPersons,

@@ -8,10 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-class PageReader;
 class ReportReader;
 struct ReadPersons;
-struct ReportPage;
 
 // Everything that sets one league portal apart from the others, in one record per portal. Each portal fills its
 // record in a file of its own (import/PortalSis.cpp, import/PortalH4a.cpp, import/PortalNuliga.cpp); `find` is the
@@ -37,7 +35,9 @@ struct PortalTraits
     // The match report as the portal shows it in the browser; empty when there is none to show.
     QString (*reportLink)(const QString& lkLiveticker, const QString& teamAddress);
     // The report the program reads by itself when no conversion service is named (KADERBLICK_SERVICE), from the
-    // game's key; none when the portal's reports are read as reportRequest gives them in any case.
+    // game's key: a report PDF in Handball4All's layout (H4aReportPdf), whose persons go into person records as they
+    // are. None when the portal's reports are read as reportRequest gives them in any case. ReportSource::request is
+    // the one place that chooses between the two.
     QString (*ownReport)(const QString& key);
 
     // ---- rule sets ----
@@ -58,8 +58,6 @@ struct PortalTraits
     bool standingCountsGames;
 
     // ---- match reports ----
-    // Where the report page comes from before it is read: fetched, or converted from what the portal serves.
-    ReportPage (*reportPage)(PageReader& pages, const QString& teamsRules, const QString& address);
     // The two team names of a teams result that is not empty; `finish` and a text when they are not both there.
     ReportCut (*cutTeams)(const QString& raw, const QString& address);
     // The persons' elements of a side's result (SpielerHeim or SpielerGast); none when the result is too short.

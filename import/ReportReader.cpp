@@ -5,6 +5,7 @@
 #include "import/PageReader.h"
 #include "import/PersonNames.h"
 #include "import/PortalTraits.h"
+#include "import/ReportSource.h"
 #include "import/RuleSets.h"
 #include "import/TextValue.h"
 
@@ -122,6 +123,38 @@ ReadPersons ReportReader::ReadSide(ReportKind side, const QString& page, const Q
         read.add(readElement(element));
     read.error = std::move(cut.error);
     return read;
+}
+
+ReportCut ReportReader::Read(ReportKind kind, const ReportPage& report, const QString& address) const
+{
+    if (report.report) {
+        const H4aReport& read = *report.report;
+        switch (kind) {
+        case ReportKind::SpielTeams:
+            return {{read.home.team, read.guest.team}, false, QString()};
+        case ReportKind::SpielErgebnis:
+            return {{read.result, read.date, read.halfTime}, false, QString()};
+        case ReportKind::SpielerHeim:
+        case ReportKind::SpielerGast:
+            return {};
+        }
+        return {};
+    }
+    ReportCut cut = ParsePage(kind, report.page, address);
+    if (kind == ReportKind::SpielErgebnis) {
+        const auto line = [&cut](qsizetype i) { return i < cut.elements.size() ? cut.elements.at(i) : QString(); };
+        cut.elements = {line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' '),
+                        line(1).remove(QStringLiteral("Datum: ")),
+                        line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ')};
+    }
+    return cut;
+}
+
+ReadPersons ReportReader::ReadSide(ReportKind side, const ReportPage& report, const QString& address) const
+{
+    if (report.report)
+        return GetSpielerDataH4A(side == ReportKind::SpielerHeim ? report.report->home : report.report->guest);
+    return ReadSide(side, report.page, address);
 }
 
 ReadPersons ReportReader::readElement(const QString& element) const
@@ -270,8 +303,8 @@ ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
     if (figures < 0)
         return read;
 
-    // A time with its kind after it ("08:51V" warning, "09:35H" suspension, "45:00D" disqualification, as the
-    // program's own reading of the report PDF writes it) counts in its kind's counter only.
+    // A time with its kind after it ("08:51V" warning, "09:35H" suspension, "45:00D" disqualification) counts in its
+    // kind's counter only.
     static const QRegularExpression kindMark(QStringLiteral(R"(^\d{1,2}:\d{2}([VHD])$)"));
     for (qsizetype i = figures; i < tokens.size(); ++i) {
         const QString figure = tokens.at(i).trimmed();
@@ -299,6 +332,50 @@ ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
             if (person->m7Verwandelt > 0 && person->Tore > 0)
                 person->Tore -= person->m7Verwandelt;
         }
+    }
+    return read;
+}
+
+ReadPersons ReportReader::GetSpielerDataH4A(const H4aReport::Side& side)
+{
+    ReadPersons read;
+    // A number change stands at the end of the name ("Tobias Emmerich (24->13)"): it is no part of the name, and the
+    // new number is the jersey of this game.
+    static const QRegularExpression renumbering(QStringLiteral(R"(\s*\(\s*(\d+)\s*-\s*>\s*(\d+)\s*\)$)"));
+    for (const H4aReport::Person& row : side.persons) {
+        if (row.name.trimmed().isEmpty())
+            continue;
+        auto person = std::make_shared<SpielerObj>();
+        QString name = PersonNames::cleaned(row.name);
+        person->Trikot = row.jersey;
+        const QRegularExpressionMatch note = renumbering.match(name);
+        if (note.hasMatch()) {
+            person->Trikot = note.captured(2);
+            name.truncate(note.capturedStart());
+        }
+        const bool player = isPlayerJersey(person->Trikot);
+        person->Rolle = player ? playerRole : officialRole;
+        if (player)
+            ++read.players;
+        name = PersonNames::withPlaceholderJersey(name, person->Trikot);
+        if (!name.trimmed().isEmpty())
+            person->Name = (player ? playerPrefix : officialPrefix) + name;
+
+        person->Tore = row.goals;
+        if (!row.sevenMetres.isEmpty()) {
+            const QStringList throws = row.sevenMetres.split(u'/');
+            person->m7Gesamt = valueOf(throws.at(0));
+            person->m7Verwandelt = throws.size() > 1 ? valueOf(throws.at(1)) : 0;
+            // The report counts 7-metre goals among the goals; the record holds field goals.
+            if (person->m7Verwandelt > 0 && person->Tore > 0)
+                person->Tore -= person->m7Verwandelt;
+        }
+        // Each penalty counts once, in its own kind.
+        person->Verwarnung = row.warnings.size();
+        person->ZweiMinuten = row.suspensions.size();
+        person->Disqualifikation = row.disqualifications.size();
+        person->Strafen = person->Verwarnung + person->ZweiMinuten + person->Disqualifikation;
+        read.persons.append({person, QStringList(), QString()});
     }
     return read;
 }

@@ -3,6 +3,7 @@
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
 #include "core/SpielerObj.h"
+#include "import/H4aReportPdf.h"
 #include "import/ReportCutter.h"
 #include "import/SpielerDatensatz.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 
 class Database;
+struct ReportPage;
 
 // One person read from a report row or from a stored person record.
 struct ReadPerson
@@ -37,8 +39,8 @@ struct ReadPersons
 // portals. It keeps no state of the run: every reading returns what it read together with its failure's text, and
 // the caller decides what the failure means for the run. It opens no window, shows nothing and writes nothing.
 //
-// The page it reads comes from ReportSource, which fetches it, or converts a report the portal serves in another
-// form into the page layout the report rule sets read.
+// The report it reads comes from ReportSource: a page, which the portal's report rule sets read, or a report the
+// program read by itself (the Handball4All report PDF), whose values it takes as they are.
 class ReportReader
 {
 public:
@@ -65,6 +67,14 @@ public:
     // person reader of the team's portal. `error` is ParsePage's failure text.
     ReadPersons ReadSide(ReportKind side, const QString& page, const QString& address) const;
 
+    // The game's values of a fetched report, as the game takes them: for SpielTeams the home and the guest team, for
+    // SpielErgebnis the result, the date and the half-time result (three elements, without the page's labels).
+    // A page is read by ParsePage, with its failures; a report the program read by itself gives its values as they
+    // are. Nothing for the persons' kinds: ReadSide reads them.
+    ReportCut Read(ReportKind kind, const ReportPage& report, const QString& address) const;
+    // The persons of one side of a fetched report: a page's by ReadSide above, a report's by GetSpielerDataH4A.
+    ReadPersons ReadSide(ReportKind side, const ReportPage& report, const QString& address) const;
+
     // The persons of a game's stored person records, as a report row would give them.
     ReadPersons GetSpielerDataSIS(const QList<SpielerDatensatz>& records) const;
 
@@ -76,6 +86,12 @@ public:
     // number change after the name ("(24->13)") is taken out of the name and its new number is the jersey; a
     // placeholder name ("N.N. N.N.") gets the jersey, so each placeholder of a game is a person of its own.
     static ReadPersons GetSpielerDataH4A(const QStringList& tokens);
+
+    // The persons of one side of a Handball4All report the program read by itself, in the report's order. A name
+    // goes into the record as the report prints it, whatever it holds, only cleaned (PersonNames::cleaned); a number
+    // change at its end ("(24->13)") is taken out, and its new number is the jersey. A placeholder name gets the
+    // jersey, and a row with no name (an empty seat on the bench) is no person.
+    static ReadPersons GetSpielerDataH4A(const H4aReport::Side& side);
 
     // The persons of a nuLiga report side; only the first text is read. Each person collected comes once, in the
     // order first collected.

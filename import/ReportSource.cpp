@@ -1,10 +1,11 @@
 #include "import/ReportSource.h"
 
 #include "core/Hosts.h"
-#include "import/H4aReportPdf.h"
 #include "import/PageReader.h"
 #include "import/PdfReaderProcess.h"
+#include "import/PortalAddress.h"
 #include "import/PortalTraits.h"
+#include "import/ReportCutter.h"
 
 #include <QUrl>
 
@@ -12,61 +13,54 @@
 
 namespace ReportSource {
 
+ReportRequest request(Portal portal, const QString& key, const QString& nuligaPref)
+{
+    // A portal whose reports the program reads by itself (Handball4All's PDFs) asks no conversion service unless
+    // one is named.
+    const PortalTraits* traits = PortalTraits::find(portal);
+    if (traits && traits->ownReport && !Hosts::makerServiceSet())
+        return {traits->ownReport(key), true};
+    return {PortalAddress::reportRequest(portal, key, nuligaPref), false};
+}
+
 ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address)
 {
     pages.ErrorMsg.clear();
     ReportPage out;
-    out.page = pages.fetchPage(teamsRules, address);
-    // An error status is no report: a 404 or the converter's refusal would otherwise be read as a report that
-    // cannot be parsed, and the message would blame the report instead of its absence.
-    if (!out.page.isEmpty() && pages.lastStatus() >= 400) {
-        out.page.clear();
-        pages.ErrorMsg = PageReader::errorNoPage();
-    }
+    out.page = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
     out.timedOut = pages.lastTimedOut();
     out.error = std::exchange(pages.ErrorMsg, QString());
     return out;
 }
 
-bool isReportPdf(const QString& address)
-{
-    const QUrl url(address);
-    return url.host() == Hosts::handball4All() && url.path() == QStringLiteral("/misc/sboPublicReports.php");
-}
-
-ReportPage convertedPdf(PageReader& pages, const QString& address)
+ReportPage ownReport(PageReader& pages, const QString& address)
 {
     ReportPage out;
-    const Http::Result result = Http::get(QUrl(address), Http::kDefaultTimeoutMs, pages.cancelFlag());
-    out.timedOut = result.timedOut;
-    if (result.tooLarge) {
-        out.error = PageReader::errorPageTooLarge();
-        return out;
-    }
-    if (!result.certificateRejected.isEmpty()) {
-        out.error = Http::certificateMessage(result.certificateRejected);
-        return out;
-    }
-    if (!result.complete || result.status >= 400 || result.body.isEmpty()) {
-        out.error = PageReader::errorNoPage();
+    PageReader::Fetched fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
+    out.timedOut = fetched.timedOut;
+    if (!fetched.error.isEmpty()) {
+        out.error = std::move(fetched.error);
         return out;
     }
     // Read in the reader program under its limits, ended at once by the run's cancel.
-    H4aReportPdf::Converted page = PdfReaderProcess::convertOnThisThread(result.body, pages.cancelFlag());
-    if (page.page.isEmpty()) {
+    H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(fetched.body, pages.cancelFlag());
+    if (!read.error.isEmpty()) {
+        // The report is there but cannot be read: the text a report whose teams cannot be read gives.
         out.unreadable = true;
-        out.error = QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
+        out.error = ReportCutter::teamsFailure(address);
         return out;
     }
-    out.page = std::move(page.page);
+    out.report = std::move(read.report);
     return out;
 }
 
-ReportPage fetch(PageReader& pages, const QString& teamsRules, const QString& address)
+ReportPage fetch(PageReader& pages, const QString& teamsRules, const ReportRequest& request)
 {
-    // Each portal names its way to the page in its PortalTraits.
-    const PortalTraits* portal = PortalTraits::find(pages.portal());
-    return portal ? portal->reportPage(pages, teamsRules, address) : ReportPage();
+    if (pages.portal() == Portal::None)
+        return {};
+    if (request.own)
+        return ownReport(pages, request.address);
+    return asServed(pages, teamsRules, request.address);
 }
 
 } // namespace ReportSource

@@ -1,44 +1,61 @@
 #pragma once
 
+#include "core/Portal.h"
+#include "import/H4aReportPdf.h"
+
 #include <QString>
+
+#include <optional>
 
 class PageReader;
 
-// A match report's page as the report rule sets read it, or why there is none.
-struct ReportPage
+// Which report of a game the analysis asks for, chosen once: the page a portal or the conversion service serves,
+// or the report the program reads by itself (Handball4All's report PDF).
+struct ReportRequest
 {
-    QString page;          // empty: no page
-    QString error;         // the failure's text; empty when the page came
-    bool timedOut = false; // the report's host did not answer within the time-out
-    // A report came but could not be read (a report PDF the program cannot read); the page is empty.
-    bool unreadable = false;
+    QString address;  // also names the report in failure texts
+    bool own = false; // the program reads the report by itself
 };
 
-// Where the page of a match report comes from before ReportReader reads it. Every page the report rule sets read
-// enters the program here, by the way its portal names in PortalTraits::reportPage: SIS-Handball's live ticker as the
-// portal serves it, the Handball4All and nuLiga reports as the maker's conversion service converts them (asServed).
-// A report the program converts itself (the Handball4All report PDF, turned into the page layout the Handball4All
-// rule sets read) is a reportPage of its own: its converted page is handed on in place of a fetched one, and nothing
-// after this step tells the two apart.
+// A match report as fetched: a page the report rule sets read, or the report the program read by itself; or why
+// there is none.
+struct ReportPage
+{
+    QString page;          // a page the rule sets read; empty when none came or when `report` holds the report
+    QString error;         // the failure's text; empty when the report came
+    bool timedOut = false; // the report's host did not answer within the time-out
+    // A report came but could not be read (a report PDF the program cannot read); there is no report then.
+    bool unreadable = false;
+    std::optional<H4aReport> report; // the report the program read by itself
+
+    // Nothing came that could be read.
+    bool isEmpty() const { return page.isEmpty() && !report; }
+};
+
+// Where a match report comes from before ReportReader reads it. Every report enters the program here: SIS-Handball's
+// live ticker as the portal serves it, the Handball4All and nuLiga reports as the maker's conversion service
+// converts them (asServed), and the Handball4All report PDF, which the program reads by itself (ownReport) into a
+// typed report whose persons ReportReader takes as they are, with no page in between.
 //
 // Touches only the page reader it is given (its portal, its cancel flag) and no database, so several reports can be
 // fetched at once on other threads.
 namespace ReportSource {
 
-// The report at `address` for the portal of `pages`; `teamsRules` is the portal's teams rule set, whose sample
+// The report of the game `key` of `portal`: the portal's own report when it has one the program reads by itself
+// and no conversion service is named (KADERBLICK_SERVICE), else the request PortalAddress::reportRequest gives.
+ReportRequest request(Portal portal, const QString& key, const QString& nuligaPref);
+
+// The report `request` names, for the portal of `pages`; `teamsRules` is the portal's teams rule set, whose sample
 // address stands in for an empty one. An answer with an error status (404, the converter's refusal) counts as no
-// page. Nothing for `Portal::None`.
-ReportPage fetch(PageReader& pages, const QString& teamsRules, const QString& address);
+// report. Nothing for `Portal::None`.
+ReportPage fetch(PageReader& pages, const QString& teamsRules, const ReportRequest& request);
 
 // The page as the portal, or the conversion service, answers the request at `address`.
 ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address);
 
-// Whether `address` is the portal's own report PDF of a Handball4All game, which the program converts itself.
-bool isReportPdf(const QString& address);
-// The report PDF at `address` fetched as bytes and converted into the page the Handball4All rule sets read
-// (H4aReportPdf, run in the reader program of PdfReaderProcess under its limits and ended by the cancel flag of
-// `pages`), as the maker's service would have converted it. A PDF that cannot be read, or that the reader dies of,
-// gives `unreadable` and the parse-failure text naming the address.
-ReportPage convertedPdf(PageReader& pages, const QString& address);
+// The report PDF at `address` fetched as bytes and read by the program (H4aReportPdf, run in the reader program of
+// PdfReaderProcess under its limits and ended by the cancel flag of `pages`). A PDF that cannot be read, or that the
+// reader dies of, gives `unreadable` and the parse-failure text naming the address.
+ReportPage ownReport(PageReader& pages, const QString& address);
 
 } // namespace ReportSource

@@ -623,7 +623,10 @@ void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
     TempDataHome home;
     RecordingDialogs dialogs;
     AnalysisFixture fixture(PortalSim::H4a);
-    PortalSim sim({"--fixture"});
+    // The reports as the conversion service serves them, which the person rule sets read (a report PDF the program
+    // reads by itself needs none).
+    EnvScope service("KADERBLICK_SERVICE", "https://dienst.example.net");
+    PortalSim sim({"--fixture", "--service-host", "dienst.example.net"});
 
     // Person rule sets that cannot be read: the persons of no game can be read.
     AnalysisSnapshot broken = fixture.snapshot(&sim);

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "import/H4aReportPdf.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 #include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
@@ -64,20 +65,18 @@ struct GameRecords
 GameRecords readReport(const QByteArray& pdf)
 {
     GameRecords out;
-    const H4aReportPdf::Converted converted = H4aReportPdf::convert(pdf);
+    H4aReportPdf::Read pdfRead = H4aReportPdf::read(pdf);
+    out.error = pdfRead.error;
+    ReportPage report;
+    report.report = std::move(pdfRead.report);
     Database db;
     const ReportReader reader(db, h4aTeam());
-    const ReportCut teams = reader.ParsePage(ReportKind::SpielTeams, converted.page, address);
-    const ReportCut result = reader.ParsePage(ReportKind::SpielErgebnis, converted.page, address);
-    const auto at = [](const ReportCut& cut, qsizetype i) {
-        return i < cut.elements.size() ? cut.elements.at(i) : QString();
-    };
-    // The game takes the result's values without their labels and blanks.
-    const auto value = [&](qsizetype i, const QString& label) { return at(result, i).remove(label).remove(' '); };
-    out.facts = {at(teams, 0), at(teams, 1), value(0, "Ergebnis: "), value(1, "Datum: "), value(2, "Halbzeit: ")};
-    out.error = converted.error + teams.error + result.error;
+    const ReportCut teams = reader.Read(ReportKind::SpielTeams, report, address);
+    const ReportCut result = reader.Read(ReportKind::SpielErgebnis, report, address);
+    out.facts = teams.elements + result.elements;
+    out.error += teams.error + result.error;
     for (const ReportKind kind : {ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
-        const ReadPersons persons = reader.ReadSide(kind, converted.page, address);
+        const ReadPersons persons = reader.ReadSide(kind, report, address);
         out.error += persons.error;
         QStringList& records = kind == ReportKind::SpielerHeim ? out.home : out.guest;
         (kind == ReportKind::SpielerHeim ? out.homePlayers : out.guestPlayers) = persons.players;

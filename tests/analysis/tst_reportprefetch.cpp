@@ -31,7 +31,8 @@ void TestReportPrefetch::throwingFetchIsUnreadable()
     const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
     ReportPrefetch prefetch(
         2,
-        [kind](const QString& address, const Http::CancelFlag&) -> ReportPage {
+        [kind](const ReportRequest& request, const Http::CancelFlag&) -> ReportPage {
+            const QString& address = request.address;
             if (address.endsWith("2")) {
                 if (kind == 0)
                     throw std::bad_alloc();
@@ -45,8 +46,8 @@ void TestReportPrefetch::throwingFetchIsUnreadable()
         },
         cancel);
     for (int game = 0; game < 4; ++game)
-        prefetch.start(game,
-                       "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=330000" + QString::number(game));
+        prefetch.start(
+            game, {"http://spo.handball4all.de/misc/sboPublicReports.php?sGID=330000" + QString::number(game), true});
 
     const ReportPage broken = prefetch.take(2);
     QCOMPARE(broken.page, QString());

@@ -1,6 +1,6 @@
-// The Handball4All report PDF converter alone, fed arbitrary bytes: poppler's reading of a broken or hostile file,
-// the grouping of words into lines and columns and the converted page must never crash, overflow or read out of
-// bounds, and every answer is either a page or the one failure text. Every input starts as a PDF, so the fuzzer
+// The Handball4All report PDF reader alone, fed arbitrary bytes: poppler's reading of a broken or hostile file and
+// the grouping of words into lines and columns must never crash, overflow or read out of bounds, and every answer is
+// either a report with both sides or the one failure text. Every input starts as a PDF, so the fuzzer
 // spends its time inside the file structure instead of on the first bytes.
 #include "import/H4aReportPdf.h"
 
@@ -16,14 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (!bytes.startsWith("%PDF-"))
         bytes.prepend("%PDF-1.4\n");
-    const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
-    if (converted.error.isEmpty() ? converted.page.isEmpty()
-                                  : !converted.page.isEmpty() || converted.error != H4aReportPdf::unreadable())
+    const H4aReportPdf::Read read = H4aReportPdf::read(bytes);
+    if (!read.error.isEmpty() && read.error != H4aReportPdf::unreadable())
         std::abort();
-    // A page always holds both sides, each closed by its sum line, as the report rule sets expect.
-    if (!converted.page.isEmpty() &&
-        (!converted.page.contains(QStringLiteral("Heim: ")) || !converted.page.contains(QStringLiteral("Gast: ")) ||
-         converted.page.count(QStringLiteral("Strafen gesamt ")) != 2))
+    // A report always names both teams, its result and its date.
+    if (read.error.isEmpty() && (read.report.home.team.isEmpty() || read.report.guest.team.isEmpty() ||
+                                 read.report.result.isEmpty() || read.report.date.isEmpty()))
         std::abort();
     return 0;
 }

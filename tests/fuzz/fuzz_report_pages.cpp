@@ -7,7 +7,7 @@
 // Input: one selector byte, then the Content-Type header of the answer up to the first NUL byte, then the body.
 // Selector: the portal is its low four bits % 3 (SIS-Handball, Handball4All, nuLiga); with bit 0x10 the team's season
 // is the one whose SIS-Handball names are looked up among the stored persons. A Handball4All body that is a PDF is the
-// report as the portal publishes it and goes through the program's own converter first (reportPage), in the reader
+// report as the portal publishes it and goes through the program's own reader first (reportPage), in the reader
 // program (kaderblick-pdfreader, built here with the same sanitizers) as in the program.
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
@@ -15,6 +15,7 @@
 #include "import/PageCharset.h"
 #include "import/PdfReaderProcess.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,22 +29,25 @@ namespace {
 
 constexpr qint64 kTeamId = 7;
 
-// The page the report rule sets read, made from the answer's bytes. Every form a report comes in joins the way
-// here: a page the portal or the conversion service serves is decoded by its charset, a report the program converts
-// itself becomes the converted page.
-QString reportPage(Portal portal, const QByteArray& contentType, const QByteArray& body)
+// The report as fetched, made from the answer's bytes. Every form a report comes in joins the way here: a page the
+// portal or the conversion service serves is decoded by its charset, a report PDF the program reads itself becomes
+// a typed report.
+ReportPage reportPage(Portal portal, const QByteArray& contentType, const QByteArray& body)
 {
+    ReportPage out;
     if (portal == Portal::H4a && body.startsWith("%PDF-")) {
         // Read as the program reads it: in the reader program under its limits, so a PDF that inflates to
         // gigabytes or keeps poppler busy for minutes is a report that cannot be read, not a finding.
-        const H4aReportPdf::Converted converted = PdfReaderProcess::convertOnThisThread(body);
-        // Either a page or the one failure text, never both and never neither.
-        if (converted.error.isEmpty() ? converted.page.isEmpty()
-                                      : !converted.page.isEmpty() || converted.error != H4aReportPdf::unreadable())
+        H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(body);
+        // Either a report or the one failure text.
+        if (!read.error.isEmpty() && read.error != H4aReportPdf::unreadable())
             std::abort();
-        return converted.page;
+        if (read.error.isEmpty())
+            out.report = std::move(read.report);
+        return out;
     }
-    return PageCharset::decode(body, contentType);
+    out.page = PageCharset::decode(body, contentType);
+    return out;
 }
 
 // The stored persons the SIS-Handball reader looks names up in for the season that wrote "Anna B.": a file of its
@@ -112,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray contentType = end < 0 ? QByteArray() : input.left(end);
     const QByteArray body = end < 0 ? input : input.mid(end + 1);
 
-    const QString page = reportPage(portal, contentType, body);
+    const ReportPage page = reportPage(portal, contentType, body);
 
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
@@ -123,9 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString address = QStringLiteral("https://example.invalid/report");
 
     for (ReportKind kind : {ReportKind::SpielTeams, ReportKind::SpielErgebnis}) {
-        const ReportCut cut = reader.ParsePage(kind, page, address);
+        const ReportCut cut = reader.Read(kind, page, address);
         // A report that ends the run names a reason; an empty page is a failed fetch that has named it already.
         if (cut.finish && cut.error.isEmpty() && !page.isEmpty())
+            std::abort();
+        // A result that can be read gives the game's three values.
+        if (kind == ReportKind::SpielErgebnis && !cut.finish && cut.elements.size() != 3)
             std::abort();
     }
     for (ReportKind side : {ReportKind::SpielerHeim, ReportKind::SpielerGast})

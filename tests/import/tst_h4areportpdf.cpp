@@ -2,6 +2,7 @@
 #include "import/H4aReportPdf.h"
 #include "import/PageReader.h"
 #include "import/ReportReader.h"
+#include "import/ReportSource.h"
 
 #include <QFile>
 #include <QPainter>
@@ -180,7 +181,7 @@ QByteArray listsPdf(const QString& nameLine)
 } // namespace
 
 // The report PDFs of Handball4All read by the program itself: two real reports person by person against the values
-// a person read off them, the converted page through the Handball4All report rule sets, and what is no report.
+// a person read off them, the report taken into person records, and what is no report.
 class TestH4aReportPdf : public QObject
 {
     Q_OBJECT
@@ -189,8 +190,8 @@ private Q_SLOTS:
     void gameFacts();
     void persons_data();
     void persons();
-    void throughRuleSets_data();
-    void throughRuleSets();
+    void asRecords_data();
+    void asRecords();
     void notReadable_data();
     void notReadable();
     void nameColumnNeverEndsList_data();
@@ -243,7 +244,7 @@ void TestH4aReportPdf::persons()
     QCOMPARE(personsOf(home ? read.report.home : read.report.guest), expected);
 }
 
-void TestH4aReportPdf::throughRuleSets_data()
+void TestH4aReportPdf::asRecords_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("teams");
@@ -254,10 +255,10 @@ void TestH4aReportPdf::throughRuleSets_data()
 
     const QString bhv = "report-bhv-mvl-210312-2019-01.pdf";
     const QString barnt = "report-barnt-mbzl-221412-2023-10.pdf";
-    const QStringList bhvTeams{"TSV Germania Malsch", "SV Langensteinbach", "---", ""};
-    const QStringList bhvResult{"Ergebnis: 24:22", "Datum: 26.01.2019", "Halbzeit: 10:7", "---", ""};
-    const QStringList barntTeams{"TSV Rot-Malsch 4", "TB Neckarsteinach 2", "---", ""};
-    const QStringList barntResult{"Ergebnis: 39:25", "Datum: 29.10.2023", "Halbzeit: 16:10", "---", ""};
+    const QStringList bhvTeams{"TSV Germania Malsch", "SV Langensteinbach"};
+    const QStringList bhvResult{"24:22", "26.01.2019", "10:7"};
+    const QStringList barntTeams{"TSV Rot-Malsch 4", "TB Neckarsteinach 2"};
+    const QStringList barntResult{"39:25", "29.10.2023", "16:10"};
     QTest::newRow("7-metre goals apart") << bhv << bhvTeams << bhvResult << "S|Christian Breitenstein 29 4 5/5 0/0/0 0"
                                          << qint64(18) << qint64(13 + 2);
     QTest::newRow("penalty kinds apart") << bhv << bhvTeams << bhvResult << "S|Marius Jörres 25 8 0/0 1/2/0 3"
@@ -272,8 +273,9 @@ void TestH4aReportPdf::throughRuleSets_data()
         << barnt << barntTeams << barntResult << "S|Michael Glaser 33 6 2/0 0/0/0 0" << qint64(15) << qint64(14);
 }
 
-// The converted page read as the analysis reads a page of the conversion service.
-void TestH4aReportPdf::throughRuleSets()
+// The report read as the analysis reads it: its values and persons go into the game and the person records as they
+// are.
+void TestH4aReportPdf::asRecords()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, teams);
@@ -282,22 +284,26 @@ void TestH4aReportPdf::throughRuleSets()
     QFETCH(qint64, homePersons);
     QFETCH(qint64, guestPersons);
 
-    const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytesOf(file));
-    QCOMPARE(converted.error, QString());
+    H4aReportPdf::Read pdf = H4aReportPdf::read(bytesOf(file));
+    QCOMPARE(pdf.error, QString());
+    ReportPage report;
+    report.report = std::move(pdf.report);
     Database db;
     const ReportReader reader(db, h4aTeam());
-    const ReportCut teamsRead = reader.ParsePage(ReportKind::SpielTeams, converted.page, address);
+    const ReportCut teamsRead = reader.Read(ReportKind::SpielTeams, report, address);
     QCOMPARE(teamsRead.elements, teams);
-    const ReportCut resultRead = reader.ParsePage(ReportKind::SpielErgebnis, converted.page, address);
+    const ReportCut resultRead = reader.Read(ReportKind::SpielErgebnis, report, address);
     QCOMPARE(resultRead.elements, result);
     QCOMPARE(teamsRead.error, QString());
     QCOMPARE(resultRead.error, QString());
 
     QStringList read;
+    QString errors;
     const auto side = [&](ReportKind kind) {
-        const ReportCut entries = reader.ParsePage(kind, converted.page, address);
-        for (const QString& entry : entries.elements) {
-            const SpielerPtr p = ReportReader::GetSpielerDataH4A(entry.split(' ')).persons.at(0).person;
+        const ReadPersons persons = reader.ReadSide(kind, report, address);
+        errors += persons.error;
+        for (const ReadPerson& person : persons.persons) {
+            const SpielerPtr p = person.person;
             read.append(QStringLiteral("%1 %2 %3 %4/%5 %6/%7/%8 %9")
                             .arg(p->Name, p->Trikot)
                             .arg(p->Tore)
@@ -308,10 +314,11 @@ void TestH4aReportPdf::throughRuleSets()
                             .arg(p->Disqualifikation)
                             .arg(p->Strafen));
         }
-        return entries.elements.size();
+        return persons.persons.size();
     };
     QCOMPARE(side(ReportKind::SpielerHeim), homePersons);
     QCOMPARE(side(ReportKind::SpielerGast), guestPersons);
+    QCOMPARE(errors, QString());
     QVERIFY2(read.contains(person), qPrintable(read.join('\n')));
     QCOMPARE(teamsRead.finish, false);
     QCOMPARE(resultRead.finish, false);
@@ -345,9 +352,9 @@ void TestH4aReportPdf::notReadable_data()
 void TestH4aReportPdf::notReadable()
 {
     QFETCH(QByteArray, bytes);
-    const H4aReportPdf::Converted converted = H4aReportPdf::convert(bytes);
-    QCOMPARE(converted.page, QString());
-    QCOMPARE(converted.error, QString("Der Spielbericht (PDF) ist nicht lesbar."));
+    const H4aReportPdf::Read read = H4aReportPdf::read(bytes);
+    QCOMPARE(read.error, QString("Der Spielbericht (PDF) ist nicht lesbar."));
+    QCOMPARE(read.report.home.persons.size(), 0);
 }
 
 void TestH4aReportPdf::nameColumnNeverEndsList_data()

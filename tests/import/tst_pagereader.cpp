@@ -269,8 +269,8 @@ void tst_PageReader::certificateNotValidIsSaid()
         QVERIFY(reader.lastCertificateRejected());
         error = reader.ErrorMsg;
     } else {
-        const ReportPage report = ReportSource::convertedPdf(reader, address);
-        QCOMPARE(report.page, QString());
+        const ReportPage report = ReportSource::ownReport(reader, address);
+        QVERIFY(report.isEmpty());
         QVERIFY(!report.unreadable);
         error = report.error;
     }

@@ -36,9 +36,21 @@ QByteArray standInPdf(const QString& game, const QString& fault = {})
     return Http::get(QUrl("http://" + route)).body;
 }
 
+// Everything a reading gives, in one text: the error, or the game's values and every person of both sides.
 QString described(const H4aReportPdf::Read& read)
 {
-    return read.error.isEmpty() ? H4aReportPdf::page(read.report) : "error: " + read.error;
+    if (!read.error.isEmpty())
+        return "error: " + read.error;
+    const H4aReport& r = read.report;
+    QStringList lines{r.game, r.date, r.time, r.result, r.halfTime};
+    for (const H4aReport::Side* side : {&r.home, &r.guest}) {
+        lines.append(side->team);
+        for (const H4aReport::Person& p : side->persons)
+            lines.append(QStringList{p.jersey, p.name, QString::number(p.goals), p.sevenMetres, p.warnings.join(','),
+                                     p.suspensions.join(','), p.disqualifications.join(',')}
+                             .join('|'));
+    }
+    return lines.join('\n');
 }
 
 bool alive(pid_t pid)

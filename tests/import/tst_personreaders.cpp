@@ -49,6 +49,8 @@ private Q_SLOTS:
     void h4a();
     void h4aPenaltyKinds_data();
     void h4aPenaltyKinds();
+    void h4aReportRows_data();
+    void h4aReportRows();
 
     void nuligaExample();
     void nuliga_data();
@@ -350,6 +352,85 @@ void TestPersonReaders::h4aPenaltyKinds()
     QCOMPARE(
         QStringLiteral("%1/%2/%3 %4").arg(p->Verwarnung).arg(p->ZweiMinuten).arg(p->Disqualifikation).arg(p->Strafen),
         penalties);
+}
+
+void TestPersonReaders::h4aReportRows_data()
+{
+    QTest::addColumn<QString>("jersey");
+    QTest::addColumn<QString>("name"); // as the report PDF's name column prints it
+    QTest::addColumn<int>("goals");
+    QTest::addColumn<QString>("sevenMetres");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("suspensions");
+    QTest::addColumn<QStringList>("disqualifications");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<qint64>("players");
+
+    const QStringList none;
+    QTest::newRow("player with 7-metre goals")
+        << "29"
+        << "Christian Breitenstein" << 9 << "5/5" << none << none << none
+        << "S|Christian Breitenstein|29|Spieler|T4|7m5/5|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("each penalty in its kind")
+        << "25"
+        << "Marius Jörres" << 8 << "" << QStringList{"08:51"} << QStringList{"09:35", "38:03"} << none
+        << "S|Marius Jörres|25|Spieler|T8|7m0/0|1/2/0|id0||0000000" << qint64(1);
+    QTest::newRow("number change taken out, new number the jersey")
+        << "24"
+        << "Tobias Emmerich (24->13)" << 1 << "" << none << none << none
+        << "S|Tobias Emmerich|13|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("placeholder gets its jersey")
+        << "26"
+        << "N.N. N.N." << 0 << "" << none << none << none
+        << "S|N.N. N.N. (Nr. 26)|26|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("official") << "A"
+                              << "Roni Mesic" << 0 << "" << none << QStringList{"40:00"} << none
+                              << "O|Roni Mesic|A|Offizieller|T0|7m0/0|0/1/0|id0||0000000" << qint64(0);
+    // What stands in the name column is the name, whatever it looks like: no word of it becomes a figure, and no
+    // word of it ends the list.
+    QTest::newRow("a time in the name") << "7"
+                                        << "Anpfiff 12:30 Meier" << 3 << "" << none << none << none
+                                        << "S|Anpfiff 12:30 Meier|7|Spieler|T3|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("a number in the name") << "8"
+                                          << "Müller 2, Jan" << 0 << "" << none << none << none
+                                          << "S|Müller 2, Jan|8|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("a side's label in the name") << "9"
+                                                << "Gast: Fritz" << 2 << "1/1" << none << none << none
+                                                << "S|Gast: Fritz|9|Spieler|T1|7m1/1|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("7-metre throws in the name") << "10"
+                                                << "Ole 3/4 Berg" << 0 << "" << none << none << none
+                                                << "S|Ole 3/4 Berg|10|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    QTest::newRow("a number change inside the name stays")
+        << "11"
+        << "Kai (1->2) Ott" << 0 << "" << none << none << none
+        << "S|Kai (1->2) Ott|11|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
+}
+
+// A side of a report the program read by itself becomes person records as the report gives them.
+void TestPersonReaders::h4aReportRows()
+{
+    QFETCH(QString, jersey);
+    QFETCH(QString, name);
+    QFETCH(int, goals);
+    QFETCH(QString, sevenMetres);
+    QFETCH(QStringList, warnings);
+    QFETCH(QStringList, suspensions);
+    QFETCH(QStringList, disqualifications);
+    QFETCH(QString, person);
+    QFETCH(qint64, players);
+
+    H4aReport::Side side;
+    side.team = "TSV Germania Malsch";
+    // An official's letter with no name is an empty seat on the bench, before and after the row.
+    side.persons.append({"B", "", 0, "", {}, {}, {}});
+    side.persons.append({jersey, name, goals, sevenMetres, warnings, suspensions, disqualifications});
+    side.persons.append({"C", " ", 0, "", {}, {}, {}});
+    const ReadPersons read = ReportReader::GetSpielerDataH4A(side);
+    QCOMPARE(read.persons.size(), 1);
+    QCOMPARE(figures(read.persons.at(0).person), person);
+    QCOMPARE(read.persons.at(0).error, QString());
+    QCOMPARE(read.players, players);
+    QCOMPARE(read.error, QString());
 }
 
 void TestPersonReaders::nuligaExample()

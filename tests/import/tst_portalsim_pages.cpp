@@ -428,7 +428,7 @@ private slots:
                 address = QStringLiteral(
                               "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
                           key + QStringLiteral("&h=") + digest(key);
-            const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), address);
+            const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
             QVERIFY2(fetched.error.isEmpty(), qPrintable(fetched.error));
             const QString& page = fetched.page;
             const ReportCut result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);

@@ -172,7 +172,7 @@ void TestReportParse::fetchFailure()
     Database db;
     const ReportReader reader(db, teamOf(Portal::Sis));
     const QString report = "http://liveticker.sis-handball.org/game/show/4711";
-    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), report);
+    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {report});
     QCOMPARE(fetched.page, QString());
     QCOMPARE(fetched.error, error);
     // The failure is handed back, not left behind in the page reader.
@@ -201,7 +201,7 @@ void TestReportParse::unknownPortalReadsNothing()
     PageReader pages(*team);
     Database db;
     const ReportReader reader(db, team);
-    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), address);
+    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
     QCOMPARE(fetched.page, QString());
     QCOMPARE(fetched.error, QString());
     for (ReportKind kind :
