@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -258,6 +259,62 @@ private:
     QAbstractButton* m_clicked = nullptr;
 };
 
+// Takes the icons off the buttons of every dialog shown while it is installed: the file dialog and the overwrite
+// question it asks itself are the toolkit's, and it gives their buttons ("Speichern", "Ja") an icon on some desktops.
+class PlainButtons : public QObject
+{
+public:
+    PlainButtons() { qApp->installEventFilter(this); }
+    ~PlainButtons() override { qApp->removeEventFilter(this); }
+    PlainButtons(const PlainButtons&) = delete;
+    PlainButtons& operator=(const PlainButtons&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            for (QDialogButtonBox* box : watched->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* button : box->buttons())
+                    button->setIcon(QIcon());
+        }
+        return false;
+    }
+};
+
+// The folder the last file was chosen in, per kind of dialog, for the session: exports go to one place, photos come
+// from another. The first dialog of a kind starts in the home folder.
+QString g_saveFolder;
+QString g_openFolder;
+
+QString startFolder(const QString& remembered)
+{
+    return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
+}
+
+// The toolkit's own file dialog rather than the desktop's, so it looks like the program's other dialogs. It belongs
+// to the window the user acted in, and so does whatever its outcome brings: once it and its overwrite question are
+// gone, that window is again the one acted in.
+QString chooseFile(QFileDialog::AcceptMode mode, QString& folder, const QString& proposedName, const QString& filter)
+{
+    const QPointer<QWidget> owner = QtDialogs::ownerWindow();
+    QString chosen;
+    {
+        QFileDialog dialog(owner, QString(), startFolder(folder), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!proposedName.isEmpty())
+            dialog.selectFile(proposedName);
+        const PlainButtons plain;
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().constFirst();
+    }
+    g_actedIn = owner;
+    if (!chosen.isEmpty())
+        folder = QFileInfo(chosen).absolutePath();
+    return chosen;
+}
+
 void showMessage(const QString& text)
 {
     MessageDialog dialog(text, QString(), false, {QStringLiteral("OK")}, 0, false, QtDialogs::ownerWindow());
@@ -307,13 +364,13 @@ QString QtDialogs::saveFileName(const QString& proposedName, const QString& file
 {
     return onMain([&] {
         const QString filter = fileType == QLatin1String("text/plain") ? QStringLiteral("Text (*.txt)") : QString();
-        return QFileDialog::getSaveFileName(ownerWindow(), QString(), QDir::home().filePath(proposedName), filter);
+        return chooseFile(QFileDialog::AcceptSave, g_saveFolder, proposedName, filter);
     });
 }
 
 QString QtDialogs::openFileName(const QString& fileTypes)
 {
-    return onMain([&] { return QFileDialog::getOpenFileName(ownerWindow(), QString(), QString(), fileTypes); });
+    return onMain([&] { return chooseFile(QFileDialog::AcceptOpen, g_openFolder, QString(), fileTypes); });
 }
 
 bool QtDialogs::openUrl(const QString& address)

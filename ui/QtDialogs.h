@@ -13,7 +13,10 @@ class QWidget;
 // Every dialog belongs to the window the user acted in last (the one his last click or key went to), is centred on
 // it once its final size is known, stays inside that window's screen, and stands above every window of the program:
 // a floating window without parent (the player window) never covers it. Without such a window, it is centred on the
-// screen.
+// screen. A message that follows a file dialog belongs to the window the file dialog was opened from.
+//
+// The file dialogs are the toolkit's own, their buttons without icons like every other dialog's, and each kind
+// (save, open) starts in the folder its last file was chosen in this session, at first the home folder.
 class QtDialogs : public DialogHandler
 {
 public:

@@ -2,19 +2,27 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <QtTest>
 
-void whenShown(const std::function<void(QDialog*)>& act)
+void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    const QPointer<const QDialog> other(besides);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, other, besides] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible() || (besides && other && dialog == other))
             return;
         timer->stop();
         timer->deleteLater();
         act(dialog);
     });
     timer->start();
+}
+
+bool settlesCentredOn(QWidget* dialog, const QPoint& centre)
+{
+    return QTest::qWaitFor([&] { return (dialog->frameGeometry().center() - centre).manhattanLength() <= 4; });
 }

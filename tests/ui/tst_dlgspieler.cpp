@@ -5,6 +5,7 @@
 #include "core/Pictures.h"
 #include "core/SpielerStore.h"
 #include "support/AnalysisFixture.h"
+#include "support/ChooseFile.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
@@ -156,6 +157,7 @@ private Q_SLOTS:
     void photo();
     void photoThatCannotBeRead();
     void messageStandsOverThePlayerWindow();
+    void messageAfterTheFileDialogStandsOverThePlayerWindow();
     void gamesListOpensReports_data();
     void gamesListOpensReports();
     void editsAfterHeadingSortReachShownPlayerOnly();
@@ -758,6 +760,60 @@ void TestDlgSpieler::messageStandsOverThePlayerWindow()
                             .arg(w->frameGeometry().center().y())));
     QVERIFY(w->screen()->availableGeometry().contains(frame));
     QVERIFY(onTop);
+}
+
+// The desktop's own file dialog: the user chooses a file that is no picture in it, and "Fehler: Kann Bild nicht
+// lesen!" stands centred over the player window, the window the file dialog was opened from, although the file
+// dialog is gone by then.
+void TestDlgSpieler::messageAfterTheFileDialogStandsOverThePlayerWindow()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    const QPoint at = o.team->frameGeometry().topLeft() + QPoint(30, 30);
+    w->move(at);
+    QTRY_VERIFY(WindowManager::isFramed(w) && (w->pos() == at || w->geometry().topLeft() == at));
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("kaputt.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\xFF\xD8 kein Bild");
+    broken.close();
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&o] { Dialogs::setHandler(&o.f.dialogs); });
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+
+    QString text;
+    QWidget* owner = nullptr;
+    QRect frame;
+    whenShown([&](QDialog* files) {
+        const bool chosen = chooseFile(files, broken.fileName(), [&] {
+            whenShown(
+                [&](QDialog* box) {
+                    if (auto* view = box->findChild<QTextEdit*>("message"))
+                        text = view->toPlainText();
+                    owner = box->parentWidget();
+                    settlesCentredOn(box, w->frameGeometry().center());
+                    frame = box->frameGeometry();
+                    saveScreenshot(box, "dlgSpieler-photo-not-read");
+                    QTest::keyClick(box, Qt::Key_Escape);
+                },
+                files);
+        });
+        if (!chosen)
+            files->reject();
+    });
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->pbFoto()->mapTo(w, w->pbFoto()->rect().center()));
+    QCOMPARE(text, "Fehler: Kann Bild nicht lesen!");
+    QCOMPARE(owner, w);
+    QVERIFY2((frame.center() - w->frameGeometry().center()).manhattanLength() <= 4,
+             qPrintable(QString("centre %1,%2, player window's %3,%4")
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())
+                            .arg(w->frameGeometry().center().x())
+                            .arg(w->frameGeometry().center().y())));
+    QCOMPARE(w->pbFoto()->text(), "+");
 }
 
 void TestDlgSpieler::gamesListOpensReports_data()

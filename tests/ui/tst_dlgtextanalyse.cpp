@@ -1,10 +1,12 @@
 #include "core/Database.h"
 #include "core/MannschaftObj.h"
 #include "support/AnalysedTeamWindow.h"
+#include "support/ChooseFile.h"
 #include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TypeAsUser.h"
+#include "support/WhenShown.h"
 #include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/teamwindow/ListRows.h"
@@ -12,16 +14,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -68,6 +73,8 @@ private Q_SLOTS:
     void exportWritesTheShownDossier();
     void exportCancelledWritesNothing();
     void exportOntoFullDiskKeepsTheEarlierFile();
+    void exportFailureStandsOverTheDossier_data();
+    void exportFailureStandsOverTheDossier();
     void closeGlyphClosesAndNextOpeningReadsAfresh();
 };
 
@@ -385,6 +392,91 @@ void TestDlgTextanalyse::exportOntoFullDiskKeepsTheEarlierFile()
     QCOMPARE(kept.readAll(), earlier);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"dossier.txt"});
     QVERIFY(dossier->isVisible());
+}
+
+void TestDlgTextanalyse::exportFailureStandsOverTheDossier_data()
+{
+    QTest::addColumn<bool>("overwrite"); // the chosen file exists: the file dialog asks before replacing it
+    QTest::newRow("new file") << false;
+    QTest::newRow("replacing a file") << true;
+}
+
+// The desktop's own dialogs: the user chooses the file in the file dialog (and answers its overwrite question), the
+// disk is full, and "Fehler: Kann Datei nicht schreiben!" stands centred over the dossier, the window the file dialog
+// was opened from, although the file dialog and its question are gone by then.
+void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
+{
+    QFETCH(bool, overwrite);
+    AnalysedTeamWindow f;
+    QVERIFY(f.window);
+    dlgTextanalyse* dossier = f.openDossier();
+    QVERIFY(dossier);
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dossier.txt");
+    if (overwrite) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("alt\n");
+    }
+    dossier->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), dossier);
+
+    QString text;
+    QWidget* owner = nullptr;
+    QRect frame;
+    bool asked = false;
+    auto message = [&](QDialog* box) {
+        if (auto* view = box->findChild<QTextEdit*>("message"))
+            text = view->toPlainText();
+        owner = box->parentWidget();
+        settlesCentredOn(box, dossier->frameGeometry().center());
+        frame = box->frameGeometry();
+        saveScreenshot(box,
+                       QString("dlgTextanalyse-export-failure-") + (overwrite ? QString("replacing") : QString("new")));
+        QTest::keyClick(box, Qt::Key_Escape);
+    };
+    whenShown([&](QDialog* files) {
+        const bool chosen = chooseFile(files, path, [&] {
+            if (overwrite) {
+                whenShown(
+                    [&](QDialog* question) {
+                        asked = true;
+                        whenShown(message, question);
+                        auto* box = qobject_cast<QMessageBox*>(question);
+                        QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr;
+                        if (!yes) {
+                            question->reject();
+                            QFAIL("the overwrite question has no button to replace the file");
+                        }
+                        QTest::mouseClick(yes, Qt::LeftButton);
+                    },
+                    files);
+            } else {
+                whenShown(message, files);
+            }
+        });
+        if (!chosen)
+            files->reject();
+    });
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        QPushButton* exportButton = dossier->PushButton1();
+        QTest::mouseClick(dossier->windowHandle(), Qt::LeftButton, {},
+                          exportButton->mapTo(dossier, exportButton->rect().center()));
+    }
+    QCOMPARE(asked, overwrite);
+    QCOMPARE(text, "Fehler: Kann Datei nicht schreiben!");
+    QCOMPARE(owner, dossier);
+    QVERIFY2((frame.center() - dossier->frameGeometry().center()).manhattanLength() <= 4,
+             qPrintable(QString("centre %1,%2, dossier's %3,%4")
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())
+                            .arg(dossier->frameGeometry().center().x())
+                            .arg(dossier->frameGeometry().center().y())));
 }
 
 void TestDlgTextanalyse::closeGlyphClosesAndNextOpeningReadsAfresh()

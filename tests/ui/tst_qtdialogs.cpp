@@ -1,3 +1,4 @@
+#include "support/ChooseFile.h"
 #include "support/DesktopScreen.h"
 #include "support/EnvScope.h"
 #include "support/Screenshot.h"
@@ -11,10 +12,12 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -70,14 +73,6 @@ QStringList captions(const QList<QAbstractButton*>& buttons)
     return texts;
 }
 
-QAbstractButton* buttonCaptioned(QDialog* dialog, const QString& caption)
-{
-    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-        if (button->text() == caption)
-            return button;
-    return nullptr;
-}
-
 // Clicks on every tenth pixel of the text's area, so a link anywhere in it would be followed.
 void clickAllOver(QTextEdit* text)
 {
@@ -110,6 +105,11 @@ class TestQtDialogs : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    // First: no file dialog of the session may have chosen a file before.
+    void fileDialogsStartInTheFolderLastUsed_data();
+    void fileDialogsStartInTheFolderLastUsed();
+    void fileDialogButtonsOfOneLook_data();
+    void fileDialogButtonsOfOneLook();
     void outsideTextIsPlainAndInert();
     void messageIsPlainAndInert();
     void questionShowsTheCautionIcon();
@@ -135,6 +135,126 @@ void TestQtDialogs::initTestCase()
     // The program's own start installs the toolkit's German captions; the cancel button's caption comes from it.
     QVERIFY(App::installToolkitTranslation());
     Dialogs::setHandler(&m_dialogs);
+}
+
+void TestQtDialogs::fileDialogsStartInTheFolderLastUsed_data()
+{
+    QTest::addColumn<bool>("save"); // else the open dialog
+    QTest::newRow("save dialog") << true;
+    QTest::newRow("open dialog") << false;
+}
+
+// The first file dialog starts in the home folder; each later one of its kind in the folder the last file was chosen
+// in, also after a cancelled one.
+void TestQtDialogs::fileDialogsStartInTheFolderLastUsed()
+{
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    // A file the open dialog's filter shows.
+    const QString path = folder + (save ? QString("/QX_Team.txt") : QString("/foto.png"));
+    if (!save) {
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    QStringList started;
+    QString proposed;
+    // `answer`: the path to choose, or empty for "Abbrechen".
+    auto ask = [&](const QString& answer) {
+        whenShown([&, answer](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            started.append(QFileInfo(files->directory().absolutePath()).canonicalFilePath());
+            const QStringList selected = files->selectedFiles();
+            proposed = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+            if (answer.isEmpty())
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (!chooseFile(dialog, answer))
+                dialog->reject();
+        });
+        return save ? Dialogs::saveFileName("QX_Team.txt", "text/plain")
+                    : Dialogs::openFileName("Bilder (*.jpg *.jpeg *.png)");
+    };
+    QCOMPARE(ask(path), path);
+    QCOMPARE(ask(QString()), QString());
+    QCOMPARE(ask(QString()), QString());
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    QCOMPARE(started, (QStringList{home, folder, folder}));
+    if (save)
+        QCOMPARE(proposed, "QX_Team.txt");
+}
+
+void TestQtDialogs::fileDialogButtonsOfOneLook_data()
+{
+    QTest::addColumn<bool>("save");      // else the open dialog
+    QTest::addColumn<bool>("overwrite"); // the chosen file exists: the save dialog asks before replacing it
+    QTest::newRow("save dialog") << true << false;
+    QTest::newRow("overwrite question") << true << true;
+    QTest::newRow("open dialog") << false << false;
+}
+
+// The file dialogs and the save dialog's overwrite question look like the program's other dialogs, also on a desktop
+// whose style gives the toolkit's buttons an icon: "Speichern", "Abbrechen", "Ja", "Nein" have none.
+void TestQtDialogs::fileDialogButtonsOfOneLook()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, overwrite);
+    QApplication::setStyle(new IconButtonsStyle);
+    const auto fusion = qScopeGuard([] { QApplication::setStyle(QStyleFactory::create("Fusion")); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QX_Team.txt");
+    if (overwrite) {
+        QFile existing(path);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+    }
+    QStringList captionsShown;
+    QStringList withIcon;
+    auto look = [&](QDialog* dialog, const QString& name) {
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>()) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (!button->isVisible())
+                    continue;
+                const QString caption = QString(button->text()).remove(u'&');
+                captionsShown.append(caption);
+                if (!button->icon().isNull())
+                    withIcon.append(caption);
+            }
+        }
+        saveScreenshot(dialog, name);
+    };
+    whenShown([&](QDialog* files) {
+        look(files, save ? "file-dialog-save" : "file-dialog-open");
+        if (overwrite) {
+            const bool chosen = chooseFile(files, path, [&] {
+                whenShown(
+                    [&](QDialog* question) {
+                        look(question, "file-dialog-overwrite");
+                        QAbstractButton* no = buttonCaptioned(question, "Nein");
+                        if (!no) {
+                            question->reject();
+                            QFAIL("the overwrite question has no \"Nein\"");
+                        }
+                        QTest::mouseClick(no, Qt::LeftButton);
+                        QTest::keyClick(files, Qt::Key_Escape);
+                    },
+                    files);
+            });
+            if (!chosen)
+                files->reject();
+        } else {
+            QTest::keyClick(files, Qt::Key_Escape);
+        }
+    });
+    if (save)
+        Dialogs::saveFileName("QX_Team.txt", "text/plain");
+    else
+        Dialogs::openFileName("Bilder (*.jpg *.jpeg *.png)");
+    const QStringList expected = !save       ? QStringList{"Öffnen", "Abbrechen"}
+                                 : overwrite ? QStringList{"Speichern", "Abbrechen", "Ja", "Nein"}
+                                             : QStringList{"Speichern", "Abbrechen"};
+    QCOMPARE(captionsShown, expected);
+    QCOMPARE(withIcon, QStringList());
 }
 
 void TestQtDialogs::outsideTextIsPlainAndInert()
