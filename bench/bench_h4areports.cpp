@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -76,8 +77,6 @@ void BM_ReadReport(benchmark::State& state)
     for (auto _ : state) {
         QList<double> all;
         QList<double> inProcess;
-        QElapsedTimer total;
-        total.start();
         QElapsedTimer first;
         first.start();
         PdfReaderProcess reader;
@@ -107,7 +106,8 @@ void BM_ReadReport(benchmark::State& state)
         }
         state.counters["median_ms"] = median(all);
         state.counters["in_process_median_ms"] = median(inProcess);
-        state.SetIterationTime(double(total.nsecsElapsed()) / 1e9 / double(all.size()));
+        // The time per report in the reader program, the way the program reads.
+        state.SetIterationTime(std::accumulate(all.begin(), all.end(), 0.0) / 1000.0 / double(all.size()));
     }
 }
 BENCHMARK(BM_ReadReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
