@@ -12,8 +12,10 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QtTest>
 
 class TestRegistration : public QObject
@@ -22,6 +24,8 @@ class TestRegistration : public QObject
 private Q_SLOTS:
     void eachPageOnce_data();
     void eachPageOnce();
+    void clickedTeamReplacesTheOpenWindow_data();
+    void clickedTeamReplacesTheOpenWindow();
     void cleanup();
 
 private:
@@ -108,6 +112,95 @@ void TestRegistration::eachPageOnce()
     QVERIFY(window->team()->Spieltag > 0);
     QCOMPARE(reports.size(), window->team()->Spieltag);
     QCOMPARE(reports.size(), QSet<QString>(reports.cbegin(), reports.cend()).size());
+}
+
+void TestRegistration::clickedTeamReplacesTheOpenWindow_data()
+{
+    QTest::addColumn<QString>("open"); // what the team window shows when the user clicks the registered team
+    QTest::newRow("nothing: a registration failed") << "failed";
+    QTest::newRow("another team, analysed") << "analysed";
+    QTest::newRow("another team, its run going on") << "running";
+}
+
+void TestRegistration::clickedTeamReplacesTheOpenWindow()
+{
+    QFETCH(QString, open);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    // Slow answers keep a run going while the user clicks.
+    PortalSim sim(open == "running" ? QStringList{"--fault", "/game/show/=delay:400"} : QStringList{});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    RuleSets::resetToBuiltIn();
+    m_db = TempDataHome::makeDataFile();
+    QVERIFY(m_db);
+    wMain* list = wMain::open(*m_db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    auto* address = list->findChild<QLineEdit*>("txtURL");
+    auto* go = list->findChild<QPushButton*>("pbNeu");
+    QTreeWidget* teams = list->lbMannschaften();
+    auto registerTeam = [&](const QString& link) {
+        address->setText(link);
+        QTest::mouseClick(go, Qt::LeftButton);
+        return wStart::instance();
+    };
+    auto analysed = [](wStart* window) {
+        return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
+    };
+
+    // The Handball4All team is registered and its window closed; the list shows it.
+    wStart* first = registerTeam(sim.demoAddress(PortalSim::H4a));
+    QVERIFY(first && analysed(first));
+    const QString name = first->team()->MeineMannschaft;
+    first->close();
+    QTRY_VERIFY(!wStart::exists());
+    QTRY_COMPARE(teams->topLevelItemCount(), 1);
+    QCOMPARE(teams->topLevelItem(0)->text(1), name);
+
+    auto storedTeams = [&] {
+        Statement query = m_db->prepare("SELECT COUNT(*) FROM `tMannschaft`");
+        return query.next() ? query.integer(0) : -1;
+    };
+    const qint64 stored = storedTeams();
+
+    // Then a team window is open with nothing, or with another team.
+    QPointer<wStart> before;
+    if (open == "failed") {
+        QString unknown = sim.demoAddress(PortalSim::Sis);
+        unknown.replace("Liga=0", "Liga=9");
+        before = registerTeam(unknown);
+        QVERIFY(before);
+        QTRY_COMPARE(dialogs.messages(), QStringList{"FEHLER: Konnte Mannschaften nicht ermitteln!"});
+    } else {
+        before = registerTeam(sim.demoAddress(PortalSim::Sis));
+        QVERIFY(before);
+        if (open == "analysed")
+            QVERIFY(analysed(before));
+        else
+            QTRY_VERIFY(before->isAnalysing());
+    }
+    // Nothing of a failed registration is stored.
+    if (open == "failed")
+        QCOMPARE(storedTeams(), stored);
+
+    // A click on the registered Handball4All team shows that team.
+    teams = list->lbMannschaften();
+    int row = -1;
+    for (int i = 0; i < teams->topLevelItemCount(); ++i)
+        row = teams->topLevelItem(i)->text(1) == name ? i : row;
+    QVERIFY(row >= 0);
+    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualItemRect(teams->topLevelItem(row)).center());
+    QTRY_VERIFY(wStart::exists() && wStart::instance() != before.data());
+    wStart* shown = wStart::instance();
+    QVERIFY(analysed(shown));
+    QCOMPARE(shown->team()->MeineMannschaft, name);
+    QVERIFY(before.isNull() || !before->isVisible());
+    QTRY_VERIFY(before.isNull());
+    // Nothing of the failed registration or the cancelled run is left in the list.
+    QCOMPARE(teams->topLevelItemCount(), open == "failed" ? 1 : 2);
+    QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
 }
 
 QTEST_MAIN(TestRegistration)

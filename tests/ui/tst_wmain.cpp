@@ -43,9 +43,18 @@ public:
     bool waitCursorAtOpen = false;
     MannschaftPtr teamAtOpen;
 
+    int closed = 0;
+    bool closes = true; // whether the window goes when asked to close
+
     bool isOpen() const override { return open_; }
     qint64 openTeamId() const override { return id; }
     void bringToFront() override { ++broughtToFront; }
+    bool close() override
+    {
+        ++closed;
+        open_ = !closes;
+        return closes;
+    }
     void open(MannschaftPtr team) override
     {
         ++opened;
@@ -169,6 +178,7 @@ private Q_SLOTS:
     void deleteThroughBin();
     void deleteQuestionStandsOverTheList();
     void openTeamCannotBeDeleted();
+    void rowWhileTeamWindowOpen_data();
     void rowWhileTeamWindowOpen();
     void vanishedRow();
     void registration_data();
@@ -687,21 +697,48 @@ void TestWMain::openTeamCannotBeDeleted()
     QCOMPARE(f.link.broughtToFront, 0);
 }
 
+void TestWMain::rowWhileTeamWindowOpen_data()
+{
+    QTest::addColumn<QString>("shows"); // the team the open window shows
+    QTest::addColumn<bool>("closes");   // whether it goes when asked to
+    QTest::addColumn<bool>("replaced"); // whether the clicked team is opened in its place
+    QTest::newRow("the clicked team") << "clicked" << true << false;
+    QTest::newRow("another team") << "other" << true << true;
+    QTest::newRow("no team: its opening failed") << "none" << true << true;
+    QTest::newRow("another team, window stays open") << "other" << false << false;
+}
+
 void TestWMain::rowWhileTeamWindowOpen()
 {
+    QFETCH(QString, shows);
+    QFETCH(bool, closes);
+    QFETCH(bool, replaced);
     Fixture f;
     OfflineScope offline;
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
+    const qint64 clicked = list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong();
+    const qint64 other = list->topLevelItem(0)->data(0, Qt::UserRole).toLongLong();
+    QVERIFY(clicked != other);
     f.link.open_ = true;
-    f.link.id = 999;
-    clickCell(list, 0, 1);
-    QCOMPARE(f.link.broughtToFront, 1);
-    QCOMPARE(f.link.opened, 0);
-    QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(!AppCursor::isWait());
+    f.link.id = shows == "clicked" ? clicked : shows == "other" ? other : 0;
+    f.link.closes = closes;
+    clickCell(list, 1, 1);
+    QCOMPARE(f.link.closed, shows == "clicked" ? 0 : 1);
+    QCOMPARE(f.link.opened, replaced ? 1 : 0);
+    QCOMPARE(f.link.broughtToFront, replaced ? 0 : 1);
+    if (replaced) {
+        QVERIFY(f.link.teamAtOpen);
+        QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, clicked);
+        QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
+        QVERIFY(f.link.waitCursorAtOpen);
+    } else {
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(!AppCursor::isWait());
+    }
+    QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
 void TestWMain::vanishedRow()

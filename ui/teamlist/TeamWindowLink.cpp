@@ -4,6 +4,7 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -26,6 +27,18 @@ public:
         window->show();
         window->raise();
         window->activateWindow();
+    }
+    bool close() override
+    {
+        const QPointer<wStart> window = wStart::instance();
+        if (!window)
+            return true;
+        window->close();
+        if (window && window->isVisible())
+            return false;
+        // A closed window is deleted later; the next team's window is made now, and there is only one.
+        delete window.data();
+        return true;
     }
     void open(MannschaftPtr team) override
     {

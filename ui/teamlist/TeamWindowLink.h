@@ -20,6 +20,8 @@ public:
     // The tMannschaft id of the team the open window shows (0 for a team whose import has not stored it yet).
     virtual qint64 openTeamId() const = 0;
     virtual void bringToFront() = 0;
+    // Closes the open window, cancelling a run in progress; false when the window stays open.
+    virtual bool close() = 0;
     // Shows the team window for `team`.
     virtual void open(MannschaftPtr team) = 0;
 

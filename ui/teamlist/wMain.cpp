@@ -538,10 +538,15 @@ void wMain::lbMannschaften_Change()
         m_lbMannschaften->clearSelection();
         return;
     }
-    if (deferToOpenTeamWindow())
+    const qint64 id = selected.first()->data(0, Qt::UserRole).toLongLong();
+    // An open window of this team comes to the front. One that shows another team, or none because its opening
+    // failed, gives way to the team the user clicked: it is closed first, its run cancelled.
+    if (m_link->isOpen() && (m_link->openTeamId() == id || !m_link->close())) {
+        deferToOpenTeamWindow();
         return;
+    }
     AppCursor::setWait();
-    MannschaftPtr team = GetMannschaftObj(selected.first()->data(0, Qt::UserRole).toLongLong());
+    MannschaftPtr team = GetMannschaftObj(id);
     if (!team) {
         AppCursor::setStandard();
         return;
