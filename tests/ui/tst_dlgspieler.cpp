@@ -426,7 +426,7 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
         QVERIFY(w->cbLinkshaender()->isChecked());
         QCOMPARE(w->taBemerkung()->toPlainText(), "Schnell.\nWirft links.");
         QCOMPARE(w->popHaupt()->currentText(), "KR");
-        QCOMPARE(w->lb()->rowCount(), 3);
+        QCOMPARE(w->lb()->model()->rowCount(), 3);
         QCOMPARE(rowTexts(w->lb(), 1).mid(4), QStringList({"6", "0/0"}));
     };
     auto showsSchaefer = [&] {
@@ -845,13 +845,13 @@ void TestDlgSpieler::gamesListOpensReports()
     QCOMPARE(headings(w->lbSp()), statistics);
     QCOMPARE(w->lbSp()->model()->rowCount(), 1);
     QCOMPARE(rowTexts(w->lbSp(), 0).first(), "3");
-    QCOMPARE(w->lb()->rowCount(), 3);
-    QCOMPARE(w->lb()->item(0, 3)->foreground().color(), QColor(0x00, 0x64, 0x00));
-    QCOMPARE(w->lb()->item(2, 3)->foreground().color(), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(w->lb()->model()->rowCount(), 3);
+    QCOMPARE(w->lb()->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x64, 0x00));
+    QCOMPARE(w->lb()->model()->index(2, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(w->lb()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     // A load opens nothing; a click on a row opens its report.
     QVERIFY(o.f.dialogs.openedUrls().isEmpty());
-    const QRect cell = w->lb()->visualItemRect(w->lb()->item(1, 1));
+    const QRect cell = w->lb()->visualRect(w->lb()->model()->index(1, 1));
     QTest::mouseClick(w->lb()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(o.f.dialogs.openedUrls(), QStringList{report});
     QTest::mouseClick(w->lb()->viewport(), Qt::LeftButton, {}, cell.center());

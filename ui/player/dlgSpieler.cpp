@@ -13,7 +13,9 @@
 #include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
 #include "ui/player/PlayerFigures.h"
+#include "ui/player/PlayerGamesModel.h"
 #include "ui/teamwindow/ListColumns.h"
+#include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QApplication>
@@ -27,7 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWindow>
@@ -92,29 +94,6 @@ QLabel* infoMark(QWidget* parent, const QString& name)
     l->setPalette(grey);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
-}
-
-// The window's tables keep each cell on one line.
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, const Lists::Look& look = {})
-{
-    QTableWidget* t = Lists::table(parent, name, headings, 0, look);
-    t->setWordWrap(false);
-    return t;
-}
-
-QColor outcomeColour(PlayerGameRow::Outcome outcome, const QColor& own)
-{
-    switch (outcome) {
-    case PlayerGameRow::Outcome::Won:
-        return QColor(0x00, 0x64, 0x00);
-    case PlayerGameRow::Outcome::Lost:
-        return QColor(0xFF, 0x00, 0x00);
-    case PlayerGameRow::Outcome::Drawn:
-        return QColor(0x00, 0x00, 0x00);
-    case PlayerGameRow::Outcome::None:
-        break;
-    }
-    return own;
 }
 
 // The codes of the seven positions, in the order of the boxes and of the main position menu.
@@ -241,9 +220,14 @@ void dlgSpieler::CreateControls()
 void dlgSpieler::CreateGamesList(QWidget* content)
 {
     using A = AnchoredGeometry;
-    m_lb = table(content, QStringLiteral("lb"),
-                 {QStringLiteral("Datum"), QStringLiteral("Gegner"), QStringLiteral("H/A"), QStringLiteral("Ergebnis"),
-                  QStringLiteral("Tore"), QStringLiteral("7m")});
+    m_lb = Lists::tableView(content, QStringLiteral("lb"));
+    m_lb->setWordWrap(false);
+    // The games in game order: the proxy gives typed sorting should the list ever sort, the headings do not.
+    m_games = new PlayerGamesModel(m_lb);
+    m_gamesOrder = new ListSorter(m_lb);
+    m_gamesOrder->setSourceModel(m_games);
+    m_lb->setModel(m_gamesOrder);
+    ListSorter::keepUnsorted(m_lb);
     {
         ListColumns::setFixedWidths(m_lb->horizontalHeader(), {80, 0, 40, 100, 40, 60});
         m_lb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -409,7 +393,7 @@ void dlgSpieler::CreateHeadline(QWidget* content)
 void dlgSpieler::ConnectEvents()
 {
     // Events are bound after the design values are set, so the design raises none of them.
-    connect(m_lb, &QTableWidget::itemSelectionChanged, this, &dlgSpieler::lb_Change);
+    connect(m_lb->selectionModel(), &QItemSelectionModel::selectionChanged, this, &dlgSpieler::lb_Change);
     for (int index = 0; index < 7; ++index)
         connect(m_cbPos.at(index), &QCheckBox::toggled, this, [this, index] { cbPos_Action(index); });
     connect(m_cbLinkshaender, &QCheckBox::toggled, this, &dlgSpieler::cbLinkshaender_Action);
@@ -606,36 +590,20 @@ void dlgSpieler::setImg(const QImage& picture)
 void dlgSpieler::fillGames(const SpielerObj& person)
 {
     m_lb->clearSelection();
-    m_lb->setRowCount(0);
-    const QList<PlayerGameRow> rows = PlayerGames(results()->arrSpiele(), person.SpielBeteiligungTore);
-    m_lb->setRowCount(int(rows.size()));
-    const QColor own = m_lb->palette().color(QPalette::Text);
-    for (int r = 0; r < rows.size(); ++r) {
-        const PlayerGameRow& game = rows.at(r);
-        for (int column = 0; column < 6; ++column) {
-            auto* item = new QTableWidgetItem(game.cells.at(column));
-            if (column == 3)
-                item->setForeground(outcomeColour(game.outcome, own));
-            if (column == 0)
-                item->setData(Qt::UserRole, game.lkLiveticker);
-            m_lb->setItem(r, column, item);
-        }
-    }
+    m_games->setRows(PlayerGames(results()->arrSpiele(), person.SpielBeteiligungTore));
 }
 
 void dlgSpieler::lb_Change()
 {
     if (m_startup)
         return;
-    const QList<QTableWidgetItem*> selected = m_lb->selectedItems();
+    const QModelIndexList selected = m_lb->selectionModel()->selectedRows();
     if (selected.isEmpty())
-        return;
-    QTableWidgetItem* first = m_lb->item(selected.first()->row(), 0);
-    if (!first)
         return;
     // The report lies on the portal of the team whose window the player was chosen in.
     const MannschaftPtr team = results() ? results()->team() : MannschaftPtr();
-    BrowserLinks::openSpielbericht(team ? *team : MannschaftObj(), first->data(Qt::UserRole).toString());
+    BrowserLinks::openSpielbericht(team ? *team : MannschaftObj(),
+                                   selected.first().data(PlayerGamesModel::LinkRole).toString());
 }
 
 void dlgSpieler::SegmentedControl1_Action(int index)

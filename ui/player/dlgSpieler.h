@@ -17,7 +17,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTableWidget;
+class ListSorter;
+class PlayerGamesModel;
 class PlayerFigures;
 class QTextEdit;
 class QToolButton;
@@ -51,7 +52,7 @@ public:
     void SegmentedControl1_Action(int index);
 
     // Controls, named as the window's design names them.
-    QTableWidget* lb() const { return m_lb; }
+    QTableView* lb() const { return m_lb; }
     QTableView* lbSp() const { return m_lbSp; }
     QCheckBox* cbPos(int index) const { return m_cbPos.value(index); }
     QCheckBox* cbLinkshaender() const { return m_cbLinkshaender; }
@@ -146,7 +147,9 @@ private:
     StoreNotice* m_notice = nullptr;
 
     AnchoredGeometry* m_anchors = nullptr;
-    QTableWidget* m_lb = nullptr;
+    QTableView* m_lb = nullptr;
+    PlayerGamesModel* m_games = nullptr;
+    ListSorter* m_gamesOrder = nullptr;
     QTableView* m_lbSp = nullptr;
     PlayerFigures* m_figures = nullptr;
     QList<QCheckBox*> m_cbPos;

@@ -1,0 +1,96 @@
+#include "ui/player/PlayerGamesModel.h"
+
+#include "ui/teamwindow/ListSorter.h"
+
+#include <QColor>
+#include <QDate>
+
+PlayerGamesModel::PlayerGamesModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    setObjectName(QStringLiteral("PlayerGamesModel"));
+}
+
+void PlayerGamesModel::setRows(const QList<PlayerGameRow>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int PlayerGamesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PlayerGamesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnCount);
+}
+
+QVariant PlayerGamesModel::outcomeColour(PlayerGameRow::Outcome outcome)
+{
+    switch (outcome) {
+    case PlayerGameRow::Outcome::Won:
+        return QColor(0x00, 0x64, 0x00);
+    case PlayerGameRow::Outcome::Lost:
+        return QColor(0xFF, 0x00, 0x00);
+    case PlayerGameRow::Outcome::Drawn:
+        return QColor(0x00, 0x00, 0x00);
+    case PlayerGameRow::Outcome::None:
+        break;
+    }
+    return {};
+}
+
+QVariant PlayerGamesModel::sortValue(const PlayerGameRow& row, int column) const
+{
+    const QString text = row.cells.value(column);
+    switch (column) {
+    case Datum: {
+        // A date sorts by its day, so the turn of the year does not put January before December.
+        const QDate day = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (day.isValid())
+            return day.toJulianDay();
+        return text;
+    }
+    case Tore: {
+        bool ok = false;
+        const int goals = text.toInt(&ok);
+        if (ok)
+            return goals;
+        return text;
+    }
+    default:
+        return text;
+    }
+}
+
+QVariant PlayerGamesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
+        return {};
+    const PlayerGameRow& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.cells.value(index.column());
+    case Qt::ForegroundRole:
+        if (index.column() == Ergebnis)
+            return outcomeColour(row.outcome);
+        return {};
+    case LinkRole:
+        return row.lkLiveticker;
+    case ListSorter::SortRole:
+        return sortValue(row, index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant PlayerGamesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const QStringList headings = {QStringLiteral("Datum"),    QStringLiteral("Gegner"), QStringLiteral("H/A"),
+                                         QStringLiteral("Ergebnis"), QStringLiteral("Tore"),   QStringLiteral("7m")};
+    return headings.value(section);
+}

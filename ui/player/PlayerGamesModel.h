@@ -1,0 +1,45 @@
+#pragma once
+
+#include "analysis/PlayerGames.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The player window's games list: one row per game of the season in game order, the cells as the analysis gives
+// them, the result tinted by the game's outcome. Under ListSorter::SortRole each cell gives its typed value (the
+// date as a day number, goals as a number, names as text); under LinkRole every cell of a row gives the address of
+// the game's match report.
+class PlayerGamesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int LinkRole = Qt::UserRole;
+
+    enum Column
+    {
+        Datum,
+        Gegner,
+        HeimAus,
+        Ergebnis,
+        Tore,
+        SiebenMeter,
+        ColumnCount
+    };
+
+    explicit PlayerGamesModel(QObject* parent = nullptr);
+
+    void setRows(const QList<PlayerGameRow>& rows);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The colour of a result: won dark green, lost red, drawn black; none for a game without an outcome yet.
+    static QVariant outcomeColour(PlayerGameRow::Outcome outcome);
+
+private:
+    QVariant sortValue(const PlayerGameRow& row, int column) const;
+
+    QList<PlayerGameRow> m_rows;
+};
