@@ -102,7 +102,6 @@ void AnalysisWorker::Spielanalyse()
 {
     m_progress.isFinished = false;
     m_results = AnalysisResults();
-    m_pages.ErrorMsg.clear();
     m_error.clear();
     m_firstUnreadError.clear();
     m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
@@ -114,15 +113,14 @@ void AnalysisWorker::Spielanalyse()
         if (online) {
             // The team page the import of this window opening read is not asked for a second time. It is kept for
             // the names of games whose report cannot be read.
-            m_teamPage = m_snapshot.teamPage.isEmpty()
-                             ? m_pages.fetchPage(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite)
-                             : m_snapshot.teamPage;
-            const QString raw = RuleParser::trimmed(
-                m_teamPage.isEmpty() ? QString() : m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_teamPage));
-            // The page reader keeps the text of its last failure; it is empty before this step, so a text there
-            // is this step's failure.
-            note(std::exchange(m_pages.ErrorMsg, QString()));
-            keys = GameKeys::fromRawData(raw);
+            Result<QString> read{m_snapshot.teamPage, QString()};
+            if (read.value.isEmpty())
+                read = m_pages.fetchPage(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite);
+            m_teamPage = read.value;
+            if (!m_teamPage.isEmpty())
+                read = m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_teamPage);
+            note(read.error);
+            keys = GameKeys::fromRawData(RuleParser::trimmed(read.value));
         } else {
             GameStore::Result<QStringList> stored = m_store.DBLoadSpielAlle();
             // The run's error text, so the end of the run shows it instead of a successful run without games.
@@ -328,13 +326,11 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
 
     if (!read.linked) {
         const ReportPage& report = currentReport();
-        QString before = std::exchange(m_error, QString());
         read.persons = m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, report,
                                          m_report.request.address);
+        // The reading's own failure, never an earlier one of the run.
+        read.personsUnread = !read.persons.error.isEmpty();
         note(read.persons.error);
-        read.personsUnread = !m_error.isEmpty();
-        if (!read.personsUnread)
-            m_error = std::move(before);
     } else {
         GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game.id);
         failed(stored.error);

@@ -120,7 +120,7 @@ private:
     Database& m_db;
     Progress& m_progress;
     Http::CancelFlag m_cancel;
-    PageReader m_pages; // its ErrorMsg is emptied after every step; the run's text is m_error
+    PageReader m_pages;
     GameStore m_store;
     ReportReader m_reader;
     CurrentReport m_report;

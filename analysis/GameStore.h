@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 #include "core/SpielObj.h"
 #include "core/SpielerObj.h"
 #include "import/SpielerDatensatz.h"
@@ -19,11 +20,8 @@ class SpielerDict;
 class GameStore
 {
 public:
-    template <typename T> struct Result
-    {
-        T value{};
-        QString error; // empty: the step succeeded
-    };
+    // The result type every layer below the windows shares.
+    template <typename T> using Result = ::Result<T>;
 
     // `team`: the run's snapshot of the team (idMeineMannschaft, idSportsystem, Liga, Saison).
     GameStore(Database& db, const MannschaftObj& team);

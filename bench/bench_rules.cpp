@@ -60,7 +60,7 @@ void applyRules(benchmark::State& state, const QString& rules, const QString& pa
     PageReader reader(Portal::Sis);
     qsizetype lines = 0;
     for (auto _ : state) {
-        const QString raw = reader.applyRules(rules, page);
+        const QString raw = reader.applyRules(rules, page).value;
         lines = raw.count(u'\n');
         benchmark::DoNotOptimize(raw);
     }

@@ -31,13 +31,12 @@ QString PageReader::errorResultTooLarge()
     return QStringLiteral("FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)");
 }
 
-bool PageReader::readRules(const QString& rules, RuleTable& table)
+QString PageReader::readRules(const QString& rules, RuleTable& table)
 {
     QString error;
     if (RuleParser().ImportXML(rules, table, error))
-        return true;
-    ErrorMsg = QStringLiteral("FEHLER: XML error: ") + error;
-    return false;
+        return {};
+    return QStringLiteral("FEHLER: XML error: ") + error;
 }
 
 PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) const
@@ -68,15 +67,15 @@ PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) con
     return out;
 }
 
-QString PageReader::fetchPage(const QString& rules, const QString& address, Answers answers)
+Result<QString> PageReader::fetchPage(const QString& rules, const QString& address, Answers answers)
 {
     m_stoppedByBound = false;
     m_lastStatus = 0;
     m_lastTimedOut = false;
     m_lastCertificateRejected = false;
     RuleTable table;
-    if (!readRules(rules, table))
-        return {};
+    if (QString error = readRules(rules, table); !error.isEmpty())
+        return {QString(), error};
     // A typed address may carry blanks or line ends; the caller's text stays as it was.
     QString target = RuleParser::trimmed(address);
     if (target.isEmpty())
@@ -93,31 +92,25 @@ QString PageReader::fetchPage(const QString& rules, const QString& address, Answ
     m_lastTimedOut = fetched.timedOut;
     m_lastCertificateRejected = fetched.certificateRejected;
     const QString page = fetched.error.isEmpty() ? PageCharset::decode(fetched.body, fetched.contentType) : QString();
-    if (page.isEmpty()) {
-        ErrorMsg = fetched.error.isEmpty() ? errorNoPage() : fetched.error;
-        return {};
-    }
-    return page;
+    if (page.isEmpty())
+        return {QString(), fetched.error.isEmpty() ? errorNoPage() : fetched.error};
+    return {page, QString()};
 }
 
-QString PageReader::applyRules(const QString& rules, const QString& page)
+Result<QString> PageReader::applyRules(const QString& rules, const QString& page)
 {
     m_stoppedByBound = false;
     RuleTable table;
-    if (!readRules(rules, table))
-        return {};
+    if (QString error = readRules(rules, table); !error.isEmpty())
+        return {QString(), error};
     const RuleParser parser;
     QString error;
     const QStringView area = parser.narrowed(table.value(QStringLiteral("eingrenzung")), page, error);
     // A page whose area itself begins with the error prefix is taken for an error, as every value with it is.
-    if (!error.isEmpty() || area.startsWith(QStringLiteral("FEHLER:"))) {
-        ErrorMsg = error.isEmpty() ? area.toString() : error;
-        return {};
-    }
-    if (area.isEmpty()) {
-        ErrorMsg = QStringLiteral("FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!");
-        return {};
-    }
+    if (!error.isEmpty() || area.startsWith(QStringLiteral("FEHLER:")))
+        return {QString(), error.isEmpty() ? area.toString() : error};
+    if (area.isEmpty())
+        return {QString(), QStringLiteral("FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!")};
     const QList<RuleTable::Entry> items = table.items();
     if (items.isEmpty())
         return {};
@@ -140,40 +133,40 @@ QString PageReader::applyRules(const QString& rules, const QString& page)
             }
             // A value of the page itself that carries the error prefix counts as an error too.
             if (!error.isEmpty() || value.contains(QLatin1String("FEHLER:"))) {
-                ErrorMsg = QStringLiteral("FEHLER: Item ") + QString::number(round) + QStringLiteral(", Regel Nr. ") +
-                           QString::number(p + 1) + QStringLiteral(": ") + (error.isEmpty() ? value.toString() : error);
-                return {};
+                return {QString(), QStringLiteral("FEHLER: Item ") + QString::number(round) +
+                                       QStringLiteral(", Regel Nr. ") + QString::number(p + 1) + QStringLiteral(": ") +
+                                       (error.isEmpty() ? value.toString() : error)};
             }
             if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars) {
-                ErrorMsg = errorResultTooLarge();
                 m_stoppedByBound = true;
-                return {};
+                return {QString(), errorResultTooLarge()};
             }
             result += items.at(p).first % QLatin1String(": ") % value % u'\n';
         }
         if (last)
-            return result;
+            return {result, QString()};
         // A rule set whose items never come back empty (whole-text patterns, say) would otherwise run forever.
         if (round >= kMaxRounds) {
-            ErrorMsg = errorEndless();
             m_stoppedByBound = true;
-            return {};
+            return {QString(), errorEndless()};
         }
     }
 }
 
-QString PageReader::rpParse(const QString& rules, const QString& address)
+Result<QString> PageReader::rpParse(const QString& rules, const QString& address)
 {
-    const QString page = fetchPage(rules, address);
-    if (page.isEmpty())
-        return {};
-    return applyRules(rules, page);
+    const Result<QString> page = fetchPage(rules, address);
+    if (!page.ok())
+        return page;
+    return applyRules(rules, page.value);
 }
 
-QString PageReader::GetRawData(const QString& kind, const QString& address)
+Result<QString> PageReader::GetRawData(const QString& kind, const QString& address)
 {
     const QString rules = RuleSets::forPortal(m_portal, kind);
     if (rules.isEmpty())
         return {};
-    return RuleParser::trimmed(rpParse(rules, address));
+    Result<QString> raw = rpParse(rules, address);
+    raw.value = RuleParser::trimmed(raw.value);
+    return raw;
 }

@@ -3,6 +3,7 @@
 #include "core/Http.h"
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -10,15 +11,13 @@ class RuleTable;
 
 // Fetches portal pages and applies rule sets to them, for the team window and its analysis worker. It holds what it
 // needs of the open team as a snapshot (the portal), so it can run on the worker while the window lives on the main
-// thread. Failures are written to ErrorMsg with an empty result; nothing is shown.
+// thread. Every fetch and reading returns its result together with its failure's text (an empty value then);
+// nothing is shown and no failure is kept for a later caller.
 class PageReader
 {
 public:
     explicit PageReader(Portal portal = Portal::None);
     explicit PageReader(const MannschaftObj& team);
-
-    // The last failure's text. Every failure overwrites it; a success leaves it as it was.
-    QString ErrorMsg;
 
     static constexpr int kMaxRounds = 1000;
     // The most text one rule set may give over one page. A rule set whose items give the whole page again and again
@@ -26,11 +25,11 @@ public:
     static constexpr qsizetype kMaxResultChars = 10 * 1000 * 1000;
 
     // Fetches the page at address (the rule set's sample address when address is empty) and applies the rule set:
-    // the RawData text, or empty text after a failure.
-    QString rpParse(const QString& rules, const QString& address);
-    // The RawData of the open team's portal's rule set for kind, trimmed; empty text, nothing fetched and ErrorMsg
-    // untouched when that portal has no rule set of that kind.
-    QString GetRawData(const QString& kind, const QString& address);
+    // the RawData text, or empty text and the failure's text.
+    Result<QString> rpParse(const QString& rules, const QString& address);
+    // The RawData of the open team's portal's rule set for kind, trimmed; empty text, no failure and nothing fetched
+    // when that portal has no rule set of that kind.
+    Result<QString> GetRawData(const QString& kind, const QString& address);
 
     // Which answers count as a page: any answer with a body (an error status's body is read as the portal's page), or
     // only a successful one (a report: a 404 or a converter's refusal is no report, and reading its body would
@@ -55,15 +54,15 @@ public:
     // The answer at `url`: the one place that checks an answer, for pages and for a report's bytes alike. A body
     // over the size bound gives errorPageTooLarge, a certificate that does not hold Http::certificateMessage; one cut
     // short, an empty one and (SuccessOnly) an error status give
-    // errorNoPage. Nothing is written into ErrorMsg.
+    // errorNoPage.
     Fetched fetchBytes(const QUrl& url, Answers answers) const;
 
     // The two halves of rpParse, so one fetched page can serve several rule sets.
-    // The page text, or empty text after a failure (bad rule set, no page). The body's bytes are decoded by their
+    // The page text, or empty text and the failure (bad rule set, no page). The body's bytes are decoded by their
     // charset (see PageCharset).
-    QString fetchPage(const QString& rules, const QString& address, Answers answers = Answers::Any);
-    // The RawData of the rule set over page, or empty text after a failure.
-    QString applyRules(const QString& rules, const QString& page);
+    Result<QString> fetchPage(const QString& rules, const QString& address, Answers answers = Answers::Any);
+    // The RawData of the rule set over page, or empty text and the failure.
+    Result<QString> applyRules(const QString& rules, const QString& page);
 
     // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
@@ -73,7 +72,7 @@ public:
     int lastStatus() const { return m_lastStatus; }
     // The last fetchPage's host did not answer within the time-out.
     bool lastTimedOut() const { return m_lastTimedOut; }
-    // The last fetchPage's host showed a certificate that does not hold; ErrorMsg names the host.
+    // The last fetchPage's host showed a certificate that does not hold; its failure text names the host.
     bool lastCertificateRejected() const { return m_lastCertificateRejected; }
 
     static QString errorNoPage();
@@ -85,7 +84,8 @@ public:
     bool stoppedByBound() const { return m_stoppedByBound; }
 
 private:
-    bool readRules(const QString& rules, RuleTable& table);
+    // The failure's text of a rule set that cannot be read; empty when `table` holds it.
+    QString readRules(const QString& rules, RuleTable& table);
 
     Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;

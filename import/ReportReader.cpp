@@ -106,12 +106,11 @@ ReportCut ReportReader::ParsePage(ReportKind kind, const QString& page, const QS
         cut.error.clear();
         return cut;
     }
-    // The rule engine of a page reader of its own: its failure text is this reading's and nobody else's.
     PageReader engine(portal);
-    const QString raw = engine.applyRules(rules(kind), page);
-    ReportCut cut = ReportCutter::cut(portal, kind, raw, address, !engine.ErrorMsg.isEmpty());
+    const Result<QString> raw = engine.applyRules(rules(kind), page);
+    ReportCut cut = ReportCutter::cut(portal, kind, raw.value, address, !raw.error.isEmpty());
     if (cut.error.isEmpty())
-        cut.error = engine.ErrorMsg;
+        cut.error = raw.error;
     return cut;
 }
 

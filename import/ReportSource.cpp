@@ -25,11 +25,11 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
 
 ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address)
 {
-    pages.ErrorMsg.clear();
+    Result<QString> fetched = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
     ReportPage out;
-    out.page = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
+    out.page = std::move(fetched.value);
+    out.error = std::move(fetched.error);
     out.timedOut = pages.lastTimedOut();
-    out.error = std::exchange(pages.ErrorMsg, QString());
     return out;
 }
 

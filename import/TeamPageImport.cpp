@@ -225,18 +225,26 @@ QString TeamPageImport::rawData(const QString& kind, const QString& address)
     const QString rules = RuleSets::forPortal(m_reader.portal(), kind);
     if (rules.isEmpty())
         return {};
+    const auto failed = [this](const QString& error) {
+        if (!error.isEmpty())
+            m_readError = error;
+        return QString();
+    };
     // The team page serves the game list, the table link and (outside SIS-Handball) the table and the league; the
     // SIS-Handball table page serves the table and the league. Each is asked for once; a page that did not come is
     // asked for again by the next rule set that needs it, as before.
     QString page = m_pages.value(address);
     if (page.isEmpty()) {
-        page = m_reader.fetchPage(rules, address);
-        if (page.isEmpty())
-            return {};
+        Result<QString> fetched = m_reader.fetchPage(rules, address);
+        if (fetched.value.isEmpty())
+            return failed(fetched.error);
+        page = std::move(fetched.value);
         if (!address.isEmpty())
             m_pages.insert(address, page);
     }
-    return RuleParser::trimmed(m_reader.applyRules(rules, page));
+    const Result<QString> raw = m_reader.applyRules(rules, page);
+    failed(raw.error);
+    return RuleParser::trimmed(raw.value);
 }
 
 QString TeamPageImport::teamPage() const
@@ -248,6 +256,7 @@ bool TeamPageImport::GetHeaders()
 {
     m_pages.clear();
     m_messages.clear();
+    m_readError.clear();
     m_headerStage = HeaderStage::Nothing;
     isFinished = false;
     MeineMannschaft.clear();
@@ -268,7 +277,7 @@ bool TeamPageImport::GetHeaders()
     // The league's teams are stored under league and season; a page that did not arrive would store them under
     // empty ones, where no later registration of the same league finds them.
     if (!m_ligaSaisonRead) {
-        message(m_reader.ErrorMsg.isEmpty() ? msgNoLeague() : m_reader.ErrorMsg);
+        message(m_readError.isEmpty() ? msgNoLeague() : m_readError);
         return false;
     }
     return storeLeagueTeams();
@@ -299,7 +308,7 @@ bool TeamPageImport::readGameList()
         // A bound that stopped the reading, or a certificate that did not hold, says why; the general text would send
         // the user looking elsewhere.
         const bool saysWhy = m_reader.stoppedByBound() || m_reader.lastCertificateRejected();
-        message(saysWhy ? m_reader.ErrorMsg : msgNoGameList());
+        message(saysWhy ? m_readError : msgNoGameList());
         return false;
     }
     raw = RawData::withoutName(raw, QStringLiteral("Mannschaften"));
@@ -443,7 +452,7 @@ bool TeamPageImport::readOwnRow(const QString& table)
     rows.removeLast();
     // Without a row the chooser would offer nothing to choose and no way out.
     if (rows.isEmpty()) {
-        message(m_reader.ErrorMsg.isEmpty() ? msgNoTable() : m_reader.ErrorMsg);
+        message(m_readError.isEmpty() ? msgNoTable() : m_readError);
         return false;
     }
     QList<RawData::Block> blocks;

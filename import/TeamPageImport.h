@@ -128,6 +128,9 @@ private:
     void readLigaSaison(const QString& address);
     // Whether the last readLigaSaison got a page at all; without one, league and season are unknown.
     bool m_ligaSaisonRead = false;
+    // The text of the last reading of this import that failed (a page that did not come, a rule set that found
+    // nothing); empty when none failed. Cleared when the import starts, so no earlier import's failure is said.
+    QString m_readError;
     bool storeLeagueTeams();
     void reached(HeaderStage stage);
     void message(const QString& text) { m_messages.append(text); }

@@ -56,14 +56,18 @@ struct MakerRequests
         r.version = VersionCheck::NewVersion();
         r.ruleMessages = RuleSetDownload::GetXML();
         PageReader h4a(Portal::H4a);
-        r.h4aReport = h4a.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")),
-                                  PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {}));
-        r.h4aError = h4a.ErrorMsg;
+        const Result<QString> h4aRead =
+            h4a.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")),
+                        PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {}));
+        r.h4aReport = h4aRead.value;
+        r.h4aError = h4aRead.error;
         PageReader nuliga(Portal::Nuliga);
-        r.nuligaReport = nuliga.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")),
-                                        PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
-                                                                     QStringLiteral("https://hnr-handball.")));
-        r.nuligaError = nuliga.ErrorMsg;
+        const Result<QString> nuligaRead =
+            nuliga.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")),
+                           PortalAddress::reportRequest(Portal::Nuliga, QStringLiteral("7400001"),
+                                                        QStringLiteral("https://hnr-handball.")));
+        r.nuligaReport = nuligaRead.value;
+        r.nuligaError = nuligaRead.error;
         return r;
     }
 };

@@ -27,7 +27,7 @@ private slots:
     void applyRules_data();
     void applyRules();
     void roundsUpToTheCap();
-    void successLeavesErrorMsg();
+    void eachReadingHasItsOwnError();
 
     void rpParseFetchesAndApplies();
     void rpParseEmptyAddressTakesSampleAddress();
@@ -111,9 +111,9 @@ void tst_PageReader::applyRulesFailures()
     QFETCH(QString, page);
     QFETCH(QString, error);
     PageReader reader(Portal::Sis);
-    reader.ErrorMsg = "vorher";
-    QCOMPARE(reader.applyRules(rules, page), QString());
-    QCOMPARE(reader.ErrorMsg, error);
+    const Result<QString> applied = reader.applyRules(rules, page);
+    QCOMPARE(applied.value, QString());
+    QCOMPARE(applied.error, error);
 }
 
 void tst_PageReader::applyRules_data()
@@ -155,8 +155,9 @@ void tst_PageReader::applyRules()
     QFETCH(QString, page);
     QFETCH(QString, rawData);
     PageReader reader(Portal::Sis);
-    QCOMPARE(reader.applyRules(rules, page), rawData);
-    QCOMPARE(reader.ErrorMsg, QString());
+    const Result<QString> applied = reader.applyRules(rules, page);
+    QCOMPARE(applied.value, rawData);
+    QCOMPARE(applied.error, QString());
 }
 
 void tst_PageReader::roundsUpToTheCap()
@@ -166,26 +167,30 @@ void tst_PageReader::roundsUpToTheCap()
     for (int i = 0; i < 999; ++i)
         page += "<b>" + QString::number(i) + "</b>";
     PageReader reader(Portal::Sis);
-    const QString raw = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page);
-    QCOMPARE(reader.ErrorMsg, QString());
+    const Result<QString> applied = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page);
+    const QString& raw = applied.value;
+    QCOMPARE(applied.error, QString());
     QCOMPARE(raw.count("---\n"), 999);
     QVERIFY(raw.startsWith("B: 0\n---\nB: 1\n"));
     QVERIFY(raw.endsWith("B: 998\n---\n"));
 
     // 1000 rows need a 1001st round to end: past the cap, the rule set is reported as one that never ends.
     page += "<b>999</b>";
-    QCOMPARE(reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page), QString());
-    QCOMPARE(reader.ErrorMsg, "FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
+    const Result<QString> endless = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), page);
+    QCOMPARE(endless.value, QString());
+    QCOMPARE(endless.error, "FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)");
 }
 
-void tst_PageReader::successLeavesErrorMsg()
+// Each reading gives its own failure: a success after a failure of the same reader says no failure.
+void tst_PageReader::eachReadingHasItsOwnError()
 {
     PageReader reader(Portal::Sis);
-    QCOMPARE(reader.applyRules(rules("<nav>{%}", {{"B", "<b>{%}</b>"}}), kPage), QString());
-    const QString error = reader.ErrorMsg;
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), kPage), "B: a\n---\nB: b\n---\nB: c\n---\n");
-    QCOMPARE(reader.ErrorMsg, error);
+    const Result<QString> failed = reader.applyRules(rules("<nav>{%}", {{"B", "<b>{%}</b>"}}), kPage);
+    QCOMPARE(failed.value, QString());
+    QCOMPARE(failed.error, "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!");
+    const Result<QString> read = reader.applyRules(rules("", {{"B", "<b>{%}</b>"}}), kPage);
+    QCOMPARE(read.value, "B: a\n---\nB: b\n---\nB: c\n---\n");
+    QCOMPARE(read.error, QString());
 }
 
 void tst_PageReader::rpParseFetchesAndApplies()
@@ -196,8 +201,9 @@ void tst_PageReader::rpParseFetchesAndApplies()
 
     PageReader reader(Portal::Sis);
     const QString address = " http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=42 \r\n";
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: Männer\n---\nB: Frauen\n---\n");
-    QCOMPARE(reader.ErrorMsg, QString());
+    const Result<QString> read = reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address);
+    QCOMPARE(read.value, "B: Männer\n---\nB: Frauen\n---\n");
+    QCOMPARE(read.error, QString());
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).method, "GET");
     QCOMPARE(server.requests().at(0).target, "/default.aspx?view=Tabelle&Liga=42");
@@ -211,7 +217,7 @@ void tst_PageReader::rpParseEmptyAddressTakesSampleAddress()
     server.setPage("/probe?a=1&b=2", "<b>x</b>");
     RedirectScope redirect(server);
     PageReader reader(Portal::H4a);
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}, "https://spo.handball4all.de/probe?a=1&b=2"), ""),
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}, "https://spo.handball4all.de/probe?a=1&b=2"), "").value,
              "B: x\n---\n");
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).header("Host"), "spo.handball4all.de");
@@ -239,7 +245,7 @@ void tst_PageReader::rpParseTlsChoice()
         [](const StubHttpServer::Request&, QTcpSocket* socket) { StubHttpServer::answer(socket, 200, "<b>x</b>"); });
     RedirectScope redirect(server);
     PageReader reader(Portal::Sis);
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), "B: x\n---\n");
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address).value, "B: x\n---\n");
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests().at(0).header("X-Kaderblick-Scheme"), scheme);
 }
@@ -265,9 +271,10 @@ void tst_PageReader::certificateNotValidIsSaid()
     PageReader reader(Portal::H4a);
     QString error;
     if (what == "page") {
-        QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), QString());
+        const Result<QString> read = reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address);
+        QCOMPARE(read.value, QString());
         QVERIFY(reader.lastCertificateRejected());
-        error = reader.ErrorMsg;
+        error = read.error;
     } else {
         const ReportPage report = ReportSource::ownReport(reader, address);
         QVERIFY(report.isEmpty());
@@ -285,7 +292,7 @@ void tst_PageReader::rpParseUsesErrorPageBody()
     });
     RedirectScope redirect(server);
     PageReader reader(Portal::Sis);
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"),
+    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x").value,
              "B: Serverfehler\n---\n");
 }
 
@@ -329,8 +336,9 @@ void tst_PageReader::rpParseFailedFetches()
     const QString address = mode == "nohost"                           ? QString("liga.nu/cgi-bin/x")
                             : mode == "less safe" || mode == "endless" ? QString("https://www.sis-handball.de/x")
                                                                        : QString("http://www.sis-handball.de/x");
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address), QString());
-    QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
+    const Result<QString> read = reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address);
+    QCOMPARE(read.value, QString());
+    QCOMPARE(read.error, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
 }
 
 void tst_PageReader::rpParseCancelled()
@@ -348,10 +356,11 @@ void tst_PageReader::rpParseCancelled()
     QElapsedTimer clock;
     clock.start();
     canceller->start();
-    QCOMPARE(reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x"), QString());
+    const Result<QString> read = reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), "http://www.sis-handball.de/x");
+    QCOMPARE(read.value, QString());
     const qint64 waited = clock.elapsed();
     canceller->wait();
-    QCOMPARE(reader.ErrorMsg, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
+    QCOMPARE(read.error, "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?");
     // The flag ended the wait, not the time-out, which would end it as well, only much later.
     QVERIFY2(waited < Http::kDefaultTimeoutMs / 2, qPrintable(QString::number(waited) + " ms"));
 }
@@ -361,8 +370,9 @@ void tst_PageReader::rpParseBadRulesFetchNothing()
     StubHttpServer server;
     RedirectScope redirect(server);
     PageReader reader(Portal::Sis);
-    QCOMPARE(reader.rpParse("kein XML", "http://www.sis-handball.de/x"), QString());
-    QVERIFY(reader.ErrorMsg.startsWith("FEHLER: XML error: "));
+    const Result<QString> read = reader.rpParse("kein XML", "http://www.sis-handball.de/x");
+    QCOMPARE(read.value, QString());
+    QVERIFY(read.error.startsWith("FEHLER: XML error: "));
     QCOMPARE(server.requests().size(), 0);
 }
 
@@ -408,9 +418,9 @@ void tst_PageReader::getRawDataWithoutRuleSet()
     MannschaftObj team;
     team.idSportsystem = portal;
     PageReader reader(team);
-    reader.ErrorMsg = "alt";
-    QCOMPARE(reader.GetRawData(kind, "http://www.sis-handball.de/x"), QString());
-    QCOMPARE(reader.ErrorMsg, "alt");
+    const Result<QString> read = reader.GetRawData(kind, "http://www.sis-handball.de/x");
+    QCOMPARE(read.value, QString());
+    QCOMPARE(read.error, QString());
     QCOMPARE(server.requests().size(), 0);
 }
 
@@ -427,8 +437,10 @@ void tst_PageReader::getRawDataTrimsAndRunsOnWorker()
     QString error;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         PageReader reader(Portal::H4a);
-        raw = reader.GetRawData("LinkLiveticker", "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80");
-        error = reader.ErrorMsg;
+        const Result<QString> read =
+            reader.GetRawData("LinkLiveticker", "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=80");
+        raw = read.value;
+        error = read.error;
     }));
     worker->start();
     // The stand-in lives on this thread; keep serving it until the worker is done.

@@ -82,29 +82,29 @@ private slots:
         PageReader reader(Portal::Sis);
         const QString teamPage = sim.demoAddress(PortalSim::Sis);
 
-        const QString teams = reader.GetRawData(QStringLiteral("Mannschaften"), teamPage);
+        const QString teams = reader.GetRawData(QStringLiteral("Mannschaften"), teamPage).value;
         const QStringList schedule = values(teams + u'\n', QStringLiteral("Mannschaften"));
         QCOMPARE(schedule.size(), 36); // 18 games, unplayed ones included
         QVERIFY(hasUmlaut(schedule));
         const QString own = mostFrequent(schedule);
         QCOMPARE(schedule.count(own), 18);
 
-        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
+        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage).value + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10 && keys.size() < 18); // played games only
 
-        const QString link = reader.GetRawData(QStringLiteral("LinkTabelle"), teamPage);
+        const QString link = reader.GetRawData(QStringLiteral("LinkTabelle"), teamPage).value;
         QString key = link;
         key.remove(key.indexOf(QStringLiteral("LinkTabelle: ")), 13);
         key.remove(key.indexOf(QStringLiteral("---")), 3);
         key.remove(key.indexOf(u'\n'), 1);
         const QString tableAddress = QStringLiteral("http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=") + key;
 
-        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), tableAddress).split(u'\n');
+        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), tableAddress).value.split(u'\n');
         QVERIFY(ligaSaison.value(0).startsWith(QStringLiteral("Liga: Männer")));
         QCOMPARE(ligaSaison.value(1), QStringLiteral("Saison: Saison 2024/25"));
 
-        const QStringList rows = blocks(reader.GetRawData(QStringLiteral("Tabelle"), tableAddress));
+        const QStringList rows = blocks(reader.GetRawData(QStringLiteral("Tabelle"), tableAddress).value);
         QCOMPARE(rows.size(), 10);
         int goalsFor = 0, goalsAgainst = 0, won = 0, lost = 0;
         bool ownRowFound = false;
@@ -132,21 +132,22 @@ private slots:
         // The first game's live ticker.
         const QString ticker = QStringLiteral("http://liveticker.sis-handball.org/game/show/") + keys.first();
         const QStringList result =
-            reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerErgebnis")), ticker).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerErgebnis")), ticker)
+                .value.split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(result.at(0).startsWith(QStringLiteral("Ergebnis: ")));
         QVERIFY(result.at(1).startsWith(QStringLiteral("Datum: ")));
         QVERIFY(result.at(2).startsWith(QStringLiteral("Halbzeit: ")));
         const QString score = result.at(0).mid(10);
         const QStringList names =
-            values(reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerTeams")), ticker),
+            values(reader.rpParse(RuleSets::forPortal(Portal::Sis, QStringLiteral("LivetickerTeams")), ticker).value,
                    QStringLiteral("Mannschaft"));
         QCOMPARE(names.size(), 2);
         QVERIFY(names.contains(own));
 
         const QStringList kinds = {QStringLiteral("LivetickerHeim"), QStringLiteral("LivetickerGast")};
         for (int side = 0; side < 2; ++side) {
-            QString raw = reader.rpParse(RuleSets::forPortal(Portal::Sis, kinds.at(side)), ticker);
+            QString raw = reader.rpParse(RuleSets::forPortal(Portal::Sis, kinds.at(side)), ticker).value;
             raw.remove(QStringLiteral("Spieler: "));
             raw.remove(QStringLiteral("<td>"));
             raw.remove(QStringLiteral("</td>"));
@@ -190,8 +191,8 @@ private slots:
         PageReader reader(Portal::Sis);
         const QString teamPage = sim.demoAddress(PortalSim::Sis);
         // Home team, then guest, for every game of the schedule.
-        const QStringList schedule =
-            values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage) + u'\n', QStringLiteral("Mannschaften"));
+        const QStringList schedule = values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage).value + u'\n',
+                                            QStringLiteral("Mannschaften"));
         QCOMPARE(schedule.size(), 2 * games);
         const QString own = mostFrequent(schedule);
         int home = 0;
@@ -214,8 +215,8 @@ private slots:
         PageReader reader(Portal::H4a);
         const QString teamPage = sim.demoAddress(PortalSim::H4a);
 
-        QStringList schedule =
-            values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage) + u'\n', QStringLiteral("Mannschaften"));
+        QStringList schedule = values(reader.GetRawData(QStringLiteral("Mannschaften"), teamPage).value + u'\n',
+                                      QStringLiteral("Mannschaften"));
         QCOMPARE(schedule.size(), 54); // league code, home, guest per game
         const QString code = schedule.first();
         QCOMPARE(schedule.count(code), 18);
@@ -224,11 +225,11 @@ private slots:
         QCOMPARE(schedule.count(own), 18);
         QVERIFY(hasUmlaut(schedule));
 
-        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).split(u'\n');
+        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).value.split(u'\n');
         QVERIFY(ligaSaison.value(0).startsWith(QStringLiteral("Liga: Männer")));
         QCOMPARE(ligaSaison.value(1), QStringLiteral("Saison: 2024/25"));
 
-        const QStringList rows = blocks(reader.GetRawData(QStringLiteral("Tabelle"), teamPage));
+        const QStringList rows = blocks(reader.GetRawData(QStringLiteral("Tabelle"), teamPage).value);
         QCOMPARE(rows.size(), 10);
         bool ownRowFound = false;
         for (const QString& row : rows) {
@@ -246,25 +247,27 @@ private slots:
         }
         QVERIFY(ownRowFound);
 
-        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
+        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage).value + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10 && keys.size() < 18);
         const QString report = QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=") + keys.first() +
                                QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
-            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerErgebnis")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerErgebnis")), report)
+                .value.split(u'\n');
         QCOMPARE(result.size(), 5);
         const QString score = result.at(0).mid(10);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+:\\d+$")).match(score).hasMatch());
         const QStringList teams =
-            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::H4a, QStringLiteral("LivetickerTeams")), report)
+                .value.split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
 
         const QStringList kinds = {QStringLiteral("LivetickerHeim"), QStringLiteral("LivetickerGast")};
         for (int side = 0; side < 2; ++side) {
-            QString raw = reader.rpParse(RuleSets::forPortal(Portal::H4a, kinds.at(side)), report);
+            QString raw = reader.rpParse(RuleSets::forPortal(Portal::H4a, kinds.at(side)), report).value;
             raw.replace(QStringLiteral("Spieler: "), QStringLiteral("0 "));
             raw.remove(u'\n');
             QStringList people = raw.split(QStringLiteral("---"));
@@ -299,7 +302,7 @@ private slots:
         const QString teamPage = sim.demoAddress(PortalSim::Nuliga);
 
         // The game-row fragments hold line ends, so read the blocks whole as the team-name step does.
-        QString raw = reader.GetRawData(QStringLiteral("Mannschaften"), teamPage);
+        QString raw = reader.GetRawData(QStringLiteral("Mannschaften"), teamPage).value;
         raw.remove(QStringLiteral("Mannschaften: "));
         raw.remove(u'\n');
         QStringList rows = raw.split(QStringLiteral("---"));
@@ -336,17 +339,17 @@ private slots:
         for (const QString& row : std::as_const(byeRows))
             QVERIFY(!row.contains(QStringLiteral("meetingReportHB")));
 
-        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).split(u'\n');
+        const QStringList ligaSaison = reader.GetRawData(QStringLiteral("LigaSaison"), teamPage).value.split(u'\n');
         QVERIFY(ligaSaison.value(0).startsWith(QStringLiteral("Liga: Männer")));
         QCOMPARE(ligaSaison.value(1), QStringLiteral("Saison: 2024/25"));
 
-        const QStringList table = reader.GetRawData(QStringLiteral("Tabelle"), teamPage).split(u'\n');
+        const QStringList table = reader.GetRawData(QStringLiteral("Tabelle"), teamPage).value.split(u'\n');
         QVERIFY(QRegularExpression(QStringLiteral("^Platz: \\d+$")).match(table.value(0)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^SpieleGUVToreDiffPunkte: \\d+:\\d+$"))
                     .match(table.value(1))
                     .hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+:\\d+$")).match(table.value(3)).hasMatch());
-        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
+        const QStringList keys = values(reader.GetRawData(QStringLiteral("LinkLiveticker"), teamPage).value + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10 && keys.size() < 18);
         // Won, drawn and lost add up to the games played.
@@ -357,13 +360,14 @@ private slots:
             keys.first() + QStringLiteral("&h=") + digest(keys.first());
         const QStringList result =
             reader.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerErgebnis")), report)
-                .split(u'\n');
+                .value.split(u'\n');
         QCOMPARE(result.size(), 5);
         QVERIFY(QRegularExpression(QStringLiteral("^Ergebnis: \\d+:\\d+$")).match(result.at(0)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Datum: \\d\\d\\.\\d\\d\\.\\d{4}$")).match(result.at(1)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^Halbzeit: \\d+:\\d+$")).match(result.at(2)).hasMatch());
         const QStringList teams =
-            reader.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")), report).split(u'\n');
+            reader.rpParse(RuleSets::forPortal(Portal::Nuliga, QStringLiteral("LivetickerTeams")), report)
+                .value.split(u'\n');
         QCOMPARE(teams.size(), 4);
         QVERIFY(teams.at(0).startsWith(QStringLiteral("MannschaftHeim: ")));
         QVERIFY(teams.at(1).startsWith(QStringLiteral("MannschaftGast: ")));
@@ -374,7 +378,7 @@ private slots:
         // Jersey and name, "--", the figures; the next person follows at once.
         static const QRegularExpression person(QStringLiteral("^\\d\\d[^\\d:/-][^:]*--"));
         for (int side = 0; side < 2; ++side) {
-            QString text = reader.rpParse(RuleSets::forPortal(Portal::Nuliga, kinds.at(side)), report);
+            QString text = reader.rpParse(RuleSets::forPortal(Portal::Nuliga, kinds.at(side)), report).value;
             text.remove(items.at(side));
             text.remove(u'\n');
             QStringList pieces = text.split(QStringLiteral("---"));
@@ -408,7 +412,7 @@ private slots:
         QVERIFY(sim.isRunning());
         PageReader pages(portal);
         const QString teamPage = sim.demoAddress(portal);
-        const QStringList keys = values(pages.GetRawData(QStringLiteral("LinkLiveticker"), teamPage) + u'\n',
+        const QStringList keys = values(pages.GetRawData(QStringLiteral("LinkLiveticker"), teamPage).value + u'\n',
                                         QStringLiteral("LinkLiveticker"));
         QVERIFY(keys.size() >= 10);
 

@@ -168,15 +168,12 @@ void TestReportParse::fetchFailure()
     qputenv("KADERBLICK_REDIRECT", QByteArray("127.0.0.1:") + QByteArray::number(port));
 
     PageReader pages(Portal::Sis);
-    pages.ErrorMsg = "earlier text";
     Database db;
     const ReportReader reader(db, teamOf(Portal::Sis));
     const QString report = "http://liveticker.sis-handball.org/game/show/4711";
     const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {report});
     QCOMPARE(fetched.page, QString());
     QCOMPARE(fetched.error, error);
-    // The failure is handed back, not left behind in the page reader.
-    QCOMPARE(pages.ErrorMsg, QString());
 
     // Reading from the failed page gives no text of its own: the fetch's text is the one the user reads.
     const ReportCut read = reader.ParsePage(kind, fetched.page, report);

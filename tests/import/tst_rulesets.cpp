@@ -227,8 +227,9 @@ void tst_RuleSets::builtInSetOnItsPage()
     QCOMPARE(table.at(2).first, "eingrenzung");
 
     PageReader reader;
-    QCOMPARE(reader.applyRules(rules, page), rawData);
-    QCOMPARE(reader.ErrorMsg, QString());
+    const Result<QString> applied = reader.applyRules(rules, page);
+    QCOMPARE(applied.value, rawData);
+    QCOMPARE(applied.error, QString());
 }
 
 void tst_RuleSets::documentLayout()

@@ -101,7 +101,6 @@ protected:
     virtual void StartAnalyse();
 
     QString LinkMannschaftsseite() const { return m_import.LinkMannschaftsseite; }
-    QString ErrorMsg() const { return m_reader.ErrorMsg; }
     bool isFinished() const { return m_import.isFinished; }
 
 private:
