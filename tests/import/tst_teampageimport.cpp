@@ -150,13 +150,18 @@ struct H4aSite
     explicit H4aSite(const QString& page)
     {
         QDir(pages.path()).mkpath("spo.handball4all.de");
+        setPage(page);
+        sim = std::make_unique<PortalSim>(QStringList{"--pages", pages.path()});
+    }
+
+    // The team page the site serves from now on.
+    void setPage(const QString& page)
+    {
         const QUrl url(kH4aAddress);
         const QByteArray name = QUrl::toPercentEncoding(url.path() + "?" + url.query(QUrl::FullyEncoded));
         QFile file(pages.filePath("spo.handball4all.de/" + QString::fromLatin1(name)));
         if (file.open(QIODevice::WriteOnly))
             file.write(page.toUtf8());
-        file.close();
-        sim = std::make_unique<PortalSim>(QStringList{"--pages", pages.path()});
     }
 };
 
@@ -199,6 +204,7 @@ private Q_SLOTS:
     void chooserSetsPlace();
     void failures_data();
     void failures();
+    void earlierImportsFailureIsNotSaid();
     void boundsSayWhy_data();
     void boundsSayWhy();
     void lookupFails();
@@ -580,6 +586,22 @@ void TestTeamPageImport::failures()
     QCOMPARE(standingOf(*run.team), (QStringList{"", "", "", "0", "", ""}));
     QCOMPARE(run.chooserCalls, 0);
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+// A second import with the same page reader says its own failure, never one left from the first.
+void TestTeamPageImport::earlierImportsFailureIsNotSaid()
+{
+    Fixture f;
+    H4aSite site(h4aPage({}, nordGames(), false, true).replace("Platz", ""));
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
+
+    // Now the table is there without rows: every reading succeeds, and the import says what it found.
+    site.setPage(h4aPage({}, nordGames()));
+    QVERIFY(!run.import.GetHeaders());
+    QCOMPARE(run.import.messages(), QStringList{"Fehler: Konnte die Tabelle nicht lesen!"});
 }
 
 void TestTeamPageImport::boundsSayWhy_data()
