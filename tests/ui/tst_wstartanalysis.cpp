@@ -4,16 +4,25 @@
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
+#include "support/WhenShown.h"
+#include "support/WindowManager.h"
 #include "ui/AppCursor.h"
+#include "ui/QtDialogs.h"
+#include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -62,6 +71,7 @@ private Q_SLOTS:
     void runErrorInOneMessage();
     void wheelSpinsWhileRunning();
     void missingReportNamedAfterStatistics();
+    void noticeLeavesTheTeamInFront();
     void closeDuringRun();
     void closeDuringPdfReading();
     void closeDuringHeaderImport_data();
@@ -173,6 +183,38 @@ void TestWStartAnalysis::wheelSpinsWhileRunning()
     QVERIFY2(spokePixels > 10, qPrintable(QString::number(spokePixels)));
     // And it turns.
     QTRY_VERIFY(window->grab(place).toImage() != first);
+}
+
+void TestWStartAnalysis::noticeLeavesTheTeamInFront()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
+    wMain* list = wMain::open(*f.db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(opened.wait(15000));
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
+
+    // The user registers a team in the team list; its run ends with a notice, which he answers.
+    list->findChild<QLineEdit*>("txtURL")->setText(sim.demoAddress(PortalSim::Sis));
+    QString notice;
+    whenShown([&](QDialog* dialog) {
+        if (auto* view = dialog->findChild<QTextEdit*>("message"))
+            notice = view->toPlainText();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTRY_VERIFY(WindowManager::isFramed(list));
+    QVERIFY(WindowManager::click(list->findChild<QPushButton*>("pbNeu")));
+    QTRY_VERIFY_WITH_TIMEOUT(notice.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."), 30000);
+    QVERIFY(wStart::exists());
+    wStart* team = wStart::instance();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // The analysed team stays in front of the team list.
+    QTRY_VERIFY(WindowManager::isAbove(team, list));
+    QTRY_COMPARE(QApplication::activeWindow(), team);
 }
 
 void TestWStartAnalysis::closeDuringRun()

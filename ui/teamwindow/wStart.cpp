@@ -397,7 +397,7 @@ void wStart::SpielAufbereitung()
     m_cnvSpiele->setSpiele(m_results->arrSpiele());
 
     if (!cells.showStatistik) {
-        Dialogs::message(cells.errorText);
+        sayAtEnd(cells.errorText);
         return;
     }
     m_results->setStatistik(cells.lblStatistik, cells.lbStatistik);
@@ -405,7 +405,19 @@ void wStart::SpielAufbereitung()
     m_lblStatistik->show();
     m_lbStatistik->show();
     if (!cells.notice.isEmpty())
-        Dialogs::message(cells.notice);
+        sayAtEnd(cells.notice);
+}
+
+void wStart::sayAtEnd(const QString& text)
+{
+    Dialogs::message(text);
+    // The message belongs to the window the user acted in last, often the team list that opened this window, and a
+    // window manager raises that window together with it. What the user waited for is the analysed team: it comes
+    // to the front again once the message is answered.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 const SpielerDict& wStart::dSpieler() const
