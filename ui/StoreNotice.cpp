@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-StoreNotice::StoreNotice(QWidget* field) : QLabel(field->parentWidget()), m_field(field)
+StoreNotice::StoreNotice(QWidget* field, int height) : QLabel(field->parentWidget()), m_field(field), m_height(height)
 {
     setObjectName(QStringLiteral("storeNotice"));
     // Database messages may hold "<": shown as the characters they are.
@@ -46,7 +46,7 @@ void StoreNotice::place()
     if (!m_field)
         return;
     const QRect field = m_field->geometry();
-    setGeometry(field.left(), field.bottom() + 3, field.width(), heightForWidth(field.width()));
+    setGeometry(field.left(), field.bottom() + 3, field.width(), qMax(m_height, heightForWidth(field.width())));
     raise();
 }
 

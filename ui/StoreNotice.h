@@ -14,8 +14,9 @@ class StoreNotice : public QLabel
 {
     Q_OBJECT
 public:
-    // Under `field`, as wide as it, in the field's parent.
-    explicit StoreNotice(QWidget* field);
+    // Under `field`, as wide as it, in the field's parent; at least `height` high, so it covers the whole row of
+    // controls it lies over rather than half of their text.
+    StoreNotice(QWidget* field, int height);
 
     // Storing `source` (a field's name) failed with `message`.
     void failed(const QString& source, const QString& message);
@@ -30,5 +31,6 @@ private:
     void refresh();
 
     QPointer<QWidget> m_field;
+    int m_height = 0;
     QList<std::pair<QString, QString>> m_failures; // oldest first
 };

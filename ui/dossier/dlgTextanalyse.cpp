@@ -92,7 +92,8 @@ void dlgTextanalyse::CreateControls()
                                              "Informationen zur Spielweise und zum Umschaltverhalten. Deine Eingaben "
                                              "werden automatisch gespeichert."));
     SpellHighlighter::attach(m_taMannschaft);
-    m_notice = new StoreNotice(m_taMannschaft);
+    // Over the players' heading and the segments below the note.
+    m_notice = new StoreNotice(m_taMannschaft, 34);
 
     m_taSpieler = textArea(content, QStringLiteral("taSpieler"), {20, 251, 560, 298},
                            QStringLiteral("Die Informationen, die Du zu den einzelnen Spielern eingegeben hast, werden "

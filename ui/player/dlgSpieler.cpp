@@ -296,7 +296,8 @@ void dlgSpieler::CreateRemark(QWidget* content)
     m_anchors->add(m_taBemerkung, {21, 235, 560, 53}, A::Left | A::Top | A::Right);
     // Inside the area's top right corner; it belongs to the area.
     m_anchors->add(infoMark(content, QStringLiteral("Label8")), {554, 236, 19, 20}, A::Top | A::Right);
-    m_notice = new StoreNotice(m_taBemerkung);
+    // Over the games list's heading line below the remark.
+    m_notice = new StoreNotice(m_taBemerkung, 30);
 
     m_anchors->add(label(content, QStringLiteral("Label3"),
                          QStringLiteral("Bemerkungen: Wurfbilder, Kooperationen, Bewegungabläufe, ..."), true),
