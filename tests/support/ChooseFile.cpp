@@ -2,6 +2,8 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -19,23 +21,25 @@ bool chooseFile(QDialog* dialog, const QString& path, const std::function<void()
     auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!accept || !name)
         return false;
-    // The user clicks into the name field and chooses the file.
+    // The user goes to the file's folder, waits until the dialog lists it, and chooses the file: a choice made
+    // before the dialog's view of the folder (read on a thread of its own) has found the file leaves the button
+    // disabled.
     QTest::mouseClick(name, Qt::LeftButton);
+    const QFileInfo file(path);
+    files->setDirectory(file.absolutePath());
+    if (auto* model = file.exists() ? files->findChild<QFileSystemModel*>() : nullptr)
+        (void)QTest::qWaitFor([&] { return model->index(file.absoluteFilePath()).isValid(); });
     files->selectFile(path);
-    // The dialog enables its button once its view of the folder, read on a thread of its own, has found the file;
-    // chosen again meanwhile, as a user would. A busy machine may read the folder slower than a test waits: the
-    // dialog then takes the choice as its button would give it.
     const bool enabled = QTest::qWaitFor([&] {
         if (!accept->isEnabled())
             files->selectFile(path);
         return accept->isEnabled();
     });
+    if (!enabled)
+        return false;
     if (beforeClick)
         beforeClick();
-    if (enabled)
-        QTest::mouseClick(accept, Qt::LeftButton);
-    else
-        QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+    QTest::mouseClick(accept, Qt::LeftButton);
     return true;
 }
 
