@@ -163,6 +163,8 @@ private Q_SLOTS:
     void editsAfterHeadingSortReachShownPlayerOnly();
     void failedReadResetsTheControls();
     void failedWriteIsReported();
+    void modelStoresEditsAndSaysFailures_data();
+    void modelStoresEditsAndSaysFailures();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void rowWithoutRecordShowsNothingNew();
@@ -959,6 +961,74 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
     QTest::newRow("alternative name") << "txtHeadline"
                                       << "NameAlternative"
                                       << "Datenbankfehler: %1 (Name)";
+}
+
+void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("dbColumn"); // empty: the value is not in the player's own record
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("jersey") << "jersey"
+                            << "rSpielerSpiel"
+                            << "" << int(TeamResults::Trikot) << "77"
+                            << "Datenbankfehler: gesperrt (Trikot)";
+    QTest::newRow("left hand") << "left hand"
+                               << "tSpieler"
+                               << "Linkshaender" << -1 << "1"
+                               << "Datenbankfehler (DBUpdateData): gesperrt";
+    QTest::newRow("remark") << "remark"
+                            << "tSpieler"
+                            << "Bemerkung" << -1 << "Kreis"
+                            << "Datenbankfehler (DBUpdateData): gesperrt";
+}
+
+// The team's model keeps the edits of the player window: it writes them to the player's record, shows them in his
+// row once stored, and gives the user's message when the database refuses the write.
+void TestDlgSpieler::modelStoresEditsAndSaysFailures()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    Database& db = *o.f.db;
+    QFETCH(QString, edit);
+    QFETCH(QString, table);
+    QFETCH(QString, dbColumn);
+    auto recorded = [&] {
+        return dbColumn.isEmpty() ? QString() : TestDlgSpieler::column(db, dbColumn, "Jonas Müller").toString();
+    };
+    QFETCH(int, cell);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(db, "Jonas Müller");
+    const QString before = recorded();
+    const QString shownBefore = cell >= 0 ? model.playerCell(id, TeamResults::Column(cell)) : QString();
+    auto store = [&] {
+        if (edit == "jersey")
+            return model.storeJersey(id, stored.toLongLong());
+        if (edit == "left hand")
+            return model.storeLeftHand(id, true);
+        return model.storeDetail(id, "Bemerkung", stored);
+    };
+
+    QVERIFY(
+        db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `" + table + "` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    QCOMPARE(store(), message);
+    QCOMPARE(recorded(), before);
+    if (cell >= 0)
+        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), shownBefore);
+
+    QVERIFY(db.exec("DROP TRIGGER `nein`"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(store(), QString());
+    if (!dbColumn.isEmpty())
+        QCOMPARE(recorded(), stored);
+    if (cell >= 0) {
+        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), stored);
+        QVERIFY(!changed.isEmpty());
+    }
 }
 
 // Under a lasting database failure (a full disk) every key the user types stays in the field: the failure is said

@@ -661,21 +661,24 @@ void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
 {
     if (m_startup)
         return;
-    QString error;
+    TeamResults* shown = results();
+    if (!shown)
+        return;
+    QString message;
     if (column == QStringLiteral("Foto")) {
         if (value == QStringLiteral("1")) {
             // A picture that cannot be written as PNG is not stored at all, rather than as an empty value.
             const QByteArray encoded = SpielerStore::encodeFoto(m_img);
             if (encoded.isEmpty())
                 return;
-            error = m_store.updateFoto(m_idSpieler, encoded);
+            message = shown->storeFoto(m_idSpieler, encoded);
         } else {
-            error = m_store.updateFoto(m_idSpieler, {});
+            message = shown->storeFoto(m_idSpieler, {});
         }
     } else {
-        error = m_store.DBUpdateData(m_idSpieler, column, value);
+        message = shown->storeDetail(m_idSpieler, column, value);
     }
-    storeOutcome(column, error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler (DBUpdateData): ") + error);
+    storeOutcome(column, message);
 }
 
 void dlgSpieler::storeOutcome(const QString& field, const QString& message)
@@ -757,10 +760,8 @@ void dlgSpieler::cbLinkshaender_Action()
 {
     if (m_startup)
         return;
-    const bool left = m_cbLinkshaender->isChecked();
-    DBUpdateData(QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
     if (TeamResults* shown = results())
-        shown->setLeftHand(m_idSpieler, left);
+        storeOutcome(QStringLiteral("Linkshaender"), shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()));
 }
 
 void dlgSpieler::taBemerkung_TextChange()
@@ -799,14 +800,8 @@ void dlgSpieler::tTrikot_TextChange()
     if (m_startup)
         return;
     const qint64 number = SpielerStore::jerseyNumber(m_tTrikot->text());
-    const QString error = m_store.updateTrikot(m_idSpieler, number);
-    storeOutcome(QStringLiteral("Trikot"),
-                 error.isEmpty() ? QString()
-                                 : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Trikot)"));
-    if (!error.isEmpty())
-        return;
     if (TeamResults* shown = results())
-        shown->setJersey(m_idSpieler, number);
+        storeOutcome(QStringLiteral("Trikot"), shown->storeJersey(m_idSpieler, number));
 }
 
 void dlgSpieler::txtHeadline_TextChange()
@@ -818,11 +813,6 @@ void dlgSpieler::txtHeadline_TextChange()
     text.remove(u'\r');
     text.replace(u'\n', u' ');
     const QString alt = text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text;
-    const QString error = m_store.updateNameAlternative(m_idSpieler, alt);
-    storeOutcome(QStringLiteral("Name"),
-                 error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (Name)"));
-    if (!error.isEmpty())
-        return;
     if (TeamResults* shown = results())
-        shown->setAlternativeName(m_idSpieler, alt);
+        storeOutcome(QStringLiteral("Name"), shown->storeAlternativeName(m_idSpieler, alt));
 }

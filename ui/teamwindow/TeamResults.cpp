@@ -1,6 +1,7 @@
 #include "ui/teamwindow/TeamResults.h"
 
 #include "core/CellOrder.h"
+#include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListSorter.h"
@@ -151,6 +152,60 @@ void TeamResults::setPlayerCell(qint64 id, Column column, const QString& text)
 void TeamResults::markInfo(qint64 id, bool marked)
 {
     setPlayerCell(id, Info, ResultText::infoMark(marked));
+}
+
+void TeamResults::setStore(Database* db)
+{
+    m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
+}
+
+namespace {
+
+QString failure(const QString& error, const QString& field)
+{
+    return error.isEmpty() ? QString()
+                           : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (") + field + u')';
+}
+
+QString detailFailure(const QString& error)
+{
+    return error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler (DBUpdateData): ") + error;
+}
+
+} // namespace
+
+QString TeamResults::storeJersey(qint64 id, qint64 number)
+{
+    const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
+    if (error.isEmpty())
+        setJersey(id, number);
+    return failure(error, QStringLiteral("Trikot"));
+}
+
+QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
+{
+    const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
+    if (error.isEmpty())
+        setAlternativeName(id, name);
+    return failure(error, QStringLiteral("Name"));
+}
+
+QString TeamResults::storeLeftHand(qint64 id, bool left)
+{
+    const QString error =
+        storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
+    setLeftHand(id, left);
+    return error;
+}
+
+QString TeamResults::storeDetail(qint64 id, const QString& column, const QString& value)
+{
+    return detailFailure(m_store ? m_store->DBUpdateData(id, column, value) : QString());
+}
+
+QString TeamResults::storeFoto(qint64 id, const QByteArray& encoded)
+{
+    return detailFailure(m_store ? m_store->updateFoto(id, encoded) : QString());
 }
 
 void TeamResults::setJersey(qint64 id, qint64 number)

@@ -6,10 +6,16 @@
 #include "ui/teamwindow/ListSorter.h"
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class Database;
+class SpielerStore;
 
 // What the team window shows of one team, as a model the windows share: the player rows of its player list under
 // named columns, the officials, the home/away statistics and table figures, and behind them the run's person
@@ -95,14 +101,29 @@ public:
     // so that a number never picks the wrong one.
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
     // Edits of player `id`'s details, each taken once: the model writes his season record and the cells of his row
-    // that show it, and reports the change to every view (dataChanged). The player window stores the edit in the
-    // database. A player without a row changes nothing; one without a record changes only his row.
+    // that show it, and reports the change to every view (dataChanged); the store* calls below write the database
+    // first. A player without a row changes nothing; one without a record changes only his row.
     void setJersey(qint64 id, qint64 number);
     void setLeftHand(qint64 id, bool left);
     // The seven position flags ("1000010") and the main position chosen (a code, or empty for none).
     void setPositions(qint64 id, const QString& flags, const QString& main);
     void setRemark(qint64 id, const QString& remark);
     void setAlternativeName(qint64 id, const QString& name);
+
+    // Where edits of the players' details are kept: the database of their records. Without one (a model made only
+    // for its views) an edit changes the model alone.
+    void setStore(Database* db);
+    // An edit of player `id` from the player window, written to his record in the database and then shown through
+    // the setters above. Each returns the user's message when the database refused the write, empty when stored.
+    // Jersey and other name are shown only once stored; the left hand is shown either way, as the box shows it.
+    QString storeJersey(qint64 id, qint64 number);
+    QString storeAlternativeName(qint64 id, const QString& name);
+    QString storeLeftHand(qint64 id, bool left);
+    // A detail the window shows on through setPositions/setRemark: a position box ("posLA" …, "1"/"0"), the main
+    // position ("posHaupt") or the remark ("Bemerkung").
+    QString storeDetail(qint64 id, const QString& column, const QString& value);
+    // The photo as PNG bytes; empty bytes remove it.
+    QString storeFoto(qint64 id, const QByteArray& encoded);
 
     // A person's record changed outside the cells (a new photo): whoever draws it draws again.
     void personChanged(qint64 id) { Q_EMIT personEdited(id); }
@@ -122,6 +143,7 @@ private:
     void markInfo(qint64 id, bool marked);
 
     MannschaftPtr m_team;
+    std::shared_ptr<SpielerStore> m_store;
     AnalysisResults m_analysis;
     QList<ResultCells::PlayerRow> m_rows;
     TeamOfficials* m_officials = nullptr;

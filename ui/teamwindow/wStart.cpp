@@ -124,6 +124,7 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_results = new TeamResults(m_team, this);
+    m_results->setStore(&m_db);
     // A close during the header import's wait cancels the import (closeEvent) and takes effect once it has returned.
     Http::setClosesDuringWait(this);
     Layout(over);
