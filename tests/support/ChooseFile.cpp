@@ -29,10 +29,17 @@ bool chooseFile(QDialog* dialog, const QString& path, const std::function<void()
     files->setDirectory(file.absolutePath());
     if (auto* model = file.exists() ? files->findChild<QFileSystemModel*>() : nullptr)
         (void)QTest::qWaitFor([&] { return model->index(file.absoluteFilePath()).isValid(); });
-    files->selectFile(path);
+    // The name goes into the field as typed: selectFile leaves a field that has the keyboard alone, and whether the
+    // click above gave it the keyboard depends on when the window system activated the dialog.
+    auto typeName = [&] {
+        files->selectFile(path);
+        if (name->text() != file.fileName())
+            name->setText(file.fileName());
+    };
+    typeName();
     const bool enabled = QTest::qWaitFor([&] {
         if (!accept->isEnabled())
-            files->selectFile(path);
+            typeName();
         return accept->isEnabled();
     });
     if (!enabled)

@@ -14,6 +14,15 @@ void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
     QObject::connect(timer, &QTimer::timeout, [timer, act, other, besides] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || (besides && other && dialog == other))
+            dialog = nullptr;
+        // A dialog opened over another is looked for among the windows too: which modal window the toolkit names
+        // the active one can lag behind a window manager's activation, and the wait must not end up on the older one.
+        if (!dialog && besides)
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* candidate = qobject_cast<QDialog*>(window);
+                    candidate && candidate->isVisible() && candidate->isModal() && (!other || candidate != other))
+                    dialog = candidate;
+        if (!dialog)
             return;
         timer->stop();
         timer->deleteLater();
