@@ -39,8 +39,10 @@ struct H4aReport
 // are, so the program reads those reports itself. Columns are found by where the header
 // words of the team lists stand on the page, not by counting characters, since the spacing shifts between reports.
 //
-// Pure and thread-safe: no fetch, no state; it runs on the report fetch threads. A PDF that is too large, has too
-// many pages, is encrypted, broken or not laid out as a report gives an error and no page, never invented figures.
+// Pure: no fetch, no state. The program runs it only inside the report reader program (PdfReaderProcess), under that
+// program's memory and processor limits, since poppler bounds neither what it inflates nor how long it takes. A PDF
+// that is too large, has too many pages, is encrypted, broken or not laid out as a report gives an error and no
+// report, never invented figures.
 namespace H4aReportPdf {
 
 constexpr qint64 maxBytes = 5 * 1024 * 1024;

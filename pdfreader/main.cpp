@@ -67,11 +67,12 @@ void limitProcessorTime()
     setrlimit(RLIMIT_CPU, &cpu);
 }
 
-// Reads exactly `size` bytes; false at the end of the input or after an error.
-bool readAll(char* data, size_t size)
+// Moves exactly `size` bytes through `transfer` (read or write on `fd`), as often as it takes; false at the end of
+// the input or after an error.
+template <typename Byte, typename Transfer> bool transferAll(Transfer transfer, int fd, Byte* data, size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::read(STDIN_FILENO, data, size);
+        const ssize_t n = transfer(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -82,18 +83,14 @@ bool readAll(char* data, size_t size)
     return true;
 }
 
+bool readAll(char* data, size_t size)
+{
+    return transferAll(::read, STDIN_FILENO, data, size);
+}
+
 bool writeAll(const char* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return transferAll(::write, STDOUT_FILENO, data, size);
 }
 
 bool requestComes()
