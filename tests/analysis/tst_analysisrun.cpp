@@ -217,21 +217,14 @@ void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
     RecordingDialogs dialogs;
     std::unique_ptr<Database> db = TempDataHome::makeDataFile();
     QVERIFY(db);
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(portal);
-
     AnalysisSnapshot snapshot;
     AnalysisRun first;
     {
         PortalSim sim;
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        team->lkFull = sim.demoAddress(portal);
-        PageReader reader(*team);
-        TeamPageImport import(reader, *db, team);
-        import.LinkMannschaftsseite = team->lkFull;
-        QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
-        snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
-        snapshot.isConnected = [] { return true; };
+        QString failure;
+        snapshot = AnalysisFixture::registerDemoTeam(*db, sim, portal, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(AnalysisFixture::runToEnd(first, snapshot));
     }
     QCOMPARE(first.results().ErrorMsg, QString());
@@ -927,15 +920,9 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QVERIFY(db);
 
     // The stand-in's Handball4All team registered as the team window does it.
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::H4a);
-    team->lkFull = sim.demoAddress(PortalSim::H4a);
-    PageReader reader(*team);
-    TeamPageImport import(reader, *db, team);
-    import.LinkMannschaftsseite = team->lkFull;
-    QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
-    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
-    snapshot.isConnected = [] { return true; };
+    QString failure;
+    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, PortalSim::H4a, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     AnalysisRun first;
     QVERIFY(AnalysisFixture::runToEnd(first, snapshot));
@@ -1005,16 +992,10 @@ DemoRun analyseH4aDemo(const QByteArray& service)
     std::unique_ptr<Database> db = TempDataHome::makeDataFile();
     if (!db)
         return out;
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::H4a);
-    team->lkFull = sim.demoAddress(PortalSim::H4a);
-    PageReader reader(*team);
-    TeamPageImport import(reader, *db, team);
-    import.LinkMannschaftsseite = team->lkFull;
-    if (!import.GetHeaders())
+    QString failure;
+    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, PortalSim::H4a, failure);
+    if (!failure.isEmpty())
         return out;
-    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
-    snapshot.isConnected = [] { return true; };
     AnalysisRun run;
     if (!AnalysisFixture::runToEnd(run, snapshot))
         return out;

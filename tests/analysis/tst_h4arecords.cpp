@@ -230,15 +230,9 @@ void TestH4aRecords::standInSeason()
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     std::unique_ptr<Database> db = TempDataHome::makeDataFile();
     QVERIFY(db);
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::H4a);
-    team->lkFull = sim.demoAddress(PortalSim::H4a);
-    PageReader reader(*team);
-    TeamPageImport import(reader, *db, team);
-    import.LinkMannschaftsseite = team->lkFull;
-    QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
-    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
-    snapshot.isConnected = [] { return true; };
+    QString failure;
+    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, PortalSim::H4a, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, snapshot));
     QCOMPARE(run.results().ErrorMsg, QString());

@@ -1,6 +1,9 @@
 #include "support/AnalysisFixture.h"
 
 #include "core/DataFile.h"
+#include "core/MannschaftObj.h"
+#include "import/PageReader.h"
+#include "import/TeamPageImport.h"
 #include "support/TempDataHome.h"
 
 #include <QSignalSpy>
@@ -22,6 +25,24 @@ AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
         return;
     }
     m_teamId = m_db->lastInsertId();
+}
+
+AnalysisSnapshot AnalysisFixture::registerDemoTeam(Database& db, const PortalSim& sim, PortalSim::Portal portal,
+                                                   QString& failure)
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(portal);
+    team->lkFull = sim.demoAddress(portal);
+    PageReader reader(*team);
+    TeamPageImport import(reader, db, team);
+    import.LinkMannschaftsseite = team->lkFull;
+    if (!import.GetHeaders()) {
+        failure = import.messages().join(u'\n');
+        return {};
+    }
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
+    snapshot.isConnected = [] { return true; };
+    return snapshot;
 }
 
 AnalysisSnapshot AnalysisFixture::snapshot(const PortalSim* sim) const

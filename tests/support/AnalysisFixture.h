@@ -24,6 +24,12 @@ public:
     // The snapshot of a run against `sim` (online) or of an offline run (sim null).
     AnalysisSnapshot snapshot(const PortalSim* sim) const;
 
+    // Registers the stand-in's demo team of `portal` in `db` as the team list does (its team page and table read
+    // and stored) and gives the snapshot of its first, online run; the import's messages in `failure` when it did
+    // not register.
+    static AnalysisSnapshot registerDemoTeam(Database& db, const PortalSim& sim, PortalSim::Portal portal,
+                                             QString& failure);
+
     // Starts a run and waits for its end; false when it did not end in time.
     static bool runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs = 60000);
 
