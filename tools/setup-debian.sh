@@ -14,6 +14,9 @@ packages=(
     libsqlcipher-dev libpoppler-qt6-dev libbenchmark-dev libhunspell-dev hunspell-de-de
     clang libclang-rt-14-dev clang-format
     xvfb xauth xdotool openbox desktop-file-utils appstream
+    # The portals are asked over https: Qt loads OpenSSL at run time and checks certificates against the system's
+    # authorities, so neither shows up as a build dependency.
+    ca-certificates libssl3
     fonts-dejavu-core fonts-symbola
 )
 

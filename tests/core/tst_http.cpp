@@ -337,13 +337,13 @@ void tst_Http::certificateNotValidIsRefused()
         result = Http::get(url);
     }
     QVERIFY(!result.complete);
-    QCOMPARE(result.certificateRejected, QString("localhost"));
+    QCOMPARE(result.certificateRejected, QString("127.0.0.1"));
     QVERIFY(!result.timedOut);
     QVERIFY(result.body.isEmpty());
     QCOMPARE(server.handshakes(), 0);
     QCOMPARE(server.received(), QByteArray());
     QCOMPARE(Http::certificateMessage(result.certificateRejected),
-             QString("Fehler: Das Zertifikat von localhost ist nicht gültig"));
+             QString("Fehler: Das Zertifikat von 127.0.0.1 ist nicht gültig"));
 }
 
 void tst_Http::headAndOnlineTest()

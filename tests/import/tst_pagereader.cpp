@@ -281,7 +281,7 @@ void tst_PageReader::certificateNotValidIsSaid()
         QVERIFY(!report.unreadable);
         error = report.error;
     }
-    QCOMPARE(error, QString("Fehler: Das Zertifikat von localhost ist nicht gültig"));
+    QCOMPARE(error, QString("Fehler: Das Zertifikat von 127.0.0.1 ist nicht gültig"));
     QCOMPARE(server.received(), QByteArray());
 }
 

@@ -39,5 +39,5 @@ SelfSignedServer::SelfSignedServer()
 
 QUrl SelfSignedServer::url(const QString& pathAndQuery) const
 {
-    return QUrl(QStringLiteral("https://localhost:") + QString::number(m_server.serverPort()) + pathAndQuery);
+    return QUrl(QStringLiteral("https://127.0.0.1:") + QString::number(m_server.serverPort()) + pathAndQuery);
 }

@@ -14,7 +14,8 @@ public:
     SelfSignedServer();
 
     bool isListening() const { return m_server.isListening(); }
-    // "https://localhost:PORT" followed by `pathAndQuery`.
+    // "https://127.0.0.1:PORT" followed by `pathAndQuery`: the address, not the name, since a machine without
+    // /etc/hosts knows no "localhost".
     QUrl url(const QString& pathAndQuery) const;
     // Connections whose TLS handshake succeeded, and the bytes of requests read over them.
     int handshakes() const { return m_handshakes; }
