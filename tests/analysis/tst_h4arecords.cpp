@@ -6,6 +6,7 @@
 #include "import/ReportSource.h"
 #include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
+#include "support/H4aReportFiles.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-const QString folder = QStringLiteral(KB_TEST_DATA "/h4a-reports/");
 const QString address = "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=1";
-
-QByteArray bytesOf(const QString& name)
-{
-    QFile file(folder + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 MannschaftPtr h4aTeam()
 {
@@ -212,7 +204,7 @@ void TestH4aRecords::realReports()
     QFETCH(QStringList, guest);
     QFETCH(qint64, guestPlayers);
 
-    const GameRecords read = readReport(bytesOf(file));
+    const GameRecords read = readReport(h4aReportFile(file));
     QCOMPARE(read.error, QString());
     QCOMPARE(read.facts, facts);
     QCOMPARE(read.home, home);

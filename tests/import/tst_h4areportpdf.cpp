@@ -3,6 +3,7 @@
 #include "import/PageReader.h"
 #include "import/ReportReader.h"
 #include "import/ReportSource.h"
+#include "support/H4aReportFiles.h"
 
 #include <QFile>
 #include <QPainter>
@@ -12,16 +13,7 @@
 
 namespace {
 
-const QString folder = QStringLiteral(KB_TEST_DATA "/h4a-reports/");
 const QString address = "http://spo.handball4all.de/misc/sboPublicReports.php?sGID=1";
-
-QByteArray bytesOf(const QString& name)
-{
-    QFile file(folder + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 // The values the README beside the PDFs gives for one report: read off the PDFs by a person, not by this program.
 struct Expected
@@ -32,7 +24,7 @@ struct Expected
 
 QMap<QString, Expected> readme()
 {
-    QFile file(folder + "README.md");
+    QFile file(h4aReportFolder() + "README.md");
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing README");
     QMap<QString, Expected> out;
@@ -211,7 +203,7 @@ void TestH4aReportPdf::gameFacts()
 {
     QFETCH(QString, file);
     const Expected e = readme().value(file);
-    const H4aReportPdf::Read read = H4aReportPdf::read(bytesOf(file));
+    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(read.error, QString());
     QCOMPARE(read.report.game, e.game);
     QCOMPARE(read.report.date, e.date);
@@ -237,7 +229,7 @@ void TestH4aReportPdf::persons()
     QFETCH(QString, file);
     QFETCH(bool, home);
     const Expected e = readme().value(file);
-    const H4aReportPdf::Read read = H4aReportPdf::read(bytesOf(file));
+    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(read.error, QString());
     const QStringList expected = home ? e.homePersons : e.guestPersons;
     QVERIFY(expected.size() >= 14);
@@ -284,7 +276,7 @@ void TestH4aReportPdf::asRecords()
     QFETCH(qint64, homePersons);
     QFETCH(qint64, guestPersons);
 
-    H4aReportPdf::Read pdf = H4aReportPdf::read(bytesOf(file));
+    H4aReportPdf::Read pdf = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(pdf.error, QString());
     ReportPage report;
     report.report = std::move(pdf.report);
@@ -328,7 +320,7 @@ void TestH4aReportPdf::notReadable_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    const QByteArray real = bytesOf("report-bhv-mvl-210312-2019-01.pdf");
+    const QByteArray real = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Wartung</body></html>");
     QTest::newRow("cut off halfway") << real.left(real.size() / 2);
