@@ -1,8 +1,6 @@
 #include "analysis/SpielAufbereitung.h"
 
 #include "analysis/GameOutcome.h"
-#include "core/Portal.h"
-#include "import/PortalTraits.h"
 #include "import/TextValue.h"
 
 #include <algorithm>
@@ -41,31 +39,6 @@ qint64 shownJersey(const QString& trikot)
     return best;
 }
 
-QString leftHand(bool linkshaender)
-{
-    return linkshaender ? QStringLiteral("\u2713") : QString();
-}
-
-QString infoMark(bool marked)
-{
-    return marked ? QStringLiteral("\u24d8") : QString();
-}
-
-QString positions(const QString& flags, const QString& posHaupt)
-{
-    static const char* const codes[] = {"LA", "RL", "RM", "RR", "RA", "KR", "Tor"};
-    QString text;
-    for (qsizetype k = 0; k < 7; ++k) {
-        if (k >= flags.size() || flags.at(k) != u'1')
-            continue;
-        if (!text.isEmpty())
-            text += QStringLiteral(", ");
-        const QString code = QLatin1String(codes[k]);
-        text += code.compare(posHaupt, Qt::CaseInsensitive) == 0 ? u'[' + code + u']' : code;
-    }
-    return text;
-}
-
 } // namespace ResultText
 
 namespace {
@@ -91,47 +64,15 @@ QStringList statistikRow(const Side& s)
 
 } // namespace
 
-ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
+ResultCells SpielAufbereitung(const AnalysisResults& results)
 {
     using ResultText::rounded;
     ResultCells out;
-    // Three penalty cells where the portal's reports tell the kinds apart, one ("Strafen") otherwise.
-    const PortalTraits* traits = PortalTraits::find(portal);
-    const bool sis = traits && traits->penaltiesApart;
     const auto n = [](qint64 v) { return QString::number(v); };
-
-    for (const SpielerPtr& p : results.dSpieler.values()) {
-        const QString name = p->Name.mid(2);
-        if (p->Rolle != QStringLiteral("Spieler")) {
-            if (sis)
-                out.lbOffizielle.append(
-                    {name, n(p->AnzSpiele), n(p->Verwarnung), n(p->ZweiMinuten), n(p->Disqualifikation)});
-            else
-                out.lbOffizielle.append({name, n(p->AnzSpiele), n(p->Strafen)});
-            continue;
-        }
-        const QString rate =
-            (p->m7Gesamt >= 1 ? rounded(double(p->m7Verwandelt) * 100, double(p->m7Gesamt)) : QStringLiteral("0")) +
-            u'%';
-        ResultCells::PlayerRow row;
-        row.cells = {n(ResultText::shownJersey(p->Trikot)),
-                     name,
-                     ResultText::positions(p->Position, p->posHaupt),
-                     ResultText::leftHand(p->Linkshaender),
-                     ResultText::infoMark(!p->Bemerkung.isEmpty() || !p->NameAlternativ.isEmpty()),
-                     n(p->AnzSpiele),
-                     n(p->Tore),
-                     rounded(double(p->Tore), double(p->AnzSpiele)),
-                     n(p->m7Gesamt),
-                     n(p->m7Verwandelt),
-                     rate};
-        if (sis)
-            row.cells << n(p->Verwarnung) << n(p->ZweiMinuten) << n(p->Disqualifikation);
-        else
-            row.cells << n(p->Strafen);
-        row.tag = p->id;
-        out.lbErgebnisse.append(row);
-    }
+    qsizetype players = 0;
+    for (const SpielerPtr& p : results.dSpieler.values())
+        players += p->Rolle == QStringLiteral("Spieler") ? 1 : 0;
+    const qsizetype officials = results.dSpieler.size() - players;
 
     if (!results.unreadReports.isEmpty()) {
         out.notice = QStringLiteral("Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen "
@@ -148,8 +89,8 @@ ResultCells SpielAufbereitung(const AnalysisResults& results, Portal portal)
     }
 
     out.showStatistik = true;
-    out.lblStatistik = n(out.lbOffizielle.size()) + QStringLiteral(" Offizielle gesamt, ") +
-                       n(out.lbErgebnisse.size()) + QStringLiteral(" Spieler gesamt");
+    out.lblStatistik =
+        n(officials) + QStringLiteral(" Offizielle gesamt, ") + n(players) + QStringLiteral(" Spieler gesamt");
     Side home, away;
     for (const SpielPtr& g : results.arrSpiele) {
         // Only games with a proper score are ever kept; a damaged one counts 0 goals on both sides.

@@ -75,7 +75,7 @@ AnalysisSnapshot snapshot(const DataHome& home, bool online, int reportsInFlight
     return s;
 }
 
-// Runs to the end; the time from the start to the filled cells in milliseconds, or -1.
+// Runs to the end; the time from the start to the statistics the window shows, in milliseconds, or -1.
 double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullptr)
 {
     QElapsedTimer clock;
@@ -88,7 +88,7 @@ double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullpt
     loop.exec();
     if (!run.isDone())
         return -1;
-    const ResultCells out = SpielAufbereitung(run.results(), Portal::Sis);
+    const ResultCells out = SpielAufbereitung(run.results());
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (cells)
         *cells = out;

@@ -11,6 +11,7 @@
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -24,15 +25,6 @@ using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(Rows)
 
 namespace {
-
-// Player rows with the tags left out, for comparing cells.
-Rows playerCells(const ResultCells& cells)
-{
-    Rows rows;
-    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse)
-        rows.append(row.cells);
-    return rows;
-}
 
 const Rows kStatistik = {{"2", "25:24", "1/2 (50%)"}, {"1", "31:28", "1/1 (100%)"}, {"2", "27:25", "2/3 (67%)"}};
 
@@ -121,6 +113,7 @@ void TestAnalysisRun::seasonCells()
     QVERIFY(fixture.isOpen());
 
     ResultCells online;
+    SeasonRows::Shown onlineRows;
     {
         PortalSim sim({"--fixture"});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
@@ -136,14 +129,15 @@ void TestAnalysisRun::seasonCells()
         QCOMPARE(results.arrSpiele.at(1)->Gegner, QString("SG Bergheim"));
         QCOMPARE(results.dSpieler.values().at(0)->SpielBeteiligungTore, QString("0-6-3/2|1-6-0/0|2-6-1/1"));
 
-        online = SpielAufbereitung(results, portal);
-        QCOMPARE(playerCells(online), players);
-        QCOMPARE(online.lbOffizielle, officials);
+        online = SpielAufbereitung(results);
+        onlineRows = SeasonRows::shown(results, portal);
+        QCOMPARE(onlineRows.players, players);
+        QCOMPARE(onlineRows.officials, officials);
         QCOMPARE(online.lbStatistik, kStatistik);
         QCOMPARE(online.lblStatistik, QString("1 Offizielle gesamt, 2 Spieler gesamt"));
         QVERIFY(online.showStatistik);
-        for (const ResultCells::PlayerRow& row : online.lbErgebnisse)
-            QVERIFY(row.tag > 0);
+        for (qint64 tag : std::as_const(onlineRows.tags))
+            QVERIFY(tag > 0);
 
         // One request per game: the team page and one report each.
         QCOMPARE(sim.requestLog().size(), 1 + 3);
@@ -158,13 +152,13 @@ void TestAnalysisRun::seasonCells()
     AnalysisRun offline;
     QVERIFY(AnalysisFixture::runToEnd(offline, fixture.snapshot(nullptr)));
     QCOMPARE(offline.results().ErrorMsg, QString());
-    const ResultCells again = SpielAufbereitung(offline.results(), portal);
-    QCOMPARE(playerCells(again), players);
-    QCOMPARE(again.lbOffizielle, officials);
+    const ResultCells again = SpielAufbereitung(offline.results());
+    const SeasonRows::Shown againRows = SeasonRows::shown(offline.results(), portal);
+    QCOMPARE(againRows.players, players);
+    QCOMPARE(againRows.officials, officials);
     QCOMPARE(again.lbStatistik, kStatistik);
     QCOMPARE(again.lblStatistik, online.lblStatistik);
-    for (qsizetype i = 0; i < again.lbErgebnisse.size(); ++i)
-        QCOMPARE(again.lbErgebnisse.at(i).tag, online.lbErgebnisse.at(i).tag);
+    QCOMPARE(againRows.tags, onlineRows.tags);
     QCOMPARE(watcher.requestLog().size(), 0);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
@@ -243,10 +237,12 @@ void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
     QCOMPARE(again.results().ErrorMsg, QString());
     QCOMPARE(again.results().arrSpiele.size(), first.results().arrSpiele.size());
 
-    const ResultCells shown = SpielAufbereitung(first.results(), portal);
-    const ResultCells reopened = SpielAufbereitung(again.results(), portal);
-    QCOMPARE(playerCells(reopened), playerCells(shown));
-    QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
+    const ResultCells shown = SpielAufbereitung(first.results());
+    const ResultCells reopened = SpielAufbereitung(again.results());
+    const SeasonRows::Shown shownRows = SeasonRows::shown(first.results(), portal);
+    const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), portal);
+    QCOMPARE(reopenedRows.players, shownRows.players);
+    QCOMPARE(reopenedRows.officials, shownRows.officials);
     QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
     QCOMPARE(reopened.lblStatistik, shown.lblStatistik);
     QCOMPARE(personFigures(again.results().dSpieler), personFigures(first.results().dSpieler));
@@ -283,11 +279,10 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
     QCOMPARE(mueller->AnzSpiele, 3);
     QCOMPARE(mueller->Tore, 18);
 
-    const ResultCells cells = SpielAufbereitung(offline.results(), Portal::Sis);
-    const QStringList row = cells.lbErgebnisse.at(0).cells;
-    QCOMPARE(row.mid(0, 5), (QStringList{"10", "Jonas Müller", "RL, [Tor]", "\u2713", "\u24d8"}));
+    const SeasonRows::Shown rows = SeasonRows::shown(offline.results(), Portal::Sis);
+    QCOMPARE(rows.players.at(0).mid(0, 5), (QStringList{"10", "Jonas Müller", "RL, [Tor]", "\u2713", "\u24d8"}));
     // The other persons keep their own, empty values.
-    QCOMPARE(cells.lbErgebnisse.at(1).cells.mid(2, 3), (QStringList{"", "", ""}));
+    QCOMPARE(rows.players.at(1).mid(2, 3), (QStringList{"", "", ""}));
 }
 
 void TestAnalysisRun::missingReportDoesNotStopSeason_data()
@@ -365,7 +360,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
         QCOMPARE(fixture.count("rSpielMannschaft"), 2);
 
         // The statistics stand, and one message after them names the game and why.
-        const ResultCells cells = SpielAufbereitung(results, portal);
+        const ResultCells cells = SpielAufbereitung(results);
         QVERIFY(cells.showStatistik);
         QCOMPARE(cells.errorText, QString());
         QCOMPARE(cells.notice, "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in "
@@ -378,7 +373,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
@@ -437,7 +432,7 @@ void TestAnalysisRun::reportOfAnotherGame()
         // Only the team's own persons: two players and the official.
         QCOMPARE(fixture.count("tSpieler"), 3);
         QCOMPARE(fixture.count("rSpielerSpiel"), 6);
-        QCOMPARE(SpielAufbereitung(results, portal).notice,
+        QCOMPARE(SpielAufbereitung(results).notice,
                  QString("Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
                          "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n"
                          "Spiel am 14.09.2024 gegen SG Bergheim: Spielbericht gehört zu einem anderen Spiel"));
@@ -447,7 +442,7 @@ void TestAnalysisRun::reportOfAnotherGame()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results(), portal).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
@@ -605,7 +600,7 @@ void TestAnalysisRun::everyReportFailing()
     QCOMPARE(results.unreadReports.size(), 3);
     QCOMPARE(results.arrSpiele.size(), 0);
     QCOMPARE(fixture.count("tSpiel"), 0);
-    const ResultCells cells = SpielAufbereitung(results, portal);
+    const ResultCells cells = SpielAufbereitung(results);
     QVERIFY(!cells.showStatistik);
     QCOMPARE(cells.errorText, error);
     QCOMPARE(cells.notice, QString());
@@ -642,7 +637,7 @@ void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
-    QCOMPARE(SpielAufbereitung(run.results(), Portal::H4a).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
 }
 
 void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
@@ -751,7 +746,7 @@ void TestAnalysisRun::storedGamesListingFailure()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(nullptr)));
     // The run's error text, not a successful run with no games.
     QCOMPARE(run.results().ErrorMsg, QString("Datenbankfehler (DBLoadSpielAlle): no such table: rSpielMannschaft"));
-    QVERIFY(!SpielAufbereitung(run.results(), Portal::Sis).showStatistik);
+    QVERIFY(!SpielAufbereitung(run.results()).showStatistik);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
@@ -816,9 +811,9 @@ void TestAnalysisRun::gameTransactionRefused()
     QCOMPARE(results.arrDiff.size(), 0);
     QCOMPARE(results.arrSpielAnzSpieler.size(), 0);
     QCOMPARE(results.dSpieler.size(), 0);
-    const ResultCells cells = SpielAufbereitung(results, Portal::Sis);
-    QCOMPARE(cells.lbErgebnisse.size(), 0);
-    QCOMPARE(cells.lbOffizielle.size(), 0);
+    const ResultCells cells = SpielAufbereitung(results);
+    QCOMPARE(SeasonRows::shown(results, Portal::Sis).players.size(), 0);
+    QCOMPARE(SeasonRows::shown(results, Portal::Sis).officials.size(), 0);
     QVERIFY(!cells.showStatistik);
     QCOMPARE(fixture.count("tSpiel"), 0);
     QCOMPARE(fixture.count("tSpieler"), 0);
@@ -959,14 +954,16 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QCOMPARE(stored.integer(0), lines);
 
     // Opened again offline: the same persons with the same figures.
-    const ResultCells shown = SpielAufbereitung(first.results(), Portal::H4a);
+    const ResultCells shown = SpielAufbereitung(first.results());
+    const SeasonRows::Shown shownRows = SeasonRows::shown(first.results(), Portal::H4a);
     snapshot.isConnected = [] { return false; };
     AnalysisRun again;
     QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
     QCOMPARE(again.results().ErrorMsg, QString());
-    const ResultCells reopened = SpielAufbereitung(again.results(), Portal::H4a);
-    QCOMPARE(playerCells(reopened), playerCells(shown));
-    QCOMPARE(reopened.lbOffizielle, shown.lbOffizielle);
+    const ResultCells reopened = SpielAufbereitung(again.results());
+    const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), Portal::H4a);
+    QCOMPARE(reopenedRows.players, shownRows.players);
+    QCOMPARE(reopenedRows.officials, shownRows.officials);
     QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
 }
 
@@ -1069,14 +1066,16 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
     for (const QString& key : std::as_const(keys))
         twice += key.startsWith("S|") && read.contains("O|" + key.mid(2)) ? 1 : 0;
     QCOMPARE(twice, 1);
-    const ResultCells a = SpielAufbereitung(pdfs.results, Portal::H4a);
-    const ResultCells b = SpielAufbereitung(service.results, Portal::H4a);
+    const ResultCells a = SpielAufbereitung(pdfs.results);
+    const ResultCells b = SpielAufbereitung(service.results);
+    const SeasonRows::Shown aRows = SeasonRows::shown(pdfs.results, Portal::H4a);
+    const SeasonRows::Shown bRows = SeasonRows::shown(service.results, Portal::H4a);
     const auto sorted = [](auto rows) {
         std::sort(rows.begin(), rows.end());
         return rows;
     };
-    QCOMPARE(sorted(playerCells(a)), sorted(playerCells(b)));
-    QCOMPARE(sorted(a.lbOffizielle), sorted(b.lbOffizielle));
+    QCOMPARE(sorted(aRows.players), sorted(bRows.players));
+    QCOMPARE(sorted(aRows.officials), sorted(bRows.officials));
     QCOMPARE(a.lbStatistik, b.lbStatistik);
 }
 

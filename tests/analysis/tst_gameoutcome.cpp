@@ -24,10 +24,6 @@ private slots:
     void nuligaPrefixStaysOneValue();
     void personOrderAndCase();
     void statisticsOfEmptySides();
-    void playerCells_data();
-    void playerCells();
-    void cellsByPortal_data();
-    void cellsByPortal();
 };
 
 void TestGameOutcome::homeAway_data()
@@ -247,123 +243,16 @@ void TestGameOutcome::statisticsOfEmptySides()
     game->SpielGewonnen = 1;
     game->AnzSpieler = 12;
     results.arrSpiele.append(game);
-    const ResultCells cells = SpielAufbereitung(results, Portal::H4a);
+    const ResultCells cells = SpielAufbereitung(results);
     QVERIFY(cells.showStatistik);
     QCOMPARE(cells.lbStatistik.at(0), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lbStatistik.at(1), (QStringList{"0", "0:0", "0/0 (0%)"}));
     QCOMPARE(cells.lbStatistik.at(2), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
 
-    const ResultCells none = SpielAufbereitung(AnalysisResults(), Portal::Sis);
+    const ResultCells none = SpielAufbereitung(AnalysisResults());
     for (const QStringList& row : none.lbStatistik)
         QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
-}
-
-void TestGameOutcome::playerCells_data()
-{
-    QTest::addColumn<QString>("trikot");
-    QTest::addColumn<qint64>("tore");
-    QTest::addColumn<qint64>("spiele");
-    QTest::addColumn<qint64>("m7");
-    QTest::addColumn<qint64>("m7Tore");
-    QTest::addColumn<QString>("position");
-    QTest::addColumn<QString>("posHaupt");
-    QTest::addColumn<QStringList>("cells"); // #, Positionen, Ø Tore, % Erfolg
-
-    QTest::newRow("most frequent jersey") << "7,7,,7" << qint64(7) << qint64(2) << qint64(0) << qint64(0) << "0000000"
-                                          << "" << QStringList{"7", "", "4", "0%"};
-    QTest::newRow("smallest of equals") << "9,7,9,7" << qint64(5) << qint64(2) << qint64(8) << qint64(1) << "1000110"
-                                        << "RA" << QStringList{"7", "LA, [RA], KR", "3", "13%"};
-    QTest::newRow("no jersey") << ",," << qint64(0) << qint64(3) << qint64(3) << qint64(2) << "0000001"
-                               << "LA" << QStringList{"0", "Tor", "0", "67%"};
-    QTest::newRow("short flags") << "12" << qint64(1) << qint64(1) << qint64(0) << qint64(0) << "01"
-                                 << "" << QStringList{"12", "RL", "1", "0%"};
-}
-
-void TestGameOutcome::playerCells()
-{
-    QFETCH(QString, trikot);
-    QFETCH(qint64, tore);
-    QFETCH(qint64, spiele);
-    QFETCH(qint64, m7);
-    QFETCH(qint64, m7Tore);
-    QFETCH(QString, position);
-    QFETCH(QString, posHaupt);
-    QFETCH(QStringList, cells);
-
-    AnalysisResults results;
-    auto p = std::make_shared<SpielerObj>();
-    p->Name = "S|Anna Beispiel";
-    p->Rolle = "Spieler";
-    p->Trikot = trikot;
-    p->Tore = tore;
-    p->AnzSpiele = spiele;
-    p->m7Gesamt = m7;
-    p->m7Verwandelt = m7Tore;
-    p->Position = position;
-    p->posHaupt = posHaupt;
-    p->id = 42;
-    results.dSpieler.insert(p->Name, p);
-    const ResultCells out = SpielAufbereitung(results, Portal::Sis);
-    QCOMPARE(out.lbErgebnisse.size(), 1);
-    const QStringList row = out.lbErgebnisse.at(0).cells;
-    QCOMPARE(row.size(), 14);
-    QCOMPARE((QStringList{row.at(0), row.at(2), row.at(7), row.at(10)}), cells);
-    QCOMPARE(out.lbErgebnisse.at(0).tag, 42);
-}
-
-void TestGameOutcome::cellsByPortal_data()
-{
-    QTest::addColumn<Portal>("portal");
-    QTest::addColumn<QStringList>("official");
-    QTest::addColumn<QStringList>("player");
-
-    const QStringList official{"Tom Trainer", "4", "1", "2", "1"};
-    // The short rows end in the one penalty figure: every penalty once, here the kinds 1 + 2 + 1.
-    const QStringList officialShort{"Tom Trainer", "4", "4"};
-    const QStringList player{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "1", "2", "1"};
-    const QStringList playerShort{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "4"};
-    QTest::newRow("SIS-Handball: penalties apart") << Portal::Sis << official << player;
-    QTest::newRow("Handball4All: every penalty once") << Portal::H4a << officialShort << playerShort;
-    QTest::newRow("nuLiga: every penalty once") << Portal::Nuliga << officialShort << playerShort;
-    QTest::newRow("none stored") << portalOf(0) << officialShort << playerShort;
-    QTest::newRow("unknown number stored") << portalOf(5) << officialShort << playerShort;
-}
-
-// Only SIS-Handball gets the long rows; any other portal, none included, the short ones.
-void TestGameOutcome::cellsByPortal()
-{
-    QFETCH(Portal, portal);
-    QFETCH(QStringList, official);
-    QFETCH(QStringList, player);
-
-    AnalysisResults results;
-    auto trainer = std::make_shared<SpielerObj>();
-    trainer->Name = "O|Tom Trainer";
-    trainer->Rolle = "Offizieller";
-    trainer->AnzSpiele = 4;
-    trainer->Verwarnung = 1;
-    trainer->ZweiMinuten = 2;
-    trainer->Disqualifikation = 1;
-    trainer->Strafen = 4;
-    results.dSpieler.insert(trainer->Name, trainer);
-    auto anna = std::make_shared<SpielerObj>();
-    anna->Name = "S|Anna Beispiel";
-    anna->Rolle = "Spieler";
-    anna->Trikot = "7";
-    anna->AnzSpiele = 3;
-    anna->Tore = 6;
-    anna->Position = "0000000";
-    anna->Verwarnung = 1;
-    anna->ZweiMinuten = 2;
-    anna->Disqualifikation = 1;
-    anna->Strafen = 4;
-    results.dSpieler.insert(anna->Name, anna);
-
-    const ResultCells cells = SpielAufbereitung(results, portal);
-    QCOMPARE(cells.lbOffizielle, QList<QStringList>{official});
-    QCOMPARE(cells.lbErgebnisse.size(), 1);
-    QCOMPARE(cells.lbErgebnisse.at(0).cells, player);
 }
 
 QTEST_GUILESS_MAIN(TestGameOutcome)

@@ -10,6 +10,7 @@
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 
 #include <QElapsedTimer>
@@ -49,10 +50,11 @@ QStringList tableRows(Database& db, const QString& table)
 QStringList shownCells(const AnalysisResults& results, Portal portal)
 {
     QStringList shown;
-    const ResultCells cells = SpielAufbereitung(results, portal);
-    for (const ResultCells::PlayerRow& row : cells.lbErgebnisse)
-        shown.append("Spieler: " + row.cells.join(u'|') + " #" + QString::number(row.tag));
-    for (const QStringList& row : cells.lbOffizielle)
+    const ResultCells cells = SpielAufbereitung(results);
+    const SeasonRows::Shown lists = SeasonRows::shown(results, portal);
+    for (qsizetype row = 0; row < lists.players.size(); ++row)
+        shown.append("Spieler: " + lists.players.at(row).join(u'|') + " #" + QString::number(lists.tags.at(row)));
+    for (const QStringList& row : lists.officials)
         shown.append("Offizielle: " + row.join(u'|'));
     for (const QStringList& row : cells.lbStatistik)
         shown.append("Statistik: " + row.join(u'|'));

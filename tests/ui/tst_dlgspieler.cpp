@@ -1,5 +1,4 @@
 #include "analysis/PlayerGames.h"
-#include "analysis/SpielAufbereitung.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
@@ -167,7 +166,6 @@ private Q_SLOTS:
     void modelStoresEditsAndSaysFailures();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
-    void rowWithoutRecordShowsNothingNew();
     void editShowsInTheSortedTeamList_data();
     void editShowsInTheSortedTeamList();
     void stepsMoveTheSharedSelection();
@@ -548,6 +546,10 @@ void TestDlgSpieler::positionsAndMainPosition()
     Statement update = db.prepare("UPDATE `tSpieler` SET " + set + "`posHaupt`=? WHERE `Name`='Jonas Müller'");
     update.bind(1, main);
     QVERIFY(update.exec());
+    // The season record as a run reading these stored values leaves it.
+    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
+    record->Position = flags;
+    record->posHaupt = main;
     QVERIFY(open(o, 0));
     dlgSpieler* w = o.w;
 
@@ -568,8 +570,8 @@ void TestDlgSpieler::positionsAndMainPosition()
     QCOMPARE(column(db, "posHaupt", "Jonas Müller").toString(), storedMain);
     const int row = ListRows::findRowByTag(o.team->lbErgebnisse(), idOf(db, "Jonas Müller"));
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 2), cell);
-    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
     QCOMPARE(record->Position, storedFlags);
+    QCOMPARE(record->posHaupt, storedMain);
     // No remark and no alternative name: no marker.
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 4), "");
     // The other player is untouched.
@@ -983,6 +985,18 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
                             << "tSpieler"
                             << "Bemerkung" << -1 << "Kreis"
                             << "Datenbankfehler (DBUpdateData): gesperrt";
+    QTest::newRow("position box") << "position"
+                                  << "tSpieler"
+                                  << "posRL" << -1 << "1"
+                                  << "Datenbankfehler (DBUpdateData): gesperrt";
+    QTest::newRow("main position") << "main position"
+                                   << "tSpieler"
+                                   << "posHaupt" << -1 << "Tor"
+                                   << "Datenbankfehler (DBUpdateData): gesperrt";
+    QTest::newRow("another name") << "name"
+                                  << "tSpieler"
+                                  << "NameAlternative" << -1 << "Jo"
+                                  << "Datenbankfehler: gesperrt (Name)";
 }
 
 // The team's model keeps the edits of the player window: it writes them to the player's record, shows them in his
@@ -1010,7 +1024,13 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures()
             return model.storeJersey(id, stored.toLongLong());
         if (edit == "left hand")
             return model.storeLeftHand(id, true);
-        return model.storeDetail(id, "Bemerkung", stored);
+        if (edit == "position")
+            return model.storePosition(id, 1, true);
+        if (edit == "main position")
+            return model.storeMainPosition(id, stored);
+        if (edit == "name")
+            return model.storeAlternativeName(id, stored);
+        return model.storeRemark(id, stored);
     };
 
     QVERIFY(
@@ -1193,24 +1213,6 @@ void TestDlgSpieler::stepsMoveTheSharedSelection()
     QCOMPARE(ListRows::selectedRow(list), 1);
     QCOMPARE(list->currentIndex().row(), 1);
     QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
-    QCOMPARE(o.f.dialogs.messages(), QStringList());
-}
-
-void TestDlgSpieler::rowWithoutRecordShowsNothingNew()
-{
-    Open o;
-    QVERIFY(open(o, 0));
-    dlgSpieler* w = o.w;
-    // The list and the records no longer match: a row for a player the run has no record of.
-    ResultCells cells = SpielAufbereitung(o.team->analysis(), Portal::Sis);
-    cells.lbErgebnisse.append({{"99", "Niemand", "", "", "", "1", "0", "0", "0", "0", "0%", "0", "0", "0"}, 999});
-    o.team->results().setResults(o.team->analysis(), cells);
-    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 2, 1), "Niemand");
-    const qint64 changes = o.f.db->totalChanges();
-    ListRows::setSelectedRow(o.team->lbErgebnisse(), 2);
-    QCOMPARE(w->idSpieler(), idOf(*o.f.db, "Jonas Müller"));
-    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
-    QCOMPARE(o.f.db->totalChanges(), changes);
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 

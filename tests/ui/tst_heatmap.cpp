@@ -393,7 +393,7 @@ void TestHeatMap::playersSheet()
 
     // The jersey as the team list shows it now: an edit reaches the list and the sheet through the team's results.
     QTreeView* list = window->lbErgebnisse();
-    window->results().setJersey(mueller->id, 77);
+    QCOMPARE(window->results().storeJersey(mueller->id, 77), QString());
     QCOMPARE(ListRows::cellText(list, ListRows::findRowByTag(list, mueller->id), 0), QString("77"));
     QCOMPARE(sheet->Zeilen(0).first(), QString("[77] Jonas Müller"));
 

@@ -1,7 +1,7 @@
-#include "analysis/SpielAufbereitung.h"
 #include "core/MannschaftObj.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
 #include "ui/teamwindow/ListColumns.h"
@@ -48,22 +48,36 @@ QStringList player(const QString& jersey, const QString& name, const QString& po
     return {jersey, name, positions, "", "", "1", goals, "0", "0", "0", rate, "0", "0", "0"};
 }
 
-const Rows kPlayers{player("10", "Zoe", "LA", "50%", "9"), player("2", "adam", "RM, [KR]", "100%", "10"),
-                    player("7", "Bernd", "KR", "", "100")};
+// A player's season record: one game, his jersey, name and positions ("1000000" and the main one), his 7m throws and
+// how many went in, his field goals.
+SpielerPtr record(qint64 id, const QString& jersey, const QString& name, const QString& flags = "0000000",
+                  const QString& main = "", qint64 throws = 0, qint64 hits = 0, qint64 goals = 0)
+{
+    SpielerPtr person = SeasonRows::player(id, name);
+    person->Trikot = jersey;
+    person->Position = flags;
+    person->posHaupt = main;
+    person->m7Gesamt = throws;
+    person->m7Verwandelt = hits;
+    person->Tore = goals;
+    return person;
+}
 
-// The results of a team of `portal` with the player rows `rows` (tagged 100, 101, ...) and the official rows
-// `officials`.
-std::unique_ptr<TeamResults> results(Portal portal, const Rows& rows, const Rows& officials = {})
+// Zoe ("10", "LA", "50%", 9 goals), adam ("2", "RM, [KR]", "100%", 10 goals) and Bernd ("7", "KR", "0%", 100 goals),
+// tagged 100, 101, 102.
+QList<SpielerPtr> threePlayers()
+{
+    return {record(100, "10", "Zoe", "1000000", "", 2, 1, 9), record(101, "2", "adam", "0010010", "KR", 1, 1, 10),
+            record(102, "7", "Bernd", "0000010", "", 0, 0, 100)};
+}
+
+// The results of a team of `portal` with the season records `people`.
+std::unique_ptr<TeamResults> results(Portal portal, const QList<SpielerPtr>& people)
 {
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
     auto model = std::make_unique<TeamResults>(team);
-    ResultCells cells;
-    qint64 id = 100;
-    for (const QStringList& row : rows)
-        cells.lbErgebnisse.append({row, id++});
-    cells.lbOffizielle = officials;
-    model->setResults(AnalysisResults(), cells);
+    model->setResults(SeasonRows::of(people));
     return model;
 }
 
@@ -200,7 +214,7 @@ void TestTeamLists::sorting_data()
     QTest::newRow("jersey numbers, pressed again") << QList<int>{0, 0} << QStringList{"Zoe", "Bernd", "adam"};
     QTest::newRow("jersey numbers, three presses") << QList<int>{0, 0, 0} << QStringList{"adam", "Bernd", "Zoe"};
     QTest::newRow("goals by value, 9 before 10 before 100") << QList<int>{6} << QStringList{"Zoe", "adam", "Bernd"};
-    QTest::newRow("percentages, empty counts 0") << QList<int>{10} << QStringList{"Bernd", "Zoe", "adam"};
+    QTest::newRow("percentages, no throws count 0") << QList<int>{10} << QStringList{"Bernd", "Zoe", "adam"};
     QTest::newRow("names as text, case ignored") << QList<int>{1} << QStringList{"adam", "Bernd", "Zoe"};
     QTest::newRow("names, pressed again") << QList<int>{1, 1} << QStringList{"Zoe", "Bernd", "adam"};
     QTest::newRow("positions as text") << QList<int>{2} << QStringList{"Bernd", "Zoe", "adam"};
@@ -215,7 +229,7 @@ void TestTeamLists::sorting()
 {
     QFETCH(QList<int>, presses);
     QFETCH(QStringList, names);
-    const auto model = results(Portal::Sis, kPlayers);
+    const auto model = results(Portal::Sis, threePlayers());
     auto tree = playerList(*model);
     for (int press : presses)
         pressHeading(*tree, press);
@@ -244,10 +258,10 @@ void TestTeamLists::namesSortTheGermanWay()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, sorted);
-    Rows rows;
+    QList<SpielerPtr> people;
     for (const QString& name : names)
-        rows.append(player("1", name, "", "0%"));
-    const auto model = results(Portal::Sis, rows);
+        people.append(record(100 + people.size(), "1", name));
+    const auto model = results(Portal::Sis, people);
     auto tree = playerList(*model);
     pressHeading(*tree, TeamResults::Spieler);
     QCOMPARE(column(*tree, TeamResults::Spieler), sorted);
@@ -258,7 +272,7 @@ void TestTeamLists::namesSortTheGermanWay()
 
 void TestTeamLists::headingPressClearsSelectionFirst()
 {
-    const auto model = results(Portal::H4a, kPlayers);
+    const auto model = results(Portal::H4a, threePlayers());
     auto tree = playerList(*model);
     ListRows::setSelectedRow(tree.get(), 1);
     QCOMPARE(ListRows::selectedRow(tree.get()), 1);
@@ -277,7 +291,7 @@ void TestTeamLists::headingPressClearsSelectionFirst()
 
 void TestTeamLists::rowsAreFoundByTagAfterSorting()
 {
-    const auto model = results(Portal::Sis, kPlayers);
+    const auto model = results(Portal::Sis, threePlayers());
     auto tree = playerList(*model);
     pressHeading(*tree, 0);
     // The tags travel with their rows: Zoe was tagged first, and is now the last row.
@@ -290,18 +304,16 @@ void TestTeamLists::rowsAreFoundByTagAfterSorting()
 
 void TestTeamLists::editsStayInPlaceUntilTheNextSort()
 {
-    const auto model = results(Portal::Sis, kPlayers);
+    const auto model = results(Portal::Sis, threePlayers());
     auto tree = playerList(*model);
     pressHeading(*tree, 0);
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // Zoe's new jersey shows at once in her row, which stays where it is.
-    model->setJersey(100, 1);
+    QCOMPARE(model->storeJersey(100, 1), "");
     QCOMPARE(column(*tree, 0), QStringList({"2", "7", "1"}));
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // New rows come in the order of the column pressed last.
-    ResultCells cells;
-    cells.lbErgebnisse = {{player("30", "Carl", "", "0%"), 200}, {player("3", "Dora", "", "0%"), 201}};
-    model->setResults(AnalysisResults(), cells);
+    model->setResults(SeasonRows::of({record(200, "30", "Carl"), record(201, "3", "Dora")}));
     QCOMPARE(column(*tree, 1), QStringList({"Dora", "Carl"}));
     QCOMPARE(tree->header()->sortIndicatorSection(), 0);
 }

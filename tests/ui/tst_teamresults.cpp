@@ -1,6 +1,6 @@
-#include "analysis/SpielAufbereitung.h"
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
+#include "support/SeasonRows.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QAbstractItemModelTester>
@@ -10,9 +10,17 @@
 
 namespace {
 
-ResultCells::PlayerRow player(qint64 tag, const QString& jersey, const QString& name, const QString& average)
+// A player with three games, four 7m throws of which three went in, and one warning.
+SpielerPtr player(qint64 id, const QString& jersey, const QString& name, qint64 goals)
 {
-    return {{jersey, name, "", "", "", "3", "18", average, "4", "3", "75%", "1", "0", "0"}, tag};
+    SpielerPtr record = SeasonRows::player(id, name);
+    record->Trikot = jersey;
+    record->AnzSpiele = 3;
+    record->Tore = goals;
+    record->m7Gesamt = 4;
+    record->m7Verwandelt = 3;
+    record->Verwarnung = 1;
+    return record;
 }
 
 // Three players of an SIS-Handball team, in the order of the run.
@@ -21,10 +29,8 @@ std::unique_ptr<TeamResults> results()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(Portal::Sis);
     auto model = std::make_unique<TeamResults>(team);
-    ResultCells cells;
-    cells.lbErgebnisse = {player(11, "10", "Jonas Müller", "6"), player(12, "23", "Lukas Schäfer", "5"),
-                          player(13, "7", "Tim Weber", "2")};
-    model->setResults(AnalysisResults(), cells);
+    model->setResults(SeasonRows::of({player(11, "10", "Jonas Müller", 18), player(12, "23", "Lukas Schäfer", 15),
+                                      player(13, "7", "Tim Weber", 6)}));
     return model;
 }
 
@@ -47,6 +53,10 @@ private Q_SLOTS:
     void sortedRowsLeaveTheModelAlone();
     void editsReachRecordAndRow_data();
     void editsReachRecordAndRow();
+    void playerCells_data();
+    void playerCells();
+    void cellsByPortal_data();
+    void cellsByPortal();
 };
 
 void TestTeamResults::cellsByName()
@@ -69,15 +79,18 @@ void TestTeamResults::editReportsTheChangedCell()
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(model.get(), &TeamResults::dataChanged);
-    model->setPositions(12, "0100000", "rl");
+    QCOMPARE(model->storePosition(12, 1, true), "");
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, TeamResults::Positionen));
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model->index(1, TeamResults::Positionen));
+    QCOMPARE(model->playerCell(12, TeamResults::Positionen), "RL");
+    QCOMPARE(model->storeMainPosition(12, "rl"), "");
     QCOMPARE(model->playerCell(12, TeamResults::Positionen), "[RL]");
     QCOMPARE(model->playerCell(11, TeamResults::Positionen), "");
+    QCOMPARE(changed.size(), 2);
     // A player the results do not hold: nothing changes, nothing is reported.
-    model->setPositions(99, "0100000", "RL");
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model->storePosition(99, 1, true), "");
+    QCOMPARE(changed.size(), 2);
 }
 
 void TestTeamResults::sortedRowsLeaveTheModelAlone()
@@ -95,7 +108,7 @@ void TestTeamResults::sortedRowsLeaveTheModelAlone()
     QCOMPARE(names(*model), (QStringList{"Jonas Müller", "Lukas Schäfer", "Tim Weber"}));
     QCOMPARE(moved.size(), 0);
     // An edit reaches the sorted rows at the player's place there.
-    model->setJersey(11, 4);
+    QCOMPARE(model->storeJersey(11, 4), "");
     QCOMPARE(model->sorted().index(2, TeamResults::Trikot).data().toString(), "4");
     QCOMPARE(model->sorted().index(2, 0).data(Qt::UserRole).toLongLong(), 11);
 }
@@ -120,8 +133,8 @@ void TestTeamResults::editsReachRecordAndRow_data()
                                                                      << "";
 }
 
-// Each edit is taken once: the player's record and the one cell of his row that shows it change, and the change is
-// reported once for that cell.
+// Each edit is taken once: the player's record and the one cell of his row that shows it change, and each change is
+// reported for that cell alone.
 void TestTeamResults::editsReachRecordAndRow()
 {
     QFETCH(QString, edit);
@@ -131,56 +144,163 @@ void TestTeamResults::editsReachRecordAndRow()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(Portal::Sis);
     TeamResults model(team);
-    AnalysisResults run;
     QList<SpielerPtr> people;
     for (const QString& name : {QString("Jonas Müller"), QString("Lukas Schäfer")}) {
-        auto person = std::make_shared<SpielerObj>();
-        person->Name = "S|" + name;
-        person->Rolle = "Spieler";
-        person->id = 11 + people.size();
+        SpielerPtr person = SeasonRows::player(11 + people.size(), name);
         person->Trikot = "10";
-        person->Position = "0000000";
-        run.dSpieler.insert(person->Name, person);
         people.append(person);
     }
     if (edit == "name removed")
         people.at(1)->Bemerkung = "Schnell";
-    ResultCells cells = SpielAufbereitung(run, Portal::Sis);
-    model.setResults(run, cells);
+    model.setResults(SeasonRows::of(people));
     const QStringList other = model.cells(0);
     QSignalSpy changed(&model, &TeamResults::dataChanged);
 
     const SpielerPtr& schaefer = people.at(1);
     QString field;
+    QStringList messages;
     if (edit == "left hand") {
-        model.setLeftHand(12, true);
+        messages << model.storeLeftHand(12, true);
         field = schaefer->Linkshaender ? "1" : "0";
     } else if (edit == "jersey") {
-        model.setJersey(12, 7);
+        messages << model.storeJersey(12, 7);
         field = schaefer->Trikot;
     } else if (edit == "positions") {
-        model.setPositions(12, "1000010", "kr");
+        messages << model.storePosition(12, 0, true) << model.storePosition(12, 5, true)
+                 << model.storeMainPosition(12, "KR");
         field = schaefer->Position + " " + schaefer->posHaupt;
     } else if (edit == "remark") {
-        model.setRemark(12, "Schnell");
+        messages << model.storeRemark(12, "Schnell");
         field = schaefer->Bemerkung;
     } else if (edit == "name") {
-        model.setAlternativeName(12, "Jo");
+        messages << model.storeAlternativeName(12, "Jo");
         field = schaefer->NameAlternativ;
     } else {
-        model.setAlternativeName(12, "Jo");
-        model.setAlternativeName(12, "");
-        changed.removeFirst();
+        messages << model.storeAlternativeName(12, "Jo") << model.storeAlternativeName(12, "");
         field = schaefer->NameAlternativ;
     }
+    // Without a database the model keeps the edit for its views alone, and nothing can fail.
+    for (const QString& message : std::as_const(messages))
+        QCOMPARE(message, "");
     QCOMPARE(field, record);
     QCOMPARE(model.playerCell(12, TeamResults::Column(column)), cell);
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(1, column));
-    QCOMPARE(changed.at(0).at(1).toModelIndex(), model.index(1, column));
+    QCOMPARE(changed.size(), messages.size());
+    for (const QList<QVariant>& report : std::as_const(changed)) {
+        QCOMPARE(report.at(0).toModelIndex(), model.index(1, column));
+        QCOMPARE(report.at(1).toModelIndex(), model.index(1, column));
+    }
     QCOMPARE(model.cells(0), other);
     QCOMPARE(people.at(0)->Trikot, "10");
     QVERIFY(!people.at(0)->Linkshaender);
+}
+
+void TestTeamResults::playerCells_data()
+{
+    QTest::addColumn<QString>("trikot");
+    QTest::addColumn<qint64>("tore");
+    QTest::addColumn<qint64>("spiele");
+    QTest::addColumn<qint64>("m7");
+    QTest::addColumn<qint64>("m7Tore");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("posHaupt");
+    QTest::addColumn<QStringList>("cells"); // #, Positionen, Ø Tore, % Erfolg
+
+    QTest::newRow("most frequent jersey") << "7,7,,7" << qint64(7) << qint64(2) << qint64(0) << qint64(0) << "0000000"
+                                          << "" << QStringList{"7", "", "4", "0%"};
+    QTest::newRow("smallest of equals") << "9,7,9,7" << qint64(5) << qint64(2) << qint64(8) << qint64(1) << "1000110"
+                                        << "RA" << QStringList{"7", "LA, [RA], KR", "3", "13%"};
+    QTest::newRow("no jersey") << ",," << qint64(0) << qint64(3) << qint64(3) << qint64(2) << "0000001"
+                               << "LA" << QStringList{"0", "Tor", "0", "67%"};
+    QTest::newRow("short flags") << "12" << qint64(1) << qint64(1) << qint64(0) << qint64(0) << "01"
+                                 << "" << QStringList{"12", "RL", "1", "0%"};
+}
+
+void TestTeamResults::playerCells()
+{
+    QFETCH(QString, trikot);
+    QFETCH(qint64, tore);
+    QFETCH(qint64, spiele);
+    QFETCH(qint64, m7);
+    QFETCH(qint64, m7Tore);
+    QFETCH(QString, position);
+    QFETCH(QString, posHaupt);
+    QFETCH(QStringList, cells);
+
+    AnalysisResults results;
+    auto p = std::make_shared<SpielerObj>();
+    p->Name = "S|Anna Beispiel";
+    p->Rolle = "Spieler";
+    p->Trikot = trikot;
+    p->Tore = tore;
+    p->AnzSpiele = spiele;
+    p->m7Gesamt = m7;
+    p->m7Verwandelt = m7Tore;
+    p->Position = position;
+    p->posHaupt = posHaupt;
+    p->id = 42;
+    results.dSpieler.insert(p->Name, p);
+    const SeasonRows::Shown out = SeasonRows::shown(results, Portal::Sis);
+    QCOMPARE(out.players.size(), 1);
+    const QStringList row = out.players.at(0);
+    QCOMPARE(row.size(), 14);
+    QCOMPARE((QStringList{row.at(TeamResults::Trikot), row.at(TeamResults::Positionen),
+                          row.at(TeamResults::ToreSchnitt), row.at(TeamResults::SiebenmeterQuote)}),
+             cells);
+    QCOMPARE(out.tags, QList<qint64>{42});
+}
+
+void TestTeamResults::cellsByPortal_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QStringList>("official");
+    QTest::addColumn<QStringList>("player");
+
+    const QStringList official{"Tom Trainer", "4", "1", "2", "1"};
+    // The short rows end in the one penalty figure: every penalty once, here the kinds 1 + 2 + 1.
+    const QStringList officialShort{"Tom Trainer", "4", "4"};
+    const QStringList player{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "1", "2", "1"};
+    const QStringList playerShort{"7", "Anna Beispiel", "", "", "", "3", "6", "2", "0", "0", "0%", "4"};
+    QTest::newRow("SIS-Handball: penalties apart") << Portal::Sis << official << player;
+    QTest::newRow("Handball4All: every penalty once") << Portal::H4a << officialShort << playerShort;
+    QTest::newRow("nuLiga: every penalty once") << Portal::Nuliga << officialShort << playerShort;
+    // A team of no known portal has the long column set, and its rows fill it.
+    QTest::newRow("none stored") << portalOf(0) << official << player;
+    QTest::newRow("unknown number stored") << portalOf(5) << official << player;
+}
+
+// The rows fill the columns the headings name: one penalty figure for the portals whose reports give one.
+void TestTeamResults::cellsByPortal()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QStringList, official);
+    QFETCH(QStringList, player);
+
+    AnalysisResults results;
+    auto trainer = std::make_shared<SpielerObj>();
+    trainer->Name = "O|Tom Trainer";
+    trainer->Rolle = "Offizieller";
+    trainer->AnzSpiele = 4;
+    trainer->Verwarnung = 1;
+    trainer->ZweiMinuten = 2;
+    trainer->Disqualifikation = 1;
+    trainer->Strafen = 4;
+    results.dSpieler.insert(trainer->Name, trainer);
+    auto anna = std::make_shared<SpielerObj>();
+    anna->Name = "S|Anna Beispiel";
+    anna->Rolle = "Spieler";
+    anna->Trikot = "7";
+    anna->AnzSpiele = 3;
+    anna->Tore = 6;
+    anna->Position = "0000000";
+    anna->Verwarnung = 1;
+    anna->ZweiMinuten = 2;
+    anna->Disqualifikation = 1;
+    anna->Strafen = 4;
+    results.dSpieler.insert(anna->Name, anna);
+
+    const SeasonRows::Shown shown = SeasonRows::shown(results, portal);
+    QCOMPARE(shown.officials, QList<QStringList>{official});
+    QCOMPARE(shown.players, QList<QStringList>{player});
 }
 
 QTEST_MAIN(TestTeamResults)

@@ -103,12 +103,6 @@ QStringList positionCodes()
             QStringLiteral("RA"), QStringLiteral("KR"), QStringLiteral("Tor")};
 }
 
-// The main position chosen in the menu: its code, or an empty text for none and for "- Wählen -".
-QString mainPosition(const QComboBox* menu)
-{
-    return menu->currentIndex() > 0 ? menu->currentText() : QString();
-}
-
 } // namespace
 
 dlgSpieler* dlgSpieler::showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db)
@@ -491,7 +485,7 @@ SpielerPtr dlgSpieler::shownRecord() const
 {
     if (!results())
         return {};
-    return results()->player(m_name);
+    return results()->recordOf(m_idSpieler);
 }
 
 void dlgSpieler::ShowSpieler()
@@ -516,11 +510,10 @@ void dlgSpieler::loadRow(int r)
         return;
     const TeamResults& shown = *results();
     const qint64 id = row.data(Qt::UserRole).toLongLong();
-    const QString name = shown.playerCell(id, TeamResults::Spieler);
-    const SpielerPtr person = shown.player(name);
-    // A row without a season record (the list and the records no longer match): nothing new is shown or stored.
+    const SpielerPtr person = shown.recordOf(id);
     if (!person)
         return;
+    const QString name = shown.playerCell(id, TeamResults::Spieler);
 
     m_startup = true;
     m_idx = r;
@@ -675,8 +668,17 @@ void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
         } else {
             message = shown->storeFoto(m_idSpieler, {});
         }
+    } else if (column == QStringLiteral("posHaupt")) {
+        message = shown->storeMainPosition(m_idSpieler, value);
+    } else if (column == QStringLiteral("Bemerkung")) {
+        message = shown->storeRemark(m_idSpieler, value);
+    } else if (column == QStringLiteral("Linkshaender")) {
+        message = shown->storeLeftHand(m_idSpieler, value == QStringLiteral("1"));
     } else {
-        message = shown->storeDetail(m_idSpieler, column, value);
+        for (int index = 0; index < int(SpielerStore::kPositionColumns.size()); ++index) {
+            if (column == SpielerStore::positionColumn(index))
+                message = shown->storePosition(m_idSpieler, index, value == QStringLiteral("1"));
+        }
     }
     storeOutcome(column, message);
 }
@@ -698,19 +700,6 @@ void dlgSpieler::storeOutcome(const QString& field, const QString& message)
         return;
     m_failing.insert(field);
     Dialogs::message(message);
-}
-
-void dlgSpieler::UpdatePos()
-{
-    if (m_startup)
-        return;
-    QString flags;
-    for (QCheckBox* box : std::as_const(m_cbPos))
-        flags += box->isChecked() ? u'1' : u'0';
-    if (TeamResults* shown = results()) {
-        shown->setPositions(m_idSpieler, flags, mainPosition(m_popHaupt));
-        shown->setRemark(m_idSpieler, m_taBemerkung->toPlainText());
-    }
 }
 
 void dlgSpieler::cbPos_Action(int index)
@@ -744,7 +733,6 @@ void dlgSpieler::cbPos_Action(int index)
             m_popHaupt->setCurrentIndex(0);
     }
     DBUpdateData(QStringLiteral("pos") + code, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    UpdatePos();
 }
 
 void dlgSpieler::popHaupt_Change()
@@ -753,22 +741,18 @@ void dlgSpieler::popHaupt_Change()
     if (index < 0)
         return;
     DBUpdateData(QStringLiteral("posHaupt"), index == 0 ? QString() : m_popHaupt->itemText(index));
-    UpdatePos();
 }
 
 void dlgSpieler::cbLinkshaender_Action()
 {
-    if (m_startup)
-        return;
-    if (TeamResults* shown = results())
-        storeOutcome(QStringLiteral("Linkshaender"), shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()));
+    DBUpdateData(QStringLiteral("Linkshaender"),
+                 m_cbLinkshaender->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void dlgSpieler::taBemerkung_TextChange()
 {
     // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
     DBUpdateData(QStringLiteral("Bemerkung"), m_taBemerkung->toPlainText());
-    UpdatePos();
 }
 
 void dlgSpieler::pbFoto_Action()
@@ -786,7 +770,6 @@ void dlgSpieler::pbFoto_Action()
         }
         setImg(MyFunctions::ImgScale(picture, 80, 100));
         DBUpdateData(QStringLiteral("Foto"), QStringLiteral("1"));
-        UpdatePos();
     } else {
         setImg(Pictures::nopic80x100());
         DBUpdateData(QStringLiteral("Foto"), QStringLiteral("0"));

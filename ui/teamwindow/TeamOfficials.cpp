@@ -15,11 +15,31 @@ bool TeamOfficials::shortSet() const
     return traits && !traits->penaltiesApart;
 }
 
-void TeamOfficials::setRows(const QList<QStringList>& rows)
+void TeamOfficials::setRecords(const QList<SpielerPtr>& records)
 {
     beginResetModel();
-    m_rows = rows;
+    m_rows = records;
     endResetModel();
+}
+
+QString TeamOfficials::text(const SpielerObj& official, int column) const
+{
+    switch (Column(column)) {
+    case Offizielle:
+        return official.Name.mid(2);
+    case Spiele:
+        return QString::number(official.AnzSpiele);
+    case Gelb:
+        // The short set's one penalty column counts every penalty.
+        return QString::number(shortSet() ? official.Strafen : official.Verwarnung);
+    case ZweiMinuten:
+        return QString::number(official.ZweiMinuten);
+    case Disqualifikation:
+        return QString::number(official.Disqualifikation);
+    case ColumnCount:
+        break;
+    }
+    return {};
 }
 
 int TeamOfficials::rowCount(const QModelIndex& parent) const
@@ -37,13 +57,16 @@ int TeamOfficials::columnCount(const QModelIndex& parent) const
 
 QVariant TeamOfficials::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= columnCount())
         return {};
-    const QString text = m_rows.at(index.row()).value(index.column());
+    const SpielerObj& official = *m_rows.at(index.row());
     if (role == Qt::DisplayRole)
-        return text;
-    if (role == ListSorter::SortRole)
-        return index.column() == Offizielle ? QVariant(text) : QVariant(CellOrder::leadingNumber(text));
+        return text(official, index.column());
+    if (role == ListSorter::SortRole) {
+        if (index.column() == Offizielle)
+            return text(official, Offizielle);
+        return CellOrder::leadingNumber(text(official, index.column()));
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/SpielerObj.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -8,7 +9,8 @@
 
 // The officials of a team's results as the team window's officials list shows them: the name, the games, and the
 // penalties in three columns ("Gelb", "2m", "D") where the portal's reports tell the kinds apart, in one ("Strafen")
-// otherwise. Owned by TeamResults, which fills it with the run's results.
+// otherwise. Each row is an official's season record, its cells written from it. Owned by TeamResults, which fills it
+// with the run's records.
 class TeamOfficials : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,8 +28,8 @@ public:
     // The columns follow the portal of `team`, never null.
     explicit TeamOfficials(MannschaftPtr team, QObject* parent = nullptr);
 
-    // The rows, each with the cells of the portal's column set; a reset.
-    void setRows(const QList<QStringList>& rows);
+    // The officials' season records, one row each in this order; a reset.
+    void setRecords(const QList<SpielerPtr>& records);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,7 +40,8 @@ public:
 
 private:
     bool shortSet() const;
+    QString text(const SpielerObj& official, int column) const;
 
     MannschaftPtr m_team;
-    QList<QStringList> m_rows;
+    QList<SpielerPtr> m_rows;
 };

@@ -1,5 +1,6 @@
 #include "ui/teamwindow/TeamResults.h"
 
+#include "analysis/SpielAufbereitung.h"
 #include "core/CellOrder.h"
 #include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
@@ -28,6 +29,22 @@ constexpr ColumnLook kColumns[TeamResults::ColumnCount] = {
     {u"% Erfolg", u"60"}, {u"Gelb", u"60"},     {u"2m", u"60"},        {u"D/D+B", u"60"},
 };
 
+// "LA, [RA], KR" from the seven position flags and the main position (its letter case ignored).
+QString positions(const QString& flags, const QString& posHaupt)
+{
+    static const char* const codes[] = {"LA", "RL", "RM", "RR", "RA", "KR", "Tor"};
+    QString text;
+    for (qsizetype k = 0; k < 7; ++k) {
+        if (k >= flags.size() || flags.at(k) != u'1')
+            continue;
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        const QString code = QLatin1String(codes[k]);
+        text += code.compare(posHaupt, Qt::CaseInsensitive) == 0 ? u'[' + code + u']' : code;
+    }
+    return text;
+}
+
 // The columns that sort as text; every other one by the number its cell shows.
 bool isTextColumn(int column)
 {
@@ -51,22 +68,31 @@ QAbstractItemModel* TeamResults::officials() const
     return m_officials;
 }
 
-void TeamResults::setResults(AnalysisResults results, const ResultCells& cells)
+void TeamResults::setResults(AnalysisResults results)
 {
     beginResetModel();
     m_analysis = std::move(results);
-    m_rows = cells.lbErgebnisse;
+    m_players.clear();
+    QList<SpielerPtr> officials;
+    for (const SpielerPtr& person : m_analysis.dSpieler.values()) {
+        if (!person)
+            continue;
+        if (person->Rolle == QStringLiteral("Spieler"))
+            m_players.append(person);
+        else
+            officials.append(person);
+    }
     endResetModel();
-    m_officials->setRows(cells.lbOffizielle);
+    m_officials->setRecords(officials);
 }
 
 void TeamResults::clear()
 {
     beginResetModel();
     m_analysis = AnalysisResults();
-    m_rows.clear();
+    m_players.clear();
     endResetModel();
-    m_officials->setRows({});
+    m_officials->setRecords({});
 }
 
 SpielerPtr TeamResults::player(const QString& name) const
@@ -85,7 +111,7 @@ void TeamResults::setStatistik(const QString& text, const QList<QStringList>& fi
 
 int TeamResults::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_players.size());
 }
 
 int TeamResults::columnCount(const QModelIndex& parent) const
@@ -98,17 +124,62 @@ int TeamResults::columnCount(const QModelIndex& parent) const
     return portal && !portal->penaltiesApart ? int(Gelb) + 1 : int(ColumnCount);
 }
 
+QString TeamResults::text(const SpielerObj& p, int column) const
+{
+    const auto n = [](qint64 v) { return QString::number(v); };
+    switch (Column(column)) {
+    case Trikot:
+        return n(ResultText::shownJersey(p.Trikot));
+    case Spieler:
+        return p.Name.mid(2);
+    case Positionen:
+        return positions(p.Position, p.posHaupt);
+    case Linkshaender:
+        return p.Linkshaender ? QStringLiteral("\u2713") : QString();
+    case Info:
+        // The mark of a player the user wrote something about: a remark or another name.
+        return !p.Bemerkung.isEmpty() || !p.NameAlternativ.isEmpty() ? QStringLiteral("\u24d8") : QString();
+    case Spiele:
+        return n(p.AnzSpiele);
+    case Feldtore:
+        return n(p.Tore);
+    case ToreSchnitt:
+        return ResultText::rounded(double(p.Tore), double(p.AnzSpiele));
+    case Siebenmeter:
+        return n(p.m7Gesamt);
+    case SiebenmeterTore:
+        return n(p.m7Verwandelt);
+    case SiebenmeterQuote:
+        return (p.m7Gesamt >= 1 ? ResultText::rounded(double(p.m7Verwandelt) * 100, double(p.m7Gesamt))
+                                : QStringLiteral("0")) +
+               u'%';
+    case Gelb:
+        // The short set's one penalty column counts every penalty.
+        return n(columnCount() == int(Gelb) + 1 ? p.Strafen : p.Verwarnung);
+    case ZweiMinuten:
+        return n(p.ZweiMinuten);
+    case Disqualifikation:
+        return n(p.Disqualifikation);
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
 QVariant TeamResults::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_players.size() || index.column() >= columnCount())
         return {};
+    const SpielerObj& person = *m_players.at(index.row());
     if (role == Qt::UserRole)
-        return m_rows.at(index.row()).tag;
-    const QString text = m_rows.at(index.row()).cells.value(index.column());
+        return person.id;
     if (role == Qt::DisplayRole)
-        return text;
-    if (role == ListSorter::SortRole)
-        return isTextColumn(index.column()) ? QVariant(text) : QVariant(CellOrder::leadingNumber(text));
+        return text(person, index.column());
+    if (role == ListSorter::SortRole) {
+        // By what the cell shows: a rounded average sorts as shown, and equal cells keep their order.
+        const QString shown = text(person, index.column());
+        return isTextColumn(index.column()) ? QVariant(shown) : QVariant(CellOrder::leadingNumber(shown));
+    }
     return {};
 }
 
@@ -127,31 +198,41 @@ QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int r
 
 QString TeamResults::cell(int row, Column column) const
 {
-    return row < 0 || row >= m_rows.size() ? QString() : m_rows.at(row).cells.value(column);
+    if (row < 0 || row >= m_players.size() || column >= columnCount())
+        return {};
+    return text(*m_players.at(row), column);
+}
+
+QStringList TeamResults::cells(int row) const
+{
+    QStringList out;
+    for (int column = 0; row >= 0 && row < m_players.size() && column < columnCount(); ++column)
+        out.append(text(*m_players.at(row), column));
+    return out;
+}
+
+qint64 TeamResults::tag(int row) const
+{
+    const SpielerPtr person = record(row);
+    return person ? person->id : 0;
 }
 
 int TeamResults::rowOf(qint64 id) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).tag == id)
+    for (int row = 0; row < m_players.size(); ++row) {
+        if (m_players.at(row)->id == id)
             return row;
     }
     return -1;
 }
 
-void TeamResults::setPlayerCell(qint64 id, Column column, const QString& text)
+void TeamResults::changed(qint64 id, Column column)
 {
     const int row = rowOf(id);
-    if (row < 0 || column >= m_rows.at(row).cells.size())
+    if (row < 0 || column >= columnCount())
         return;
-    m_rows[row].cells[column] = text;
-    const QModelIndex changed = index(row, column);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
-}
-
-void TeamResults::markInfo(qint64 id, bool marked)
-{
-    setPlayerCell(id, Info, ResultText::infoMark(marked));
+    const QModelIndex cell = index(row, column);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
 void TeamResults::setStore(Database* db)
@@ -174,82 +255,86 @@ QString detailFailure(const QString& error)
 
 } // namespace
 
-QString TeamResults::storeJersey(qint64 id, qint64 number)
-{
-    const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
-    if (error.isEmpty())
-        setJersey(id, number);
-    return failure(error, QStringLiteral("Trikot"));
-}
-
-QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
-{
-    const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
-    if (error.isEmpty())
-        setAlternativeName(id, name);
-    return failure(error, QStringLiteral("Name"));
-}
-
-QString TeamResults::storeLeftHand(qint64 id, bool left)
-{
-    const QString error =
-        storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
-    setLeftHand(id, left);
-    return error;
-}
-
 QString TeamResults::storeDetail(qint64 id, const QString& column, const QString& value)
 {
     return detailFailure(m_store ? m_store->DBUpdateData(id, column, value) : QString());
 }
 
+QString TeamResults::storeJersey(qint64 id, qint64 number)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
+    if (!error.isEmpty())
+        return failure(error, QStringLiteral("Trikot"));
+    person->Trikot = QString::number(number);
+    changed(id, Trikot);
+    return {};
+}
+
+QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
+    if (!error.isEmpty())
+        return failure(error, QStringLiteral("Name"));
+    person->NameAlternativ = name;
+    changed(id, Info);
+    return {};
+}
+
+QString TeamResults::storeLeftHand(qint64 id, bool left)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error =
+        storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
+    person->Linkshaender = left;
+    changed(id, Linkshaender);
+    return error;
+}
+
+QString TeamResults::storePosition(qint64 id, int index, bool checked)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person || index < 0 || index >= int(SpielerStore::kPositionColumns.size()))
+        return {};
+    const QString error =
+        storeDetail(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    QString flags = person->Position.leftJustified(int(SpielerStore::kPositionColumns.size()), u'0', true);
+    flags[index] = checked ? u'1' : u'0';
+    person->Position = flags;
+    changed(id, Positionen);
+    return error;
+}
+
+QString TeamResults::storeMainPosition(qint64 id, const QString& code)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error = storeDetail(id, QStringLiteral("posHaupt"), code);
+    person->posHaupt = code;
+    changed(id, Positionen);
+    return error;
+}
+
+QString TeamResults::storeRemark(qint64 id, const QString& remark)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error = storeDetail(id, QStringLiteral("Bemerkung"), remark);
+    person->Bemerkung = remark;
+    changed(id, Info);
+    return error;
+}
+
 QString TeamResults::storeFoto(qint64 id, const QByteArray& encoded)
 {
     return detailFailure(m_store ? m_store->updateFoto(id, encoded) : QString());
-}
-
-void TeamResults::setJersey(qint64 id, qint64 number)
-{
-    if (const SpielerPtr record = recordOf(id))
-        record->Trikot = QString::number(number);
-    setPlayerCell(id, Trikot, QString::number(number));
-}
-
-void TeamResults::setLeftHand(qint64 id, bool left)
-{
-    if (const SpielerPtr record = recordOf(id))
-        record->Linkshaender = left;
-    setPlayerCell(id, Linkshaender, ResultText::leftHand(left));
-}
-
-void TeamResults::setPositions(qint64 id, const QString& flags, const QString& main)
-{
-    if (const SpielerPtr record = recordOf(id)) {
-        record->Position = flags;
-        // A main position counts once its box is checked; an unchecked one leaves the stored main position be.
-        static const QStringList codes{QStringLiteral("LA"), QStringLiteral("RL"), QStringLiteral("RM"),
-                                       QStringLiteral("RR"), QStringLiteral("RA"), QStringLiteral("KR"),
-                                       QStringLiteral("Tor")};
-        for (qsizetype k = 0; k < codes.size() && k < flags.size(); ++k) {
-            if (flags.at(k) == u'1' && codes.at(k).compare(main, Qt::CaseInsensitive) == 0)
-                record->posHaupt = codes.at(k);
-        }
-    }
-    setPlayerCell(id, Positionen, ResultText::positions(flags, main));
-}
-
-void TeamResults::setRemark(qint64 id, const QString& remark)
-{
-    const SpielerPtr record = recordOf(id);
-    if (record)
-        record->Bemerkung = remark;
-    markInfo(id, !remark.isEmpty() || (record && !record->NameAlternativ.isEmpty()));
-}
-
-void TeamResults::setAlternativeName(qint64 id, const QString& name)
-{
-    const SpielerPtr record = recordOf(id);
-    if (record)
-        record->NameAlternativ = name;
-    markInfo(id, !name.isEmpty() || (record && !record->Bemerkung.isEmpty()));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "analysis/AnalysisResults.h"
-#include "analysis/SpielAufbereitung.h"
 #include "core/MannschaftObj.h"
 #include "ui/teamwindow/ListSorter.h"
 
@@ -17,11 +16,12 @@
 class Database;
 class SpielerStore;
 
-// What the team window shows of one team, as a model the windows share: the player rows of its player list under
-// named columns, the officials, the home/away statistics and table figures, and behind them the run's person
-// records and games. The team window fills it, and its lists are views of it; the player, heat-map and dossier
-// windows are handed this model instead of the team window, read it by column name and write their edits into it,
-// and every view shows the cells that changed.
+// What the team window shows of one team, as a model the windows share: the run's person records and games, its
+// players as the rows of the player list under named columns, the officials, the home/away statistics and table
+// figures. Each row is a player's season record, and `data()` writes its cells from that record, so a cell never
+// says anything else than the record. The team window fills it, and its lists are views of it; the player, heat-map
+// and dossier windows are handed this model instead of the team window, read it by column name and write their
+// edits into it, and every view shows the cells that changed.
 //
 // The model's rows keep the order of the run. The order the user sees is `sorted()`, the proxy every player list of
 // the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
@@ -33,8 +33,8 @@ class TeamResults : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // The columns of the player list, in the order shown (SpielAufbereitung makes the cells in this order). The long
-    // set of SIS-Handball has all of them; the short sets of Handball4All and nuLiga end after `Gelb`, which they head
+    // The columns of the player list, in the order shown (`data()` writes each from the record). The long set of
+    // SIS-Handball has all of them; the short sets of Handball4All and nuLiga end after `Gelb`, which they head
     // "Strafen" and fill with their one penalty count.
     enum Column
     {
@@ -62,8 +62,9 @@ public:
     // The team shown; never null.
     MannschaftPtr team() const { return m_team; }
 
-    // A new run's results and the cells made of them; the rows are replaced (a model reset).
-    void setResults(AnalysisResults results, const ResultCells& cells);
+    // A new run's results: a row for each player among its persons, an officials row for each other person, in
+    // the order the run met them; the rows are replaced (a model reset).
+    void setResults(AnalysisResults results);
     // No rows, no records: a run is starting.
     void clear();
     const AnalysisResults& analysis() const { return m_analysis; }
@@ -71,6 +72,9 @@ public:
     const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
     // The season record of the player called `name` as read from the portal, or none.
     SpielerPtr player(const QString& name) const;
+    // The season record of the player of `row`, or of player `id`; none for a row or player the model does not have.
+    SpielerPtr record(int row) const { return m_players.value(row); }
+    SpielerPtr recordOf(qint64 id) const { return record(rowOf(id)); }
     // The officials list's model: one row per official, its columns following the portal like the players'.
     QAbstractItemModel* officials() const;
     // The player rows in the order the team window's list shows them, a heading press away from the model's order.
@@ -87,43 +91,40 @@ public:
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The cell's text; under Qt::UserRole the row's tag, the player's tSpieler id; under ListSorter::SortRole the
-    // value it sorts by (a number, or the text of the text columns).
+    // The cell's text as the player list shows it; under Qt::UserRole the row's tag, the player's tSpieler id;
+    // under ListSorter::SortRole the value it sorts by (the number shown, or the text of the text columns).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings of the team window's list, and under ListColumns::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString cell(int row, Column column) const;
-    QStringList cells(int row) const { return m_rows.value(row).cells; }
-    qint64 tag(int row) const { return m_rows.value(row).tag; }
+    // Every cell of `row`, as many as the portal's column set has.
+    QStringList cells(int row) const;
+    qint64 tag(int row) const;
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
     // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
     // so that a number never picks the wrong one.
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
-    // Edits of player `id`'s details, each taken once: the model writes his season record and the cells of his row
-    // that show it, and reports the change to every view (dataChanged); the store* calls below write the database
-    // first. A player without a row changes nothing; one without a record changes only his row.
-    void setJersey(qint64 id, qint64 number);
-    void setLeftHand(qint64 id, bool left);
-    // The seven position flags ("1000010") and the main position chosen (a code, or empty for none).
-    void setPositions(qint64 id, const QString& flags, const QString& main);
-    void setRemark(qint64 id, const QString& remark);
-    void setAlternativeName(qint64 id, const QString& name);
-
-    // Where edits of the players' details are kept: the database of their records. Without one (a model made only
-    // for its views) an edit changes the model alone.
-    void setStore(Database* db);
-    // An edit of player `id` from the player window, written to his record in the database and then shown through
-    // the setters above. Each returns the user's message when the database refused the write, empty when stored.
-    // Jersey and other name are shown only once stored; the left hand is shown either way, as the box shows it.
+    // Edits of player `id`'s details, each taken once: the model writes his season record, reports the cells of his
+    // row that show it to every view (dataChanged) and keeps the edit in the database given by setStore. A player
+    // the model has no row for changes nothing. Each returns the user's message when the database refused the
+    // write, empty when stored (and always empty without a database: a model made only for its views).
+    // Jersey and other name are shown only once stored; the other details are shown either way, as the window's
+    // boxes show them.
     QString storeJersey(qint64 id, qint64 number);
     QString storeAlternativeName(qint64 id, const QString& name);
     QString storeLeftHand(qint64 id, bool left);
-    // A detail the window shows on through setPositions/setRemark: a position box ("posLA" …, "1"/"0"), the main
-    // position ("posHaupt") or the remark ("Bemerkung").
-    QString storeDetail(qint64 id, const QString& column, const QString& value);
-    // The photo as PNG bytes; empty bytes remove it.
+    // The position box `index` (0 "LA" to 6 "Tor") checked or not.
+    QString storePosition(qint64 id, int index, bool checked);
+    // The main position: a position code, or empty for none.
+    QString storeMainPosition(qint64 id, const QString& code);
+    QString storeRemark(qint64 id, const QString& remark);
+    // The photo as PNG bytes; empty bytes remove it. The photo is drawn from the database, so the record keeps no
+    // copy; whoever draws it is told (personEdited) once it is stored.
     QString storeFoto(qint64 id, const QByteArray& encoded);
+
+    // Where edits of the players' details are kept: the database of their records.
+    void setStore(Database* db);
 
     // A person's record changed outside the cells (a new photo): whoever draws it draws again.
     void personChanged(qint64 id) { Q_EMIT personEdited(id); }
@@ -135,17 +136,18 @@ Q_SIGNALS:
     void chosen(qint64 id);
 
 private:
-    // Writes a cell of player `id`'s row (nothing when there is none) and reports it with dataChanged.
-    void setPlayerCell(qint64 id, Column column, const QString& text);
-    // The season record of player `id`'s row, or none.
-    SpielerPtr recordOf(qint64 id) const { return player(playerCell(id, Spieler)); }
-    // The "Info" mark of a player with a remark or another name.
-    void markInfo(qint64 id, bool marked);
+    // The cell of `column` for `person`, and the value it sorts by.
+    QString text(const SpielerObj& person, int column) const;
+    // Reports the cell `column` of player `id`'s row as changed.
+    void changed(qint64 id, Column column);
+    // Writes a detail column of player `id`'s row in tSpieler (SpielerStore::DBUpdateData); the user's message on
+    // a failure.
+    QString storeDetail(qint64 id, const QString& column, const QString& value);
 
     MannschaftPtr m_team;
     std::shared_ptr<SpielerStore> m_store;
     AnalysisResults m_analysis;
-    QList<ResultCells::PlayerRow> m_rows;
+    QList<SpielerPtr> m_players; // the rows: the players among the run's persons, in the run's order
     TeamOfficials* m_officials = nullptr;
     ListSorter* m_sorted = nullptr;
     QStringList m_header;

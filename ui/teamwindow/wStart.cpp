@@ -393,8 +393,8 @@ void wStart::SpielAufbereitung()
 {
     m_timerAnalyse->stop();
     AnalysisResults results = m_thAnalyse->takeResults();
-    const ResultCells cells = ::SpielAufbereitung(results, m_team->portal());
-    m_results->setResults(std::move(results), cells);
+    const ResultCells cells = ::SpielAufbereitung(results);
+    m_results->setResults(std::move(results));
     m_cnvSpiele->setSpiele(m_results->arrSpiele());
 
     if (!cells.showStatistik) {

@@ -1,0 +1,66 @@
+#include "support/SeasonRows.h"
+
+#include "core/MannschaftObj.h"
+#include "ui/teamwindow/TeamResults.h"
+
+namespace {
+
+SpielerPtr person(qint64 id, const QString& key, const QString& role)
+{
+    auto record = std::make_shared<SpielerObj>();
+    record->id = id;
+    record->Name = key;
+    record->Rolle = role;
+    record->AnzSpiele = 1;
+    return record;
+}
+
+QList<QStringList> rows(const QAbstractItemModel& model)
+{
+    QList<QStringList> out;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.append(model.index(row, column).data().toString());
+        out.append(cells);
+    }
+    return out;
+}
+
+} // namespace
+
+namespace SeasonRows {
+
+SpielerPtr player(qint64 id, const QString& name)
+{
+    return person(id, QStringLiteral("S|") + name, QStringLiteral("Spieler"));
+}
+
+SpielerPtr official(qint64 id, const QString& name)
+{
+    return person(id, QStringLiteral("O|") + name, QStringLiteral("Offizieller"));
+}
+
+AnalysisResults of(const QList<SpielerPtr>& people)
+{
+    AnalysisResults results;
+    for (const SpielerPtr& record : people)
+        results.dSpieler.insert(record->Name, record);
+    return results;
+}
+
+Shown shown(const AnalysisResults& results, Portal portal)
+{
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(portal);
+    TeamResults model(team);
+    model.setResults(results);
+    Shown out;
+    out.players = rows(model);
+    for (int row = 0; row < model.rowCount(); ++row)
+        out.tags.append(model.tag(row));
+    out.officials = rows(*model.officials());
+    return out;
+}
+
+} // namespace SeasonRows
