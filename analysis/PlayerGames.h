@@ -4,10 +4,9 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-// The rows of the player window's games list: every game of the season in game order, and the player's goals and
-// 7-metre throws in the games his season log names.
+// A row of the player window's games list: one game of the season, and the player's goals and 7-metre throws in it
+// as his season log gives them.
 struct PlayerGameRow
 {
     enum class Outcome
@@ -18,12 +17,15 @@ struct PlayerGameRow
         Drawn
     };
 
-    QStringList cells; // "Datum", "Gegner", "H/A", "Ergebnis", "Tore", "7m"
-    QString lkLiveticker;
-    Outcome outcome = Outcome::None;
+    SpielPtr game;  // never null
+    QString goals;  // "3"; empty when the log names no entry for the game
+    QString sevens; // taken and scored, "2/1"; empty likewise
+
+    // The game's outcome for the team; none for a game without one yet.
+    Outcome outcome() const;
 };
 
-// One row per game of `games`; the entries of `log` (the person's SpielBeteiligungTore, "index-goals-taken/scored"
-// joined by "|") fill the last two cells of the row of the game whose index the entry carries. Entries naming no
-// game, and malformed ones, are shown nowhere.
+// One row per game of `games`, in game order; the entries of `log` (the person's SpielBeteiligungTore,
+// "index-goals-taken/scored" joined by "|") fill goals and throws of the row of the game whose index the entry
+// carries. Entries naming no game, and malformed ones, are shown nowhere.
 QList<PlayerGameRow> PlayerGames(const QList<SpielPtr>& games, const QString& log);

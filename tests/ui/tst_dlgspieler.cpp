@@ -14,6 +14,7 @@
 #include "support/WindowManager.h"
 #include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
+#include "ui/player/PlayerGamesModel.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
@@ -228,22 +229,30 @@ void TestDlgSpieler::gamesRows()
         game("22.09.2024", "HSG Altdorf", "Auswärts", ":", "", 9, "14"),
     };
     const QList<PlayerGameRow> rows = PlayerGames(games, "0-3-2/1|2-5-0/0");
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(0).cells, QStringList({"01.09.2024", "HSG Altdorf", "Heim", "28:25 (13:12)", "3", "2/1"}));
-    QCOMPARE(rows.at(1).cells, QStringList({"08.09.2024", "SG Bergheim", "Aus", "20:22 (10:11)", "", ""}));
-    QCOMPARE(rows.at(2).cells, QStringList({"15.09.2024", "TuS Celle", "Heim", "22:22 (11:11)", "5", "0/0"}));
-    QCOMPARE(rows.at(3).cells, QStringList({"22.09.2024", "HSG Altdorf", "Aus", ": ()", "", ""}));
-    QCOMPARE(rows.at(0).outcome, PlayerGameRow::Outcome::Won);
-    QCOMPARE(rows.at(1).outcome, PlayerGameRow::Outcome::Lost);
-    QCOMPARE(rows.at(2).outcome, PlayerGameRow::Outcome::Drawn);
-    QCOMPARE(rows.at(3).outcome, PlayerGameRow::Outcome::None);
-    QCOMPARE(rows.at(1).lkLiveticker, "12");
+    PlayerGamesModel shown;
+    shown.setRows(rows);
+    QCOMPARE(shown.rowCount(), 4);
+    const auto cells = [&](int row) {
+        QStringList out;
+        for (int column = 0; column < shown.columnCount(); ++column)
+            out.append(shown.index(row, column).data().toString());
+        return out;
+    };
+    QCOMPARE(cells(0), QStringList({"01.09.2024", "HSG Altdorf", "Heim", "28:25 (13:12)", "3", "2/1"}));
+    QCOMPARE(cells(1), QStringList({"08.09.2024", "SG Bergheim", "Aus", "20:22 (10:11)", "", ""}));
+    QCOMPARE(cells(2), QStringList({"15.09.2024", "TuS Celle", "Heim", "22:22 (11:11)", "5", "0/0"}));
+    QCOMPARE(cells(3), QStringList({"22.09.2024", "HSG Altdorf", "Aus", ": ()", "", ""}));
+    QCOMPARE(rows.at(0).outcome(), PlayerGameRow::Outcome::Won);
+    QCOMPARE(rows.at(1).outcome(), PlayerGameRow::Outcome::Lost);
+    QCOMPARE(rows.at(2).outcome(), PlayerGameRow::Outcome::Drawn);
+    QCOMPARE(rows.at(3).outcome(), PlayerGameRow::Outcome::None);
+    QCOMPARE(shown.index(1, 0).data(PlayerGamesModel::LinkRole).toString(), "12");
 }
 
 void TestDlgSpieler::gamesRowsByTheEntrysOwnGame_data()
 {
     QTest::addColumn<QString>("log");
-    QTest::addColumn<QStringList>("goals"); // cell 4 of rows 0 to 3
+    QTest::addColumn<QStringList>("goals"); // of rows 0 to 3
 
     // Games 1 and 2 are played on the same day.
     QTest::newRow("both games of the day") << "1-4-1/1|2-6-0/0" << QStringList({"", "4", "6", ""});
@@ -267,7 +276,7 @@ void TestDlgSpieler::gamesRowsByTheEntrysOwnGame()
     const QList<PlayerGameRow> rows = PlayerGames(games, log);
     QStringList shown;
     for (const PlayerGameRow& row : rows)
-        shown.append(row.cells.at(4));
+        shown.append(row.goals);
     QCOMPARE(shown, goals);
 }
 

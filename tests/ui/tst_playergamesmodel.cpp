@@ -7,14 +7,21 @@
 
 namespace {
 
+// A home game 30:28 (15:14) in which the player scored `goals` and one 7m of one.
 PlayerGameRow game(const QString& date, const QString& opponent, const QString& goals,
                    PlayerGameRow::Outcome outcome = PlayerGameRow::Outcome::None, const QString& link = {})
 {
-    PlayerGameRow row;
-    row.cells = {date, opponent, "Heim", "30:28 (15:14)", goals, "1/1"};
-    row.outcome = outcome;
-    row.lkLiveticker = link;
-    return row;
+    auto record = std::make_shared<SpielObj>();
+    record->Datum = date;
+    record->Gegner = opponent;
+    record->HeimAus = "Heimspiel";
+    record->Ergebnis = "30:28";
+    record->ErgebnisHZ = "15:14";
+    record->SpielGewonnen = outcome == PlayerGameRow::Outcome::Won;
+    record->SpielVerloren = outcome == PlayerGameRow::Outcome::Lost;
+    record->SpielUnentschieden = outcome == PlayerGameRow::Outcome::Drawn;
+    record->lkLiveticker = link;
+    return {record, goals, "1/1"};
 }
 
 // The texts of one column of `model`, top to bottom.
@@ -33,7 +40,7 @@ class TestPlayerGamesModel : public QObject
     Q_OBJECT
 private slots:
     void headingsComeFromTheModel();
-    void cellsKeepTheAnalysisTexts();
+    void cellsShowTheGameAndTheEntry();
     void resultTintedByOutcome_data();
     void resultTintedByOutcome();
     void everyCellOfARowGivesItsReport();
@@ -52,7 +59,7 @@ void TestPlayerGamesModel::headingsComeFromTheModel()
     QCOMPARE(headings, QStringList({"Datum", "Gegner", "H/A", "Ergebnis", "Tore", "7m"}));
 }
 
-void TestPlayerGamesModel::cellsKeepTheAnalysisTexts()
+void TestPlayerGamesModel::cellsShowTheGameAndTheEntry()
 {
     PlayerGamesModel model;
     model.setRows({game("14.09.2024", "HSG Nord", "6")});

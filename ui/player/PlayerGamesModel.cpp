@@ -42,9 +42,31 @@ QVariant PlayerGamesModel::outcomeColour(PlayerGameRow::Outcome outcome)
     return {};
 }
 
+QString PlayerGamesModel::text(const PlayerGameRow& row, int column)
+{
+    const SpielObj& game = *row.game;
+    switch (Column(column)) {
+    case Datum:
+        return game.Datum;
+    case Gegner:
+        return game.Gegner;
+    case HeimAus:
+        return game.HeimAus == QStringLiteral("Heimspiel") ? QStringLiteral("Heim") : QStringLiteral("Aus");
+    case Ergebnis:
+        return game.Ergebnis + QStringLiteral(" (") + game.ErgebnisHZ + u')';
+    case Tore:
+        return row.goals;
+    case SiebenMeter:
+        return row.sevens;
+    case ColumnCount:
+        break;
+    }
+    return {};
+}
+
 QVariant PlayerGamesModel::sortValue(const PlayerGameRow& row, int column) const
 {
-    const QString text = row.cells.value(column);
+    const QString text = PlayerGamesModel::text(row, column);
     switch (column) {
     case Datum: {
         // A date sorts by its day, so the turn of the year does not put January before December.
@@ -72,13 +94,13 @@ QVariant PlayerGamesModel::data(const QModelIndex& index, int role) const
     const PlayerGameRow& row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells.value(index.column());
+        return text(row, index.column());
     case Qt::ForegroundRole:
         if (index.column() == Ergebnis)
-            return outcomeColour(row.outcome);
+            return outcomeColour(row.outcome());
         return {};
     case LinkRole:
-        return row.lkLiveticker;
+        return row.game->lkLiveticker;
     case ListSorter::SortRole:
         return sortValue(row, index.column());
     default:

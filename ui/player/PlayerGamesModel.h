@@ -5,10 +5,10 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-// The player window's games list: one row per game of the season in game order, the cells as the analysis gives
-// them, the result tinted by the game's outcome. Under ListSorter::SortRole each cell gives its typed value (the
-// date as a day number, goals as a number, names as text); under LinkRole every cell of a row gives the address of
-// the game's match report.
+// The player window's games list: one row per game of the season in game order, each cell written from the game's
+// record and the player's entry for it, the result tinted by the game's outcome. Under ListSorter::SortRole each cell
+// gives its typed value (the date as a day number, goals as a number, names as text); under LinkRole every cell of a
+// row gives the address of the game's match report.
 class PlayerGamesModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ public:
     static QVariant outcomeColour(PlayerGameRow::Outcome outcome);
 
 private:
+    static QString text(const PlayerGameRow& row, int column);
     QVariant sortValue(const PlayerGameRow& row, int column) const;
 
     QList<PlayerGameRow> m_rows;
