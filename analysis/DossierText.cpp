@@ -4,17 +4,6 @@
 
 namespace {
 
-QString cell(const QStringList& cells, int index)
-{
-    return cells.value(index);
-}
-
-// Cell `column` of statistics row `row`; a missing row or cell reads as empty.
-QString statistic(const DossierText::Figures& figures, int row, int column)
-{
-    return figures.statistics.value(row).value(column);
-}
-
 // The import stores "0000000" for a player whose report named no position, so a text of flags without a single
 // "1" means as little as an empty one.
 bool hasPosition(const QString& flags)
@@ -86,19 +75,20 @@ QString DossierText::Export(const QString& headline, const Figures& figures, con
                             const QString& playerSummary, bool allPlayers)
 {
     const QString nl = lineEnd();
-    const QStringList& h = figures.header;
+    const TableFigures& t = figures.table;
     QString text = headline + nl + nl;
-    text += QStringLiteral("Spiele: ") + cell(h, 0) + QStringLiteral(", Spiele G/U/V: ") + cell(h, 1) +
-            QStringLiteral(", Tore (Diff): ") + cell(h, 2) + QStringLiteral(", Punkte: ") + cell(h, 3) +
-            QStringLiteral(", Platz ") + cell(h, 4) + nl;
+    text += QStringLiteral("Spiele: ") + t.games + QStringLiteral(", Spiele G/U/V: ") + t.wonDrawnLost +
+            QStringLiteral(", Tore (Diff): ") + t.goals + QStringLiteral(", Punkte: ") + t.points +
+            QStringLiteral(", Platz ") + t.place + nl;
     text += figures.statistik + nl;
-    const auto sides = [&](const QString& title, int column) {
-        return title + statistic(figures, 0, column) + QStringLiteral(", Auswärts: ") + statistic(figures, 1, column) +
-               QStringLiteral(", Gesamt: ") + statistic(figures, 2, column) + nl;
+    const SeasonStatistics& s = figures.statistics;
+    const auto sides = [&](const QString& title, QString SideFigures::*figure) {
+        return title + s.home.*figure + QStringLiteral(", Auswärts: ") + s.away.*figure + QStringLiteral(", Gesamt: ") +
+               s.total.*figure + nl;
     };
-    text += sides(QStringLiteral("Ø Anzahl Spieler Heim: "), 1);
-    text += sides(QStringLiteral("Ø Tore Heim: "), 2);
-    text += sides(QStringLiteral("Gewonnen Heim: "), 3);
+    text += sides(QStringLiteral("Ø Anzahl Spieler Heim: "), &SideFigures::players);
+    text += sides(QStringLiteral("Ø Tore Heim: "), &SideFigures::goals);
+    text += sides(QStringLiteral("Gewonnen Heim: "), &SideFigures::won);
     text += nl;
     if (!note.isEmpty())
         text += QStringLiteral("Informationen zur Mannschaft") + nl + nl + note + nl + nl;

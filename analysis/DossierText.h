@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SpielerDict.h"
+#include "analysis/TeamFigures.h"
 #include "core/Portal.h"
 #include "core/SpielerObj.h"
 
@@ -17,18 +18,18 @@ public:
     // The cells of one row of the team window's player list that the summary copies.
     struct PlayerRow
     {
-        QString jersey;    // cell 0, "#"
-        QString name;      // cell 1, "Spieler", without the role prefix
-        QString positions; // cell 2, "Positionen"
-        QString average;   // cell 7, "Ø Tore"
+        QString jersey;    // "#"
+        QString name;      // "Spieler", without the role prefix
+        QString positions; // "Positionen"
+        QString average;   // "Ø Tore"
     };
 
     // The team window's table figures and home/away statistics as shown.
     struct Figures
     {
-        QStringList header;            // row 0 of the header list: games, won/drawn/lost, goals, points, place
-        QString statistik;             // the statistics label
-        QList<QStringList> statistics; // rows "Heim", "Auswärts", "Gesamt", each with its cells 0 to 3
+        TableFigures table;          // the row of the league table
+        QString statistik;           // the statistics label
+        SeasonStatistics statistics; // home, away, all games
     };
 
     // How the team's reports count penalties. SIS-Handball reports give warnings, suspensions and disqualifications

@@ -52,7 +52,7 @@ struct Side
     qint64 wins = 0;
 };
 
-QStringList statistikRow(const Side& s)
+SideFigures statistikRow(const Side& s)
 {
     using ResultText::rounded;
     const double games = double(s.games);
@@ -110,6 +110,6 @@ ResultCells SpielAufbereitung(const AnalysisResults& results)
     total.goalsFor = home.goalsFor + away.goalsFor;
     total.goalsAgainst = home.goalsAgainst + away.goalsAgainst;
     total.wins = home.wins + away.wins;
-    out.lbStatistik = {statistikRow(home), statistikRow(away), statistikRow(total)};
+    out.statistics = {statistikRow(home), statistikRow(away), statistikRow(total)};
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/TeamFigures.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,8 @@
 // alone. The player and officials lists are not made here: they show the season records themselves (TeamResults).
 struct ResultCells
 {
-    // Columns 1 to 3 of the rows "Heim", "Auswärts", "Gesamt"; set only when the run succeeded.
-    QList<QStringList> lbStatistik;
+    // The rows "Heim", "Auswärts", "Gesamt"; set only when the run succeeded.
+    SeasonStatistics statistics;
     QString lblStatistik;
     bool showStatistik = false; // the run succeeded: label and table are filled and shown
     QString errorText;          // the run's error text, shown in one message box instead of the statistics

@@ -133,7 +133,7 @@ void TestAnalysisRun::seasonCells()
         onlineRows = SeasonRows::shown(results, portal);
         QCOMPARE(onlineRows.players, players);
         QCOMPARE(onlineRows.officials, officials);
-        QCOMPARE(online.lbStatistik, kStatistik);
+        QCOMPARE(online.statistics.rows(), kStatistik);
         QCOMPARE(online.lblStatistik, QString("1 Offizielle gesamt, 2 Spieler gesamt"));
         QVERIFY(online.showStatistik);
         for (qint64 tag : std::as_const(onlineRows.tags))
@@ -156,7 +156,7 @@ void TestAnalysisRun::seasonCells()
     const SeasonRows::Shown againRows = SeasonRows::shown(offline.results(), portal);
     QCOMPARE(againRows.players, players);
     QCOMPARE(againRows.officials, officials);
-    QCOMPARE(again.lbStatistik, kStatistik);
+    QCOMPARE(again.statistics.rows(), kStatistik);
     QCOMPARE(again.lblStatistik, online.lblStatistik);
     QCOMPARE(againRows.tags, onlineRows.tags);
     QCOMPARE(watcher.requestLog().size(), 0);
@@ -243,7 +243,7 @@ void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), portal);
     QCOMPARE(reopenedRows.players, shownRows.players);
     QCOMPARE(reopenedRows.officials, shownRows.officials);
-    QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
+    QCOMPARE(reopened.statistics.rows(), shown.statistics.rows());
     QCOMPARE(reopened.lblStatistik, shown.lblStatistik);
     QCOMPARE(personFigures(again.results().dSpieler), personFigures(first.results().dSpieler));
     QCOMPARE(dialogs.messages(), QStringList());
@@ -373,7 +373,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
@@ -442,7 +442,7 @@ void TestAnalysisRun::reportOfAnotherGame()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
@@ -637,7 +637,7 @@ void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
-    QCOMPARE(SpielAufbereitung(run.results()).lbStatistik, kStatistik);
+    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
 }
 
 void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
@@ -964,7 +964,7 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), Portal::H4a);
     QCOMPARE(reopenedRows.players, shownRows.players);
     QCOMPARE(reopenedRows.officials, shownRows.officials);
-    QCOMPARE(reopened.lbStatistik, shown.lbStatistik);
+    QCOMPARE(reopened.statistics.rows(), shown.statistics.rows());
 }
 
 namespace {
@@ -1076,7 +1076,7 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
     };
     QCOMPARE(sorted(aRows.players), sorted(bRows.players));
     QCOMPARE(sorted(aRows.officials), sorted(bRows.officials));
-    QCOMPARE(a.lbStatistik, b.lbStatistik);
+    QCOMPARE(a.statistics.rows(), b.statistics.rows());
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisRun)

@@ -72,11 +72,9 @@ QList<DossierText::PlayerRow> TestDossierText::exampleRows()
 DossierText::Figures TestDossierText::exampleFigures()
 {
     DossierText::Figures figures;
-    figures.header = {"18", "10/2/6", "504:486 (18)", "22:14", "4/14"};
+    figures.table = {"18", "10/2/6", "504:486 (18)", "22:14", "4/14"};
     figures.statistik = "3 Offizielle gesamt, 16 Spieler gesamt";
-    figures.statistics = {{"Heim", "13", "29:26", "6/9 (67%)"},
-                          {"Auswärts", "12", "27:28", "4/9 (44%)"},
-                          {"Gesamt", "13", "28:27", "10/18 (56%)"}};
+    figures.statistics = {{"13", "29:26", "6/9 (67%)"}, {"12", "27:28", "4/9 (44%)"}, {"13", "28:27", "10/18 (56%)"}};
     return figures;
 }
 

@@ -245,13 +245,13 @@ void TestGameOutcome::statisticsOfEmptySides()
     results.arrSpiele.append(game);
     const ResultCells cells = SpielAufbereitung(results);
     QVERIFY(cells.showStatistik);
-    QCOMPARE(cells.lbStatistik.at(0), (QStringList{"12", "30:25", "1/1 (100%)"}));
-    QCOMPARE(cells.lbStatistik.at(1), (QStringList{"0", "0:0", "0/0 (0%)"}));
-    QCOMPARE(cells.lbStatistik.at(2), (QStringList{"12", "30:25", "1/1 (100%)"}));
+    QCOMPARE(cells.statistics.home.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
+    QCOMPARE(cells.statistics.away.cells(), (QStringList{"0", "0:0", "0/0 (0%)"}));
+    QCOMPARE(cells.statistics.total.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
 
     const ResultCells none = SpielAufbereitung(AnalysisResults());
-    for (const QStringList& row : none.lbStatistik)
+    for (const QStringList& row : none.statistics.rows())
         QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
 }
 

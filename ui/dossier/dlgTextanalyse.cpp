@@ -208,8 +208,8 @@ DossierText::Figures dlgTextanalyse::figures() const
     DossierText::Figures result;
     if (!m_results)
         return result;
-    // The header row as shown; a figure it lacks reads as empty in the export.
-    result.header = m_results->header();
+    // The table figures as shown; before the standing is read they are empty in the export.
+    result.table = m_results->table();
     result.statistik = m_results->statistik();
     result.statistics = m_results->statistics();
     return result;

@@ -19,6 +19,13 @@ QStringList HeaderRows::header2(const MannschaftObj& team, Stage stage)
 {
     if (stage == Stage::Nothing || stage == Stage::OwnTeam)
         return {};
+    return table(team, stage).cells();
+}
+
+TableFigures HeaderRows::table(const MannschaftObj& team, Stage stage)
+{
+    if (stage == Stage::Nothing || stage == Stage::OwnTeam)
+        return {};
     return {team.SpieleGespielt, team.SpieleGUV, goalsCell(team), team.Punkte, team.Platz};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/TeamFigures.h"
 #include "core/MannschaftObj.h"
 #include "import/TeamPageImport.h"
 
@@ -16,8 +17,11 @@ public:
 
     // "Mannschaft", "Saison", "Liga".
     static QStringList header1(const MannschaftObj& team, Stage stage);
-    // "Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz".
+    // "Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz": the cells of `table`, or no row before the
+    // standing is read.
     static QStringList header2(const MannschaftObj& team, Stage stage);
+    // The league table's figures as the second header list shows them; empty ones before the standing is read.
+    static TableFigures table(const MannschaftObj& team, Stage stage);
     // The goals with the difference as a plain integer: "439:418 (21)", "488:512 (-24)".
     static QString goalsCell(const MannschaftObj& team);
 };

@@ -10,13 +10,6 @@
 
 namespace {
 
-QList<QStringList> emptyStatistics()
-{
-    return {{QStringLiteral("Heim"), QString(), QString(), QString()},
-            {QStringLiteral("Auswärts"), QString(), QString(), QString()},
-            {QStringLiteral("Gesamt"), QString(), QString(), QString()}};
-}
-
 // The heading and width of each column in the long set; the short set ends with `Gelb` as "Strafen".
 struct ColumnLook
 {
@@ -55,8 +48,7 @@ bool isTextColumn(int column)
 } // namespace
 
 TeamResults::TeamResults(MannschaftPtr team, QObject* parent)
-    : QAbstractTableModel(parent), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>()),
-      m_statistics(emptyStatistics())
+    : QAbstractTableModel(parent), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>())
 {
     m_officials = new TeamOfficials(m_team, this);
     m_sorted = new ListSorter(this);
@@ -100,13 +92,10 @@ SpielerPtr TeamResults::player(const QString& name) const
     return m_analysis.dSpieler.value(QStringLiteral("S|") + name);
 }
 
-void TeamResults::setStatistik(const QString& text, const QList<QStringList>& figures)
+void TeamResults::setStatistik(const QString& text, const SeasonStatistics& figures)
 {
     m_statistik = text;
-    for (int row = 0; row < 3 && row < figures.size(); ++row) {
-        for (int column = 1; column < 4; ++column)
-            m_statistics[row][column] = figures.at(row).value(column - 1);
-    }
+    m_statistics = figures;
 }
 
 int TeamResults::rowCount(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/TeamFigures.h"
 #include "core/MannschaftObj.h"
 #include "ui/teamwindow/ListSorter.h"
 
@@ -80,13 +81,13 @@ public:
     // The player rows in the order the team window's list shows them, a heading press away from the model's order.
     ListSorter& sorted() const { return *m_sorted; }
 
-    // The table figures of the header (games, won/drawn/lost, goals, points, place), the statistics label and the
-    // statistics table ("Heim", "Auswärts", "Gesamt" with their three figures) as the team window shows them.
-    void setHeader(const QStringList& cells) { m_header = cells; }
-    const QStringList& header() const { return m_header; }
-    void setStatistik(const QString& text, const QList<QStringList>& figures);
+    // The league table's figures of the header, the statistics label and the statistics table ("Heim", "Auswärts",
+    // "Gesamt") as the team window shows them.
+    void setTable(const TableFigures& figures) { m_table = figures; }
+    const TableFigures& table() const { return m_table; }
+    void setStatistik(const QString& text, const SeasonStatistics& figures);
     const QString& statistik() const { return m_statistik; }
-    const QList<QStringList>& statistics() const { return m_statistics; }
+    const SeasonStatistics& statistics() const { return m_statistics; }
 
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -150,7 +151,7 @@ private:
     QList<SpielerPtr> m_players; // the rows: the players among the run's persons, in the run's order
     TeamOfficials* m_officials = nullptr;
     ListSorter* m_sorted = nullptr;
-    QStringList m_header;
+    TableFigures m_table;
     QString m_statistik;
-    QList<QStringList> m_statistics;
+    SeasonStatistics m_statistics;
 };

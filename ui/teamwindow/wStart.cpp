@@ -401,7 +401,7 @@ void wStart::SpielAufbereitung()
         sayAtEnd(cells.errorText);
         return;
     }
-    m_results->setStatistik(cells.lblStatistik, cells.lbStatistik);
+    m_results->setStatistik(cells.lblStatistik, cells.statistics);
     showStatistik();
     m_lblStatistik->show();
     m_lbStatistik->show();
@@ -439,10 +439,11 @@ const AnalysisResults& wStart::analysis() const
 void wStart::showStatistik()
 {
     m_lblStatistik->setText(m_results->statistik());
-    const QList<QStringList>& figures = m_results->statistics();
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 1; column < 4; ++column)
-            m_lbStatistik->item(row, column)->setText(figures.at(row).at(column));
+    // The rows' names stand in the first column, their figures beside them.
+    const QList<QStringList> figures = m_results->statistics().rows();
+    for (int row = 0; row < figures.size(); ++row) {
+        for (int column = 0; column < figures.at(row).size(); ++column)
+            m_lbStatistik->item(row, column + 1)->setText(figures.at(row).at(column));
     }
 }
 
@@ -577,8 +578,8 @@ bool wStart::GetHeaders()
 void wStart::showHeaders()
 {
     setRow(m_lbHeader1, HeaderRows::header1(*m_team, m_import.headerStage()));
-    m_results->setHeader(HeaderRows::header2(*m_team, m_import.headerStage()));
-    setRow(m_lbHeader2, m_results->header());
+    m_results->setTable(HeaderRows::table(*m_team, m_import.headerStage()));
+    setRow(m_lbHeader2, HeaderRows::header2(*m_team, m_import.headerStage()));
     m_lblOffline->setVisible(m_import.offline());
 }
 
