@@ -53,9 +53,10 @@ Http::Result refusedResult()
     return result;
 }
 
-QNetworkRequest makeRequest(const QUrl& given, int timeoutMs)
+// The request for `url`, the address as asked: a page fetch passes it through Http::requestUrl first, once, so the
+// scheme it checks redirects against is the one actually used.
+QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
 {
-    const QUrl url = Http::requestUrl(given);
     QNetworkRequest request(Http::transportUrl(url));
     if (!redirectTarget().isEmpty()) {
         QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
@@ -228,11 +229,11 @@ void watchBodySize(QNetworkReply* reply, bool& tooLarge)
 }
 
 // Notes the host of a certificate that does not hold. Its errors are never ignored, so the reply then ends failed;
-// `host` must outlive the reply.
+// `rejected` must outlive the reply.
 void watchCertificate(QNetworkReply* reply, const QUrl& url, QString& rejected)
 {
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [host = Http::requestUrl(url).host(), &rejected](const QList<QSslError>&) { rejected = host; });
+                     [host = url.host(), &rejected](const QList<QSslError>&) { rejected = host; });
 }
 
 // Whether the online test's HEAD got any answer with a status, as opposed to none or one given up.
