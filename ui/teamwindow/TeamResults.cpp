@@ -244,9 +244,16 @@ QString detailFailure(const QString& error)
 
 } // namespace
 
-QString TeamResults::storeDetail(qint64 id, const QString& column, const QString& value)
+QString TeamResults::storeShown(qint64 id, const QString& column, const QString& value, Column cell,
+                                const std::function<void(SpielerObj&)>& apply)
 {
-    return detailFailure(m_store ? m_store->DBUpdateData(id, column, value) : QString());
+    const SpielerPtr person = recordOf(id);
+    if (!person)
+        return {};
+    const QString error = m_store ? m_store->DBUpdateData(id, column, value) : QString();
+    apply(*person);
+    changed(id, cell);
+    return detailFailure(error);
 }
 
 QString TeamResults::storeJersey(qint64 id, qint64 number)
@@ -277,50 +284,30 @@ QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
 
 QString TeamResults::storeLeftHand(qint64 id, bool left)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
-    const QString error =
-        storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"));
-    person->Linkshaender = left;
-    changed(id, Linkshaender);
-    return error;
+    return storeShown(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"),
+                      Linkshaender, [left](SpielerObj& p) { p.Linkshaender = left; });
 }
 
 QString TeamResults::storePosition(qint64 id, int index, bool checked)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person || index < 0 || index >= int(SpielerStore::kPositionColumns.size()))
+    const int boxes = int(SpielerStore::kPositionColumns.size());
+    if (index < 0 || index >= boxes)
         return {};
-    const QString error =
-        storeDetail(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"));
-    QString flags = person->Position.leftJustified(int(SpielerStore::kPositionColumns.size()), u'0', true);
-    flags[index] = checked ? u'1' : u'0';
-    person->Position = flags;
-    changed(id, Positionen);
-    return error;
+    return storeShown(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"),
+                      Positionen, [&](SpielerObj& p) {
+                          p.Position = p.Position.leftJustified(boxes, u'0', true);
+                          p.Position[index] = checked ? u'1' : u'0';
+                      });
 }
 
 QString TeamResults::storeMainPosition(qint64 id, const QString& code)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
-    const QString error = storeDetail(id, QStringLiteral("posHaupt"), code);
-    person->posHaupt = code;
-    changed(id, Positionen);
-    return error;
+    return storeShown(id, QStringLiteral("posHaupt"), code, Positionen, [&](SpielerObj& p) { p.posHaupt = code; });
 }
 
 QString TeamResults::storeRemark(qint64 id, const QString& remark)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
-    const QString error = storeDetail(id, QStringLiteral("Bemerkung"), remark);
-    person->Bemerkung = remark;
-    changed(id, Info);
-    return error;
+    return storeShown(id, QStringLiteral("Bemerkung"), remark, Info, [&](SpielerObj& p) { p.Bemerkung = remark; });
 }
 
 QString TeamResults::storeFoto(qint64 id, const QByteArray& encoded)

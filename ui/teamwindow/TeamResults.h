@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -141,9 +142,10 @@ private:
     QString text(const SpielerObj& person, int column) const;
     // Reports the cell `column` of player `id`'s row as changed.
     void changed(qint64 id, Column column);
-    // Writes a detail column of player `id`'s row in tSpieler (SpielerStore::DBUpdateData); the user's message on
-    // a failure.
-    QString storeDetail(qint64 id, const QString& column, const QString& value);
+    // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and shown either
+    // way: `apply` changes his record, and his `cell` is reported. The user's message on a failure.
+    QString storeShown(qint64 id, const QString& column, const QString& value, Column cell,
+                       const std::function<void(SpielerObj&)>& apply);
 
     MannschaftPtr m_team;
     std::shared_ptr<SpielerStore> m_store;
