@@ -121,8 +121,8 @@ public:
     // The main position: a position code, or empty for none.
     QString storeMainPosition(qint64 id, const QString& code);
     QString storeRemark(qint64 id, const QString& remark);
-    // The photo as PNG bytes; empty bytes remove it. The photo is drawn from the database, so the record keeps no
-    // copy; whoever draws it is told (personEdited) once it is stored.
+    // The photo as PNG bytes; empty bytes remove it. The player window then reads the stored photo back into the
+    // record and tells the model (personChanged), so whoever draws photos draws again.
     QString storeFoto(qint64 id, const QByteArray& encoded);
 
     // Where edits of the players' details are kept: the database of their records.
@@ -138,7 +138,7 @@ Q_SIGNALS:
     void chosen(qint64 id);
 
 private:
-    // The cell of `column` for `person`, and the value it sorts by.
+    // The text of cell `column` for `person`.
     QString text(const SpielerObj& person, int column) const;
     // Reports the cell `column` of player `id`'s row as changed.
     void changed(qint64 id, Column column);
