@@ -64,10 +64,10 @@ SideFigures statistikRow(const Side& s)
 
 } // namespace
 
-ResultCells SpielAufbereitung(const AnalysisResults& results)
+ResultTexts SpielAufbereitung(const AnalysisResults& results)
 {
     using ResultText::rounded;
-    ResultCells out;
+    ResultTexts out;
     const auto n = [](qint64 v) { return QString::number(v); };
     qsizetype players = 0;
     for (const SpielerPtr& p : results.dSpieler.values())

@@ -9,7 +9,7 @@
 
 // The texts of the team window's statistics and end-of-run messages after a run, worked out from the run's results
 // alone. The player and officials lists are not made here: they show the season records themselves (TeamResults).
-struct ResultCells
+struct ResultTexts
 {
     // The rows "Heim", "Auswärts", "Gesamt"; set only when the run succeeded.
     SeasonStatistics statistics;
@@ -23,7 +23,7 @@ struct ResultCells
 
 // The home/away statistics, the count of officials and players, and the messages of the run's end from the run's
 // season records and games.
-ResultCells SpielAufbereitung(const AnalysisResults& results);
+ResultTexts SpielAufbereitung(const AnalysisResults& results);
 
 // Pieces, public for the tests of the edge cases.
 namespace ResultText {

@@ -76,7 +76,7 @@ AnalysisSnapshot snapshot(const DataHome& home, bool online, int reportsInFlight
 }
 
 // Runs to the end; the time from the start to the statistics the window shows, in milliseconds, or -1.
-double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullptr)
+double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultTexts* cells = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -88,7 +88,7 @@ double runOnce(AnalysisRun& run, AnalysisSnapshot s, ResultCells* cells = nullpt
     loop.exec();
     if (!run.isDone())
         return -1;
-    const ResultCells out = SpielAufbereitung(run.results());
+    const ResultTexts out = SpielAufbereitung(run.results());
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (cells)
         *cells = out;
@@ -192,7 +192,7 @@ void BM_OfflineReopen(benchmark::State& state)
     qint64 games = 0;
     for (auto _ : state) {
         AnalysisRun run;
-        ResultCells cells;
+        ResultTexts cells;
         const double ms = runOnce(run, snapshot(home, false), &cells);
         state.SetIterationTime(ms / 1000.0);
         games = run.results().arrSpiele.size();

@@ -112,7 +112,7 @@ void TestAnalysisRun::seasonCells()
     AnalysisFixture fixture{portal};
     QVERIFY(fixture.isOpen());
 
-    ResultCells online;
+    ResultTexts online;
     SeasonRows::Shown onlineRows;
     {
         PortalSim sim({"--fixture"});
@@ -152,7 +152,7 @@ void TestAnalysisRun::seasonCells()
     AnalysisRun offline;
     QVERIFY(AnalysisFixture::runToEnd(offline, fixture.snapshot(nullptr)));
     QCOMPARE(offline.results().ErrorMsg, QString());
-    const ResultCells again = SpielAufbereitung(offline.results());
+    const ResultTexts again = SpielAufbereitung(offline.results());
     const SeasonRows::Shown againRows = SeasonRows::shown(offline.results(), portal);
     QCOMPARE(againRows.players, players);
     QCOMPARE(againRows.officials, officials);
@@ -237,8 +237,8 @@ void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
     QCOMPARE(again.results().ErrorMsg, QString());
     QCOMPARE(again.results().arrSpiele.size(), first.results().arrSpiele.size());
 
-    const ResultCells shown = SpielAufbereitung(first.results());
-    const ResultCells reopened = SpielAufbereitung(again.results());
+    const ResultTexts shown = SpielAufbereitung(first.results());
+    const ResultTexts reopened = SpielAufbereitung(again.results());
     const SeasonRows::Shown shownRows = SeasonRows::shown(first.results(), portal);
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), portal);
     QCOMPARE(reopenedRows.players, shownRows.players);
@@ -360,7 +360,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
         QCOMPARE(fixture.count("rSpielMannschaft"), 2);
 
         // The statistics stand, and one message after them names the game and why.
-        const ResultCells cells = SpielAufbereitung(results);
+        const ResultTexts cells = SpielAufbereitung(results);
         QVERIFY(cells.showStatistik);
         QCOMPARE(cells.errorText, QString());
         QCOMPARE(cells.notice, "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in "
@@ -600,7 +600,7 @@ void TestAnalysisRun::everyReportFailing()
     QCOMPARE(results.unreadReports.size(), 3);
     QCOMPARE(results.arrSpiele.size(), 0);
     QCOMPARE(fixture.count("tSpiel"), 0);
-    const ResultCells cells = SpielAufbereitung(results);
+    const ResultTexts cells = SpielAufbereitung(results);
     QVERIFY(!cells.showStatistik);
     QCOMPARE(cells.errorText, error);
     QCOMPARE(cells.notice, QString());
@@ -811,7 +811,7 @@ void TestAnalysisRun::gameTransactionRefused()
     QCOMPARE(results.arrDiff.size(), 0);
     QCOMPARE(results.arrSpielAnzSpieler.size(), 0);
     QCOMPARE(results.dSpieler.size(), 0);
-    const ResultCells cells = SpielAufbereitung(results);
+    const ResultTexts cells = SpielAufbereitung(results);
     QCOMPARE(SeasonRows::shown(results, Portal::Sis).players.size(), 0);
     QCOMPARE(SeasonRows::shown(results, Portal::Sis).officials.size(), 0);
     QVERIFY(!cells.showStatistik);
@@ -954,13 +954,13 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     QCOMPARE(stored.integer(0), lines);
 
     // Opened again offline: the same persons with the same figures.
-    const ResultCells shown = SpielAufbereitung(first.results());
+    const ResultTexts shown = SpielAufbereitung(first.results());
     const SeasonRows::Shown shownRows = SeasonRows::shown(first.results(), Portal::H4a);
     snapshot.isConnected = [] { return false; };
     AnalysisRun again;
     QVERIFY(AnalysisFixture::runToEnd(again, snapshot));
     QCOMPARE(again.results().ErrorMsg, QString());
-    const ResultCells reopened = SpielAufbereitung(again.results());
+    const ResultTexts reopened = SpielAufbereitung(again.results());
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), Portal::H4a);
     QCOMPARE(reopenedRows.players, shownRows.players);
     QCOMPARE(reopenedRows.officials, shownRows.officials);
@@ -1066,8 +1066,8 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
     for (const QString& key : std::as_const(keys))
         twice += key.startsWith("S|") && read.contains("O|" + key.mid(2)) ? 1 : 0;
     QCOMPARE(twice, 1);
-    const ResultCells a = SpielAufbereitung(pdfs.results);
-    const ResultCells b = SpielAufbereitung(service.results);
+    const ResultTexts a = SpielAufbereitung(pdfs.results);
+    const ResultTexts b = SpielAufbereitung(service.results);
     const SeasonRows::Shown aRows = SeasonRows::shown(pdfs.results, Portal::H4a);
     const SeasonRows::Shown bRows = SeasonRows::shown(service.results, Portal::H4a);
     const auto sorted = [](auto rows) {

@@ -243,14 +243,14 @@ void TestGameOutcome::statisticsOfEmptySides()
     game->SpielGewonnen = 1;
     game->AnzSpieler = 12;
     results.arrSpiele.append(game);
-    const ResultCells cells = SpielAufbereitung(results);
+    const ResultTexts cells = SpielAufbereitung(results);
     QVERIFY(cells.showStatistik);
     QCOMPARE(cells.statistics.home.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.statistics.away.cells(), (QStringList{"0", "0:0", "0/0 (0%)"}));
     QCOMPARE(cells.statistics.total.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
     QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
 
-    const ResultCells none = SpielAufbereitung(AnalysisResults());
+    const ResultTexts none = SpielAufbereitung(AnalysisResults());
     for (const QStringList& row : none.statistics.rows())
         QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
 }

@@ -50,7 +50,7 @@ QStringList tableRows(Database& db, const QString& table)
 QStringList shownCells(const AnalysisResults& results, Portal portal)
 {
     QStringList shown;
-    const ResultCells cells = SpielAufbereitung(results);
+    const ResultTexts cells = SpielAufbereitung(results);
     const SeasonRows::Shown lists = SeasonRows::shown(results, portal);
     for (qsizetype row = 0; row < lists.players.size(); ++row)
         shown.append("Spieler: " + lists.players.at(row).join(u'|') + " #" + QString::number(lists.tags.at(row)));

@@ -393,20 +393,20 @@ void wStart::SpielAufbereitung()
 {
     m_timerAnalyse->stop();
     AnalysisResults results = m_thAnalyse->takeResults();
-    const ResultCells cells = ::SpielAufbereitung(results);
+    const ResultTexts texts = ::SpielAufbereitung(results);
     m_results->setResults(std::move(results));
     m_cnvSpiele->setSpiele(m_results->arrSpiele());
 
-    if (!cells.showStatistik) {
-        sayAtEnd(cells.errorText);
+    if (!texts.showStatistik) {
+        sayAtEnd(texts.errorText);
         return;
     }
-    m_results->setStatistik(cells.lblStatistik, cells.statistics);
+    m_results->setStatistik(texts.lblStatistik, texts.statistics);
     showStatistik();
     m_lblStatistik->show();
     m_lbStatistik->show();
-    if (!cells.notice.isEmpty())
-        sayAtEnd(cells.notice);
+    if (!texts.notice.isEmpty())
+        sayAtEnd(texts.notice);
 }
 
 void wStart::sayAtEnd(const QString& text)
