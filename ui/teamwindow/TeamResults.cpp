@@ -87,11 +87,6 @@ void TeamResults::clear()
     m_officials->setRecords({});
 }
 
-SpielerPtr TeamResults::player(const QString& name) const
-{
-    return m_analysis.dSpieler.value(QStringLiteral("S|") + name);
-}
-
 void TeamResults::setStatistik(const QString& text, const SeasonStatistics& figures)
 {
     m_statistik = text;

@@ -72,8 +72,6 @@ public:
     const AnalysisResults& analysis() const { return m_analysis; }
     const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
     const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
-    // The season record of the player called `name` as read from the portal, or none.
-    SpielerPtr player(const QString& name) const;
     // The season record of the player of `row`, or of player `id`; none for a row or player the model does not have.
     SpielerPtr record(int row) const { return m_players.value(row); }
     SpielerPtr recordOf(qint64 id) const { return record(rowOf(id)); }
