@@ -165,6 +165,7 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void modelStoresEditsAndSaysFailures_data();
     void modelStoresEditsAndSaysFailures();
+    void editOfAPlayerWithoutRowIsStored();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void editShowsInTheSortedTeamList_data();
@@ -1058,6 +1059,25 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures()
         QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), stored);
         QVERIFY(!changed.isEmpty());
     }
+}
+
+// While a new run of the team has not filled the rows yet, an edit the player window still sends is kept in the
+// database all the same: the rows come back from there.
+void TestDlgSpieler::editOfAPlayerWithoutRowIsStored()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    Database& db = *o.f.db;
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(db, "Jonas Müller");
+    model.clear();
+    QCOMPARE(model.rowOf(id), -1);
+    QCOMPARE(model.storeRemark(id, "Kreis"), QString());
+    QCOMPARE(model.storePosition(id, 6, true), QString());
+    QCOMPARE(model.storeAlternativeName(id, "Jo"), QString());
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
+    QCOMPARE(column(db, "posTor", "Jonas Müller").toString(), "1");
+    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
 }
 
 // Under a lasting database failure (a full disk) every key the user types stays in the field: the failure is said

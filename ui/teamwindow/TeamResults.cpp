@@ -242,38 +242,35 @@ QString detailFailure(const QString& error)
 QString TeamResults::storeShown(qint64 id, const QString& column, const QString& value, Column cell,
                                 const std::function<void(SpielerObj&)>& apply)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
     const QString error = m_store ? m_store->DBUpdateData(id, column, value) : QString();
-    apply(*person);
-    changed(id, cell);
+    if (const SpielerPtr person = recordOf(id)) {
+        apply(*person);
+        changed(id, cell);
+    }
     return detailFailure(error);
 }
 
 QString TeamResults::storeJersey(qint64 id, qint64 number)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
     const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
     if (!error.isEmpty())
         return failure(error, QStringLiteral("Trikot"));
-    person->Trikot = QString::number(number);
-    changed(id, Trikot);
+    if (const SpielerPtr person = recordOf(id)) {
+        person->Trikot = QString::number(number);
+        changed(id, Trikot);
+    }
     return {};
 }
 
 QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
 {
-    const SpielerPtr person = recordOf(id);
-    if (!person)
-        return {};
     const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
     if (!error.isEmpty())
         return failure(error, QStringLiteral("Name"));
-    person->NameAlternativ = name;
-    changed(id, Info);
+    if (const SpielerPtr person = recordOf(id)) {
+        person->NameAlternativ = name;
+        changed(id, Info);
+    }
     return {};
 }
 

@@ -105,10 +105,11 @@ public:
     // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
     // so that a number never picks the wrong one.
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
-    // Edits of player `id`'s details, each taken once: the model writes his season record, reports the cells of his
-    // row that show it to every view (dataChanged) and keeps the edit in the database given by setStore. A player
-    // the model has no row for changes nothing. Each returns the user's message when the database refused the
-    // write, empty when stored (and always empty without a database: a model made only for its views).
+    // Edits of player `id`'s details, each taken once: the model keeps the edit in the database given by setStore,
+    // writes his season record and reports the cells of his row that show it to every view (dataChanged). An edit
+    // of a player the model holds no row for (the rows of a new run are not in yet) is still stored. Each returns
+    // the user's message when the database refused the write, empty when stored (and always empty without a
+    // database: a model made only for its views).
     // Jersey and other name are shown only once stored; the other details are shown either way, as the window's
     // boxes show them.
     QString storeJersey(qint64 id, qint64 number);
