@@ -226,10 +226,7 @@ void TestTeamResults::playerCells()
     QFETCH(QString, posHaupt);
     QFETCH(QStringList, cells);
 
-    AnalysisResults results;
-    auto p = std::make_shared<SpielerObj>();
-    p->Name = "S|Anna Beispiel";
-    p->Rolle = "Spieler";
+    const SpielerPtr p = SeasonRows::player(42, "Anna Beispiel");
     p->Trikot = trikot;
     p->Tore = tore;
     p->AnzSpiele = spiele;
@@ -237,9 +234,7 @@ void TestTeamResults::playerCells()
     p->m7Verwandelt = m7Tore;
     p->Position = position;
     p->posHaupt = posHaupt;
-    p->id = 42;
-    results.dSpieler.insert(p->Name, p);
-    const SeasonRows::Shown out = SeasonRows::shown(results, Portal::Sis);
+    const SeasonRows::Shown out = SeasonRows::shown(SeasonRows::of({p}), Portal::Sis);
     QCOMPARE(out.players.size(), 1);
     const QStringList row = out.players.at(0);
     QCOMPARE(row.size(), 14);
@@ -275,30 +270,21 @@ void TestTeamResults::cellsByPortal()
     QFETCH(QStringList, official);
     QFETCH(QStringList, player);
 
-    AnalysisResults results;
-    auto trainer = std::make_shared<SpielerObj>();
-    trainer->Name = "O|Tom Trainer";
-    trainer->Rolle = "Offizieller";
+    // Both with one penalty of each kind but suspensions, which are two: four in all.
+    const SpielerPtr trainer = SeasonRows::official(1, "Tom Trainer");
     trainer->AnzSpiele = 4;
-    trainer->Verwarnung = 1;
-    trainer->ZweiMinuten = 2;
-    trainer->Disqualifikation = 1;
-    trainer->Strafen = 4;
-    results.dSpieler.insert(trainer->Name, trainer);
-    auto anna = std::make_shared<SpielerObj>();
-    anna->Name = "S|Anna Beispiel";
-    anna->Rolle = "Spieler";
+    const SpielerPtr anna = SeasonRows::player(2, "Anna Beispiel");
     anna->Trikot = "7";
     anna->AnzSpiele = 3;
     anna->Tore = 6;
-    anna->Position = "0000000";
-    anna->Verwarnung = 1;
-    anna->ZweiMinuten = 2;
-    anna->Disqualifikation = 1;
-    anna->Strafen = 4;
-    results.dSpieler.insert(anna->Name, anna);
+    for (const SpielerPtr& person : {trainer, anna}) {
+        person->Verwarnung = 1;
+        person->ZweiMinuten = 2;
+        person->Disqualifikation = 1;
+        person->Strafen = 4;
+    }
 
-    const SeasonRows::Shown shown = SeasonRows::shown(results, portal);
+    const SeasonRows::Shown shown = SeasonRows::shown(SeasonRows::of({trainer, anna}), portal);
     QCOMPARE(shown.officials, QList<QStringList>{official});
     QCOMPARE(shown.players, QList<QStringList>{player});
 }
