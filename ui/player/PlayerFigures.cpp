@@ -1,5 +1,6 @@
 #include "ui/player/PlayerFigures.h"
 
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 
 PlayerFigures::PlayerFigures(QObject* parent) : QSortFilterProxyModel(parent)
@@ -24,15 +25,8 @@ QVariant PlayerFigures::data(const QModelIndex& index, int role) const
 
 bool PlayerFigures::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
-    if (m_id == 0)
-        return false;
-    const QAbstractItemModel* rows = sourceModel();
     // The first row tagged with the id, as the results find a player's cells.
-    for (int row = 0; row < sourceRow; ++row) {
-        if (rows->index(row, 0, sourceParent).data(Qt::UserRole).toLongLong() == m_id)
-            return false;
-    }
-    return rows->index(sourceRow, 0, sourceParent).data(Qt::UserRole).toLongLong() == m_id;
+    return m_id != 0 && !sourceParent.isValid() && ListRows::findRowByTag(sourceModel(), m_id) == sourceRow;
 }
 
 bool PlayerFigures::filterAcceptsColumn(int sourceColumn, const QModelIndex&) const

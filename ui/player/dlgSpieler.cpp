@@ -15,6 +15,7 @@
 #include "ui/player/PlayerFigures.h"
 #include "ui/player/PlayerGamesModel.h"
 #include "ui/teamwindow/ListColumns.h"
+#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/TeamResults.h"
 
@@ -162,11 +163,7 @@ QItemSelectionModel* dlgSpieler::selection() const
 
 int dlgSpieler::selectedRow() const
 {
-    const QItemSelectionModel* chosen = selection();
-    if (!chosen)
-        return -1;
-    const QModelIndexList rows = chosen->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ListRows::selectedRow(selection());
 }
 
 void dlgSpieler::selectionChanged()
@@ -218,9 +215,9 @@ void dlgSpieler::CreateGamesList(QWidget* content)
     m_lb->setWordWrap(false);
     // The games in game order: the proxy gives typed sorting should the list ever sort, the headings do not.
     m_games = new PlayerGamesModel(m_lb);
-    m_gamesOrder = new ListSorter(m_lb);
-    m_gamesOrder->setSourceModel(m_games);
-    m_lb->setModel(m_gamesOrder);
+    auto* order = new ListSorter(m_lb);
+    order->setSourceModel(m_games);
+    m_lb->setModel(order);
     ListSorter::keepUnsorted(m_lb);
     {
         ListColumns::setFixedWidths(m_lb->horizontalHeader(), {80, 0, 40, 100, 40, 60});
@@ -473,12 +470,7 @@ void dlgSpieler::closeEvent(QCloseEvent* event)
 int dlgSpieler::shownRow() const
 {
     const QItemSelectionModel* chosen = selection();
-    const QAbstractItemModel* rows = chosen ? chosen->model() : nullptr;
-    for (int row = 0; rows && row < rows->rowCount(); ++row) {
-        if (rows->index(row, 0).data(Qt::UserRole).toLongLong() == m_idSpieler)
-            return row;
-    }
-    return -1;
+    return ListRows::findRowByTag(chosen ? chosen->model() : nullptr, m_idSpieler);
 }
 
 SpielerPtr dlgSpieler::shownRecord() const

@@ -17,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class ListSorter;
 class PlayerGamesModel;
 class PlayerFigures;
 class QTextEdit;
@@ -151,7 +150,6 @@ private:
     AnchoredGeometry* m_anchors = nullptr;
     QTableView* m_lb = nullptr;
     PlayerGamesModel* m_games = nullptr;
-    ListSorter* m_gamesOrder = nullptr;
     QTableView* m_lbSp = nullptr;
     PlayerFigures* m_figures = nullptr;
     QList<QCheckBox*> m_cbPos;

@@ -22,9 +22,13 @@ qint64 ListRows::rowTag(const QAbstractItemView* list, int row)
 
 int ListRows::findRowByTag(const QAbstractItemView* list, qint64 id)
 {
-    const QAbstractItemModel* model = list->model();
-    for (int row = 0; model && row < model->rowCount(); ++row) {
-        const QVariant tag = model->index(row, 0).data(Qt::UserRole);
+    return findRowByTag(list->model(), id);
+}
+
+int ListRows::findRowByTag(const QAbstractItemModel* rows, qint64 id)
+{
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        const QVariant tag = rows->index(row, 0).data(Qt::UserRole);
         if (tag.isValid() && tag.toLongLong() == id)
             return row;
     }
@@ -53,7 +57,11 @@ int ListRows::rowCount(const QAbstractItemView* list)
 
 int ListRows::selectedRow(const QAbstractItemView* list)
 {
-    const QItemSelectionModel* selection = list->selectionModel();
+    return selectedRow(list->selectionModel());
+}
+
+int ListRows::selectedRow(const QItemSelectionModel* selection)
+{
     if (!selection)
         return -1;
     const QModelIndexList rows = selection->selectedRows();

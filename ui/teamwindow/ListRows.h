@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QAbstractItemModel;
 class QAbstractItemView;
+class QItemSelectionModel;
 class QTreeWidgetItem;
 
 // Rows of a list by tag and by index, in the order the list shows them. A player row carries the player's tSpieler
@@ -19,6 +21,8 @@ public:
     static qint64 rowTag(const QAbstractItemView* list, int row);
     // The first row shown tagged `id`, or -1.
     static int findRowByTag(const QAbstractItemView* list, qint64 id);
+    // The first row of `rows` tagged `id`, or -1 (none for no model).
+    static int findRowByTag(const QAbstractItemModel* rows, qint64 id);
     // The texts of row `row` as shown, every column.
     static QStringList rowTexts(const QAbstractItemView* list, int row);
     // The text of one cell as shown.
@@ -27,6 +31,8 @@ public:
 
     // The index of the selected row, -1 for none.
     static int selectedRow(const QAbstractItemView* list);
+    // The same for a selection shared between views (none selected for no selection).
+    static int selectedRow(const QItemSelectionModel* selection);
     // Selects row `index`; -1 (or any index without a row) clears the selection.
     static void setSelectedRow(QAbstractItemView* list, int index);
 };
