@@ -8,12 +8,12 @@
 
 namespace ResultText {
 
-QString rounded(double numerator, double denominator)
+qint64 rounded(double numerator, double denominator)
 {
     // A side without games has no average; it shows 0 instead of a division by zero.
     if (denominator == 0)
-        return QStringLiteral("0");
-    return QString::number(qint64(std::floor(numerator / denominator + 0.5)));
+        return 0;
+    return qint64(std::floor(numerator / denominator + 0.5));
 }
 
 qint64 shownJersey(const QString& trikot)
@@ -54,19 +54,17 @@ struct Side
 
 SideFigures statistikRow(const Side& s)
 {
-    using ResultText::rounded;
     const double games = double(s.games);
-    return {rounded(double(s.players), games),
-            rounded(double(s.goalsFor), games) + u':' + rounded(double(s.goalsAgainst), games),
-            QString::number(s.wins) + u'/' + QString::number(s.games) + QStringLiteral(" (") +
-                rounded(double(s.wins) * 100, games) + QStringLiteral("%)")};
+    const auto rounded = [games](qint64 figure) { return QString::number(ResultText::rounded(double(figure), games)); };
+    return {rounded(s.players), rounded(s.goalsFor) + u':' + rounded(s.goalsAgainst),
+            QString::number(s.wins) + u'/' + QString::number(s.games) + QStringLiteral(" (") + rounded(s.wins * 100) +
+                QStringLiteral("%)")};
 }
 
 } // namespace
 
 ResultTexts SpielAufbereitung(const AnalysisResults& results)
 {
-    using ResultText::rounded;
     ResultTexts out;
     const auto n = [](qint64 v) { return QString::number(v); };
     qsizetype players = 0;

@@ -27,8 +27,8 @@ ResultTexts SpielAufbereitung(const AnalysisResults& results);
 
 // Pieces, public for the tests of the edge cases.
 namespace ResultText {
-// A quotient rounded to the nearest whole number, a half rounded up.
-QString rounded(double numerator, double denominator);
+// A quotient rounded to the nearest whole number, a half rounded up; 0 for a denominator of 0.
+qint64 rounded(double numerator, double denominator);
 // The most frequent jersey number of a jersey list ("7,7,,7"), the smallest among equally frequent ones; 0 for none.
 qint64 shownJersey(const QString& trikot);
 } // namespace ResultText

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// How the program's lists order two cells: as text without regard to letter case, or by the number each cell
-// starts with. The team list and the team window's lists sort the same way.
+// How the team list orders two cells: as text without regard to letter case, or by the number each cell starts with.
+// (The team window's lists sort by their models' typed values instead: ListSorter.)
 namespace CellOrder {
 
 // The number a text starts with: leading blanks skipped, sign and decimal point allowed, 0 when there is none.

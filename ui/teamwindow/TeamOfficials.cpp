@@ -1,6 +1,5 @@
 #include "ui/teamwindow/TeamOfficials.h"
 
-#include "core/CellOrder.h"
 #include "import/PortalTraits.h"
 #include "ui/teamwindow/ListColumns.h"
 #include "ui/teamwindow/ListSorter.h"
@@ -22,20 +21,20 @@ void TeamOfficials::setRecords(const QList<SpielerPtr>& records)
     endResetModel();
 }
 
-QString TeamOfficials::text(const SpielerObj& official, int column) const
+QVariant TeamOfficials::value(const SpielerObj& official, int column) const
 {
     switch (Column(column)) {
     case Offizielle:
         return official.Name.mid(2);
     case Spiele:
-        return QString::number(official.AnzSpiele);
+        return official.AnzSpiele;
     case Gelb:
         // The short set's one penalty column counts every penalty.
-        return QString::number(shortSet() ? official.Strafen : official.Verwarnung);
+        return shortSet() ? official.Strafen : official.Verwarnung;
     case ZweiMinuten:
-        return QString::number(official.ZweiMinuten);
+        return official.ZweiMinuten;
     case Disqualifikation:
-        return QString::number(official.Disqualifikation);
+        return official.Disqualifikation;
     case ColumnCount:
         break;
     }
@@ -61,12 +60,9 @@ QVariant TeamOfficials::data(const QModelIndex& index, int role) const
         return {};
     const SpielerObj& official = *m_rows.at(index.row());
     if (role == Qt::DisplayRole)
-        return text(official, index.column());
-    if (role == ListSorter::SortRole) {
-        if (index.column() == Offizielle)
-            return text(official, Offizielle);
-        return CellOrder::leadingNumber(text(official, index.column()));
-    }
+        return value(official, index.column()).toString();
+    if (role == ListSorter::SortRole)
+        return value(official, index.column());
     return {};
 }
 

@@ -33,14 +33,15 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The cell's text; under ListSorter::SortRole the name as text, the figures as numbers.
+    // The cell's text; under ListSorter::SortRole its value: the name as text, the figures as numbers.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings, and under ListColumns::WidthRole the widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     bool shortSet() const;
-    QString text(const SpielerObj& official, int column) const;
+    // The name, or a figure as a number.
+    QVariant value(const SpielerObj& official, int column) const;
 
     MannschaftPtr m_team;
     QList<SpielerPtr> m_rows;

@@ -1,7 +1,6 @@
 #include "ui/teamwindow/TeamResults.h"
 
 #include "analysis/SpielAufbereitung.h"
-#include "core/CellOrder.h"
 #include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
 #include "ui/teamwindow/ListColumns.h"
@@ -36,13 +35,6 @@ QString positions(const QString& flags, const QString& posHaupt)
         text += code.compare(posHaupt, Qt::CaseInsensitive) == 0 ? u'[' + code + u']' : code;
     }
     return text;
-}
-
-// The columns that sort as text; every other one by the number its cell shows.
-bool isTextColumn(int column)
-{
-    return column == TeamResults::Spieler || column == TeamResults::Positionen || column == TeamResults::Linkshaender ||
-           column == TeamResults::Info;
 }
 
 } // namespace
@@ -108,12 +100,11 @@ int TeamResults::columnCount(const QModelIndex& parent) const
     return portal && !portal->penaltiesApart ? int(Gelb) + 1 : int(ColumnCount);
 }
 
-QString TeamResults::text(const SpielerObj& p, int column) const
+QVariant TeamResults::value(const SpielerObj& p, int column) const
 {
-    const auto n = [](qint64 v) { return QString::number(v); };
     switch (Column(column)) {
     case Trikot:
-        return n(ResultText::shownJersey(p.Trikot));
+        return ResultText::shownJersey(p.Trikot);
     case Spieler:
         return p.Name.mid(2);
     case Positionen:
@@ -124,30 +115,34 @@ QString TeamResults::text(const SpielerObj& p, int column) const
         // The mark of a player the user wrote something about: a remark or another name.
         return !p.Bemerkung.isEmpty() || !p.NameAlternativ.isEmpty() ? QStringLiteral("\u24d8") : QString();
     case Spiele:
-        return n(p.AnzSpiele);
+        return p.AnzSpiele;
     case Feldtore:
-        return n(p.Tore);
+        return p.Tore;
     case ToreSchnitt:
         return ResultText::rounded(double(p.Tore), double(p.AnzSpiele));
     case Siebenmeter:
-        return n(p.m7Gesamt);
+        return p.m7Gesamt;
     case SiebenmeterTore:
-        return n(p.m7Verwandelt);
+        return p.m7Verwandelt;
     case SiebenmeterQuote:
-        return (p.m7Gesamt >= 1 ? ResultText::rounded(double(p.m7Verwandelt) * 100, double(p.m7Gesamt))
-                                : QStringLiteral("0")) +
-               u'%';
+        return p.m7Gesamt >= 1 ? ResultText::rounded(double(p.m7Verwandelt) * 100, double(p.m7Gesamt)) : 0;
     case Gelb:
         // The short set's one penalty column counts every penalty.
-        return n(columnCount() == int(Gelb) + 1 ? p.Strafen : p.Verwarnung);
+        return columnCount() == int(Gelb) + 1 ? p.Strafen : p.Verwarnung;
     case ZweiMinuten:
-        return n(p.ZweiMinuten);
+        return p.ZweiMinuten;
     case Disqualifikation:
-        return n(p.Disqualifikation);
+        return p.Disqualifikation;
     case ColumnCount:
         break;
     }
     return {};
+}
+
+QString TeamResults::text(const SpielerObj& p, int column) const
+{
+    const QVariant shown = value(p, column);
+    return column == SiebenmeterQuote ? shown.toString() + u'%' : shown.toString();
 }
 
 QVariant TeamResults::data(const QModelIndex& index, int role) const
@@ -159,11 +154,9 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
         return person.id;
     if (role == Qt::DisplayRole)
         return text(person, index.column());
-    if (role == ListSorter::SortRole) {
-        // By what the cell shows: a rounded average sorts as shown, and equal cells keep their order.
-        const QString shown = text(person, index.column());
-        return isTextColumn(index.column()) ? QVariant(shown) : QVariant(CellOrder::leadingNumber(shown));
-    }
+    // An average and a rate sort by the whole number shown, so rows that show the same keep their order.
+    if (role == ListSorter::SortRole)
+        return value(person, index.column());
     return {};
 }
 

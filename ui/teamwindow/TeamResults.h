@@ -92,7 +92,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     // The cell's text as the player list shows it; under Qt::UserRole the row's tag, the player's tSpieler id;
-    // under ListSorter::SortRole the value it sorts by (the number shown, or the text of the text columns).
+    // under ListSorter::SortRole the value it sorts by (`value`: a number, or the text of the text columns).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings of the team window's list, and under ListColumns::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -137,7 +137,10 @@ Q_SIGNALS:
     void chosen(qint64 id);
 
 private:
-    // The text of cell `column` for `person`.
+    // The value of cell `column` for `person`: a number in the figure columns (the jersey shown, an average or a
+    // rate rounded as shown), else the text.
+    QVariant value(const SpielerObj& person, int column) const;
+    // The cell's text: the value as shown, a rate with its "%".
     QString text(const SpielerObj& person, int column) const;
     // Reports the cell `column` of player `id`'s row as changed.
     void changed(qint64 id, Column column);
