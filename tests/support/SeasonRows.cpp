@@ -58,7 +58,7 @@ Shown shown(const AnalysisResults& results, Portal portal)
     Shown out;
     out.players = rows(model);
     for (int row = 0; row < model.rowCount(); ++row)
-        out.tags.append(model.tag(row));
+        out.tags.append(model.record(row)->id);
     out.officials = rows(*model.officials());
     return out;
 }

@@ -34,6 +34,15 @@ std::unique_ptr<TeamResults> results()
     return model;
 }
 
+// Every cell of the model's first row.
+QStringList firstRow(const TeamResults& model)
+{
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column)
+        cells.append(model.cell(0, TeamResults::Column(column)));
+    return cells;
+}
+
 QStringList names(const TeamResults& model)
 {
     QStringList out;
@@ -153,7 +162,7 @@ void TestTeamResults::editsReachRecordAndRow()
     if (edit == "name removed")
         people.at(1)->Bemerkung = "Schnell";
     model.setResults(SeasonRows::of(people));
-    const QStringList other = model.cells(0);
+    const QStringList other = firstRow(model);
     QSignalSpy changed(&model, &TeamResults::dataChanged);
 
     const SpielerPtr& schaefer = people.at(1);
@@ -189,7 +198,7 @@ void TestTeamResults::editsReachRecordAndRow()
         QCOMPARE(report.at(0).toModelIndex(), model.index(1, column));
         QCOMPARE(report.at(1).toModelIndex(), model.index(1, column));
     }
-    QCOMPARE(model.cells(0), other);
+    QCOMPARE(firstRow(model), other);
     QCOMPARE(people.at(0)->Trikot, "10");
     QVERIFY(!people.at(0)->Linkshaender);
 }

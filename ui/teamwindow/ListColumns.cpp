@@ -32,16 +32,21 @@ QList<int> ListColumns::widths(const QString& notation, int available)
     return result;
 }
 
-QString ListColumns::notation(const QTreeView* list)
+namespace {
+
+// The comma-separated widths of `list`'s model, column by column.
+QString notation(const QTreeView* list)
 {
     const QAbstractItemModel* model = list->model();
     if (!model)
         return {};
     QStringList items;
     for (int column = 0; column < model->columnCount(); ++column)
-        items.append(model->headerData(column, Qt::Horizontal, WidthRole).toString());
+        items.append(model->headerData(column, Qt::Horizontal, ListColumns::WidthRole).toString());
     return items.join(u',');
 }
+
+} // namespace
 
 ListColumns::ListColumns(QTreeView* list) : QObject(list), m_list(list), m_viewport(list->viewport())
 {

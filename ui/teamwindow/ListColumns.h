@@ -20,8 +20,6 @@ public:
     // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
     // never below 0. Blanks around the items are ignored.
     static QList<int> widths(const QString& notation, int available);
-    // The comma-separated widths of `list`'s model, column by column.
-    static QString notation(const QTreeView* list);
 
     // Keeps the widths the list's model names fitted to the list's width from now on, also after its model resets.
     static void fitWidths(QTreeView* list);

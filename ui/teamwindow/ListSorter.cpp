@@ -1,5 +1,6 @@
 #include "ui/teamwindow/ListSorter.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -28,6 +29,17 @@ bool isNumber(const QVariant& value)
     default:
         return false;
     }
+}
+
+// How two sort values compare: negative, zero or positive.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return germanCollator().compare(a.toString(), b.toString());
 }
 
 } // namespace
@@ -91,16 +103,6 @@ void ListSorter::press(int column)
         header->setSortIndicatorShown(true);
         header->setSortIndicator(column, direction(column));
     }
-}
-
-int ListSorter::compareValues(const QVariant& a, const QVariant& b)
-{
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return germanCollator().compare(a.toString(), b.toString());
 }
 
 bool ListSorter::lessThan(const QModelIndex& left, const QModelIndex& right) const

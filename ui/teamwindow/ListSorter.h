@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCollator>
 #include <QHash>
 #include <QSortFilterProxyModel>
 
@@ -33,9 +32,6 @@ public:
 
     // A press on the heading of `column`.
     void press(int column);
-
-    // How two sort values compare: negative, zero or positive.
-    static int compareValues(const QVariant& a, const QVariant& b);
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

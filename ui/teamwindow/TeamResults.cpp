@@ -180,20 +180,6 @@ QString TeamResults::cell(int row, Column column) const
     return text(*m_players.at(row), column);
 }
 
-QStringList TeamResults::cells(int row) const
-{
-    QStringList out;
-    for (int column = 0; row >= 0 && row < m_players.size() && column < columnCount(); ++column)
-        out.append(text(*m_players.at(row), column));
-    return out;
-}
-
-qint64 TeamResults::tag(int row) const
-{
-    const SpielerPtr person = record(row);
-    return person ? person->id : 0;
-}
-
 int TeamResults::rowOf(qint64 id) const
 {
     for (int row = 0; row < m_players.size(); ++row) {

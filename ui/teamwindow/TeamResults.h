@@ -97,9 +97,6 @@ public:
     // The headings of the team window's list, and under ListColumns::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString cell(int row, Column column) const;
-    // Every cell of `row`, as many as the portal's column set has.
-    QStringList cells(int row) const;
-    qint64 tag(int row) const;
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
     // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
