@@ -255,13 +255,7 @@ void TestReportsInFlight::cancelWhileReadingPdf()
     AnalysisRun run;
     QVERIFY(run.StartAnalyse(std::move(snapshot)));
     // The hostile PDF has come in whole and the run stands at its game: it is being read.
-    const auto answered = [&sim, &hostile] {
-        for (const PortalSim::Timing& t : sim.timingLog())
-            if (t.event == "answered" && t.pathAndQuery == hostile)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.answered(hostile), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(run.SpielNr(), 2, 20000);
     QVERIFY(run.isRunning());
 

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // The lines of one of the stand-in's logs, each cut at its tabs; none while the log is not there.
@@ -89,6 +91,14 @@ QList<PortalSim::Timing> PortalSim::timingLog() const
         result.append(t);
     }
     return result;
+}
+
+bool PortalSim::answered(const QString& pathAndQuery) const
+{
+    const QList<Timing> log = timingLog();
+    return std::any_of(log.cbegin(), log.cend(), [&](const Timing& t) {
+        return t.event == QStringLiteral("answered") && t.pathAndQuery == pathAndQuery;
+    });
 }
 
 int PortalSim::mostAtOnce() const

@@ -55,6 +55,8 @@ public:
         QString pathAndQuery;
     };
     QList<Timing> timingLog() const;
+    // Whether the answer to the request for `pathAndQuery` has gone out whole ("answered" in the timing log).
+    bool answered(const QString& pathAndQuery) const;
     // The most requests under way at one time, by the timing log.
     int mostAtOnce() const;
     // The team-page address of the demo team of a portal, as a user would paste it.

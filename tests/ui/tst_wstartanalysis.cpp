@@ -263,13 +263,7 @@ void TestWStartAnalysis::closeDuringPdfReading()
     QVERIFY(window);
     auto* status = window->findChild<QLabel*>("lblStatus");
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString("Spiel 2 von 3"), 20000);
-    const auto answered = [&sim, &hostile] {
-        for (const PortalSim::Timing& t : sim.timingLog())
-            if (t.event == "answered" && t.pathAndQuery == hostile)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(answered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.answered(hostile), 20000);
 
     QElapsedTimer clock;
     clock.start();
