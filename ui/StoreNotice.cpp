@@ -21,17 +21,22 @@ StoreNotice::StoreNotice(QWidget* field, int height) : QLabel(field->parentWidge
 
 void StoreNotice::failed(const QString& source, const QString& message)
 {
-    stored(source);
+    // Replaced in one step: a lasting failure says itself again at every keystroke without the notice going away
+    // in between.
+    forget(source);
     m_failures.append({source, message});
     refresh();
 }
 
 void StoreNotice::stored(const QString& source)
 {
-    const qsizetype before = m_failures.size();
-    m_failures.removeIf([&](const std::pair<QString, QString>& failure) { return failure.first == source; });
-    if (m_failures.size() != before)
+    if (forget(source))
         refresh();
+}
+
+bool StoreNotice::forget(const QString& source)
+{
+    return m_failures.removeIf([&](const std::pair<QString, QString>& failure) { return failure.first == source; }) > 0;
 }
 
 bool StoreNotice::eventFilter(QObject* watched, QEvent* event)

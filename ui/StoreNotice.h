@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Drops the failure of `source`; whether there was one.
+    bool forget(const QString& source);
     void place();
     void refresh();
 
