@@ -1,5 +1,11 @@
 #include "import/PortalTraits.h"
 
+bool PortalTraits::onePenaltyColumn(Portal portal)
+{
+    const PortalTraits* traits = find(portal);
+    return traits && !traits->penaltiesApart;
+}
+
 const PortalTraits* PortalTraits::find(Portal portal)
 {
     // No default: a new value of Portal must name its record here.

@@ -72,6 +72,9 @@ struct PortalTraits
 
     // The record of `portal`; none for `Portal::None` (and a number that names no portal).
     static const PortalTraits* find(Portal portal);
+    // Whether the team window's lists of a team of `portal` end in the one column "Strafen": a portal whose reports
+    // do not tell the penalty kinds apart. A team of no known portal has the three columns.
+    static bool onePenaltyColumn(Portal portal);
     // Every portal's record, in the order of their `Portal` values.
     static const QList<const PortalTraits*>& all();
 };

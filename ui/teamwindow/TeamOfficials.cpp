@@ -10,8 +10,7 @@ TeamOfficials::TeamOfficials(MannschaftPtr team, QObject* parent) : QAbstractTab
 
 bool TeamOfficials::shortSet() const
 {
-    const PortalTraits* traits = PortalTraits::find(m_team->portal());
-    return traits && !traits->penaltiesApart;
+    return PortalTraits::onePenaltyColumn(m_team->portal());
 }
 
 void TeamOfficials::setRecords(const QList<SpielerPtr>& records)

@@ -94,10 +94,7 @@ int TeamResults::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    // One penalty column ("Strafen") for a portal whose reports do not tell the kinds apart; the three otherwise, and
-    // for a team of no known portal.
-    const PortalTraits* portal = PortalTraits::find(m_team->portal());
-    return portal && !portal->penaltiesApart ? int(Gelb) + 1 : int(ColumnCount);
+    return PortalTraits::onePenaltyColumn(m_team->portal()) ? int(Gelb) + 1 : int(ColumnCount);
 }
 
 QVariant TeamResults::value(const SpielerObj& p, int column) const
@@ -128,7 +125,7 @@ QVariant TeamResults::value(const SpielerObj& p, int column) const
         return p.m7Gesamt >= 1 ? ResultText::rounded(double(p.m7Verwandelt) * 100, double(p.m7Gesamt)) : 0;
     case Gelb:
         // The short set's one penalty column counts every penalty.
-        return columnCount() == int(Gelb) + 1 ? p.Strafen : p.Verwarnung;
+        return PortalTraits::onePenaltyColumn(m_team->portal()) ? p.Strafen : p.Verwarnung;
     case ZweiMinuten:
         return p.ZweiMinuten;
     case Disqualifikation:
