@@ -293,22 +293,16 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         });
         return true;
     case FaultMode::Drip:
-        socket->write(headers);
-        socket->flush();
-        if (body.isEmpty())
-            finish(socket);
-        else
-            drip(guarded, body, int(std::max<qsizetype>(1, body.size() / 20)), fault.arg);
-        return true;
     case FaultMode::Trickle:
-        // A byte at a time: the transfer never stalls long enough for a time-out without progress, and a page of a
-        // few kilobytes still takes hours.
+        // Headers at once, then the body in pieces: drip in 20, trickle a byte at a time (the transfer never stalls
+        // long enough for a time-out without progress, and a page of a few kilobytes still takes hours).
         socket->write(headers);
         socket->flush();
         if (body.isEmpty())
             finish(socket);
         else
-            drip(guarded, body, 1, fault.arg);
+            drip(guarded, body, fault.mode == FaultMode::Trickle ? 1 : int(std::max<qsizetype>(1, body.size() / 20)),
+                 fault.arg);
         return true;
     case FaultMode::Cut:
         // The announced length stays the full one; half the body comes, then the connection ends.
