@@ -218,7 +218,6 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         });
     }
 
-    PortalSite::Answer answer = m_site.answer(method, host, url);
     Fault fault;
     for (Fault& f : m_faults) {
         if (f.matches(host, pathAndQuery)) {
@@ -228,7 +227,8 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             break;
         }
     }
-    // A report of another game, answered in place of the one asked for.
+    // A report of another game, or the asked one with its teams named wrongly, answered in place of the one asked
+    // for.
     PortalSite::ReportTwist twist;
     if (fault.mode == FaultMode::OtherReport) {
         twist.kind = PortalSite::ReportTwist::Kind::OtherGame;
@@ -238,8 +238,7 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     } else if (fault.mode == FaultMode::ForeignTeams) {
         twist.kind = PortalSite::ReportTwist::Kind::ForeignTeams;
     }
-    if (twist.kind != PortalSite::ReportTwist::Kind::None)
-        answer = m_site.answer(method, host, url, twist);
+    PortalSite::Answer answer = m_site.answer(method, host, url, twist);
     if (fault.mode == FaultMode::NotFound) {
         answer = PortalSite::Answer();
         answer.body = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>404</title>"

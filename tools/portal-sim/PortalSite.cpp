@@ -163,11 +163,6 @@ bool PortalSite::isServiceHost(const QString& host) const
     return host == Hosts::reservedMakerService() || m_serviceHosts.contains(host);
 }
 
-PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url) const
-{
-    return answer(method, host, url, ReportTwist());
-}
-
 PortalSite::Answer PortalSite::answer(const QByteArray& method, const QString& host, const QUrl& url,
                                       const ReportTwist& twist) const
 {

@@ -57,7 +57,7 @@ public:
     void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
     bool isServiceHost(const QString& host) const;
 
-    Answer answer(const QByteArray& method, const QString& host, const QUrl& url) const;
+    // The answer to a request; a report route with a twist (Kind::None: none) answers its report wrongly.
     Answer answer(const QByteArray& method, const QString& host, const QUrl& url, const ReportTwist& twist) const;
 
     // One team-page address per portal, as a user would paste it.
