@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -82,19 +83,6 @@ bool running()
     // The window manager names a window of its own on the root window, and that window names itself again.
     const QList<xcb_window_t> check = windowsOf(c, rootWindow(c), "_NET_SUPPORTING_WM_CHECK");
     return !check.isEmpty() && windowsOf(c, check.first(), "_NET_SUPPORTING_WM_CHECK") == check;
-}
-
-QList<QWidget*> stacking()
-{
-    QList<QWidget*> windows;
-    const QList<xcb_window_t> ids = stackingIds();
-    for (xcb_window_t id : ids) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->internalWinId() == id)
-                windows.append(window);
-        }
-    }
-    return windows;
 }
 
 bool isAbove(const QWidget* upper, const QWidget* lower)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -14,10 +13,8 @@ namespace WindowManager {
 
 // Whether the tests run on an X display that a window manager manages (it names itself on the root window).
 bool running();
-// The program's top-level windows that the window manager manages, from the bottom to the top of its stacking order
-// (_NET_CLIENT_LIST_STACKING). Empty without a window manager.
-QList<QWidget*> stacking();
-// Whether both windows are managed and `upper` stands above `lower` in the stacking order.
+// Whether both windows are managed and `upper` stands above `lower` in the window manager's stacking order
+// (_NET_CLIENT_LIST_STACKING).
 bool isAbove(const QWidget* upper, const QWidget* lower);
 // Whether the window is managed by the window manager and mapped on the screen.
 bool isMapped(const QWidget* window);
