@@ -63,6 +63,13 @@ bool xdotool(const QStringList& arguments)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// A click of the left button at `screen`, made through the X server.
+bool clickAt(QPoint screen)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
 QList<xcb_window_t> stackingIds()
 {
     xcb_connection_t* c = connection();
@@ -119,9 +126,7 @@ bool click(const QWidget* widget, QPoint at)
 {
     if (!widget || !connection())
         return false;
-    const QPoint screen = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
-    return xdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
+    return clickAt(widget->mapToGlobal(at.isNull() ? widget->rect().center() : at));
 }
 
 bool key(const QString& name)
@@ -148,9 +153,7 @@ void activate(QWidget* window)
         return true;
     });
     const QRect frame = window->frameGeometry();
-    const QPoint at(frame.center().x(), (frame.top() + window->geometry().top()) / 2);
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
+    clickAt(QPoint(frame.center().x(), (frame.top() + window->geometry().top()) / 2));
 }
 
 } // namespace WindowManager
