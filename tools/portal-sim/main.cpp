@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
         QStringLiteral("fault"),
         QStringLiteral(
             "Fault for a route: "
-            "ROUTE=delay:MS|drip[:MS]|stall[:N]|404|empty|cut|huge:MB|unreadable|pdf-bomb[:GB]|pdf-blanks[:GB]"),
+            "ROUTE=delay:MS|drip[:MS]|trickle[:MS]|stall[:N]|404|empty|cut|huge:MB|unreadable|report:KEY|swapped|"
+            "foreign|pdf-bomb[:GB]|pdf-blanks[:GB]"),
         QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
