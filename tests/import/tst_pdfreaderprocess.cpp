@@ -5,6 +5,7 @@
 #include "core/Http.h"
 #include "import/H4aReportPdf.h"
 #include "import/PdfReaderProcess.h"
+#include "support/H4aReportFiles.h"
 #include "support/PortalSim.h"
 
 #include <QElapsedTimer>
@@ -19,12 +20,6 @@
 namespace {
 
 const QString unreadable = "Der Spielbericht (PDF) ist nicht lesbar.";
-
-QByteArray realReport(const QString& name)
-{
-    QFile file(QStringLiteral(KB_TEST_DATA "/h4a-reports/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The report PDF the stand-in serves for a game, with `fault` on that route when given.
 QByteArray standInPdf(const QString& game, const QString& fault = {})
@@ -97,8 +92,8 @@ void TestPdfReaderProcess::cleanup()
 void TestPdfReaderProcess::readsAsInProcess_data()
 {
     QTest::addColumn<QByteArray>("pdf");
-    QTest::newRow("real report, Bremen") << realReport("report-bhv-mvl-210312-2019-01.pdf");
-    QTest::newRow("real report, Barnim") << realReport("report-barnt-mbzl-221412-2023-10.pdf");
+    QTest::newRow("real report, Bremen") << h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
+    QTest::newRow("real report, Barnim") << h4aReportFile("report-barnt-mbzl-221412-2023-10.pdf");
     QTest::newRow("stand-in report over a page break") << standInPdf("3300002");
     QTest::newRow("no PDF at all") << QByteArray("%PDF-1.4\nnothing here\n");
 }
@@ -126,7 +121,7 @@ void TestPdfReaderProcess::readsAsInProcess()
 
 void TestPdfReaderProcess::oneReaderForManyReads()
 {
-    const QByteArray pdf = realReport("report-barnt-mbzl-221412-2023-10.pdf");
+    const QByteArray pdf = h4aReportFile("report-barnt-mbzl-221412-2023-10.pdf");
     pid_t pid = 0;
     {
         PdfReaderProcess reader;
@@ -156,7 +151,7 @@ void TestPdfReaderProcess::hostilePdfIsUnreadable()
     const QByteArray hostile = standInPdf("3300001", fault);
     QVERIFY(hostile.startsWith("%PDF-"));
     QVERIFY2(hostile.size() < 64 * 1024, qPrintable(QString::number(hostile.size())));
-    const QByteArray good = realReport("report-bhv-mvl-210312-2019-01.pdf");
+    const QByteArray good = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
 
     PdfReaderProcess reader;
     QCOMPARE(reader.read(good).error, QString());
@@ -196,7 +191,7 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     PdfReaderProcess::setProgramOverride(program.fileName());
     PdfReaderProcess::setDeadlineOverride(deadlineMs);
 
-    const QByteArray pdf = realReport("report-bhv-mvl-210312-2019-01.pdf");
+    const QByteArray pdf = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
     PdfReaderProcess reader;
     const H4aReportPdf::Read read = reader.read(pdf);
     QCOMPARE(read.error, unreadable);
@@ -216,7 +211,7 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     const QByteArray hostile = standInPdf("3300001", "pdf-blanks:64");
     QVERIFY(hostile.startsWith("%PDF-"));
     PdfReaderProcess reader;
-    QCOMPARE(reader.read(realReport("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
+    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
     const pid_t pid = reader.pid();
     const qint64 idle = cpuTicks(pid);
     QVERIFY(idle >= 0);
