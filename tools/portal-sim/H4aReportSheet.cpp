@@ -1,5 +1,7 @@
 #include "H4aReportSheet.h"
 
+#include "PdfFile.h"
+
 #include <QDate>
 #include <QList>
 #include <QTime>
@@ -92,12 +94,8 @@ public:
 
     QByteArray pdf() const
     {
-        QByteArray out = "%PDF-1.4\n";
-        QList<qsizetype> offsets;
-        const auto object = [&](const QByteArray& body) {
-            offsets.append(out.size());
-            out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-        };
+        QList<QByteArray> objects;
+        const auto object = [&objects](const QByteArray& body) { objects.append(body); };
         const int first = 6; // catalog, pages, two fonts, info, the fonts' ToUnicode map; then page and content
         QByteArray kids;
         for (int p = 0; p < m_pages.size(); ++p)
@@ -117,13 +115,7 @@ public:
             const QByteArray& content = m_pages.at(p);
             object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
         }
-        const qsizetype xref = out.size();
-        out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-        for (qsizetype offset : offsets)
-            out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-        out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R /Info 5 0 R >>\n";
-        out += "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-        return out;
+        return pdfFile(objects, " /Info 5 0 R");
     }
 
 private:
