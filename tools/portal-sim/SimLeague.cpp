@@ -86,12 +86,9 @@ SimLeague SimLeague::fixture(Portal portal)
 
 void SimLeague::makeFixture()
 {
-    // SIS-Handball writes "first last", the other two portals "last, first".
     const auto person = [this](const char* first, const char* last, const QString& jersey) {
         Person p;
-        const QString f = QString::fromUtf8(first);
-        const QString l = QString::fromUtf8(last);
-        p.name = m_portal == Sis ? f + u' ' + l : l + QStringLiteral(", ") + f;
+        p.name = personName(QString::fromUtf8(first), QString::fromUtf8(last));
         p.jersey = jersey;
         p.official = !jersey.at(0).isDigit();
         return p;
@@ -226,7 +223,7 @@ void SimLeague::makeTeams()
             do {
                 const QString first = QString::fromUtf8(kFirstNames[next(count(kFirstNames))]);
                 const QString last = QString::fromUtf8(kSurnames[next(count(kSurnames))]);
-                p.name = m_portal == Sis ? first + u' ' + last : last + QStringLiteral(", ") + first;
+                p.name = personName(first, last);
             } while (used.contains(p.name));
             used.insert(p.name);
             p.jersey = QString::number(jersey);
@@ -238,7 +235,7 @@ void SimLeague::makeTeams()
             do {
                 const QString first = QString::fromUtf8(kFirstNames[next(count(kFirstNames))]);
                 const QString last = QString::fromUtf8(kSurnames[next(count(kSurnames))]);
-                p.name = m_portal == Sis ? first + u' ' + last : last + QStringLiteral(", ") + first;
+                p.name = personName(first, last);
             } while (used.contains(p.name));
             used.insert(p.name);
             p.jersey = QString(QChar(char16_t(u'A' + o)));
@@ -254,9 +251,7 @@ void SimLeague::addRealTraits()
     // Names that differ only in an umlaut, in the first team's squad: read in the wrong charset they become one.
     Team& first = m_teams[0];
     const auto name = [this](const char* given, const char* family) {
-        const QString f = QString::fromUtf8(given);
-        const QString l = QString::fromUtf8(family);
-        return m_portal == Sis ? f + u' ' + l : l + QStringLiteral(", ") + f;
+        return personName(QString::fromUtf8(given), QString::fromUtf8(family));
     };
     const QString mueller = name("Moritz", "Müller");
     const QString moeller = name("Moritz", "Möller");
@@ -282,13 +277,7 @@ void SimLeague::addRealTraits()
     for (Person& p : first.squad) {
         if (&p == &changer || p.official || (p.jersey != QStringLiteral("24") && p.jersey != QStringLiteral("13")))
             continue;
-        for (int free = 99; free > 0; --free) {
-            if (!jerseys.contains(QString::number(free))) {
-                p.jersey = QString::number(free);
-                jerseys.insert(p.jersey);
-                break;
-            }
-        }
+        p.jersey = takeFreeJersey(jerseys);
     }
     // A coach who also plays: the first official of the first team bears the name of one of its players, and the
     // reports list him twice, as a player and as an official.
@@ -302,6 +291,23 @@ void SimLeague::addRealTraits()
     changer.jersey = QStringLiteral("24");
     changer.newJersey = QStringLiteral("13");
     changer.renumberedFrom = 2;
+}
+
+QString SimLeague::personName(const QString& given, const QString& family) const
+{
+    return m_portal == Sis ? given + u' ' + family : family + QStringLiteral(", ") + given;
+}
+
+QString SimLeague::takeFreeJersey(QSet<QString>& taken)
+{
+    for (int free = 99; free > 0; --free) {
+        const QString jersey = QString::number(free);
+        if (!taken.contains(jersey)) {
+            taken.insert(jersey);
+            return jersey;
+        }
+    }
+    return {};
 }
 
 void SimLeague::makeSchedule()
@@ -576,9 +582,6 @@ SimLeague SimLeague::withTeamsRenamed(int game, bool swapSides) const
 void SimLeague::makeNamesHostile()
 {
     Team& team = m_teams[0];
-    const auto name = [this](const QString& given, const QString& family) {
-        return m_portal == Sis ? given + u' ' + family : family + QStringLiteral(", ") + given;
-    };
     QList<int> played;
     for (int index : gamesOf(0))
         if (m_games.at(index).played)
@@ -605,14 +608,8 @@ void SimLeague::makeNamesHostile()
     int minute = 41;
     for (const auto& [given, family] : hostile) {
         Person p;
-        p.name = name(given, family);
-        for (int free = 99; free > 0; --free) {
-            if (!jerseys.contains(QString::number(free))) {
-                p.jersey = QString::number(free);
-                jerseys.insert(p.jersey);
-                break;
-            }
-        }
+        p.name = personName(given, family);
+        p.jersey = takeFreeJersey(jerseys);
         Line line;
         line.person = int(team.squad.size());
         line.goals = 1;

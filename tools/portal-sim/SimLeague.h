@@ -3,6 +3,7 @@
 #include "core/Portal.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -146,6 +147,10 @@ private:
     quint32 next(quint32 bound);
     void makeTeams();
     void addRealTraits();
+    // A person's name as the portal writes it: SIS-Handball "given family", the other two "family, given".
+    QString personName(const QString& given, const QString& family) const;
+    // The highest jersey number below 100 that `taken` does not hold, added to it (empty when none is free).
+    static QString takeFreeJersey(QSet<QString>& taken);
     void makeSchedule();
     void addEveryPenaltyKind();
     void playGame(Game& game);
