@@ -3,7 +3,8 @@
 # manager places, stacks and focuses windows in ways that neither the headless platform nor a bare X server shows:
 # a window that opens without taking the keyboard may land under the active one. Starts Xvfb on a free display
 # (1920 by 1080), openbox with its stock settings on it, waits until openbox manages the screen, runs the command
-# there with QT_QPA_PLATFORM=xcb and KB_WINDOW_MANAGER=openbox, and ends both afterwards with the command's status.
+# there with QT_QPA_PLATFORM=xcb, and ends both afterwards with the command's status. The tests find the window
+# manager on the display itself (tests/support/WindowManager).
 # Usage: bash tools/with-openbox.sh <command> [argument...]
 set -euo pipefail
 (($#)) || { echo "usage: with-openbox.sh <command> [argument...]" >&2; exit 2; }
@@ -44,7 +45,7 @@ if ! read -r -t 30 -u "$managed_fd"; then
     exit 1
 fi
 
-export QT_QPA_PLATFORM=xcb KB_WINDOW_MANAGER=openbox
+export QT_QPA_PLATFORM=xcb
 status=0
 "$@" || status=$?
 exit $status
