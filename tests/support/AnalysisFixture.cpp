@@ -37,7 +37,10 @@ AnalysisSnapshot AnalysisFixture::registerDemoTeam(Database& db, const PortalSim
     TeamPageImport import(reader, db, team);
     import.LinkMannschaftsseite = team->lkFull;
     if (!import.GetHeaders()) {
+        // Never empty here: an empty failure is how the callers tell a registered team.
         failure = import.messages().join(u'\n');
+        if (failure.isEmpty())
+            failure = QStringLiteral("the team was not registered");
         return {};
     }
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());

@@ -26,7 +26,7 @@ public:
 
     // Registers the stand-in's demo team of `portal` in `db` as the team list does (its team page and table read
     // and stored) and gives the snapshot of its first, online run; the import's messages in `failure` when it did
-    // not register.
+    // not register (never empty then).
     static AnalysisSnapshot registerDemoTeam(Database& db, const PortalSim& sim, PortalSim::Portal portal,
                                              QString& failure);
 
