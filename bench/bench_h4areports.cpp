@@ -9,11 +9,9 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/Http.h"
-#include "core/MannschaftObj.h"
 #include "import/H4aReportPdf.h"
-#include "import/PageReader.h"
 #include "import/PdfReaderProcess.h"
-#include "import/TeamPageImport.h"
+#include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/TempDataHome.h"
 
@@ -144,18 +142,12 @@ void BM_PdfSeason(benchmark::State& state)
             state.SkipWithError("no data file");
             break;
         }
-        auto team = std::make_shared<MannschaftObj>();
-        team->idSportsystem = idOf(Portal::H4a);
-        team->lkFull = sim.demoAddress(PortalSim::H4a);
-        PageReader reader(*team);
-        TeamPageImport import(reader, *db, team);
-        import.LinkMannschaftsseite = team->lkFull;
-        if (!import.GetHeaders()) {
+        QString failure;
+        AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, PortalSim::H4a, failure);
+        if (!failure.isEmpty()) {
             state.SkipWithError("the team could not be registered");
             break;
         }
-        AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
-        snapshot.isConnected = [] { return true; };
         snapshot.reportsInFlight = 4;
 
         const qsizetype before = sim.requestLog().size();
