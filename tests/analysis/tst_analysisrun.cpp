@@ -6,7 +6,6 @@
 #include "import/PageReader.h"
 #include "import/ReportCutter.h"
 #include "import/RuleSets.h"
-#include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"

@@ -4,7 +4,6 @@
 #include "import/H4aReportPdf.h"
 #include "import/ReportReader.h"
 #include "import/ReportSource.h"
-#include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/H4aReportFiles.h"
 #include "support/PortalSim.h"
