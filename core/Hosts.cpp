@@ -25,6 +25,15 @@ QString configuredService()
     return authority;
 }
 
+// A host name as DNS compares it: letter case aside, and the root's dot at its end ("example.org.") left off.
+QString canonical(const QString& host)
+{
+    QString name = host.toLower();
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 namespace Hosts {
@@ -42,17 +51,13 @@ bool makerServiceSet()
 
 bool isReserved(const QString& host)
 {
-    QString name = host.toLower();
-    if (name.endsWith(u'.'))
-        name.chop(1);
+    const QString name = canonical(host);
     return name == QLatin1String("invalid") || name.endsWith(QLatin1String(".invalid"));
 }
 
 bool answersOverTls(const QString& host)
 {
-    QString name = host.toLower();
-    if (name.endsWith(u'.'))
-        name.chop(1);
+    const QString name = canonical(host);
     return name == sisHandball() || name == handball4All() || name == nuLigaDomain() ||
            name.endsWith(u'.' + nuLigaDomain());
 }
