@@ -49,7 +49,6 @@ PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) con
         out.stoppedByBound = true;
         return out;
     }
-    out.status = result.status;
     out.timedOut = result.timedOut;
     // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.
     if (!result.certificateRejected.isEmpty()) {
@@ -70,7 +69,6 @@ PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) con
 Result<QString> PageReader::fetchPage(const QString& rules, const QString& address, Answers answers)
 {
     m_stoppedByBound = false;
-    m_lastStatus = 0;
     m_lastTimedOut = false;
     m_lastCertificateRejected = false;
     RuleTable table;
@@ -86,9 +84,8 @@ Result<QString> PageReader::fetchPage(const QString& rules, const QString& addre
     url.setScheme(target.contains(QStringLiteral("https://")) ? QStringLiteral("https") : QStringLiteral("http"));
 
     const Fetched fetched =
-        target.isEmpty() ? Fetched{{}, {}, 0, false, errorNoPage(), false, false} : fetchBytes(url, answers);
+        target.isEmpty() ? Fetched{{}, {}, false, errorNoPage(), false, false} : fetchBytes(url, answers);
     m_stoppedByBound = fetched.stoppedByBound;
-    m_lastStatus = fetched.status;
     m_lastTimedOut = fetched.timedOut;
     m_lastCertificateRejected = fetched.certificateRejected;
     const QString page = fetched.error.isEmpty() ? PageCharset::decode(fetched.body, fetched.contentType) : QString();

@@ -45,7 +45,6 @@ public:
     {
         QByteArray body;
         QByteArray contentType;
-        int status = 0;        // the HTTP status; 0 when no answer came
         bool timedOut = false; // the host did not answer within the time-out
         QString error;         // why there is no body (too large, cut short, empty, an error status); empty: it came
         bool stoppedByBound = false;      // the body was over the size bound
@@ -68,8 +67,6 @@ public:
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
     const Http::CancelFlag& cancelFlag() const { return m_cancel; }
     Portal portal() const { return m_portal; }
-    // The HTTP status of the last fetchPage's answer; 0 when no answer came.
-    int lastStatus() const { return m_lastStatus; }
     // The last fetchPage's host did not answer within the time-out.
     bool lastTimedOut() const { return m_lastTimedOut; }
     // The last fetchPage's host showed a certificate that does not hold; its failure text names the host.
@@ -90,7 +87,6 @@ private:
     Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;
     bool m_stoppedByBound = false;
-    int m_lastStatus = 0;
     bool m_lastTimedOut = false;
     bool m_lastCertificateRejected = false;
 };
