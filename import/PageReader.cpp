@@ -83,8 +83,8 @@ Result<QString> PageReader::fetchPage(const QString& rules, const QString& addre
     QUrl url(target, QUrl::TolerantMode);
     url.setScheme(target.contains(QStringLiteral("https://")) ? QStringLiteral("https") : QStringLiteral("http"));
 
-    const Fetched fetched =
-        target.isEmpty() ? Fetched{{}, {}, false, errorNoPage(), false, false} : fetchBytes(url, answers);
+    // An empty address has no host: fetchBytes sends nothing for it and gives errorNoPage.
+    const Fetched fetched = fetchBytes(url, answers);
     m_stoppedByBound = fetched.stoppedByBound;
     m_lastTimedOut = fetched.timedOut;
     m_lastCertificateRejected = fetched.certificateRejected;
