@@ -1,6 +1,7 @@
 #include "import/PdfReaderProcess.h"
 
 #include "import/H4aReportStream.h"
+#include "import/Sanitized.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,15 +20,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-// GCC names its sanitizers by macros, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KB_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define KB_SANITIZED 1
-#endif
-#endif
 
 namespace {
 

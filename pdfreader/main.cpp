@@ -6,6 +6,7 @@
 // not whole, or after a minute without one. Links no window library and touches no file.
 #include "import/H4aReportPdf.h"
 #include "import/H4aReportStream.h"
+#include "import/Sanitized.h"
 
 #include <QByteArray>
 
@@ -15,16 +16,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-// GCC names its sanitizers by macros, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KB_PDFREADER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define KB_PDFREADER_SANITIZED 1
-#endif
-#endif
-
-#ifdef KB_PDFREADER_SANITIZED
+#ifdef KB_SANITIZED
 // The sanitizers reserve terabytes of address space for their shadow memory, so no address-space limit can be set
 // under them; their own limit of resident memory stands in for it.
 extern "C" const char* __asan_default_options()
@@ -47,7 +39,7 @@ void limitSelf()
 {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#ifndef KB_PDFREADER_SANITIZED
+#ifndef KB_SANITIZED
     const rlimit space{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &space);
 #endif
