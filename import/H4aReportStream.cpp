@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 namespace H4aReportStream {
 
@@ -52,20 +53,18 @@ QDataStream& operator>>(QDataStream& in, H4aReport::Side& side)
 
 } // namespace
 
+static_assert(kLengthBytes == sizeof(quint32));
+
 QByteArray frameLength(quint32 length)
 {
-    QByteArray bytes(kLengthBytes, '\0');
-    for (int i = 0; i < kLengthBytes; ++i)
-        bytes[i] = char((length >> (8 * (kLengthBytes - 1 - i))) & 0xff);
+    QByteArray bytes(kLengthBytes, Qt::Uninitialized);
+    qToBigEndian(length, bytes.data());
     return bytes;
 }
 
 quint32 lengthOf(const char* fourBytes)
 {
-    quint32 length = 0;
-    for (int i = 0; i < kLengthBytes; ++i)
-        length = (length << 8) | quint8(fourBytes[i]);
-    return length;
+    return qFromBigEndian<quint32>(fourBytes);
 }
 
 QByteArray answer(const H4aReportPdf::Read& read)
