@@ -20,6 +20,17 @@ using TextValue::valueOf;
 
 namespace {
 
+// A report's 7-metre cell, "taken/scored" ("taken" alone: none scored), into the record. `inGoals`: the goals count
+// the scored throws too, as a report's do; the record holds field goals, so those leave the goals.
+void takeSevenMetres(SpielerObj& person, const QString& throws, bool inGoals)
+{
+    const QStringList pieces = throws.split(u'/');
+    person.m7Gesamt = valueOf(pieces.at(0).trimmed());
+    person.m7Verwandelt = pieces.size() > 1 ? valueOf(pieces.at(1).trimmed()) : 0;
+    if (inGoals && person.m7Verwandelt > 0 && person.Tore > 0)
+        person.Tore -= person.m7Verwandelt;
+}
+
 qsizetype index(ReportKind kind)
 {
     return static_cast<qsizetype>(kind);
@@ -216,16 +227,9 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     person->NameAlternativ = cell(3);
     person->Position = SpielerDatensatz::PositionOrNone(cell(3));
     person->Tore = valueOf(cell(4));
-    const QString sevenMetres = cell(5);
-    if (!sevenMetres.isEmpty()) {
-        const QStringList pieces = sevenMetres.split(u'/');
-        person->m7Gesamt = valueOf(pieces.at(0).trimmed());
-        // Without "/" the cell names the throws taken only.
-        person->m7Verwandelt = pieces.size() > 1 ? valueOf(pieces.at(1).trimmed()) : 0;
-    }
-    // A report counts 7-metre goals among the goals; a stored record holds field goals already.
-    if (!isStoredRecord && person->m7Verwandelt > 0 && person->Tore > 0)
-        person->Tore -= person->m7Verwandelt;
+    // A stored record holds field goals already.
+    if (const QString sevenMetres = cell(5); !sevenMetres.isEmpty())
+        takeSevenMetres(*person, sevenMetres, !isStoredRecord);
     const qint64 warnings = valueOf(cell(6));
     const qint64 suspensions = valueOf(cell(7));
     const qint64 disqualifications = valueOf(cell(8));
@@ -325,11 +329,7 @@ ReadPersons ReportReader::GetSpielerDataH4A(const QStringList& lineTokens)
                 ++person->Disqualifikation;
             }
         } else if (figure.contains(u'/')) {
-            const QStringList pieces = figure.split(u'/');
-            person->m7Gesamt = valueOf(pieces.at(0).trimmed());
-            person->m7Verwandelt = valueOf(pieces.at(1).trimmed());
-            if (person->m7Verwandelt > 0 && person->Tore > 0)
-                person->Tore -= person->m7Verwandelt;
+            takeSevenMetres(*person, figure, true);
         }
     }
     return read;
@@ -361,14 +361,8 @@ ReadPersons ReportReader::GetSpielerDataH4A(const H4aReport::Side& side)
             person->Name = (player ? playerPrefix : officialPrefix) + name;
 
         person->Tore = row.goals;
-        if (!row.sevenMetres.isEmpty()) {
-            const QStringList throws = row.sevenMetres.split(u'/');
-            person->m7Gesamt = valueOf(throws.at(0));
-            person->m7Verwandelt = throws.size() > 1 ? valueOf(throws.at(1)) : 0;
-            // The report counts 7-metre goals among the goals; the record holds field goals.
-            if (person->m7Verwandelt > 0 && person->Tore > 0)
-                person->Tore -= person->m7Verwandelt;
-        }
+        if (!row.sevenMetres.isEmpty())
+            takeSevenMetres(*person, row.sevenMetres, true);
         // Each penalty counts once, in its own kind.
         person->Verwarnung = row.warnings.size();
         person->ZweiMinuten = row.suspensions.size();
