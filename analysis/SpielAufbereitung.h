@@ -3,9 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/TeamFigures.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The texts of the team window's statistics and end-of-run messages after a run, worked out from the run's results
 // alone. The player and officials lists are not made here: they show the season records themselves (TeamResults).
@@ -25,7 +23,7 @@ struct ResultTexts
 // season records and games.
 ResultTexts SpielAufbereitung(const AnalysisResults& results);
 
-// Pieces, public for the tests of the edge cases.
+// Pieces, shared with the team window's player list (TeamResults) and public for the tests of the edge cases.
 namespace ResultText {
 // A quotient rounded to the nearest whole number, a half rounded up; 0 for a denominator of 0.
 qint64 rounded(double numerator, double denominator);
