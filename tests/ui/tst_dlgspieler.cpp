@@ -12,11 +12,12 @@
 #include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
 #include "support/WindowManager.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/PlayerGamesModel.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -247,7 +248,7 @@ void TestDlgSpieler::gamesRows()
     QCOMPARE(rows.at(1).outcome(), PlayerGameRow::Outcome::Lost);
     QCOMPARE(rows.at(2).outcome(), PlayerGameRow::Outcome::Drawn);
     QCOMPARE(rows.at(3).outcome(), PlayerGameRow::Outcome::None);
-    QCOMPARE(shown.index(1, 0).data(PlayerGamesModel::LinkRole).toString(), "12");
+    QCOMPARE(shown.index(1, 0).data(ItemRoles::LinkRole).toString(), "12");
 }
 
 void TestDlgSpieler::gamesRowsByTheEntrysOwnGame_data()

@@ -7,9 +7,9 @@
 #include "support/Screenshot.h"
 #include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
+#include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAbstractButton>

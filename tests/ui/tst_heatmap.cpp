@@ -5,10 +5,10 @@
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/WindowManager.h"
+#include "ui/ListRows.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 

@@ -5,8 +5,8 @@
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
+#include "ui/ListRows.h"
 #include "ui/teamlist/wMain.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QLineEdit>

@@ -1,5 +1,6 @@
+#include "ui/ItemRoles.h"
+#include "ui/ListSorter.h"
 #include "ui/player/PlayerGamesModel.h"
-#include "ui/teamwindow/ListSorter.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -96,7 +97,7 @@ void TestPlayerGamesModel::everyCellOfARowGivesItsReport()
     PlayerGamesModel model;
     model.setRows({game("14.09.2024", "A", "1", {}, "https://a/1"), game("21.09.2024", "B", "2", {}, "https://a/2")});
     for (int c = 0; c < model.columnCount(); ++c)
-        QCOMPARE(model.index(1, c).data(PlayerGamesModel::LinkRole).toString(), "https://a/2");
+        QCOMPARE(model.index(1, c).data(ItemRoles::LinkRole).toString(), "https://a/2");
 }
 
 void TestPlayerGamesModel::sortsByTypedValues_data()

@@ -3,10 +3,11 @@
 #include "core/Pictures.h"
 #include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
+#include "ui/ListRows.h"
+#include "ui/ListSorter.h"
 #include "ui/teamwindow/LinkCellDelegate.h"
-#include "ui/teamwindow/ListColumns.h"
-#include "ui/teamwindow/ListRows.h"
-#include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/PhotoCellDelegate.h"
 #include "ui/teamwindow/TeamResults.h"
 
@@ -363,7 +364,7 @@ void TestTeamLists::photoCell()
         players.append(model->headerData(index, Qt::Horizontal).toString());
         widths.append(index == TeamResults::Positionen
                           ? 200
-                          : model->headerData(index, Qt::Horizontal, ListColumns::WidthRole).toInt());
+                          : model->headerData(index, Qt::Horizontal, ItemRoles::WidthRole).toInt());
     }
     auto tree = widgetList(players, widths,
                            {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),

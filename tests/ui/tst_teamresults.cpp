@@ -1,6 +1,7 @@
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
 #include "support/SeasonRows.h"
+#include "ui/ItemRoles.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QAbstractItemModelTester>
@@ -80,7 +81,7 @@ void TestTeamResults::cellsByName()
     QCOMPARE(model->headerData(TeamResults::Spieler, Qt::Horizontal).toString(), "Spieler");
     QCOMPARE(model->headerData(TeamResults::Disqualifikation, Qt::Horizontal).toString(), "D/D+B");
     QCOMPARE(model->data(model->index(1, TeamResults::Spieler)).toString(), "Lukas Schäfer");
-    QCOMPARE(model->data(model->index(1, 0), Qt::UserRole).toLongLong(), 12);
+    QCOMPARE(model->data(model->index(1, 0), ItemRoles::IdRole).toLongLong(), 12);
 }
 
 void TestTeamResults::editReportsTheChangedCell()
@@ -119,7 +120,7 @@ void TestTeamResults::sortedRowsLeaveTheModelAlone()
     // An edit reaches the sorted rows at the player's place there.
     QCOMPARE(model->storeJersey(11, 4), "");
     QCOMPARE(model->sorted().index(2, TeamResults::Trikot).data().toString(), "4");
-    QCOMPARE(model->sorted().index(2, 0).data(Qt::UserRole).toLongLong(), 11);
+    QCOMPARE(model->sorted().index(2, 0).data(ItemRoles::IdRole).toLongLong(), 11);
 }
 
 void TestTeamResults::editsReachRecordAndRow_data()

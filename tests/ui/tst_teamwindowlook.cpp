@@ -8,9 +8,9 @@
 #include "support/TempDataHome.h"
 #include "support/WindowManager.h"
 #include "ui/App.h"
+#include "ui/ListRows.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QHeaderView>

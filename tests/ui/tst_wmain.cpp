@@ -7,6 +7,7 @@
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
+#include "ui/ItemRoles.h"
 #include "ui/QtDialogs.h"
 #include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
@@ -575,7 +576,7 @@ void TestWMain::rowOpensTeam()
     QVERIFY(f.link.waitCursorAtOpen);
     QVERIFY(f.link.teamAtOpen);
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
-    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong());
+    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, ItemRoles::IdRole).toLongLong());
     QCOMPARE(f.link.teamAtOpen->lkFull, QString());
 }
 
@@ -687,7 +688,7 @@ void TestWMain::openTeamCannotBeDeleted()
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
     f.link.open_ = true;
-    f.link.id = list->topLevelItem(2)->data(0, Qt::UserRole).toLongLong();
+    f.link.id = list->topLevelItem(2)->data(0, ItemRoles::IdRole).toLongLong();
     clickCell(list, 2, 6);
     QCOMPARE(f.dialogs.messages(),
              QStringList{"Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."});
@@ -719,8 +720,8 @@ void TestWMain::rowWhileTeamWindowOpen()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeWidget* list = window->lbMannschaften();
-    const qint64 clicked = list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong();
-    const qint64 other = list->topLevelItem(0)->data(0, Qt::UserRole).toLongLong();
+    const qint64 clicked = list->topLevelItem(1)->data(0, ItemRoles::IdRole).toLongLong();
+    const qint64 other = list->topLevelItem(0)->data(0, ItemRoles::IdRole).toLongLong();
     QVERIFY(clicked != other);
     f.link.open_ = true;
     f.link.id = shows == "clicked" ? clicked : shows == "other" ? other : 0;

@@ -4,8 +4,8 @@
 #include "support/StubHttpServer.h"
 #include "support/TeamWindowFixture.h"
 #include "ui/AppCursor.h"
+#include "ui/ListRows.h"
 #include "ui/teamlist/wMain.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 #include "ui/teamwindow/wStart.h"
 

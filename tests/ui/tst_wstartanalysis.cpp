@@ -7,9 +7,9 @@
 #include "support/WhenShown.h"
 #include "support/WindowManager.h"
 #include "ui/AppCursor.h"
+#include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/teamlist/wMain.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 #include "support/AnalysedTeamWindow.h"
 #include "support/ChartBars.h"
 #include "support/PortalSim.h"
+#include "ui/ListRows.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/wStart.h"
 

@@ -9,11 +9,11 @@
 #include "core/Database.h"
 #include "core/QXRect.h"
 #include "ui/Dialogs.h"
+#include "ui/ListRows.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 

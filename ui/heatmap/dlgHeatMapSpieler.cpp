@@ -3,12 +3,12 @@
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
 #include "ui/CloseGlyph.h"
+#include "ui/ListRows.h"
 #include "ui/Lists.h"
 #include "ui/PlainCellDelegate.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
 #include "ui/heatmap/dlgHeatMap.h"
-#include "ui/teamwindow/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "ui/player/PlayerFigures.h"
 
-#include "ui/teamwindow/ListRows.h"
+#include "ui/ListRows.h"
 #include "ui/teamwindow/TeamResults.h"
 
 PlayerFigures::PlayerFigures(QObject* parent) : QSortFilterProxyModel(parent)

@@ -1,6 +1,7 @@
 #include "ui/player/PlayerGamesModel.h"
 
-#include "ui/teamwindow/ListSorter.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListSorter.h"
 
 #include <QColor>
 #include <QDate>
@@ -99,9 +100,9 @@ QVariant PlayerGamesModel::data(const QModelIndex& index, int role) const
         if (index.column() == Ergebnis)
             return outcomeColour(row.outcome());
         return {};
-    case LinkRole:
+    case ItemRoles::LinkRole:
         return row.game->lkLiveticker;
-    case ListSorter::SortRole:
+    case ItemRoles::SortRole:
         return sortValue(row, index.column());
     default:
         return {};

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "analysis/PlayerGames.h"
+#include "ui/ItemRoles.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 // The player window's games list: one row per game of the season in game order, each cell written from the game's
-// record and the player's entry for it, the result tinted by the game's outcome. Under ListSorter::SortRole each cell
-// gives its typed value (the date as a day number, goals as a number, names as text); under LinkRole every cell of a
-// row gives the address of the game's match report.
+// record and the player's entry for it, the result tinted by the game's outcome. Under ItemRoles::SortRole each cell
+// gives its typed value (the date as a day number, goals as a number, names as text); under ItemRoles::LinkRole every
+// cell of a row gives the address of the game's match report.
 class PlayerGamesModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int LinkRole = Qt::UserRole;
-
     enum Column
     {
         Datum,

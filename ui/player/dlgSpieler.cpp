@@ -7,6 +7,10 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/BrowserLinks.h"
 #include "ui/Dialogs.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
+#include "ui/ListRows.h"
+#include "ui/ListSorter.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
@@ -14,9 +18,6 @@
 #include "ui/WindowContent.h"
 #include "ui/player/PlayerFigures.h"
 #include "ui/player/PlayerGamesModel.h"
-#include "ui/teamwindow/ListColumns.h"
-#include "ui/teamwindow/ListRows.h"
-#include "ui/teamwindow/ListSorter.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QApplication>
@@ -501,7 +502,7 @@ void dlgSpieler::loadRow(int r)
     if (!row.isValid())
         return;
     const TeamResults& shown = *results();
-    const qint64 id = row.data(Qt::UserRole).toLongLong();
+    const qint64 id = row.data(ItemRoles::IdRole).toLongLong();
     const SpielerPtr person = shown.recordOf(id);
     if (!person)
         return;
@@ -589,7 +590,7 @@ void dlgSpieler::lb_Change()
     // The report lies on the portal of the team whose window the player was chosen in.
     const MannschaftPtr team = results() ? results()->team() : MannschaftPtr();
     BrowserLinks::openSpielbericht(team ? *team : MannschaftObj(),
-                                   selected.first().data(PlayerGamesModel::LinkRole).toString());
+                                   selected.first().data(ItemRoles::LinkRole).toString());
 }
 
 void dlgSpieler::SegmentedControl1_Action(int index)

@@ -13,6 +13,7 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/Dialogs.h"
+#include "ui/ItemRoles.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
@@ -369,7 +370,7 @@ void wMain::ShowMannschaften()
             auto* item = new TeamItem(QStringList{row.Saison, row.Mannschaft, row.Liga, row.SpieleGespielt, row.Punkte,
                                                   row.Platz, QStringLiteral("...")});
             item->setTextAlignment(kBinColumn, Qt::AlignCenter);
-            item->setData(0, Qt::UserRole, row.id);
+            item->setData(0, ItemRoles::IdRole, row.id);
             items.append(item);
         }
         m_lbMannschaften->addTopLevelItems(items);
@@ -481,7 +482,7 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
     QTreeWidgetItem* item = m_lbMannschaften->topLevelItem(row);
     if (!item)
         return false;
-    const qint64 id = item->data(0, Qt::UserRole).toLongLong();
+    const qint64 id = item->data(0, ItemRoles::IdRole).toLongLong();
     if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return false;
@@ -538,7 +539,7 @@ void wMain::lbMannschaften_Change()
         m_lbMannschaften->clearSelection();
         return;
     }
-    const qint64 id = selected.first()->data(0, Qt::UserRole).toLongLong();
+    const qint64 id = selected.first()->data(0, ItemRoles::IdRole).toLongLong();
     // An open window of this team comes to the front. One that shows another team, or none because its opening
     // failed, gives way to the team the user clicked: it is closed first, its run cancelled.
     if (m_link->isOpen() && (m_link->openTeamId() == id || !m_link->close())) {

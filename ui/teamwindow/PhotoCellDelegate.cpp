@@ -2,6 +2,7 @@
 
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
+#include "ui/ItemRoles.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -32,7 +33,7 @@ void PhotoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
-    const qint64 id = index.siblingAtColumn(0).data(Qt::UserRole).toLongLong();
+    const qint64 id = index.siblingAtColumn(0).data(ItemRoles::IdRole).toLongLong();
     const QRect box = photoBox(cell.rect);
     for (const QImage& photo : m_lookup(id)) {
         const QImage picture = MyFunctions::ImgScale(photo.isNull() ? Pictures::nopic80x100() : photo, 20, 20);

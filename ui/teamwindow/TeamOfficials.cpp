@@ -1,8 +1,9 @@
 #include "ui/teamwindow/TeamOfficials.h"
 
 #include "import/PortalTraits.h"
-#include "ui/teamwindow/ListColumns.h"
-#include "ui/teamwindow/ListSorter.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
+#include "ui/ListSorter.h"
 
 TeamOfficials::TeamOfficials(MannschaftPtr team, QObject* parent) : QAbstractTableModel(parent), m_team(std::move(team))
 {
@@ -60,7 +61,7 @@ QVariant TeamOfficials::data(const QModelIndex& index, int role) const
     const SpielerObj& official = *m_rows.at(index.row());
     if (role == Qt::DisplayRole)
         return value(official, index.column()).toString();
-    if (role == ListSorter::SortRole)
+    if (role == ItemRoles::SortRole)
         return value(official, index.column());
     return {};
 }
@@ -89,7 +90,7 @@ QVariant TeamOfficials::headerData(int section, Qt::Orientation orientation, int
         }
         return {};
     }
-    if (role == ListColumns::WidthRole) {
+    if (role == ItemRoles::WidthRole) {
         if (section == Offizielle)
             return QStringLiteral("*");
         if (section == Spiele)

@@ -2,6 +2,7 @@
 
 #include "core/MannschaftObj.h"
 #include "core/SpielerObj.h"
+#include "ui/ItemRoles.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -33,9 +34,9 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The cell's text; under ListSorter::SortRole its value: the name as text, the figures as numbers.
+    // The cell's text; under ItemRoles::SortRole its value: the name as text, the figures as numbers.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The headings, and under ListColumns::WidthRole the widths.
+    // The headings, and under ItemRoles::WidthRole the widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:

@@ -3,8 +3,9 @@
 #include "analysis/SpielAufbereitung.h"
 #include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
-#include "ui/teamwindow/ListColumns.h"
-#include "ui/teamwindow/ListSorter.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
+#include "ui/ListSorter.h"
 #include "ui/teamwindow/TeamOfficials.h"
 
 namespace {
@@ -147,12 +148,12 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_players.size() || index.column() >= columnCount())
         return {};
     const SpielerObj& person = *m_players.at(index.row());
-    if (role == Qt::UserRole)
+    if (role == ItemRoles::IdRole)
         return person.id;
     if (role == Qt::DisplayRole)
         return text(person, index.column());
     // An average and a rate sort by the whole number shown, so rows that show the same keep their order.
-    if (role == ListSorter::SortRole)
+    if (role == ItemRoles::SortRole)
         return value(person, index.column());
     return {};
 }
@@ -165,7 +166,7 @@ QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int r
     const bool penalties = section == Gelb && section == columnCount() - 1;
     if (role == Qt::DisplayRole)
         return penalties ? QStringLiteral("Strafen") : QString::fromUtf16(kColumns[section].heading);
-    if (role == ListColumns::WidthRole)
+    if (role == ItemRoles::WidthRole)
         return QString::fromUtf16(kColumns[section].width);
     return {};
 }

@@ -3,7 +3,8 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/TeamFigures.h"
 #include "core/MannschaftObj.h"
-#include "ui/teamwindow/ListSorter.h"
+#include "ui/ItemRoles.h"
+#include "ui/ListSorter.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -27,7 +28,7 @@ class SpielerStore;
 //
 // The model's rows keep the order of the run. The order the user sees is `sorted()`, the proxy every player list of
 // the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
-// the lists' columns: their count, headings and widths (ListColumns::WidthRole) come from here, and from
+// the lists' columns: their count, headings and widths (ItemRoles::WidthRole) come from here, and from
 // `officials()` for the officials list.
 class TeamOfficials;
 
@@ -91,10 +92,10 @@ public:
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // The cell's text as the player list shows it; under Qt::UserRole the row's tag, the player's tSpieler id;
-    // under ListSorter::SortRole the value it sorts by (`value`: a number, or the text of the text columns).
+    // The cell's text as the player list shows it; under ItemRoles::IdRole the row's tag, the player's tSpieler id;
+    // under ItemRoles::SortRole the value it sorts by (`value`: a number, or the text of the text columns).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // The headings of the team window's list, and under ListColumns::WidthRole the columns' widths.
+    // The headings of the team window's list, and under ItemRoles::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QString cell(int row, Column column) const;
     // The first row tagged `id`, or -1.

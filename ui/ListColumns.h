@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ItemRoles.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,15 +10,12 @@ class QHeaderView;
 class QTreeView;
 
 // The widths of a team-window list's columns, fitted to the list's width. The list's model names each column's width
-// as its heading data under `WidthRole`: pixels, or "*" for the columns that share what the others leave. The
-// model's columns and headings are the list's; nothing here counts them.
+// as its heading data under `ItemRoles::WidthRole`: pixels, or "*" for the columns that share what the others leave.
+// The model's columns and headings are the list's; nothing here counts them.
 class ListColumns : public QObject
 {
     Q_OBJECT
 public:
-    // The role under which a list's model gives a column's width in the heading data ("40" or "*").
-    static constexpr int WidthRole = Qt::UserRole + 2;
-
     // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
     // never below 0. Blanks around the items are ignored.
     static QList<int> widths(const QString& notation, int available);

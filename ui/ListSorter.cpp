@@ -1,4 +1,5 @@
-#include "ui/teamwindow/ListSorter.h"
+#include "ui/ListSorter.h"
+#include "ui/ItemRoles.h"
 
 #include <QCollator>
 #include <QHeaderView>
@@ -47,7 +48,7 @@ int compareValues(const QVariant& a, const QVariant& b)
 ListSorter::ListSorter(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setObjectName(QStringLiteral("ListSorter"));
-    setSortRole(SortRole);
+    setSortRole(ItemRoles::SortRole);
     // An edited cell stays where it is until the user sorts again, as rows do in a list that is not re-sorted.
     setDynamicSortFilter(false);
     // New rows come in the order of the column pressed last.
@@ -108,5 +109,5 @@ void ListSorter::press(int column)
 bool ListSorter::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
     // The proxy sorts the rows as it shows them with a stable sort, so rows that compare equal keep that order.
-    return compareValues(left.data(SortRole), right.data(SortRole)) < 0;
+    return compareValues(left.data(ItemRoles::SortRole), right.data(ItemRoles::SortRole)) < 0;
 }

@@ -1,4 +1,5 @@
-#include "ui/teamwindow/ListRows.h"
+#include "ui/ListRows.h"
+#include "ui/ItemRoles.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -6,18 +7,18 @@
 
 void ListRows::setRowTag(QTreeWidgetItem* row, qint64 id)
 {
-    row->setData(0, Qt::UserRole, id);
+    row->setData(0, ItemRoles::IdRole, id);
 }
 
 qint64 ListRows::rowTag(const QTreeWidgetItem* row)
 {
-    return row ? row->data(0, Qt::UserRole).toLongLong() : 0;
+    return row ? row->data(0, ItemRoles::IdRole).toLongLong() : 0;
 }
 
 qint64 ListRows::rowTag(const QAbstractItemView* list, int row)
 {
     const QAbstractItemModel* model = list->model();
-    return model ? model->index(row, 0).data(Qt::UserRole).toLongLong() : 0;
+    return model ? model->index(row, 0).data(ItemRoles::IdRole).toLongLong() : 0;
 }
 
 int ListRows::findRowByTag(const QAbstractItemView* list, qint64 id)
@@ -28,7 +29,7 @@ int ListRows::findRowByTag(const QAbstractItemView* list, qint64 id)
 int ListRows::findRowByTag(const QAbstractItemModel* rows, qint64 id)
 {
     for (int row = 0; rows && row < rows->rowCount(); ++row) {
-        const QVariant tag = rows->index(row, 0).data(Qt::UserRole);
+        const QVariant tag = rows->index(row, 0).data(ItemRoles::IdRole);
         if (tag.isValid() && tag.toLongLong() == id)
             return row;
     }

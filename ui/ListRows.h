@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ItemRoles.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -9,8 +11,8 @@ class QItemSelectionModel;
 class QTreeWidgetItem;
 
 // Rows of a list by tag and by index, in the order the list shows them. A player row carries the player's tSpieler
-// id as its tag (Qt::UserRole of its first cell); a window that writes back into a row finds it by that tag, since a
-// heading sort moves the rows.
+// id as its tag (ItemRoles::IdRole of its first cell); a window that writes back into a row finds it by that tag, since
+// a heading sort moves the rows.
 class ListRows
 {
 public:

@@ -1,4 +1,5 @@
-#include "ui/teamwindow/ListColumns.h"
+#include "ui/ListColumns.h"
+#include "ui/ItemRoles.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -42,7 +43,7 @@ QString notation(const QTreeView* list)
         return {};
     QStringList items;
     for (int column = 0; column < model->columnCount(); ++column)
-        items.append(model->headerData(column, Qt::Horizontal, ListColumns::WidthRole).toString());
+        items.append(model->headerData(column, Qt::Horizontal, ItemRoles::WidthRole).toString());
     return items.join(u',');
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ItemRoles.h"
+
 #include <QHash>
 #include <QSortFilterProxyModel>
 
@@ -7,7 +9,8 @@ class QTableView;
 class QTreeView;
 
 // The order of a team-window list: a proxy over the list's model that sorts by the value each cell gives under
-// `SortRole`. Numbers compare as numbers (jersey 2 before jersey 10, "50%" before "100%"), texts the German way
+// `ItemRoles::SortRole`. Numbers compare as numbers (jersey 2 before jersey 10, "50%" before "100%"), texts the German
+// way
 // ("Ößwald" with the O names, "ä" with "a", "ß" as "ss", letter case ignored). A press on a heading sorts by that
 // column in the column's direction; a second press on the sorted column reverses it. Rows that compare equal keep
 // the order they were shown in before, in both directions. An edit does not move a row; the next press or new rows do.
@@ -15,9 +18,6 @@ class ListSorter : public QSortFilterProxyModel
 {
     Q_OBJECT
 public:
-    // The role under which a model gives a cell's typed sort value: a number, or a text.
-    static constexpr int SortRole = Qt::UserRole + 1;
-
     explicit ListSorter(QObject* parent = nullptr);
 
     // Shows this order in `view` and sorts on its heading presses. With `clearSelectionFirst` a heading press clears
