@@ -1,24 +1,34 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
-// A game as the user knows it from the team page's game list: its date and its opponent, read from the list's row
-// that links the game's report. Used to name a game whose report could not be read, when all the run has of it is
-// its portal key.
+// A game as the user knows it from the team page's game list: its date, its opponent and its number, read from the
+// list's row that links the game's report. Used to name a game whose report could not be read, when all the run has
+// of it is its portal key, and to tell whether a report that came for a key belongs to that game.
 namespace GameListRow {
 
 struct Entry
 {
-    QString date;     // as the list writes it ("24.11.2024"); empty when the row has none
+    QString date;     // "dd.MM.yyyy", from whatever form the list writes ("24.11.2024", "Sa, 08.09.18, 20:00h");
+                      // empty when the row has none
     QString opponent; // the other team of the row; empty when it cannot be told
     QString home;     // the row's home and guest team as the list writes them, the home team first; both empty
-    QString guest;    // when the opponent cannot be told
+    QString guest;    // when they cannot be told
+    QString number;   // the game's number in its league where the list writes one (Handball4All's "Nr."), else empty
 };
 
 // The row of `teamPage` that holds the game key `key` as a whole number (in its report link), its cells read as
-// text; the own team is the cell most like `ownTeam` (its short name `ownShort` when set, as the home/away decision
-// takes it), and the opponent is its neighbour cell that names a team. Empty when the page has no such row.
+// text. Home and guest stand on either side of a cell that holds only "-" (Handball4All); without one, the own team
+// is the cell most like `ownTeam` (its short name `ownShort` when set, as the home/away decision takes it), and the
+// other team its neighbour cell that names a team, the home team first. The number is a cell of digits alone, no
+// link, before the home team. Empty when the page has no such row.
 Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, const QString& ownShort);
+
+// Every game row of the list on `teamPage`, read as `find` reads one: each row with a date and two teams, whether it
+// links a report or not.
+QList<Entry> rows(const QString& teamPage, const QString& ownTeam, const QString& ownShort);
 
 // "Spiel am " + date + " gegen " + opponent, either part left out when it is not known; "Spiel " + key when neither
 // is.
@@ -30,5 +40,9 @@ QString describe(const Entry& entry, const QString& key);
 // or of this pairing with home and guest exchanged, is not taken for this game. An entry without teams cannot
 // tell: every report is taken.
 bool sameTeams(const Entry& entry, const QString& home, const QString& guest);
+
+// The day a text names: "26.01.19", "Sa, 26.01.19, 20:00h", "26.01.2019" or "2019-01-26" (a two-digit year in this
+// century); an invalid date when it names none.
+QDate dayOf(const QString& text);
 
 } // namespace GameListRow

@@ -2,6 +2,8 @@
 
 #include "core/Hosts.h"
 
+#include <QDate>
+
 namespace H4aPages {
 
 QByteArray teamPage(const SimLeague& league, int team)
@@ -38,26 +40,38 @@ QByteArray teamPage(const SimLeague& league, int team)
     }
     page += QStringLiteral("</table>\n</div>\n");
 
-    // The game list. Every row opens with the league code in a "gal" cell; the import drops those.
+    // The game list in the portal's row layout: league code, game number, one "Wann" cell with weekday, date and
+    // time, the hall number as a link, home, "-", guest, the goals in three cells and the report link. The list
+    // writes the portal's short team names; the heading, the table and the reports the long ones.
     page += QStringLiteral("<div class=\"gametable\">\n<p>Letzte Aktualisierung: 01.12.2024 08:15</p>\n"
-                           "<table class=\"gametable\">\n<tr><th align=\"left\">Staffel</th><th>Nr.</th><th>Datum</th>"
-                           "<th>Zeit</th><th>Heim</th><th>Gast</th><th>Tore</th><th>Bericht</th></tr>\n");
+                           "<table class=\"gametable\">\n<tr><th align=\"left\">Staffel</th><th>Nr.</th><th>Wann</th>"
+                           "<th>Halle</th><th>Heim</th><th></th><th>Gast</th><th colspan=\"3\">Tore</th>"
+                           "<th>Bericht</th></tr>\n");
+    static const char* const weekdays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    bool odd = true;
     for (int index : league.gamesOf(team)) {
         const SimLeague::Game& g = league.games().at(index);
-        page += QStringLiteral("<tr class=\"sportsrow\"><td class=\"gal\">") + league.code() +
-                QStringLiteral("</td><td class=\"gac\">%1</td><td class=\"gac\">").arg(index + 1) + g.date +
-                QStringLiteral("</td><td class=\"gac\">") + g.time + QStringLiteral("</td><td class=\"gal\">") +
-                league.teams().at(g.home).name + QStringLiteral("</td><td class=\"gal\">") +
-                league.teams().at(g.guest).name + QStringLiteral("</td>");
+        const QDate date = QDate::fromString(g.date, QStringLiteral("dd.MM.yyyy"));
+        const QString when = QString::fromLatin1(weekdays[date.dayOfWeek() - 1]) + QStringLiteral(", ") +
+                             date.toString(QStringLiteral("dd.MM.yy")) + QStringLiteral(", ") + g.time + u'h';
+        page += QStringLiteral("<tr class=\"%1\">\n<td class=\"gal\">")
+                    .arg(odd ? QStringLiteral("rug") : QStringLiteral("rge")) +
+                league.code() + QStringLiteral("</td>\n<td>") + g.number + QStringLiteral("</td>\n<td>") + when +
+                QStringLiteral("</td>\n<td><a href=\"?orgGrpID=56&gymID=%1\">%2</a></td>\n<td class=\"gal\">")
+                    .arg(217 + g.home)
+                    .arg(4040 + g.home) +
+                league.teams().at(g.home).shortName + QStringLiteral("</td>\n<td>-</td>\n<td class=\"gal\">") +
+                league.teams().at(g.guest).shortName + QStringLiteral("</td>\n");
+        odd = !odd;
         if (g.played) {
-            page += QStringLiteral("<td class=\"gac\">%1:%2</td>").arg(g.homeGoals).arg(g.guestGoals);
+            page += QStringLiteral("<td>%1</td>\n<td>:</td>\n<td>%2</td>\n").arg(g.homeGoals).arg(g.guestGoals);
             // The portal's pages link their reports with plain http addresses (the rule sets read the key from
             // such a link); the program asks for the report over https.
             page += QStringLiteral("<td><a href=\"http://") + Hosts::handball4All() +
                     QStringLiteral("/misc/sboPublicReports.php?sGID=") + g.key +
-                    QStringLiteral("\" target=\"_blank\">PI</a></td></tr>\n");
+                    QStringLiteral("\" target=\"_blank\">PI</a>  </td>\n</tr>\n");
         } else {
-            page += QStringLiteral("<td class=\"gac\"></td><td></td></tr>\n");
+            page += QStringLiteral("<td></td>\n<td>:</td>\n<td></td>\n<td></td>\n</tr>\n");
         }
     }
     page += QStringLiteral("</table>\n</div>\n</body>\n</html>\n");
@@ -107,7 +121,7 @@ QByteArray reportPage(const SimLeague& league, int game)
     QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                                   "<title>Spielbericht</title>\n</head>\n<body>\n");
     page += QStringLiteral("Spielbericht ") + league.name() + QStringLiteral("<br />\n");
-    page += QStringLiteral("Spiel/Datum: ") + g.key + QStringLiteral(" am ") + g.date + QStringLiteral(" um ") +
+    page += QStringLiteral("Spiel/Datum: ") + g.number + QStringLiteral(" am ") + g.date + QStringLiteral(" um ") +
             g.time + QStringLiteral(" Uhr<br />\n");
     page += QStringLiteral("Endstand %1:%2 (%3:%4)<br />\n")
                 .arg(g.homeGoals)

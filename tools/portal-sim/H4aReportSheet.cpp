@@ -213,7 +213,9 @@ QList<Event> eventsOf(const SimLeague::Team& team, const QList<SimLeague::Line>&
     int attributed = 0;
     for (const SimLeague::Line& line : lines) {
         const SimLeague::Person& p = team.squad.at(line.person);
-        const QString who = p.name + QStringLiteral(" (") + p.jerseyIn(round) + u')';
+        // The log names the team by the short name of the game list.
+        const QString who =
+            p.name + QStringLiteral(" (") + p.jerseyIn(round) + QStringLiteral(", ") + team.shortName + u')';
         for (int g = 0; g < line.goals - line.m7Scored; ++g)
             scored.append({0, home, QStringLiteral("Tor durch"), who, true});
         for (int g = 0; g < line.m7Scored; ++g)
@@ -253,7 +255,7 @@ void frame(Sheet& sheet, const SimLeague& league, const SimLeague::Game& g, cons
     sheet.newPage();
     sheet.text(56.69, 52.62, 14, QStringLiteral("Presseinformation - lang"), true);
     sheet.text(56.69, 67.75, 12,
-               league.code() + QStringLiteral(", Spiel Nr. ") + g.key + QStringLiteral(" am ") + shortDate);
+               league.code() + QStringLiteral(", Spiel Nr. ") + g.number + QStringLiteral(" am ") + shortDate);
 }
 
 } // namespace
@@ -282,7 +284,7 @@ QByteArray reportPdf(const SimLeague& league, int index)
     };
     label(121.37, QStringLiteral("Spielklasse"), 93.38, league.name() + QStringLiteral(" (") + league.code() + u')');
     label(133.07, QStringLiteral("Spiel/Datum"), 89.88,
-          g.key + QStringLiteral(" , am ") + shortDate + QStringLiteral(" um ") + g.time + u'h');
+          g.number + QStringLiteral(" , am ") + shortDate + QStringLiteral(" um ") + g.time + u'h');
     label(144.77, QStringLiteral("Spielort"), 108.39, QStringLiteral("Sporthalle ") + home.name);
     label(156.47, QStringLiteral("Heim - Gast"), 90.89, home.name + QStringLiteral(" - ") + guest.name);
     const QString winner = g.homeGoals > g.guestGoals   ? home.name

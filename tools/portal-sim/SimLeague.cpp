@@ -97,6 +97,7 @@ void SimLeague::makeFixture()
     for (int t = 0; t < 4; ++t) {
         Team team;
         team.name = QString::fromUtf8(clubs[t]);
+        team.shortName = team.name;
         team.key = teamKey(m_portal, t);
         if (t == 0) {
             team.squad = {person("Jonas", "Müller", QStringLiteral("10")),
@@ -136,6 +137,7 @@ void SimLeague::makeFixture()
         g.time = QStringLiteral("19:30");
         const int base = m_portal == Sis ? 2200001 : (m_portal == H4a ? 3300001 : 7400001);
         g.key = QString::number(base + int(m_games.size()));
+        g.number = gameNumber(m_portal, int(m_games.size()));
         if (g.played) {
             g.homeLines = home == 0 ? own : opponent;
             g.guestLines = guest == 0 ? own : opponent;
@@ -152,6 +154,12 @@ void SimLeague::makeFixture()
          {line(0, 7, 1, 1, 0, 0, {}), line(1, 4, 0, 0, 0, 2, {QStringLiteral("08:45"), QStringLiteral("33:20")}),
           line(2, 0, 0, 0, 0, 0, {})});
     game(1, 0, 0, 0, 0, 0, "28.09.2024", {});
+}
+
+QString SimLeague::gameNumber(Portal portal, int i)
+{
+    // Handball4All numbers a league's games with six digits, unrelated to the report's key; nuLiga counts them.
+    return QString::number(portal == H4a ? 210001 + i : 1 + i);
 }
 
 QString SimLeague::teamKey(Portal portal, int i)
@@ -206,6 +214,7 @@ void SimLeague::makeTeams()
     for (int t = 0; t < teamCount; ++t) {
         Team team;
         team.name = names.at(t);
+        team.shortName = team.name;
         team.key = teamKey(m_portal, t);
         // Jersey numbers ascending. nuLiga reports run the persons together and tell one jersey from the figures
         // before it only by the rising order, which stays unambiguous with two-digit numbers throughout.
@@ -319,7 +328,7 @@ void SimLeague::makeSchedule()
     const int rounds = m_gamesPerTeam;
     const int unplayed = std::max(2, rounds / 5);
     const QDate start(2024, 9, 7);
-    int gameNumber = 0;
+    int scheduled = 0; // games drawn so far
     // Circle method: team 0 stays, the others rotate; the second half mirrors the first with home and guest
     // swapped, so every pairing is played once at each ground and a team plays half its games at home.
     for (int r = 0; r < rounds; ++r) {
@@ -355,17 +364,18 @@ void SimLeague::makeSchedule()
                 i % 3 == 0 ? QStringLiteral("19:30") : (i % 3 == 1 ? QStringLiteral("18:00") : QStringLiteral("17:00"));
             switch (m_portal) {
             case Sis:
-                game.key = QString::number(2200001 + gameNumber);
+                game.key = QString::number(2200001 + scheduled);
                 break;
             case H4a:
-                game.key = QString::number(3300001 + gameNumber);
+                game.key = QString::number(3300001 + scheduled);
                 break;
             case Portal::None: // no league of the stand-in; read as nuLiga
             case Nuliga:
-                game.key = QString::number(7400001 + gameNumber);
+                game.key = QString::number(7400001 + scheduled);
                 break;
             }
-            ++gameNumber;
+            game.number = gameNumber(m_portal, scheduled);
+            ++scheduled;
             game.played = r < rounds - unplayed;
             if (game.played)
                 playGame(game);
@@ -562,20 +572,22 @@ SimLeague SimLeague::withTeamsRenamed(int game, bool swapSides) const
 {
     SimLeague copy = *this;
     const Game& g = m_games.at(game);
-    QString homeName = m_teams.at(g.guest).name;
-    QString guestName = m_teams.at(g.home).name;
+    int homeNamed = g.guest;
+    int guestNamed = g.home;
     if (!swapSides) {
-        QStringList others;
+        QList<int> others;
         for (int t = 0; t < m_teams.size() && others.size() < 2; ++t)
             if (t != g.home && t != g.guest)
-                others.append(m_teams.at(t).name);
+                others.append(t);
         if (others.size() == 2) {
-            homeName = others.at(0);
-            guestName = others.at(1);
+            homeNamed = others.at(0);
+            guestNamed = others.at(1);
         }
     }
-    copy.m_teams[g.home].name = homeName;
-    copy.m_teams[g.guest].name = guestName;
+    for (const auto& [team, named] : {std::pair{g.home, homeNamed}, std::pair{g.guest, guestNamed}}) {
+        copy.m_teams[team].name = m_teams.at(named).name;
+        copy.m_teams[team].shortName = m_teams.at(named).shortName;
+    }
     return copy;
 }
 

@@ -59,9 +59,10 @@ public:
         int guestGoals = 0;
         int homeHalf = 0;
         int guestHalf = 0;
-        QString date; // dd.MM.yyyy
-        QString time; // HH:mm
-        QString key;  // the portal's game key
+        QString date;   // dd.MM.yyyy
+        QString time;   // HH:mm
+        QString key;    // the portal's game key
+        QString number; // the game's number in its league, as the list and the report print it ("Spiel Nr.")
         QList<Line> homeLines;
         QList<Line> guestLines;
     };
@@ -79,8 +80,9 @@ public:
 
     struct Team
     {
-        QString name;
-        QString key; // the portal's team-page key
+        QString name;      // as the heading, the league table and the reports write it
+        QString shortName; // as the game list writes it: Handball4All's short form, elsewhere the name itself
+        QString key;       // the portal's team-page key
         QList<Person> squad;
     };
 
@@ -139,6 +141,8 @@ public:
 
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);
+    // The number of the league's game at index i of the schedule.
+    static QString gameNumber(Portal portal, int i);
 
 private:
     explicit SimLeague(Portal portal);
