@@ -309,10 +309,15 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         }
         // The answer to a report's key may be another game's report (a portal's mix-up, or anything on the way):
         // stored, it would add a strange game, count one of the team's games twice, or take the opponent's persons
-        // for the team's own. The game list's row says which two teams played, and in which order.
-        const GameListRow::Entry row =
-            GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
-        if (!GameListRow::sameTeams(row, game.MannschaftHeim, game.MannschaftGast)) {
+        // for the team's own. The game list's row says which game it is: its number, its day, its two teams in
+        // order, each held against what the report prints.
+        const QString& own = m_team->MeineMannschaft;
+        const QString& ownShort = m_team->MeineMannschaftShort;
+        const GameListRow::Entry row = GameListRow::find(m_teamPage, key, own, ownShort);
+        const std::optional<H4aReport>& printedReport = currentReport().report;
+        const GameListRow::Printed printed{game.MannschaftHeim, game.MannschaftGast,
+                                           printedReport ? printedReport->game : QString(), game.Datum};
+        if (!GameListRow::belongs(row, GameListRow::rows(m_teamPage, own, ownShort), printed)) {
             noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
             return std::nullopt;
         }

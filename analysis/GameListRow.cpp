@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace GameListRow {
 
@@ -145,20 +146,120 @@ Entry readRow(const QList<Cell>& cells, const QString& ownTeam, const QString& o
     return entry;
 }
 
-// How alike a list's and a report's name of a team are: equal names (letter case and blanks aside) above all,
-// else the likeness of the two either way round, as one of them may be the longer spelling.
-double likeness(const QString& listed, const QString& reported)
+// ---- a team's name as the comparison takes it ---------------------------------------------------------------------
+
+int romanNumber(const QString& token)
 {
-    const QString a = listed.simplified();
-    const QString b = reported.simplified();
-    if (a.compare(b, Qt::CaseInsensitive) == 0)
-        return 1000;
-    return std::max(MyFunctions::SimilarScore(a, b), MyFunctions::SimilarScore(b, a));
+    static const QStringList numerals = {
+        QStringLiteral("I"),  QStringLiteral("II"),  QStringLiteral("III"),  QStringLiteral("IV"), QStringLiteral("V"),
+        QStringLiteral("VI"), QStringLiteral("VII"), QStringLiteral("VIII"), QStringLiteral("IX"), QStringLiteral("X")};
+    return int(numerals.indexOf(token)) + 1; // 0 when it is none
 }
 
-// Below this, two names are not taken for one team. Names of two other clubs score lower nearly always; one club's
-// two spellings ("Groß-Umstadt", "Gross-Umstadt") score above it.
-constexpr double kSameTeam = 80;
+// A standalone digit or Roman numeral is the team's number; four digits are a founding year, which one spelling of
+// a club writes and another leaves out. 0 for a token that is neither.
+int numberToken(const QString& token)
+{
+    if (token.size() == 1 && token.at(0) >= u'1' && token.at(0) <= u'9')
+        return token.at(0).digitValue();
+    return romanNumber(token);
+}
+
+QStringList tokensOf(const QString& name)
+{
+    return name.simplified().split(u' ', Qt::SkipEmptyParts);
+}
+
+// The team of its club a name names: 1 the first (a name without a number), 2 the second ...
+int teamNumber(const QString& name)
+{
+    int number = 1;
+    for (const QString& token : tokensOf(name)) {
+        if (const int n = numberToken(token); n > 0)
+            number = n;
+    }
+    return number;
+}
+
+// A token of capitals in `name` that spells the initials of consecutive words of `other` stands for those words, as
+// "NSU" for "Neckarsulmer Sport-Union".
+QString acronymsSpelled(const QString& name, const QString& other)
+{
+    static const QRegularExpression separators(QStringLiteral(R"([\s/.'-]+)"));
+    const QStringList words = other.split(separators, Qt::SkipEmptyParts);
+    QString initials;
+    for (const QString& word : words)
+        initials += word.at(0).toCaseFolded();
+    QStringList spelled;
+    for (const QString& token : tokensOf(name)) {
+        const bool capitals = token.size() >= 2 && numberToken(token) == 0 &&
+                              std::all_of(token.cbegin(), token.cend(), [](QChar c) { return c.isUpper(); });
+        const qsizetype at = capitals ? initials.indexOf(token.toCaseFolded()) : -1;
+        spelled.append(at >= 0 ? words.mid(at, token.size()).join(u' ') : token);
+    }
+    return spelled.join(u' ');
+}
+
+// The letters and digits of a name, letter case folded, without the team's number and a founding year.
+QString lettersOf(const QString& name)
+{
+    QString letters;
+    for (const QString& token : tokensOf(name)) {
+        if (numberToken(token) > 0 || (token.size() == 4 && TextValue::isDigits(token)))
+            continue;
+        for (const QChar c : token.toCaseFolded()) {
+            if (c.isLetterOrNumber())
+                letters += c;
+        }
+    }
+    return letters;
+}
+
+// The length of the longest common subsequence of two texts.
+qsizetype commonLetters(const QString& a, const QString& b)
+{
+    QList<qsizetype> previous(b.size() + 1, 0);
+    QList<qsizetype> current(b.size() + 1, 0);
+    for (const QChar ca : a) {
+        current[0] = 0;
+        for (qsizetype j = 0; j < b.size(); ++j)
+            current[j + 1] = ca == b.at(j) ? previous.at(j) + 1 : std::max(previous.at(j + 1), current.at(j));
+        std::swap(previous, current);
+    }
+    return previous.at(b.size());
+}
+
+// How well two names of one team fit: the share of the shorter one that stands, in order, in the longer one (all of
+// it for a short form that keeps letters of the long one, its acronyms spelled out), and the share of the longer
+// one this covers, which prefers the form that keeps more. From 0 to 2.
+double fit(const QString& listed, const QString& reported)
+{
+    const QString a = lettersOf(acronymsSpelled(listed, reported));
+    const QString b = lettersOf(acronymsSpelled(reported, listed));
+    if (a.isEmpty() || b.isEmpty())
+        return 0;
+    const double common = double(commonLetters(a, b));
+    return common / double(std::min(a.size(), b.size())) + common / double(std::max(a.size(), b.size()));
+}
+
+// How well a row's two teams fit a report's, home to home and guest to guest; none when a team's number tells them
+// apart.
+std::optional<double> pairFit(const QString& rowHome, const QString& rowGuest, const QString& home,
+                              const QString& guest)
+{
+    if (teamNumber(rowHome) != teamNumber(home) || teamNumber(rowGuest) != teamNumber(guest))
+        return std::nullopt;
+    return fit(rowHome, home) + fit(rowGuest, guest);
+}
+
+// A game's number without leading zeros.
+QString numberText(const QString& number)
+{
+    QString digits = number.trimmed();
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits;
+}
 
 } // namespace
 
@@ -218,15 +319,30 @@ QString describe(const Entry& entry, const QString& key)
     return text;
 }
 
-bool sameTeams(const Entry& entry, const QString& home, const QString& guest)
+bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed)
 {
-    if (entry.home.isEmpty() || entry.guest.isEmpty())
-        return true;
-    const double homeAsHome = likeness(entry.home, home);
-    const double guestAsGuest = likeness(entry.guest, guest);
-    if (homeAsHome < kSameTeam || guestAsGuest < kSameTeam)
+    if (!row.number.isEmpty() && !printed.number.trimmed().isEmpty() &&
+        numberText(row.number) != numberText(printed.number))
         return false;
-    return homeAsHome + guestAsGuest > likeness(entry.home, guest) + likeness(entry.guest, home);
+    const QDate rowDay = dayOf(row.date);
+    const QDate printedDay = dayOf(printed.date);
+    if (rowDay.isValid() && printedDay.isValid() && rowDay != printedDay)
+        return false;
+
+    if (row.home.isEmpty() || row.guest.isEmpty())
+        return true;
+    if (printed.home.trimmed().isEmpty() || printed.guest.trimmed().isEmpty())
+        return false;
+    const QString& home = printed.home;
+    const QString& guest = printed.guest;
+    const std::optional<double> own = pairFit(row.home, row.guest, home, guest);
+    if (!own)
+        return false;
+    // The return game fits better: the report names the sides the other way round.
+    if (const std::optional<double> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
+        return false;
+    return std::none_of(list.cbegin(), list.cend(),
+                        [&](const Entry& other) { return pairFit(other.home, other.guest, home, guest) > own; });
 }
 
 } // namespace GameListRow

@@ -34,12 +34,28 @@ QList<Entry> rows(const QString& teamPage, const QString& ownTeam, const QString
 // is.
 QString describe(const Entry& entry, const QString& key);
 
-// Whether a report's two teams are the row's home and guest, in that order. A portal's list and its report name a
-// team alike; each report team must be like its row team by MyFunctions::SimilarScore (either way round, so a
-// longer or shorter spelling still counts) and more like it than like the other one, so a report of another game,
-// or of this pairing with home and guest exchanged, is not taken for this game. An entry without teams cannot
-// tell: every report is taken.
-bool sameTeams(const Entry& entry, const QString& home, const QString& guest);
+// What a match report prints of its game; empty where it prints nothing.
+struct Printed
+{
+    QString home;
+    QString guest;
+    QString number; // the game's number (the Handball4All report's "Spiel Nr.")
+    QString date;   // in any form the list's dates take, or "yyyy-MM-dd"
+};
+
+// Whether a report that printed `printed` belongs to the game of `row`, one of the rows of `list` (the game list it
+// stands in), decided by what the portal prints, the names last:
+// - where the row and the report both give the game's number, they are equal;
+// - where both give a date, it is the same day;
+// - the teams: a team's number (a standalone 2, II, 3, III ...; none is the first team; a four-digit founding year is
+//   no number) is the same in the row and in the report, on both sides; and no row fits the report's two teams, in
+//   order, strictly better than this one, nor this row with its sides exchanged (the return game). How well a list's
+//   name fits a report's name is how much of the one stands, in order, in the other, as a short form of a name
+//   keeps letters of the long one ("SG Könd/Tening" of "SG Köndringen/Teningen") or its initials ("NSU" of
+//   "Neckarsulmer Sport-Union"). No likeness counts as too low by itself: a list and its reports may write a team in
+//   very different forms.
+// A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided.
+bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed);
 
 // The day a text names: "26.01.19", "Sa, 26.01.19, 20:00h", "26.01.2019" or "2019-01-26" (a two-digit year in this
 // century); an invalid date when it names none.

@@ -1,12 +1,16 @@
 // The team page's game list as the analysis reads it: the row that links a game's report gives its date, opponent,
-// teams and number on every portal's row layout.
+// teams and number on every portal's row layout, and a report that came for the game's key is held against that row
+// by what the portal prints: the game's number, its day, its two teams, the names last.
 #include "analysis/GameListRow.h"
+#include "import/H4aReportPdf.h"
+#include "support/H4aReportFiles.h"
 
 #include <QTest>
 
 namespace {
 
 using Entry = GameListRow::Entry;
+using Printed = GameListRow::Printed;
 
 // One game row in Handball4All's layout: league code, game number, the "Wann" cell, the hall number as a link, home,
 // "-", guest, the goals in three cells and the report link ("PI"); a game not played yet has neither goals nor link.
@@ -56,7 +60,15 @@ const QString h4aGames =
             h4aRow("201019", "So, 23.09.18, 17:00h", "H2Ku Herrenb.", "TSV Zizishaus.", "") +
             h4aRow("201083", "Sa, 19.01.19, 20:00h", "SG Könd/Tening", "H2Ku Herrenb.", "658112", "30:29"));
 
+Printed printed(const QString& home, const QString& guest, const QString& number = QString(),
+                const QString& date = QString())
+{
+    return Printed{home, guest, number, date};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(GameListRow::Printed)
 
 class TestGameListRow : public QObject
 {
@@ -70,8 +82,12 @@ private slots:
     void rowsOfTheList();
     void dayOf_data();
     void dayOf();
-    void sameTeams_data();
-    void sameTeams();
+    void belongs_data();
+    void belongs();
+    void realNamePairs_data();
+    void realNamePairs();
+    void realReports_data();
+    void realReports();
 };
 
 void TestGameListRow::describe_data()
@@ -201,63 +217,172 @@ void TestGameListRow::dayOf()
     QCOMPARE(GameListRow::dayOf(text), day);
 }
 
-void TestGameListRow::sameTeams_data()
+void TestGameListRow::belongs_data()
 {
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("home");
-    QTest::addColumn<QString>("guest");
-    QTest::addColumn<bool>("same");
+    QTest::addColumn<Printed>("report");
+    QTest::addColumn<bool>("belongs");
 
-    // Game 22000011: TSV Musterstadt (home) - HSG Altdorf; game 2200001: SG Bergheim (home) - TSV Musterstadt.
-    QTest::newRow("the row's teams") << "2200001"
-                                     << "SG Bergheim"
-                                     << "TSV Musterstadt" << true;
-    QTest::newRow("letter case and blanks aside") << "2200001"
-                                                  << "sg  bergheim "
-                                                  << "TSV MUSTERSTADT" << true;
-    QTest::newRow("a longer spelling of a team") << "22000011"
-                                                 << "TSV Musterstadt 1899"
-                                                 << "HSG Altdorf" << true;
-    QTest::newRow("another spelling of a team") << "2200001"
-                                                << "SG Bergheim"
-                                                << "TSV Muster-Stadt" << true;
-    QTest::newRow("sides swapped") << "2200001"
-                                   << "TSV Musterstadt"
-                                   << "SG Bergheim" << false;
-    QTest::newRow("the own team's other game") << "2200001"
-                                               << "TSV Musterstadt"
-                                               << "HSG Altdorf" << false;
-    QTest::newRow("another opponent, the own team away") << "2200001"
-                                                         << "TuS Celle"
-                                                         << "TSV Musterstadt" << false;
-    QTest::newRow("two other clubs") << "2200001"
-                                     << "HSG Altdorf"
-                                     << "TuS Celle" << false;
-    QTest::newRow("no teams in the report") << "2200001"
-                                            << ""
-                                            << "" << false;
+    // Each row is decided by one rule; taking that rule out turns its answer.
+    // Game 658043, number 201005 on 08.09.18: H2Ku Herrenb. - SG Könd/Tening.
+    const QString& games = h4aGames;
+    QTest::newRow("as printed: long names, number, day")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG Köndringen/Teningen", "201005", "08.09.2018") << true;
+    QTest::newRow("another game's number, same teams and day")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG Köndringen/Teningen", "201006", "08.09.2018")
+        << false;
+    QTest::newRow("another day, same teams and number")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG Köndringen/Teningen", "201005", "09.09.2017")
+        << false;
+    QTest::newRow("the same day written otherwise")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG Köndringen/Teningen", "", "2018-09-08") << true;
+    // The list holds no game of the two teams the other way round: the row itself, its sides exchanged, fits
+    // better.
+    QTest::newRow("sides swapped") << h4aPage(h4aRow("201012", "Sa, 15.09.18, 19:30h", "TV N'hausen/E.",
+                                                     "H2Ku Herrenb.", "658050", "27:27"))
+                                   << "658050" << printed("SG H2Ku Herrenberg", "TV 1893 Neuhausen/E.") << false;
+    // The row of game 201019 fits it better.
+    QTest::newRow("another game of the list")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "TSV Zizishausen") << false;
+    QTest::newRow("the club's other team")
+        << games << "658043" << printed("SG H2Ku Herrenberg 2", "SG Köndringen/Teningen") << false;
+    QTest::newRow("the opponent's other team")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG Köndringen/Teningen III") << false;
+    QTest::newRow("a founding year is no team number")
+        << games << "658050" << printed("TV 1893 Neuhausen/E.", "SG H2Ku Herrenberg") << true;
+    // "NSU" spells the initials of the long name: the row of "NSU Neckarsulm" fits better than this one.
+    QTest::newRow("an acronym of the long name")
+        << h4aPage(h4aRow("201030", "Sa, 06.10.18, 20:00h", "H2Ku Herrenb.", "TB Neckarstein", "658070") +
+                   h4aRow("201031", "Sa, 13.10.18, 20:00h", "H2Ku Herrenb.", "NSU Neckarsulm", "658071"))
+        << "658070" << printed("SG H2Ku Herrenberg", "Neckarsulmer Sport-Union") << false;
+    // No row fits better: a likeness however low refuses nothing by itself.
+    QTest::newRow("a name unlike the list's")
+        << games << "658050" << printed("Turnverein Neuhausen", "SG H2Ku Herrenberg") << true;
+    QTest::newRow("no teams in the report") << games << "658043" << printed("", "", "201005", "08.09.2018") << false;
     // Without the row there is nothing to compare with.
-    QTest::newRow("key not in the list") << "2200099"
-                                         << "HSG Altdorf"
-                                         << "TuS Celle" << true;
+    QTest::newRow("key not in the list") << games << "999999" << printed("HSG Altdorf", "TuS Celle", "1", "01.01.2020")
+                                         << true;
 }
 
-void TestGameListRow::sameTeams()
+void TestGameListRow::belongs()
 {
+    QFETCH(QString, page);
     QFETCH(QString, key);
-    QFETCH(QString, home);
-    QFETCH(QString, guest);
-    QFETCH(bool, same);
-    const QString page =
-        "<table><tr><th>Datum</th></tr>\n"
-        "<tr>\n<td>07.09.2024</td>\n<td>19:30</td>\n<td><a href=\"x\">TSV Musterstadt</a></td>\n"
-        "<td><a href=\"y\">HSG Altdorf</a></td>\n<td>30:25</td>\n"
-        "<td><a href=\"http://liveticker.sis-handball.org/game/show/22000011\">Liveticker</a></td>\n</tr>\n"
-        "<tr>\n<td>14.09.2024</td>\n<td>19:30</td>\n<td><a href=\"x\">SG Bergheim</a></td>\n"
-        "<td><a href=\"y\">TSV Musterstadt</a></td>\n<td>28:31</td>\n"
-        "<td><a href=\"http://liveticker.sis-handball.org/game/show/2200001\">Liveticker</a></td>\n</tr>\n</table>";
-    const GameListRow::Entry entry = GameListRow::find(page, key, "TSV Musterstadt", "");
-    QCOMPARE(GameListRow::sameTeams(entry, home, guest), same);
+    QFETCH(Printed, report);
+    QFETCH(bool, belongs);
+    const Entry row = GameListRow::find(page, key, "H2Ku Herrenb.", "");
+    QCOMPARE(GameListRow::belongs(row, GameListRow::rows(page, "H2Ku Herrenb.", ""), report), belongs);
+}
+
+void TestGameListRow::realNamePairs_data()
+{
+    // Short names of a real Handball4All game list and the long names of the same teams in its table and report
+    // PDFs; the last three pairs from the two real report PDFs (short names from their game logs).
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("SG Könd/Tening") << "SG Könd/Tening"
+                                    << "SG Köndringen/Teningen";
+    QTest::newRow("SG PF/Eutingen") << "SG PF/Eutingen"
+                                    << "SG Pforzheim/Eutingen";
+    QTest::newRow("TV N'hausen/E.") << "TV N'hausen/E."
+                                    << "TV 1893 Neuhausen/E.";
+    QTest::newRow("NSU Neckarsulm") << "NSU Neckarsulm"
+                                    << "Neckarsulmer Sport-Union";
+    QTest::newRow("TSV Zizishaus.") << "TSV Zizishaus."
+                                    << "TSV Zizishausen";
+    QTest::newRow("TB Neckarstein 2") << "TB Neckarstein 2"
+                                      << "TB Neckarsteinach 2";
+    QTest::newRow("TSV Rot-Malsch 4") << "TSV Rot-Malsch 4"
+                                      << "TSV Rot-Malsch 4";
+    QTest::newRow("TSV Germania Malsch") << "TSV Germania Malsch"
+                                         << "TSV Germania Malsch";
+    QTest::newRow("SV Langensteinbach") << "SV Langensteinbach"
+                                        << "SV Langensteinbach";
+}
+
+// The own team (real pair "H2Ku Herrenb." / "SG H2Ku Herrenberg") plays every team of the table above at home and
+// away. The report of each game, with the long names and no number or date, belongs to its row and to no other:
+// the names alone tell the games of one list apart.
+void TestGameListRow::realNamePairs()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, reported);
+    const QString ownListed = "H2Ku Herrenb.";
+    const QString ownReported = "SG H2Ku Herrenberg";
+    const QList<QPair<QString, QString>> league = {
+        {"SG Könd/Tening", "SG Köndringen/Teningen"}, {"SG PF/Eutingen", "SG Pforzheim/Eutingen"},
+        {"TV N'hausen/E.", "TV 1893 Neuhausen/E."},   {"NSU Neckarsulm", "Neckarsulmer Sport-Union"},
+        {"TSV Zizishaus.", "TSV Zizishausen"},        {"TB Neckarstein 2", "TB Neckarsteinach 2"},
+        {"TSV Rot-Malsch 4", "TSV Rot-Malsch 4"},     {"TSV Germania Malsch", "TSV Germania Malsch"},
+        {"SV Langensteinbach", "SV Langensteinbach"}};
+    QString rows;
+    QList<Printed> reports; // in the order of the rows
+    int number = 201001;
+    for (const auto& [shortName, longName] : league) {
+        rows += h4aRow(QString::number(number), "Sa, 08.09.18, 20:00h", ownListed, shortName,
+                       QString::number(number + 450000), "20:20");
+        reports.append(printed(ownReported, longName));
+        ++number;
+        rows += h4aRow(QString::number(number), "Sa, 08.09.18, 20:00h", shortName, ownListed,
+                       QString::number(number + 450000), "20:20");
+        reports.append(printed(longName, ownReported));
+        ++number;
+    }
+    const QString page = h4aPage(rows);
+    const QList<Entry> list = GameListRow::rows(page, ownListed, "");
+    QCOMPARE(list.size(), 2 * league.size());
+
+    const qsizetype pair =
+        std::find_if(league.cbegin(), league.cend(), [&](const auto& team) { return team.first == listed; }) -
+        league.cbegin();
+    QCOMPARE(league.at(pair).second, reported);
+    for (const qsizetype own : {2 * pair, 2 * pair + 1}) {
+        const Entry row = GameListRow::find(page, QString::number(201001 + own + 450000), ownListed, "");
+        QCOMPARE(row.number, QString::number(201001 + own));
+        for (qsizetype other = 0; other < reports.size(); ++other) {
+            const Printed& report = reports.at(other);
+            QVERIFY2(GameListRow::belongs(row, list, report) == (other == own),
+                     qPrintable(row.home + " - " + row.guest + " / " + report.home + " - " + report.guest));
+        }
+    }
+}
+
+void TestGameListRow::realReports_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("otherRow");
+
+    // The real reports' games as the portal's list writes them: the number, the day, the hall the report names,
+    // and the short names its game log writes (the 2019 log names no teams: the list writes them as the report).
+    const QString rotMalsch =
+        h4aRow("221412", "So, 29.10.23, 11:00h", "TSV Rot-Malsch 4", "TB Neckarstein 2", "1001", "39:25");
+    const QString malsch =
+        h4aRow("210312", "Sa, 26.01.19, 19:45h", "TSV Germania Malsch", "SV Langensteinbach", "1001", "24:22");
+    QTest::newRow("report-barnt-mbzl-221412-2023-10.pdf")
+        << "report-barnt-mbzl-221412-2023-10.pdf" << rotMalsch << malsch;
+    QTest::newRow("report-bhv-mvl-210312-2019-01.pdf") << "report-bhv-mvl-210312-2019-01.pdf" << malsch << rotMalsch;
+}
+
+// The two real report PDFs, read by the program's reader, belong to their games' rows, and neither to the other's.
+void TestGameListRow::realReports()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, row);
+    QFETCH(QString, otherRow);
+    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
+    QCOMPARE(read.error, QString());
+    const H4aReport& report = read.report;
+    const Printed printed{report.home.team, report.guest.team, report.game, report.date};
+    for (const QString& own : {QString("TSV Rot-Malsch 4"), QString("TSV Germania Malsch")}) {
+        const QString page = h4aPage(row);
+        const Entry entry = GameListRow::find(page, "1001", own, "");
+        QVERIFY(GameListRow::belongs(entry, GameListRow::rows(page, own, ""), printed));
+        const QString otherPage = h4aPage(otherRow);
+        const Entry other = GameListRow::find(otherPage, "1001", own, "");
+        QVERIFY(!GameListRow::belongs(other, GameListRow::rows(otherPage, own, ""), printed));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGameListRow)
