@@ -151,7 +151,7 @@ struct Event
     int seconds = 0; // game time
     bool home = true;
     QString action; // "Tor durch", "7m-Tor durch" ...
-    QString who;    // "Name (Nr)", empty for a goal without scorer
+    QString who;    // "Name (Nr, team)", empty for a goal without scorer
     bool goal = false;
 };
 

@@ -273,6 +273,7 @@ void SimLeague::addRealTraits()
 
     if (m_portal != H4a)
         return;
+    addH4aTeamNames();
     // Handball4All reports name players without a published name "N.N. N.N.", several in one team, each with his
     // own jersey; and one player of the first team changes his number from 24 to 13 after the second round.
     for (Team& team : m_teams) {
@@ -300,6 +301,50 @@ void SimLeague::addRealTraits()
     changer.jersey = QStringLiteral("24");
     changer.newJersey = QStringLiteral("13");
     changer.renumberedFrom = 2;
+}
+
+void SimLeague::addH4aTeamNames()
+{
+    if (m_teams.size() < 10)
+        return;
+    // The name after the club's prefix: the town ("Märkisch Buchholz" may have a blank).
+    const auto town = [](const QString& name) { return name.section(u' ', 1); };
+    const auto prefix = [](const QString& name) { return name.section(u' ', 0, 0); };
+    // A combined club, both halves abbreviated in the game list ("SG Könd/Tening" for "SG Köndringen/Teningen").
+    QString partner;
+    for (const char* candidate : kTowns) {
+        const QString name = QString::fromUtf8(candidate);
+        const bool used = std::any_of(m_teams.cbegin(), m_teams.cend(),
+                                      [&](const Team& t) { return t.name.contains(name, Qt::CaseInsensitive); });
+        if (!used) {
+            partner = name;
+            break;
+        }
+    }
+    Team& combined = m_teams[7];
+    const QString first = town(combined.name);
+    combined.name = QStringLiteral("HSG ") + first + u'/' + partner;
+    combined.shortName = QStringLiteral("HSG ") + first.left(4) + u'/' + partner.left(4);
+    // A club with a founding year in its long name, which the list leaves out ("TV 1893 Neuhausen/E.").
+    Team& founded = m_teams[6];
+    founded.shortName = founded.name;
+    founded.name = prefix(founded.name) + QStringLiteral(" 1899 ") + town(founded.name);
+    // Two teams of one club, told apart only by their number. The one name holds the other; the import takes the
+    // table row that names its team exactly before one that holds the name.
+    m_teams[8].name = m_teams.at(9).name + QStringLiteral(" 2");
+    m_teams[8].shortName = m_teams.at(8).name;
+    // The list cuts a longer name short with a dot and keeps the team's number ("TSV Zizishaus." for "TSV
+    // Zizishausen", "TB Neckarstein 2" for "TB Neckarsteinach 2"). The demo team keeps its name whole, so it is
+    // registered without asking for its row of the table.
+    for (qsizetype t = 1; t < m_teams.size(); ++t) {
+        QString& shortName = m_teams[t].shortName;
+        const bool numbered =
+            shortName.size() > 2 && shortName.at(shortName.size() - 2) == u' ' && shortName.back().isDigit();
+        const QString number = numbered ? shortName.right(2) : QString();
+        const QString base = shortName.left(shortName.size() - number.size());
+        if (base.size() > 14)
+            shortName = base.left(13).trimmed() + u'.' + number;
+    }
 }
 
 QString SimLeague::personName(const QString& given, const QString& family) const

@@ -151,6 +151,9 @@ private:
     quint32 next(quint32 bound);
     void makeTeams();
     void addRealTraits();
+    // Handball4All's team names: the long names of combined clubs and of a club's second team, and the short forms
+    // the game list writes.
+    void addH4aTeamNames();
     // A person's name as the portal writes it: SIS-Handball "given family", the other two "family, given".
     QString personName(const QString& given, const QString& family) const;
     // The highest jersey number below 100 that `taken` does not hold, added to it (empty when none is free).
