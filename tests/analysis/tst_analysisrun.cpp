@@ -6,6 +6,7 @@
 #include "import/PageReader.h"
 #include "import/ReportCutter.h"
 #include "import/RuleSets.h"
+#include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
@@ -73,6 +74,8 @@ private slots:
     void rulesReplacedDuringRunDoNotReachIt();
     void h4aPlaceholderAndRenumberedPlayers();
     void h4aSeasonThroughReportPdfs();
+    void h4aSeasonOfShortNamedTeam_data();
+    void h4aSeasonOfShortNamedTeam();
     void cancelDuringRun();
 };
 
@@ -400,6 +403,17 @@ void TestAnalysisRun::reportOfAnotherGame_data()
     QTest::newRow("SIS-Handball: game of two other clubs") << PortalSim::Sis << sis + "foreign";
     QTest::newRow("Handball4All PDF: game of two other clubs") << PortalSim::H4a << h4a + "foreign";
     QTest::newRow("nuLiga: game of two other clubs") << PortalSim::Nuliga << nuliga + "foreign";
+    // The same two teams in the same order a season earlier: only the day tells.
+    QTest::newRow("SIS-Handball: the game of another day") << PortalSim::Sis << sis + "earlier";
+    QTest::newRow("Handball4All PDF: the game of another day") << PortalSim::H4a << h4a + "earlier";
+    QTest::newRow("nuLiga: the game of another day") << PortalSim::Nuliga << nuliga + "earlier";
+    // "SG Bergheim 2 - TSV Musterstadt 2" on the same day: only the teams' number tells.
+    QTest::newRow("SIS-Handball: the clubs' other teams") << PortalSim::Sis << sis + "otherteam";
+    QTest::newRow("Handball4All PDF: the clubs' other teams") << PortalSim::H4a << h4a + "otherteam";
+    QTest::newRow("nuLiga: the clubs' other teams") << PortalSim::Nuliga << nuliga + "otherteam";
+    // The same teams on the same day under another game number: only the number tells, which the report PDF
+    // prints and the list writes.
+    QTest::newRow("Handball4All PDF: another game's number") << PortalSim::H4a << h4a + "renumbered";
 }
 
 void TestAnalysisRun::reportOfAnotherGame()
@@ -855,6 +869,72 @@ void TestAnalysisRun::rulesReplacedDuringRunDoNotReachIt()
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().arrSpiele.size(), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
+}
+
+void TestAnalysisRun::h4aSeasonOfShortNamedTeam_data()
+{
+    // Teams of the stand-in's Handball4All league whose game list writes a name other than the table and the
+    // reports, or that share their club with another team of the league.
+    QTest::addColumn<int>("team");
+    QTest::newRow("founding year in the long name only") << 6;
+    QTest::newRow("combined club, both halves abbreviated") << 7;
+    QTest::newRow("a club's second team") << 8;
+    QTest::newRow("the same club's first team") << 9;
+}
+
+// A team registered as the user does it (the club chooser picks its row of the table where the list's name is not
+// there) has every game of its season taken with its report: the list's short names and the reports' long names,
+// numbers and days are one game each, and the opponent is never the team itself.
+void TestAnalysisRun::h4aSeasonOfShortNamedTeam()
+{
+    QFETCH(int, team);
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    PortalSim sim({"--games", "10"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    const QString key = "56&score=104321&teamID=" + QString::number(581000 + team);
+    const QString address = "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=" + key;
+
+    PageReader pages(Portal::H4a);
+    QStringList table = pages.GetRawData("Tabelle", address).value.split("---");
+    table.removeLast();
+    qsizetype row = -1;
+    QString longName;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        if (table.at(i).contains("LinkMannschaft: " + key + '\n')) {
+            row = i;
+            longName = table.at(i).section("Mannschaft: ", 2).section('\n', 0, 0);
+        }
+    }
+    QVERIFY(row >= 0 && !longName.isEmpty());
+    const qsizetype played = pages.GetRawData("LinkLiveticker", address).value.count("LinkLiveticker: ");
+    QVERIFY(played >= 6);
+
+    auto record = std::make_shared<MannschaftObj>();
+    record->idSportsystem = idOf(Portal::H4a);
+    record->lkFull = address;
+    PageReader reader(*record);
+    TeamPageImport import(reader, *db, record);
+    import.LinkMannschaftsseite = address;
+    import.setClubChooser([row](const QString&, const QStringList&, const QString&) { return row;
+});
+QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
+AnalysisSnapshot snapshot = AnalysisSnapshot::take(*record, address, DataFile::path());
+snapshot.isConnected = [] { return true; };
+
+AnalysisRun run;
+QVERIFY(AnalysisFixture::runToEnd(run, std::move(snapshot)));
+const AnalysisResults& results = run.results();
+QCOMPARE(results.ErrorMsg, QString());
+QCOMPARE(results.unreadReports, QStringList());
+QCOMPARE(results.arrSpiele.size(), played);
+for (const SpielPtr& game : results.arrSpiele) {
+    QVERIFY2(game->Gegner != longName, qPrintable(game->MannschaftHeim + " - " + game->MannschaftGast));
+    const QString own = game->HeimAus == "Heimspiel" ? game->MannschaftHeim : game->MannschaftGast;
+    QCOMPARE(own, longName);
+}
 }
 
 void TestAnalysisRun::cancelDuringRun()

@@ -134,6 +134,12 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::SwappedSides;
     } else if (mode == QStringLiteral("foreign")) {
         f.mode = FaultMode::ForeignTeams;
+    } else if (mode == QStringLiteral("earlier")) {
+        f.mode = FaultMode::EarlierDate;
+    } else if (mode == QStringLiteral("otherteam")) {
+        f.mode = FaultMode::OtherTeams;
+    } else if (mode == QStringLiteral("renumbered")) {
+        f.mode = FaultMode::OtherNumber;
     } else if (mode == QStringLiteral("pdf-bomb") || mode == QStringLiteral("pdf-blanks")) {
         f.mode = mode == QStringLiteral("pdf-bomb") ? FaultMode::PdfBomb : FaultMode::PdfBlanks;
         f.arg = arg.isEmpty() ? 4 : arg.toInt(&ok);
@@ -237,6 +243,12 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         twist.kind = PortalSite::ReportTwist::Kind::SwappedSides;
     } else if (fault.mode == FaultMode::ForeignTeams) {
         twist.kind = PortalSite::ReportTwist::Kind::ForeignTeams;
+    } else if (fault.mode == FaultMode::EarlierDate) {
+        twist.kind = PortalSite::ReportTwist::Kind::EarlierDate;
+    } else if (fault.mode == FaultMode::OtherTeams) {
+        twist.kind = PortalSite::ReportTwist::Kind::OtherTeams;
+    } else if (fault.mode == FaultMode::OtherNumber) {
+        twist.kind = PortalSite::ReportTwist::Kind::OtherNumber;
     }
     PortalSite::Answer answer = m_site.answer(method, host, url, twist);
     if (fault.mode == FaultMode::NotFound) {

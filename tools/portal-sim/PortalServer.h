@@ -29,6 +29,9 @@ public:
         OtherReport,
         SwappedSides,
         ForeignTeams,
+        EarlierDate,
+        OtherTeams,
+        OtherNumber,
         PdfBomb,
         PdfBlanks
     };

@@ -90,6 +90,12 @@ QByteArray twisted(const SimLeague& league, int game, const PortalSite::ReportTw
         return draw(league.withTeamsRenamed(game, true), game);
     case Kind::ForeignTeams:
         return draw(league.withTeamsRenamed(game, false), game);
+    case Kind::EarlierDate:
+        return draw(league.withGameChanged(game, SimLeague::Change::YearEarlier), game);
+    case Kind::OtherTeams:
+        return draw(league.withGameChanged(game, SimLeague::Change::NextTeams), game);
+    case Kind::OtherNumber:
+        return draw(league.withGameChanged(game, SimLeague::Change::NextNumber), game);
     case Kind::None:
         break;
     }

@@ -23,7 +23,9 @@ public:
     };
 
     // A report served wrongly: the report of another game of the league (`otherKey`), or the asked game's report
-    // with its teams named the wrong way round or named as two other clubs (SimLeague::withTeamsRenamed).
+    // with its teams named the wrong way round or named as two other clubs (SimLeague::withTeamsRenamed), dated a
+    // year earlier (the same teams' game of another season), naming the clubs' next teams ("... 2": the report of
+    // the club's other team), or numbered as the league's next game (an identical fixture of another number).
     struct ReportTwist
     {
         enum class Kind
@@ -31,7 +33,10 @@ public:
             None,
             OtherGame,
             SwappedSides,
-            ForeignTeams
+            ForeignTeams,
+            EarlierDate,
+            OtherTeams,
+            OtherNumber
         };
         Kind kind = Kind::None;
         QString otherKey;

@@ -636,6 +636,33 @@ SimLeague SimLeague::withTeamsRenamed(int game, bool swapSides) const
     return copy;
 }
 
+SimLeague SimLeague::withGameChanged(int game, Change change) const
+{
+    SimLeague copy = *this;
+    Game& g = copy.m_games[game];
+    switch (change) {
+    case Change::YearEarlier:
+        g.date = QDate::fromString(g.date, QStringLiteral("dd.MM.yyyy"))
+                     .addDays(-364)
+                     .toString(QStringLiteral("dd.MM.yyyy"));
+        break;
+    case Change::NextTeams:
+        for (const int team : {g.home, g.guest}) {
+            Team& t = copy.m_teams[team];
+            // "MTV Völklingen 2" becomes "MTV Völklingen 3", a name without a number "... 2".
+            const bool numbered = t.name.size() > 2 && t.name.at(t.name.size() - 2) == u' ' && t.name.back().isDigit();
+            const QString next = QString::number(numbered ? t.name.back().digitValue() + 1 : 2);
+            t.name = (numbered ? t.name.chopped(1) : t.name + u' ') + next;
+            t.shortName = (numbered ? t.shortName.chopped(1) : t.shortName + u' ') + next;
+        }
+        break;
+    case Change::NextNumber:
+        g.number = QString::number(g.number.toLongLong() + 1);
+        break;
+    }
+    return copy;
+}
+
 void SimLeague::makeNamesHostile()
 {
     Team& team = m_teams[0];

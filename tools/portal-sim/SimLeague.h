@@ -129,6 +129,15 @@ public:
     // the score stay where they are: the report then names the sides the wrong way round); otherwise the two teams
     // take the names of the first two clubs that do not play in the game.
     SimLeague withTeamsRenamed(int game, bool swapSides) const;
+    // The same league with game `game` changed, for the report of that game only: a report of the same two teams
+    // that is not this game's.
+    enum class Change
+    {
+        YearEarlier, // dated 52 weeks earlier: the same teams' game of another season
+        NextTeams,   // both teams named as their clubs' next team ("TSV Musterstadt 2"): the club's other team's game
+        NextNumber,  // numbered as the league's next game: an identical fixture of another number
+    };
+    SimLeague withGameChanged(int game, Change change) const;
 
     // Hostile names in the first team, as a portal (or anything on the way) may serve them. Seven players join its
     // squad with names that hold the marks of a report's layout ("Gast:", "Heim:", a time, a word "2,") or

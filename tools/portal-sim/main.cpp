@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
         QStringLiteral(
             "Fault for a route: "
             "ROUTE=delay:MS|drip[:MS]|trickle[:MS]|stall[:N]|404|empty|cut|huge:MB|unreadable|report:KEY|swapped|"
-            "foreign|pdf-bomb[:GB]|pdf-blanks[:GB]"),
+            "foreign|earlier|otherteam|renumbered|pdf-bomb[:GB]|pdf-blanks[:GB]"),
         QStringLiteral("ROUTE=MODE"));
     const QCommandLineOption versionOption(QStringLiteral("published-version"),
                                            QStringLiteral("First line of the published version file."),
