@@ -63,6 +63,18 @@ bool isPlayerJersey(const QString& jersey)
     return valueOf(jersey) > 0;
 }
 
+// A penalty cell of a SIS-Handball report row as a count. The live ticker marks a warning with "x" and a
+// disqualification with "*D" and its minute ("*D 42:14"), or a "D+B" form when a report follows; a count stands as
+// a number. Empty, "0" and any other text count nothing.
+qint64 penaltyCount(const QString& cell)
+{
+    if (TextValue::isNumber(cell))
+        return valueOf(cell);
+    static const QRegularExpression mark(QStringLiteral(R"(^(?:x|\*?\s*D(?:\s*\+\s*B)?)(?:\s|$))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return mark.match(cell).hasMatch() ? 1 : 0;
+}
+
 } // namespace
 
 void ReadPersons::add(ReadPersons&& more)
@@ -230,9 +242,10 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
     // A stored record holds field goals already.
     if (const QString sevenMetres = cell(5); !sevenMetres.isEmpty())
         takeSevenMetres(*person, sevenMetres, !isStoredRecord);
-    const qint64 warnings = valueOf(cell(6));
-    const qint64 suspensions = valueOf(cell(7));
-    const qint64 disqualifications = valueOf(cell(8));
+    const auto count = [&](qsizetype i) { return isStoredRecord ? valueOf(cell(i)) : penaltyCount(cell(i)); };
+    const qint64 warnings = count(6);
+    const qint64 suspensions = count(7);
+    const qint64 disqualifications = count(8);
     if (isStoredRecord) {
         // A stored line holds the figures as the run that stored it counted them, with every penalty once beside
         // them: the counters alone cannot tell one penalty counted in each of the three (a portal that names no

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void storedRecordPenaltiesAsCounted_data();
     void storedRecordPenaltiesAsCounted();
     void sisPenaltyCountStopsAtTheLargest();
+    void sisTickerMarks_data();
+    void sisTickerMarks();
     void seasonLookup_data();
     void seasonLookup();
     void seasonLookupDatabaseFailure();
@@ -115,6 +117,13 @@ void TestPersonReaders::sis_data()
     QTest::newRow("invisible and control characters in the name")
         << QStringList{"", "7", "\ufeffAnna\u200b \u202eAlpha\u0007\u200f", "", "1", "", "", "", ""}
         << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
+    // The live ticker's own forms: officials "OA" to "OD", a 7-metre cell "0/0" when none was taken, a warning "x".
+    QTest::newRow("live ticker: official OA")
+        << QStringList{"", "OA", "STEPHANY, CHRISTIAN", "", "", "0/0", "x", "", ""}
+        << "O|STEPHANY, CHRISTIAN|OA|Offizieller|T0|7m0/0|1/0/0|id0||0000000" << qint64(0);
+    QTest::newRow("live ticker: player without 7-metre throws")
+        << QStringList{"", "17", "Murselji,Raif", "", "3", "0/0", "", "1", ""}
+        << "S|Murselji,Raif|17|Spieler|T3|7m0/0|0/1/0|id0||0000000" << qint64(1);
     QTest::newRow("short row reads missing cells as empty")
         << QStringList{"", "7", "Al"} << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000" << qint64(1);
 }
@@ -168,6 +177,67 @@ void TestPersonReaders::sisPenaltyCountStopsAtTheLargest()
     QCOMPARE(read.persons.size(), 1);
     QCOMPARE(read.persons.at(0).person->Strafen, std::numeric_limits<qint64>::max());
     QCOMPARE(read.persons.at(0).person->ZweiMinuten, std::numeric_limits<qint64>::max());
+}
+
+void TestPersonReaders::sisTickerMarks_data()
+{
+    // The cells "V", "2min" and "D/D+B" of a live-ticker row as the real ticker writes them.
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("suspensions");
+    QTest::addColumn<QString>("disqualification");
+    QTest::addColumn<QString>("counted"); // warnings/suspensions/disqualifications and "Strafen"
+    QTest::newRow("nothing: empty cells") << ""
+                                          << ""
+                                          << ""
+                                          << "0/0/0 0";
+    QTest::newRow("nothing: zeros") << "0"
+                                    << "0"
+                                    << "0"
+                                    << "0/0/0 0";
+    QTest::newRow("warning marked x") << "x"
+                                      << ""
+                                      << ""
+                                      << "1/0/0 1";
+    QTest::newRow("disqualification with its minute") << ""
+                                                      << ""
+                                                      << "*D 42:14"
+                                                      << "0/0/1 1";
+    QTest::newRow("disqualification with report") << ""
+                                                  << ""
+                                                  << "*D+B 51:02"
+                                                  << "0/0/1 1";
+    QTest::newRow("D+B alone") << ""
+                               << ""
+                               << "D+B"
+                               << "0/0/1 1";
+    QTest::newRow("every kind") << "x"
+                                << "2"
+                                << "*D 58:01"
+                                << "1/2/1 4";
+    QTest::newRow("counts as numbers") << "1"
+                                       << "3"
+                                       << "1"
+                                       << "1/3/1 5";
+    QTest::newRow("other text counts nothing") << "-"
+                                               << "?"
+                                               << "Dirk"
+                                               << "0/0/0 0";
+}
+
+// A mark counts as one, a number as itself; nothing else counts.
+void TestPersonReaders::sisTickerMarks()
+{
+    QFETCH(QString, warning);
+    QFETCH(QString, suspensions);
+    QFETCH(QString, disqualification);
+    QFETCH(QString, counted);
+    const ReadPersons read = m_reader->GetSpielerDataSIS(
+        {"", "7", "STEPHANY, CHRISTIAN", "", "2", "0/0", warning, suspensions, disqualification}, false);
+    QCOMPARE(read.persons.size(), 1);
+    const SpielerPtr& p = read.persons.at(0).person;
+    QCOMPARE(
+        QStringLiteral("%1/%2/%3 %4").arg(p->Verwarnung).arg(p->ZweiMinuten).arg(p->Disqualifikation).arg(p->Strafen),
+        counted);
 }
 
 void TestPersonReaders::storedRecordPenaltiesAsCounted_data()
