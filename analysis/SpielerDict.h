@@ -8,8 +8,8 @@
 #include <QStringList>
 
 // The season records of one run by person key ("S|" or "O|" and the name). Two keys that differ only in letter case
-// are one person. The records come back in the order in which the run first met each person, so the lists show the
-// persons in report order before the user sorts them.
+// or in blanks are one person, under the key first inserted. The records come back in the order in which the run
+// first met each person, so the lists show the persons in report order before the user sorts them.
 class SpielerDict
 {
 public:
@@ -27,7 +27,7 @@ public:
     void clear();
 
 private:
-    QHash<QString, qsizetype> m_index; // case-folded key -> place
+    QHash<QString, qsizetype> m_index; // key folded (letter case, no blanks) -> place
     QStringList m_keys;
     QList<SpielerPtr> m_values;
 };

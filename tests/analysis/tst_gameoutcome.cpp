@@ -1,5 +1,6 @@
 #include "analysis/GameKeys.h"
 #include "analysis/GameOutcome.h"
+#include "analysis/SeasonMerge.h"
 #include "analysis/SpielAufbereitung.h"
 #include "analysis/SpielerDict.h"
 #include "import/PortalAddress.h"
@@ -23,6 +24,8 @@ private slots:
     void nuligaPrefixStaysOneValue_data();
     void nuligaPrefixStaysOneValue();
     void personOrderAndCase();
+    void personSpellings_data();
+    void personSpellings();
     void statisticsOfEmptySides();
 };
 
@@ -232,6 +235,49 @@ void TestGameOutcome::personOrderAndCase()
     d.insert("S|ANNA", a);
     QCOMPARE(d.keys(), (QStringList{"S|Zora", "O|Zora", "S|Anna"}));
     QCOMPARE(d.values().at(2), a);
+}
+
+void TestGameOutcome::personSpellings_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("onePerson");
+    // Spellings of one person in the live ticker of one real league, and names that are two persons.
+    QTest::newRow("capitals and mixed case") << "S|STEPHANY, CHRISTIAN"
+                                             << "S|Stephany, Christian" << true;
+    QTest::newRow("without and with a blank") << "S|Murselji,Raif"
+                                              << "S|Murselji, Raif" << true;
+    QTest::newRow("two blanks") << "S|Murselji, Raif"
+                                << "S|Murselji,  Raif" << true;
+    QTest::newRow("another letter") << "S|Stephany, Christian"
+                                    << "S|Stefany, Christian" << false;
+    QTest::newRow("an umlaut") << "S|MÜLLER, MORITZ"
+                               << "S|MÖLLER, MORITZ" << false;
+    QTest::newRow("a player and an official") << "S|Stephany, Christian"
+                                              << "O|STEPHANY, CHRISTIAN" << false;
+}
+
+// Two spellings of one person make one season record, under the name first read, with both games.
+void TestGameOutcome::personSpellings()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, onePerson);
+    SpielerDict season;
+    for (const QString& name : {first, second}) {
+        auto person = std::make_shared<SpielerObj>();
+        person->Name = name;
+        person->Tore = 3;
+        SeasonMerge::add(season, person, season.size());
+    }
+    if (onePerson) {
+        QCOMPARE(season.keys(), QStringList{first});
+        QCOMPARE(season.values().at(0)->Name, first);
+        QCOMPARE(season.values().at(0)->AnzSpiele, 2);
+        QCOMPARE(season.values().at(0)->Tore, 6);
+    } else {
+        QCOMPARE(season.keys(), (QStringList{first, second}));
+    }
 }
 
 void TestGameOutcome::statisticsOfEmptySides()
