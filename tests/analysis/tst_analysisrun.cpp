@@ -76,6 +76,7 @@ private slots:
     void h4aSeasonThroughReportPdfs();
     void h4aSeasonOfShortNamedTeam_data();
     void h4aSeasonOfShortNamedTeam();
+    void sisTickerSeason();
     void cancelDuringRun();
 };
 
@@ -1048,13 +1049,13 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
 
 namespace {
 
-// The stand-in's Handball4All demo team registered in a data folder of its own and analysed once online.
+// The stand-in's demo team of a portal registered in a data folder of its own and analysed once online.
 struct DemoRun
 {
     AnalysisResults results;
     QStringList reportRequests;
 };
-DemoRun analyseH4aDemo(const QByteArray& service)
+DemoRun analyseDemo(PortalSim::Portal portal, const QByteArray& service)
 {
     DemoRun out;
     TempDataHome home;
@@ -1069,7 +1070,7 @@ DemoRun analyseH4aDemo(const QByteArray& service)
     if (!db)
         return out;
     QString failure;
-    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, PortalSim::H4a, failure);
+    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, portal, failure);
     if (!failure.isEmpty())
         return out;
     AnalysisRun run;
@@ -1088,8 +1089,8 @@ DemoRun analyseH4aDemo(const QByteArray& service)
 // conversion service's pages give as they are; the PDFs add each penalty's kind.
 void TestAnalysisRun::h4aSeasonThroughReportPdfs()
 {
-    const DemoRun pdfs = analyseH4aDemo({});
-    const DemoRun service = analyseH4aDemo("https://dienst.example.net");
+    const DemoRun pdfs = analyseDemo(PortalSim::H4a, {});
+    const DemoRun service = analyseDemo(PortalSim::H4a, "https://dienst.example.net");
     QCOMPARE(pdfs.results.ErrorMsg, QString());
     QCOMPARE(service.results.ErrorMsg, QString());
     QVERIFY(pdfs.results.arrSpiele.size() >= 10);
@@ -1156,6 +1157,36 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
     QCOMPARE(sorted(aRows.players), sorted(bRows.players));
     QCOMPARE(sorted(aRows.officials), sorted(bRows.officials));
     QCOMPARE(a.statistics.rows(), b.statistics.rows());
+}
+
+// The demo team's season from the stand-in's live-ticker pages, written as the real ticker writes them: warnings
+// marked "x" and disqualifications "*D 48:20" or "*D+B ..." count, and a player written in two spellings that
+// differ in letter case or a blank is one person, shown as first read.
+void TestAnalysisRun::sisTickerSeason()
+{
+    const DemoRun demo = analyseDemo(PortalSim::Sis, {});
+    const AnalysisResults& results = demo.results;
+    QCOMPARE(results.ErrorMsg, QString());
+    QCOMPARE(results.arrSpiele.size(), 15);
+
+    // Read off the 15 ticker pages of the season (seed 1): on the team's side 40 cells "x" and 5 disqualification
+    // marks, 17 persons.
+    qint64 warnings = 0;
+    qint64 disqualifications = 0;
+    for (const SpielerPtr& person : results.dSpieler.values()) {
+        warnings += person->Verwarnung;
+        disqualifications += person->Disqualifikation;
+    }
+    QCOMPARE(warnings, 40);
+    QCOMPARE(disqualifications, 5);
+    QCOMPARE(results.dSpieler.size(), 17);
+    // "Groß, Tim" and "Groß,Tim"; "PFÄFFLE, JULIAN" and "Pfäffle, Julian".
+    for (const QString& name : {QString("S|Groß, Tim"), QString("S|PFÄFFLE, JULIAN")}) {
+        const SpielerPtr record = results.dSpieler.value(name);
+        QVERIFY2(record, qPrintable(name));
+        QCOMPARE(record->Name, name);
+        QCOMPARE(record->AnzSpiele, 15);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisRun)

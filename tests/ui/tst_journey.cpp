@@ -29,7 +29,7 @@ void TestJourney::registerAnalyseAndList_data()
     QTest::addColumn<QString>("teamName");
     QTest::addColumn<QStringList>("namesakes"); // two players of the team whose names differ only in an umlaut
 
-    const QStringList sisPair = {"Moritz Möller", "Moritz Müller"};
+    const QStringList sisPair = {"MÖLLER, MORITZ", "MÜLLER, MORITZ"}; // the live ticker writes capitals
     const QStringList pair = {"Möller, Moritz", "Müller, Moritz"};
     QTest::newRow("SIS-Handball") << PortalSim::Sis << QStringList() << "SG Neuötting" << sisPair;
     QTest::newRow("Handball4All") << PortalSim::H4a << QStringList() << "DJK Schönau" << pair;

@@ -48,6 +48,7 @@ SimLeague::SimLeague(Portal portal, quint32 seed, int gamesPerTeam)
     addRealTraits();
     makeSchedule();
     addEveryPenaltyKind();
+    writeTickerNames();
 }
 
 SimLeague::SimLeague(Portal portal) : m_portal(portal), m_random(1u), m_gamesPerTeam(4)
@@ -442,6 +443,46 @@ void SimLeague::addEveryPenaltyKind()
         line.disqualifications = 1;
         line.times = {QStringLiteral("12:05"), QStringLiteral("31:40"), QStringLiteral("48:20")};
         return;
+    }
+}
+
+void SimLeague::writeTickerNames()
+{
+    if (m_portal != Sis)
+        return;
+    // The live ticker writes "SURNAME, First", typed by hand: mostly in capitals, some in mixed case.
+    QList<QStringList> mixed;
+    for (Team& team : m_teams) {
+        mixed.append(QStringList());
+        for (qsizetype i = 0; i < team.squad.size(); ++i) {
+            Person& p = team.squad[i];
+            mixed.last().append(p.name.section(u' ', 1) + QStringLiteral(", ") + p.name.section(u' ', 0, 0));
+            p.name = i % 4 == 3 ? mixed.last().last() : mixed.last().last().toUpper();
+        }
+    }
+    // One person of the first team in two spellings, from his second game on in a spelling of its own: the fifth
+    // squad place in mixed case instead of capitals ("Stephany, Christian" for "STEPHANY, CHRISTIAN"), the fourth
+    // without the blank after the comma ("Murselji,Raif" for "Murselji, Raif").
+    Team& team = m_teams[0];
+    const auto respell = [&](int person, const QString& spelled) {
+        if (person >= team.squad.size())
+            return;
+        Person twin = team.squad.at(person);
+        twin.name = spelled;
+        const int at = int(team.squad.size());
+        team.squad.append(twin);
+        int seen = 0;
+        for (int index : gamesOf(0)) {
+            Game& g = m_games[index];
+            for (Line& line : g.home == 0 ? g.homeLines : g.guestLines) {
+                if (line.person == person && seen++ > 0)
+                    line.person = at;
+            }
+        }
+    };
+    if (team.squad.size() > 4) {
+        respell(4, mixed.at(0).at(4));
+        respell(3, QString(team.squad.at(3).name).replace(QStringLiteral(", "), QStringLiteral(",")));
     }
 }
 

@@ -169,6 +169,8 @@ private:
     static QString takeFreeJersey(QSet<QString>& taken);
     void makeSchedule();
     void addEveryPenaltyKind();
+    // SIS-Handball's live-ticker spellings of the generated league's persons.
+    void writeTickerNames();
     void playGame(Game& game);
     QList<Line> makeLines(int team, int goals);
     QString penaltyTime();

@@ -3,6 +3,8 @@
 #include "core/Hosts.h"
 #include "import/PortalAddress.h"
 
+#include <algorithm>
+
 namespace {
 
 // The portal writes its own links with the port, and the rule sets match them that way.
@@ -111,15 +113,26 @@ QString personRows(const SimLeague::Team& team, const QList<SimLeague::Line>& li
     QString rows;
     for (const SimLeague::Line& line : lines) {
         const SimLeague::Person& p = team.squad.at(line.person);
+        // The ticker's own marks: officials "OA" to "OD", "0/0" for no 7-metre throw, "x" for a warning, "*D" and
+        // the minute for a disqualification ("*D+B" with a report to follow: all but one after the third
+        // suspension), empty cells for none.
+        QString sevenMetres;
+        if (!p.official)
+            sevenMetres = QStringLiteral("%1/%2").arg(line.m7Taken).arg(line.m7Scored);
+        QString disqualification;
+        if (line.disqualifications > 0) {
+            QStringList times = line.times;
+            std::sort(times.begin(), times.end());
+            disqualification = (line.twoMinutes >= 3 ? QStringLiteral("*D ") : QStringLiteral("*D+B ")) +
+                               (times.isEmpty() ? QStringLiteral("60:00") : times.last());
+        }
         // Plain "<td>" cells, one per line: the import strips the tags and takes the cells by line.
-        rows += QStringLiteral("<tr>\n<td>") + p.jersey + QStringLiteral("</td>\n<td>") + p.name +
-                QStringLiteral("</td>\n<td></td>\n<td>") + (p.official ? QString() : QString::number(line.goals)) +
-                QStringLiteral("</td>\n<td>") +
-                (line.m7Taken > 0 ? QStringLiteral("%1/%2").arg(line.m7Taken).arg(line.m7Scored) : QString()) +
-                QStringLiteral("</td>\n<td>%1</td>\n<td>%2</td>\n<td>%3</td>\n</tr>\n")
-                    .arg(line.warnings)
-                    .arg(line.twoMinutes)
-                    .arg(line.disqualifications);
+        rows += QStringLiteral("<tr>\n<td>") + (p.official ? u'O' + p.jersey : p.jersey) +
+                QStringLiteral("</td>\n<td>") + p.name + QStringLiteral("</td>\n<td></td>\n<td>") +
+                (p.official ? QString() : QString::number(line.goals)) + QStringLiteral("</td>\n<td>") + sevenMetres +
+                QStringLiteral("</td>\n<td>") + (line.warnings > 0 ? QStringLiteral("x") : QString()) +
+                QStringLiteral("</td>\n<td>") + (line.twoMinutes > 0 ? QString::number(line.twoMinutes) : QString()) +
+                QStringLiteral("</td>\n<td>") + disqualification + QStringLiteral("</td>\n</tr>\n");
     }
     return rows;
 }
@@ -127,8 +140,8 @@ QString personRows(const SimLeague::Team& team, const QList<SimLeague::Line>& li
 QString personTable(const QString& id, const SimLeague::Team& team, const QList<SimLeague::Line>& lines)
 {
     return QStringLiteral("<table id=\"") + id +
-           QStringLiteral("\" class=\"table\">\n<thead>\n<tr><th>Nr.</th><th>Name</th><th></th><th>Tore</th>"
-                          "<th>7m</th><th>Verw.</th><th>2 Min.</th><th>Disq.</th></tr>\n</thead>\n<tbody>\n") +
+           QStringLiteral("\" class=\"table\">\n<thead>\n<tr><th>#</th><th>Name</th><th>Position</th><th>Tore</th>"
+                          "<th>7m</th><th>V</th><th>2min</th><th>D/D+B</th></tr>\n</thead>\n<tbody>\n") +
            personRows(team, lines) + QStringLiteral("</tbody>\n</table>\n");
 }
 
