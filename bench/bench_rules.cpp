@@ -136,7 +136,8 @@ public:
                        fetch(QStringLiteral("http://www.sis-handball.de/default.aspx?view=Tabelle&Liga="
                                             "001519505501509501000000000000000003000")));
         m_pages.insert(QStringLiteral("SIS report"),
-                       fetch(PortalAddress::reportRequest(Portal::Sis, QStringLiteral("2200001"), {})));
+                       fetch(PortalAddress::reportRequest(
+                           Portal::Sis, QStringLiteral("001519505501509501000000000000002200001"), {})));
         m_pages.insert(QStringLiteral("H4A team"), fetch(h4aTeam));
         m_pages.insert(QStringLiteral("H4A report"),
                        fetch(PortalAddress::reportRequest(Portal::H4a, QStringLiteral("3300001"), {})));

@@ -300,7 +300,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason_data()
     // The game is named as the team page's list shows it: the away game at Bergheim on 14.09.2024.
     const QString game = "Spiel am 14.09.2024 gegen SG Bergheim";
     QTest::newRow("SIS-Handball report missing (404)")
-        << PortalSim::Sis << none << "/game/show/2200002=404" << game + ": keine Seite";
+        << PortalSim::Sis << none << "/game/show/" + PortalSim::sisGameKey(2200002) + "=404" << game + ": keine Seite";
     // Without a service the program reads Handball4All's report PDFs itself.
     QTest::newRow("Handball4All report PDF missing (404)")
         << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=404"
@@ -389,11 +389,11 @@ void TestAnalysisRun::reportOfAnotherGame_data()
     QTest::addColumn<QString>("fault");
 
     // The key of the away game at Bergheim (home SG Bergheim, guest TSV Musterstadt) is answered with another report.
-    const QString sis = "/game/show/2200002=";
+    const QString sis = "/game/show/" + PortalSim::sisGameKey(2200002) + "=";
     const QString h4a = "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=";
     const QString nuliga = "kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400002=";
     // The team's own first game (TSV Musterstadt - HSG Altdorf) a second time.
-    QTest::newRow("SIS-Handball: own other game") << PortalSim::Sis << sis + "report:2200001";
+    QTest::newRow("SIS-Handball: own other game") << PortalSim::Sis << sis + "report:" + PortalSim::sisGameKey(2200001);
     QTest::newRow("Handball4All PDF: own other game") << PortalSim::H4a << h4a + "report:3300001";
     QTest::newRow("nuLiga: own other game") << PortalSim::Nuliga << nuliga + "report:7400001";
     // "TSV Musterstadt - SG Bergheim": the sides named the wrong way round, the lists and the score as they were.
@@ -730,7 +730,9 @@ void TestAnalysisRun::databaseFailures()
     if (qstrcmp(QTest::currentDataTag(), "link lookup") == 0) {
         // A game stored by another team's run is looked up for its link.
         QVERIFY(fixture.db().exec("INSERT INTO `tSpiel` (`lkLiveticker`, `Ergebnis`, `Heimmannschaft`, "
-                                  "`Gastmannschaft`, `idSportsystem`) VALUES ('2200001', '30:25', 'TSV Musterstadt', "
+                                  "`Gastmannschaft`, `idSportsystem`) VALUES ('" +
+                                  PortalSim::sisGameKey(2200001) +
+                                  "', '30:25', 'TSV Musterstadt', "
                                   "'HSG Altdorf', 1)"));
     }
     QVERIFY2(fixture.db().exec(sabotage), qPrintable(fixture.db().lastError()));
@@ -843,7 +845,8 @@ void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
     RecordingDialogs dialogs;
     AnalysisFixture fixture(PortalSim::Sis);
     QVERIFY(fixture.db().exec("INSERT INTO `tSpiel` (`lkLiveticker`, `Ergebnis`, `Heimmannschaft`, `Gastmannschaft`, "
-                              "`idSportsystem`) VALUES ('2200001', '1:1', 'A', 'B', 2)"));
+                              "`idSportsystem`) VALUES ('" +
+                              PortalSim::sisGameKey(2200001) + "', '1:1', 'A', 'B', 2)"));
     PortalSim sim({"--fixture"});
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
@@ -944,7 +947,7 @@ void TestAnalysisRun::cancelDuringRun()
     RecordingDialogs dialogs;
     AnalysisFixture fixture(PortalSim::Sis);
     // The second report never comes: the run ends only because cancelling aborts the pending request.
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=stall"});
+    PortalSim sim({"--fixture", "--fault", "/game/show/" + PortalSim::sisGameKey(2200002) + "=stall"});
     AnalysisRun run;
     QSignalSpy finished(&run, &AnalysisRun::finished);
     QVERIFY(run.StartAnalyse(fixture.snapshot(&sim)));
@@ -954,8 +957,9 @@ void TestAnalysisRun::cancelDuringRun()
     // The second report is on its way once the stand-in has its request.
     const auto reportRequested = [&sim] {
         const QList<PortalSim::Request> log = sim.requestLog();
-        return std::any_of(log.cbegin(), log.cend(),
-                           [](const PortalSim::Request& r) { return r.pathAndQuery.endsWith("/game/show/2200002"); });
+        return std::any_of(log.cbegin(), log.cend(), [](const PortalSim::Request& r) {
+            return r.pathAndQuery.endsWith("/game/show/" + PortalSim::sisGameKey(2200002));
+        });
     };
     QTRY_VERIFY(reportRequested());
 

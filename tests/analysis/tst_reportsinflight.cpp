@@ -151,14 +151,18 @@ void TestReportsInFlight::sameAsOneAtATime_data()
     // A season long enough for the fetches to run ahead of the storing, with one report that comes in slowly, so
     // the later ones are there before it.
     QTest::newRow("SIS-Handball season, one report slow")
-        << PortalSim::Sis << QStringList{"--games", "24", "--fault", "/game/show/2200008=drip:5"} << 20 << none;
+        << PortalSim::Sis
+        << QStringList{"--games", "24", "--fault", "/game/show/" + PortalSim::sisGameKey(2200008) + "=drip:5"} << 20
+        << none;
     QTest::newRow("Handball4All season") << PortalSim::H4a << QStringList{"--games", "24", "--fault", "*=delay:5"} << 20
                                          << none;
     QTest::newRow("nuLiga season") << PortalSim::Nuliga << QStringList{"--games", "24", "--fault", "*=delay:5"} << 18
                                    << none;
     // One report missing among the four under way: that game stays unstored and the run goes on.
     QTest::newRow("SIS-Handball season, one report missing")
-        << PortalSim::Sis << QStringList{"--games", "24", "--fault", "/game/show/2200015=404", "--fault", "*=delay:20"}
+        << PortalSim::Sis
+        << QStringList{"--games", "24",        "--fault", "/game/show/" + PortalSim::sisGameKey(2200015) + "=404",
+                       "--fault", "*=delay:20"}
         << 19 << QStringList{"Spiel am 21.09.2024 gegen SC Hückeswagen: keine Seite"};
 }
 

@@ -157,9 +157,9 @@ private slots:
         QVERIFY(!cut.complete);
         QVERIFY(!cut.timedOut);
         const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(true);
-        const Http::Result cancelled =
-            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")),
-                      Http::kDefaultTimeoutMs, cancel);
+        const Http::Result cancelled = Http::get(
+            QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)),
+            Http::kDefaultTimeoutMs, cancel);
         QVERIFY(cancelled.cancelled);
         QVERIFY(!cancelled.timedOut);
     }
@@ -170,8 +170,8 @@ private slots:
         QVERIFY(sim.isRunning());
         const Http::Result team = Http::get(sisTeam());
         QCOMPARE(team.status, 200);
-        const Http::Result ticker =
-            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")));
+        const Http::Result ticker = Http::get(
+            QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)));
         QCOMPARE(ticker.status, 404);
     }
 
@@ -183,7 +183,8 @@ private slots:
         QTest::newRow("unknown team") << "https://www.sis-handball.de/default.aspx?view=Mannschaft&Liga=4711";
         QTest::newRow("unknown league") << "https://www.sis-handball.de/default.aspx?view=Tabelle&Liga=%%%";
         QTest::newRow("unknown game") << "http://liveticker.sis-handball.org/game/show/";
-        QTest::newRow("unplayed game has no ticker") << "http://liveticker.sis-handball.org/game/show/2200090";
+        QTest::newRow("unplayed game has no ticker")
+            << "http://liveticker.sis-handball.org/game/show/" + PortalSim::sisGameKey(2200090);
         QTest::newRow("nuLiga team unknown")
             << "https://hnr-handball.liga.nu/cgi-bin/WebObjects/nuLigaHBDE.woa/wa/teamPortrait?teamtable=x";
     }

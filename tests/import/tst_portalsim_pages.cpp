@@ -518,8 +518,8 @@ private slots:
         QCOMPARE(team.contentType, QByteArray("text/html; charset=windows-1252"));
         QVERIFY(team.body.contains("<meta charset=\"windows-1252\">"));
         QVERIFY(team.body.contains("SG Neu\xf6tting"));
-        const Http::Result ticker =
-            Http::get(QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/2200001")));
+        const Http::Result ticker = Http::get(
+            QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)));
         QCOMPARE(ticker.contentType, QByteArray("text/html; charset=windows-1252"));
         QVERIFY(!ticker.body.contains("\xc3"));
 

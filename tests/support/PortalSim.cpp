@@ -126,6 +126,11 @@ QList<PortalSim::Request> PortalSim::requestLog() const
     return result;
 }
 
+QString PortalSim::sisGameKey(qint64 game)
+{
+    return QStringLiteral("00151950550150950100000000000000") + QString::number(game);
+}
+
 QString PortalSim::demoAddress(Portal portal) const
 {
     QProcess process;

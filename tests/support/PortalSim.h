@@ -61,6 +61,9 @@ public:
     int mostAtOnce() const;
     // The team-page address of the demo team of a portal, as a user would paste it.
     QString demoAddress(Portal portal) const;
+    // The live-ticker key of the stand-in's SIS-Handball game `game` (2200001 the first of the schedule): 39 digits,
+    // as the real ticker's keys.
+    static QString sisGameKey(qint64 game);
     // Output of the simulator so far, for failure messages.
     QString output();
 

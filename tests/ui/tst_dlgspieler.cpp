@@ -836,7 +836,8 @@ void TestDlgSpieler::gamesListOpensReports_data()
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QStringList>("statistics");
-    QTest::newRow("SIS-Handball") << PortalSim::Sis << "http://liveticker.sis-handball.org/game/show/2200002"
+    QTest::newRow("SIS-Handball") << PortalSim::Sis
+                                  << "http://liveticker.sis-handball.org/game/show/" + PortalSim::sisGameKey(2200002)
                                   << QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb",
                                                   "2m", "D/D+B"});
     QTest::newRow("Handball4All") << PortalSim::H4a

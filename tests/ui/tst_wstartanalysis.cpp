@@ -144,7 +144,7 @@ void TestWStartAnalysis::runErrorInOneMessage()
 void TestWStartAnalysis::missingReportNamedAfterStatistics()
 {
     TeamWindowFixture f;
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
+    PortalSim sim({"--fixture", "--fault", "/game/show/" + PortalSim::sisGameKey(2200002) + "=404"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
@@ -161,7 +161,7 @@ void TestWStartAnalysis::missingReportNamedAfterStatistics()
 void TestWStartAnalysis::wheelSpinsWhileRunning()
 {
     TeamWindowFixture f;
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:20000"});
+    PortalSim sim({"--fixture", "--fault", "/game/show/" + PortalSim::sisGameKey(2200002) + "=delay:20000"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     auto* wheel = window->findChild<QWidget*>("pgwheel");
@@ -189,7 +189,7 @@ void TestWStartAnalysis::noticeLeavesTheTeamInFront()
 {
     KB_REQUIRE_WINDOW_MANAGER();
     TeamWindowFixture f;
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=404"});
+    PortalSim sim({"--fixture", "--fault", "/game/show/" + PortalSim::sisGameKey(2200002) + "=404"});
     wMain* list = wMain::open(*f.db);
     QSignalSpy opened(list, &wMain::onlinePartFinished);
     list->Show();
@@ -222,7 +222,8 @@ void TestWStartAnalysis::closeDuringRun()
     TeamWindowFixture f;
     // The second report comes only after this long, unless closing aborts its request.
     constexpr int kReportDelayMs = 20000;
-    PortalSim sim({"--fixture", "--fault", "/game/show/2200002=delay:" + QString::number(kReportDelayMs)});
+    PortalSim sim({"--fixture", "--fault",
+                   "/game/show/" + PortalSim::sisGameKey(2200002) + "=delay:" + QString::number(kReportDelayMs)});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     auto* status = window->findChild<QLabel*>("lblStatus");

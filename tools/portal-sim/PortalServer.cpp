@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -129,7 +131,8 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::Unreadable;
     } else if (mode == QStringLiteral("report")) {
         f.mode = FaultMode::OtherReport;
-        f.arg = arg.toInt(&ok);
+        f.key = arg;
+        ok = !arg.isEmpty() && std::all_of(arg.cbegin(), arg.cend(), [](QChar c) { return c.isDigit(); });
     } else if (mode == QStringLiteral("swapped")) {
         f.mode = FaultMode::SwappedSides;
     } else if (mode == QStringLiteral("foreign")) {
@@ -238,7 +241,7 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     PortalSite::ReportTwist twist;
     if (fault.mode == FaultMode::OtherReport) {
         twist.kind = PortalSite::ReportTwist::Kind::OtherGame;
-        twist.otherKey = QString::number(fault.arg);
+        twist.otherKey = fault.key;
     } else if (fault.mode == FaultMode::SwappedSides) {
         twist.kind = PortalSite::ReportTwist::Kind::SwappedSides;
     } else if (fault.mode == FaultMode::ForeignTeams) {

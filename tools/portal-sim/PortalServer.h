@@ -44,6 +44,7 @@ public:
         QString pathPrefix;
         FaultMode mode = FaultMode::None;
         int arg = 0;
+        QString key;     // the game key of "report:KEY" (a live-ticker key has 39 digits)
         int matched = 0; // requests of the route so far
 
         static bool parse(const QString& spec, Fault* fault, QString* error);

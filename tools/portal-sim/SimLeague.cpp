@@ -136,8 +136,7 @@ void SimLeague::makeFixture()
         g.guestHalf = gh;
         g.date = QString::fromUtf8(date);
         g.time = QStringLiteral("19:30");
-        const int base = m_portal == Sis ? 2200001 : (m_portal == H4a ? 3300001 : 7400001);
-        g.key = QString::number(base + int(m_games.size()));
+        g.key = gameKey(m_portal, int(m_games.size()));
         g.number = gameNumber(m_portal, int(m_games.size()));
         if (g.played) {
             g.homeLines = home == 0 ? own : opponent;
@@ -155,6 +154,21 @@ void SimLeague::makeFixture()
          {line(0, 7, 1, 1, 0, 0, {}), line(1, 4, 0, 0, 0, 2, {QStringLiteral("08:45"), QStringLiteral("33:20")}),
           line(2, 0, 0, 0, 0, 0, {})});
     game(1, 0, 0, 0, 0, 0, "28.09.2024", {});
+}
+
+QString SimLeague::gameKey(Portal portal, int i)
+{
+    switch (portal) {
+    case Sis:
+        // The live ticker's keys have 39 digits, like the portal's league and team keys.
+        return QStringLiteral("00151950550150950100000000000000%1").arg(2200001 + i);
+    case H4a:
+        return QString::number(3300001 + i);
+    case Portal::None: // no league of the stand-in; read as nuLiga
+    case Nuliga:
+        return QString::number(7400001 + i);
+    }
+    return {};
 }
 
 QString SimLeague::gameNumber(Portal portal, int i)
@@ -408,18 +422,7 @@ void SimLeague::makeSchedule()
             game.date = start.addDays(7 * r + (i % 2)).toString(QStringLiteral("dd.MM.yyyy"));
             game.time =
                 i % 3 == 0 ? QStringLiteral("19:30") : (i % 3 == 1 ? QStringLiteral("18:00") : QStringLiteral("17:00"));
-            switch (m_portal) {
-            case Sis:
-                game.key = QString::number(2200001 + scheduled);
-                break;
-            case H4a:
-                game.key = QString::number(3300001 + scheduled);
-                break;
-            case Portal::None: // no league of the stand-in; read as nuLiga
-            case Nuliga:
-                game.key = QString::number(7400001 + scheduled);
-                break;
-            }
+            game.key = gameKey(m_portal, scheduled);
             game.number = gameNumber(m_portal, scheduled);
             ++scheduled;
             game.played = r < rounds - unplayed;

@@ -150,6 +150,8 @@ public:
 
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);
+    // The key of the league's game at index i of the schedule; independent of the seed.
+    static QString gameKey(Portal portal, int i);
     // The number of the league's game at index i of the schedule.
     static QString gameNumber(Portal portal, int i);
 
