@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeView>
 
 QList<int> ListColumns::widths(const QString& notation, int available)
@@ -35,8 +36,18 @@ QList<int> ListColumns::widths(const QString& notation, int available)
 
 namespace {
 
+// The heading row whose sections are the list's columns.
+QHeaderView* columnsOf(const QAbstractItemView* list)
+{
+    if (const auto* tree = qobject_cast<const QTreeView*>(list))
+        return tree->header();
+    if (const auto* table = qobject_cast<const QTableView*>(list))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
 // The comma-separated widths of `list`'s model, column by column.
-QString notation(const QTreeView* list)
+QString notation(const QAbstractItemView* list)
 {
     const QAbstractItemModel* model = list->model();
     if (!model)
@@ -49,13 +60,13 @@ QString notation(const QTreeView* list)
 
 } // namespace
 
-ListColumns::ListColumns(QTreeView* list) : QObject(list), m_list(list), m_viewport(list->viewport())
+ListColumns::ListColumns(QAbstractItemView* list) : QObject(list), m_list(list), m_viewport(list->viewport())
 {
     setObjectName(QStringLiteral("ListColumns"));
     list->viewport()->installEventFilter(this);
 }
 
-void ListColumns::fitWidths(QTreeView* list)
+void ListColumns::fitWidths(QAbstractItemView* list)
 {
     // One fitter per list.
     auto* fitter = list->findChild<ListColumns*>(QStringLiteral("ListColumns"), Qt::FindDirectChildrenOnly);
@@ -65,19 +76,23 @@ void ListColumns::fitWidths(QTreeView* list)
         if (QAbstractItemModel* model = list->model())
             connect(model, &QAbstractItemModel::modelReset, fitter, &ListColumns::fit);
     }
-    QHeaderView* header = list->header();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
+    if (QHeaderView* header = columnsOf(list)) {
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
     fitter->fit();
 }
 
 void ListColumns::fit()
 {
     // The viewport's width already leaves out a vertical scroll bar that shows.
+    QHeaderView* header = columnsOf(m_list);
+    if (!header)
+        return;
     const QList<int> pixels = widths(notation(m_list), m_list->viewport()->width());
     const int columns = m_list->model() ? m_list->model()->columnCount() : 0;
     for (int column = 0; column < pixels.size() && column < columns; ++column)
-        m_list->setColumnWidth(column, pixels[column]);
+        header->resizeSection(column, pixels[column]);
 }
 
 bool ListColumns::eventFilter(QObject* watched, QEvent* event)

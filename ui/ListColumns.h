@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractItemView;
 class QHeaderView;
-class QTreeView;
 
 // The widths of a team-window list's columns, fitted to the list's width. The list's model names each column's width
 // as its heading data under `ItemRoles::WidthRole`: pixels, or "*" for the columns that share what the others leave.
@@ -21,7 +21,8 @@ public:
     static QList<int> widths(const QString& notation, int available);
 
     // Keeps the widths the list's model names fitted to the list's width from now on, also after its model resets.
-    static void fitWidths(QTreeView* list);
+    // A tree's columns are those of its heading row, a table's those of its horizontal headings.
+    static void fitWidths(QAbstractItemView* list);
     // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
     static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
 
@@ -29,9 +30,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit ListColumns(QTreeView* list);
+    explicit ListColumns(QAbstractItemView* list);
     void fit();
 
-    QTreeView* m_list;
+    QAbstractItemView* m_list;
     QWidget* m_viewport;
 };
