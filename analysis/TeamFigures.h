@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The figures the team window shows beside its lists, each as the text shown and under its name, so the window, the
 // dossier and its export read them by name rather than by a column's place.
@@ -15,9 +13,6 @@ struct TableFigures
     QString goals;        // "Tore (Diff)": "439:418 (21)"
     QString points;       // "Punkte"
     QString place;        // "Tabellenplatz"
-
-    // The row in the order of the header list's columns.
-    QStringList cells() const { return {games, wonDrawnLost, goals, points, place}; }
 };
 
 // The run's figures of one side (home games, away games, all games): a row of the statistics table.
@@ -26,8 +21,6 @@ struct SideFigures
     QString players; // players per game: "13"
     QString goals;   // goals per game, own and the opponent's: "29:26"
     QString won;     // games won of games played: "6/9 (67%)"
-
-    QStringList cells() const { return {players, goals, won}; }
 };
 
 // The statistics table's rows "Heim", "Auswärts", "Gesamt".
@@ -36,7 +29,4 @@ struct SeasonStatistics
     SideFigures home;
     SideFigures away;
     SideFigures total;
-
-    // The figures of the three rows in their order, as the table shows them beside the rows' names.
-    QList<QStringList> rows() const { return {home.cells(), away.cells(), total.cells()}; }
 };

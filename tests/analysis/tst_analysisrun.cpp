@@ -136,7 +136,7 @@ void TestAnalysisRun::seasonCells()
         onlineRows = SeasonRows::shown(results, portal);
         QCOMPARE(onlineRows.players, players);
         QCOMPARE(onlineRows.officials, officials);
-        QCOMPARE(online.statistics.rows(), kStatistik);
+        QCOMPARE(SeasonRows::statistics(online.statistics), kStatistik);
         QCOMPARE(online.lblStatistik, QString("1 Offizielle gesamt, 2 Spieler gesamt"));
         QVERIFY(online.showStatistik);
         for (qint64 tag : std::as_const(onlineRows.tags))
@@ -159,7 +159,7 @@ void TestAnalysisRun::seasonCells()
     const SeasonRows::Shown againRows = SeasonRows::shown(offline.results(), portal);
     QCOMPARE(againRows.players, players);
     QCOMPARE(againRows.officials, officials);
-    QCOMPARE(again.statistics.rows(), kStatistik);
+    QCOMPARE(SeasonRows::statistics(again.statistics), kStatistik);
     QCOMPARE(again.lblStatistik, online.lblStatistik);
     QCOMPARE(againRows.tags, onlineRows.tags);
     QCOMPARE(watcher.requestLog().size(), 0);
@@ -246,7 +246,7 @@ void TestAnalysisRun::reopenedSeasonKeepsEveryFigure()
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), portal);
     QCOMPARE(reopenedRows.players, shownRows.players);
     QCOMPARE(reopenedRows.officials, shownRows.officials);
-    QCOMPARE(reopened.statistics.rows(), shown.statistics.rows());
+    QCOMPARE(SeasonRows::statistics(reopened.statistics), SeasonRows::statistics(shown.statistics));
     QCOMPARE(reopened.lblStatistik, shown.lblStatistik);
     QCOMPARE(personFigures(again.results().dSpieler), personFigures(first.results().dSpieler));
     QCOMPARE(dialogs.messages(), QStringList());
@@ -376,7 +376,7 @@ void TestAnalysisRun::missingReportDoesNotStopSeason()
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().ErrorMsg, QString());
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
+    QCOMPARE(SeasonRows::statistics(SpielAufbereitung(run.results()).statistics), kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
@@ -456,7 +456,7 @@ void TestAnalysisRun::reportOfAnotherGame()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().unreadReports, QStringList());
-    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
+    QCOMPARE(SeasonRows::statistics(SpielAufbereitung(run.results()).statistics), kStatistik);
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
 }
@@ -651,7 +651,7 @@ void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()
     QCOMPARE(fixture.count("tSpiel"), 3);
     QCOMPARE(fixture.count("rSpielMannschaft"), 3);
     QCOMPARE(fixture.count("rSpielerSpiel"), 8);
-    QCOMPARE(SpielAufbereitung(run.results()).statistics.rows(), kStatistik);
+    QCOMPARE(SeasonRows::statistics(SpielAufbereitung(run.results()).statistics), kStatistik);
 }
 
 void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
@@ -1048,7 +1048,7 @@ void TestAnalysisRun::h4aPlaceholderAndRenumberedPlayers()
     const SeasonRows::Shown reopenedRows = SeasonRows::shown(again.results(), Portal::H4a);
     QCOMPARE(reopenedRows.players, shownRows.players);
     QCOMPARE(reopenedRows.officials, shownRows.officials);
-    QCOMPARE(reopened.statistics.rows(), shown.statistics.rows());
+    QCOMPARE(SeasonRows::statistics(reopened.statistics), SeasonRows::statistics(shown.statistics));
 }
 
 namespace {
@@ -1160,7 +1160,7 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
     };
     QCOMPARE(sorted(aRows.players), sorted(bRows.players));
     QCOMPARE(sorted(aRows.officials), sorted(bRows.officials));
-    QCOMPARE(a.statistics.rows(), b.statistics.rows());
+    QCOMPARE(SeasonRows::statistics(a.statistics), SeasonRows::statistics(b.statistics));
 }
 
 // The demo team's season from the stand-in's live-ticker pages, written as the real ticker writes them: warnings

@@ -4,6 +4,7 @@
 #include "analysis/SpielAufbereitung.h"
 #include "analysis/SpielerDict.h"
 #include "import/PortalAddress.h"
+#include "support/SeasonRows.h"
 
 #include <QTest>
 #include <QUrlQuery>
@@ -291,13 +292,13 @@ void TestGameOutcome::statisticsOfEmptySides()
     results.arrSpiele.append(game);
     const ResultTexts cells = SpielAufbereitung(results);
     QVERIFY(cells.showStatistik);
-    QCOMPARE(cells.statistics.home.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
-    QCOMPARE(cells.statistics.away.cells(), (QStringList{"0", "0:0", "0/0 (0%)"}));
-    QCOMPARE(cells.statistics.total.cells(), (QStringList{"12", "30:25", "1/1 (100%)"}));
+    QCOMPARE(
+        SeasonRows::statistics(cells.statistics),
+        (QList<QStringList>{{"12", "30:25", "1/1 (100%)"}, {"0", "0:0", "0/0 (0%)"}, {"12", "30:25", "1/1 (100%)"}}));
     QCOMPARE(cells.lblStatistik, QString("0 Offizielle gesamt, 0 Spieler gesamt"));
 
     const ResultTexts none = SpielAufbereitung(AnalysisResults());
-    for (const QStringList& row : none.statistics.rows())
+    for (const QStringList& row : SeasonRows::statistics(none.statistics))
         QCOMPARE(row, (QStringList{"0", "0:0", "0/0 (0%)"}));
 }
 

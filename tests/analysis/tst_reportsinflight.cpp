@@ -56,7 +56,7 @@ QStringList shownCells(const AnalysisResults& results, Portal portal)
         shown.append("Spieler: " + lists.players.at(row).join(u'|') + " #" + QString::number(lists.tags.at(row)));
     for (const QStringList& row : lists.officials)
         shown.append("Offizielle: " + row.join(u'|'));
-    for (const QStringList& row : cells.statistics.rows())
+    for (const QStringList& row : SeasonRows::statistics(cells.statistics))
         shown.append("Statistik: " + row.join(u'|'));
     shown.append("Summe: " + cells.lblStatistik);
     for (const SpielPtr& game : results.arrSpiele)

@@ -2,6 +2,7 @@
 
 #include "core/MannschaftObj.h"
 #include "ui/teamwindow/TeamResults.h"
+#include "ui/teamwindow/TeamStatistics.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ SpielerPtr person(qint64 id, const QString& key, const QString& role)
     return record;
 }
 
+} // namespace
+
+namespace SeasonRows {
+
 QList<QStringList> rows(const QAbstractItemModel& model)
 {
     QList<QStringList> out;
@@ -27,9 +32,13 @@ QList<QStringList> rows(const QAbstractItemModel& model)
     return out;
 }
 
-} // namespace
-
-namespace SeasonRows {
+QStringList headings(const QAbstractItemModel& model, int role)
+{
+    QStringList texts;
+    for (int column = 0; column < model.columnCount(); ++column)
+        texts.append(model.headerData(column, Qt::Horizontal, role).toString());
+    return texts;
+}
 
 SpielerPtr player(qint64 id, const QString& name)
 {
@@ -60,6 +69,16 @@ Shown shown(const AnalysisResults& results, Portal portal)
     for (int row = 0; row < model.rowCount(); ++row)
         out.tags.append(model.record(row)->id);
     out.officials = rows(*model.officials());
+    return out;
+}
+
+QList<QStringList> statistics(const SeasonStatistics& figures)
+{
+    TeamStatistics table;
+    table.setFigures(figures);
+    QList<QStringList> out = rows(table);
+    for (QStringList& row : out)
+        row.removeAt(TeamStatistics::Seite);
     return out;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/TeamFigures.h"
 #include "core/Portal.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
+
+class QAbstractItemModel;
 
 // Season records as a run leaves them, and the team window's lists as they show them, for the tests of the lists
 // and of what a run gives.
@@ -27,5 +31,13 @@ struct Shown
     QList<QStringList> officials;
 };
 Shown shown(const AnalysisResults& results, Portal portal);
+
+// Every row of a list's model as its cells show them, and its headings (under `role`: the widths, for one).
+QList<QStringList> rows(const QAbstractItemModel& model);
+QStringList headings(const QAbstractItemModel& model, int role = Qt::DisplayRole);
+
+// The team window's statistics table showing `figures`: the figure cells of its rows "Heim", "Auswärts" and
+// "Gesamt", without the rows' names.
+QList<QStringList> statistics(const SeasonStatistics& figures);
 
 } // namespace SeasonRows

@@ -1,6 +1,11 @@
 #include "core/MannschaftObj.h"
+#include "support/SeasonRows.h"
+#include "ui/ListColumns.h"
 #include "ui/teamwindow/HeaderRows.h"
+#include "ui/teamwindow/TeamHeading.h"
+#include "ui/teamwindow/TeamStanding.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
@@ -24,10 +29,21 @@ MannschaftObj storedTeam()
     return team;
 }
 
+// The cells of the model's only row, or an empty list when it has no row.
+QStringList rowOf(const QAbstractItemModel& model)
+{
+    const QList<QStringList> rows = SeasonRows::rows(model);
+    if (rows.size() > 1)
+        return {QString("rows: %1").arg(rows.size())};
+    return rows.value(0);
+}
+
+using SeasonRows::headings;
+
 } // namespace
 
-// The two header rows through the stages of one opening: a cell shows only what this opening has read, and the
-// goals cell writes the stored difference as a plain integer for every portal.
+// The two header rows through the stages of one opening, as the header lists' models show them: a cell shows only
+// what this opening has read, and the goals cell writes the stored difference as a plain integer for every portal.
 class TestHeaderRows : public QObject
 {
     Q_OBJECT
@@ -35,6 +51,7 @@ class TestHeaderRows : public QObject
 private Q_SLOTS:
     void rows_data();
     void rows();
+    void columns();
 };
 
 void TestHeaderRows::rows_data()
@@ -70,8 +87,33 @@ void TestHeaderRows::rows()
 
     MannschaftObj team = storedTeam();
     team.ToreDiff = diff;
-    QCOMPARE(HeaderRows::header1(team, stage), header1);
-    QCOMPARE(HeaderRows::header2(team, stage), header2);
+    TeamHeading heading;
+    TeamStanding standing;
+    QAbstractItemModelTester headingTester(&heading, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester standingTester(&standing, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // From a row shown before, as at every stage of an opening.
+    heading.setLine(TeamHeading::Line{"alt", "alt", "alt"});
+    standing.setFigures(TableFigures{"alt", "alt", "alt", "alt", "alt"});
+    heading.setLine(HeaderRows::heading(team, stage));
+    standing.setFigures(HeaderRows::table(team, stage));
+    QCOMPARE(rowOf(heading), header1);
+    QCOMPARE(rowOf(standing), header2);
+    // Before the standing is read, the figures the dossier exports are empty too.
+    const TableFigures& figures = standing.figures();
+    const QStringList exported{figures.games, figures.wonDrawnLost, figures.goals, figures.points, figures.place};
+    QCOMPARE(exported, header2.isEmpty() ? QStringList(5, QString()) : header2);
+}
+
+// The headings, and widths that share the list equally.
+void TestHeaderRows::columns()
+{
+    const TeamHeading heading;
+    const TeamStanding standing;
+    QCOMPARE(headings(heading), (QStringList{"Mannschaft", "Saison", "Liga"}));
+    QCOMPARE(headings(standing), (QStringList{"Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz"}));
+    QCOMPARE(ListColumns::widths(headings(heading, ItemRoles::WidthRole).join(','), 1036), (QList<int>{346, 345, 345}));
+    QCOMPARE(ListColumns::widths(headings(standing, ItemRoles::WidthRole).join(','), 1036),
+             (QList<int>{208, 207, 207, 207, 207}));
 }
 
 QTEST_GUILESS_MAIN(TestHeaderRows)

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -36,6 +35,14 @@ QStringList row(QTreeView* list)
 QStringList rowOrNone(QTreeView* list)
 {
     return ListRows::rowCount(list) == 0 ? QStringList() : row(list);
+}
+
+QList<int> sections(const QHeaderView* header)
+{
+    QList<int> widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths.append(header->sectionSize(column));
+    return widths;
 }
 
 QStringList headings(QTreeView* list)
@@ -104,12 +111,16 @@ void TestWStart::layout()
     QCOMPARE(headings(window->lbOffizielle()), (QStringList{"Offizielle", "Spiele", "Gelb", "2m", "D"}));
     QCOMPARE(headings(window->lbErgebnisse()).size(), 14);
     QCOMPARE(window->lbErgebnisse()->header()->sectionSize(1), 270);
+    // The header lists' columns share their width.
+    QCOMPARE(sections(window->lbHeader1()->header()), (QList<int>{346, 345, 345}));
+    QCOMPARE(sections(window->lbHeader2()->header()), (QList<int>{208, 207, 207, 207, 207}));
 
     // Growing the window stretches the results area with it (shown here as at the end of a run):  the header
     // lists and the player list grow, the buttons keep their places.
     window->findChild<QFrame*>("rect")->show();
     window->resize(window->width() + 200, window->height() + 100);
     QTRY_COMPARE(window->lbHeader1()->width(), 1238);
+    QTRY_COMPARE(sections(window->lbHeader1()->header()), (QList<int>{412, 412, 412}));
     QTRY_COMPARE(window->lbErgebnisse()->size(), QSize(1238, 614));
     QCOMPARE(window->pbHeatMap()->pos(), QPoint(435, 0));
 }
@@ -338,8 +349,8 @@ void TestWStart::unknownPortal()
     AppCursor::setWait();
     wStart* window = wStart::open(team, *f.db);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
-    QCOMPARE(window->lbHeader1()->topLevelItemCount(), 0);
-    QCOMPARE(window->lbHeader2()->topLevelItemCount(), 0);
+    QCOMPARE(ListRows::rowCount(window->lbHeader1()), 0);
+    QCOMPARE(ListRows::rowCount(window->lbHeader2()), 0);
     QVERIFY(!AppCursor::isWait());
 }
 

@@ -16,12 +16,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
@@ -47,15 +48,11 @@ Rows rows(QTreeView* list)
     return out;
 }
 
-Rows statistik(QTableWidget* table)
+Rows statistik(QTableView* table)
 {
     Rows out;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c)
-            cells.append(table->item(r, c)->text());
-        out.append(cells);
-    }
+    for (int r = 0; r < ListRows::rowCount(table); ++r)
+        out.append(ListRows::rowTexts(table, r));
     return out;
 }
 
@@ -107,6 +104,11 @@ void TestWStartAnalysis::analysedTeam()
                                                      {"Auswärts", "1", "31:28", "1/1 (100%)"},
                                                      {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
     QVERIFY(window->lbStatistik()->isVisible());
+    // The rows' names in 65 pixels, the figures share the rest.
+    const QHeaderView* columns = window->lbStatistik()->horizontalHeader();
+    QCOMPARE((QList<int>{columns->sectionSize(0), columns->sectionSize(1), columns->sectionSize(2),
+                         columns->sectionSize(3)}),
+             (QList<int>{65, 87, 86, 86}));
     QVERIFY(window->lblStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
     QCOMPARE(window->arrSpiele().size(), 3);

@@ -15,9 +15,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -225,13 +224,12 @@ void TestWStartLists::statisticsNeverSort()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    QTableWidget* table = window->lbStatistik();
+    QTableView* table = window->lbStatistik();
     QVERIFY(table->isVisible());
     auto rows = [table] {
         QStringList texts;
-        for (int row = 0; row < table->rowCount(); ++row)
-            for (int column = 0; column < table->columnCount(); ++column)
-                texts.append(table->item(row, column)->text());
+        for (int row = 0; row < ListRows::rowCount(table); ++row)
+            texts += ListRows::rowTexts(table, row);
         return texts;
     };
     const QStringList before = rows();
@@ -242,7 +240,7 @@ void TestWStartLists::statisticsNeverSort()
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         QCOMPARE(rows(), before);
     }
-    QVERIFY(table->selectedItems().isEmpty());
+    QVERIFY(table->selectionModel()->selectedIndexes().isEmpty());
 }
 
 QTEST_MAIN(TestWStartLists)

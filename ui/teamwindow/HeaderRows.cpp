@@ -1,32 +1,25 @@
 #include "ui/teamwindow/HeaderRows.h"
 
-QStringList HeaderRows::header1(const MannschaftObj& team, Stage stage)
+std::optional<TeamHeading::Line> HeaderRows::heading(const MannschaftObj& team, Stage stage)
 {
     switch (stage) {
     case Stage::Nothing:
-        return {};
+        return std::nullopt;
     case Stage::OwnTeam:
     case Stage::Standing:
         // League and season come last; until then the record's stored ones are not this opening's.
-        return {team.MeineMannschaft, QString(), QString()};
+        return TeamHeading::Line{team.MeineMannschaft, QString(), QString()};
     case Stage::Complete:
         break;
     }
-    return {team.MeineMannschaft, team.Saison, team.Liga};
+    return TeamHeading::Line{team.MeineMannschaft, team.Saison, team.Liga};
 }
 
-QStringList HeaderRows::header2(const MannschaftObj& team, Stage stage)
+std::optional<TableFigures> HeaderRows::table(const MannschaftObj& team, Stage stage)
 {
     if (stage == Stage::Nothing || stage == Stage::OwnTeam)
-        return {};
-    return table(team, stage).cells();
-}
-
-TableFigures HeaderRows::table(const MannschaftObj& team, Stage stage)
-{
-    if (stage == Stage::Nothing || stage == Stage::OwnTeam)
-        return {};
-    return {team.SpieleGespielt, team.SpieleGUV, goalsCell(team), team.Punkte, team.Platz};
+        return std::nullopt;
+    return TableFigures{team.SpieleGespielt, team.SpieleGUV, goalsCell(team), team.Punkte, team.Platz};
 }
 
 QString HeaderRows::goalsCell(const MannschaftObj& team)

@@ -7,6 +7,8 @@
 #include "ui/ListColumns.h"
 #include "ui/ListSorter.h"
 #include "ui/teamwindow/TeamOfficials.h"
+#include "ui/teamwindow/TeamStanding.h"
+#include "ui/teamwindow/TeamStatistics.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ TeamResults::TeamResults(MannschaftPtr team, QObject* parent)
     : QAbstractTableModel(parent), m_team(team ? std::move(team) : std::make_shared<MannschaftObj>())
 {
     m_officials = new TeamOfficials(m_team, this);
+    m_heading = new TeamHeading(this);
+    m_standing = new TeamStanding(this);
+    m_statisticsTable = new TeamStatistics(this);
     m_sorted = new ListSorter(this);
     m_sorted->setSourceModel(this);
 }
@@ -80,10 +85,45 @@ void TeamResults::clear()
     m_officials->setRecords({});
 }
 
+void TeamResults::setHeading(const std::optional<TeamHeading::Line>& line)
+{
+    m_heading->setLine(line);
+}
+
+QAbstractItemModel* TeamResults::heading() const
+{
+    return m_heading;
+}
+
+void TeamResults::setTable(const std::optional<TableFigures>& figures)
+{
+    m_standing->setFigures(figures);
+}
+
+const TableFigures& TeamResults::table() const
+{
+    return m_standing->figures();
+}
+
+QAbstractItemModel* TeamResults::standing() const
+{
+    return m_standing;
+}
+
 void TeamResults::setStatistik(const QString& text, const SeasonStatistics& figures)
 {
     m_statistik = text;
-    m_statistics = figures;
+    m_statisticsTable->setFigures(figures);
+}
+
+const SeasonStatistics& TeamResults::statistics() const
+{
+    return m_statisticsTable->figures();
+}
+
+QAbstractItemModel* TeamResults::statisticsTable() const
+{
+    return m_statisticsTable;
 }
 
 int TeamResults::rowCount(const QModelIndex& parent) const

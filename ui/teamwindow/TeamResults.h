@@ -5,6 +5,7 @@
 #include "core/MannschaftObj.h"
 #include "ui/ItemRoles.h"
 #include "ui/ListSorter.h"
+#include "ui/teamwindow/TeamHeading.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -15,22 +16,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Database;
 class SpielerStore;
 
 // What the team window shows of one team, as a model the windows share: the run's person records and games, its
-// players as the rows of the player list under named columns, the officials, the home/away statistics and table
-// figures. Each row is a player's season record, and `data()` writes its cells from that record, so a cell never
-// says anything else than the record. The team window fills it, and its lists are views of it; the player, heat-map
-// and dossier windows are handed this model instead of the team window, read it by column name and write their
-// edits into it, and every view shows the cells that changed.
+// players as the rows of the player list under named columns, the officials, the header rows (the team and the
+// league table's figures) and the home/away statistics. Each row is a player's season record, and `data()` writes its
+// cells from that record, so a cell never says anything else than the record. The team window fills it, and its lists
+// are views of it; the player, heat-map and dossier windows are handed this model instead of the team window, read it
+// by column name and write their edits into it, and every view shows the cells that changed.
 //
 // The model's rows keep the order of the run. The order the user sees is `sorted()`, the proxy every player list of
 // the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
-// the lists' columns: their count, headings and widths (ItemRoles::WidthRole) come from here, and from
-// `officials()` for the officials list.
+// the lists' columns: their count, headings and widths (ItemRoles::WidthRole) come from here, and from the models
+// of its other lists: `officials()`, `heading()`, `standing()` and `statisticsTable()`.
 class TeamOfficials;
+class TeamStanding;
+class TeamStatistics;
 
 class TeamResults : public QAbstractTableModel
 {
@@ -81,13 +85,19 @@ public:
     // The player rows in the order the team window's list shows them, a heading press away from the model's order.
     ListSorter& sorted() const { return *m_sorted; }
 
-    // The league table's figures of the header, the statistics label and the statistics table ("Heim", "Auswärts",
-    // "Gesamt") as the team window shows them.
-    void setTable(const TableFigures& figures) { m_table = figures; }
-    const TableFigures& table() const { return m_table; }
+    // The header lists' rows: the own team with season and league, and the league table's figures, each none
+    // before the import has read it; the header lists are views of heading() and standing().
+    void setHeading(const std::optional<TeamHeading::Line>& line);
+    QAbstractItemModel* heading() const;
+    void setTable(const std::optional<TableFigures>& figures);
+    const TableFigures& table() const;
+    QAbstractItemModel* standing() const;
+    // The statistics label and the statistics table ("Heim", "Auswärts", "Gesamt") as the team window shows them;
+    // the table is a view of statisticsTable().
     void setStatistik(const QString& text, const SeasonStatistics& figures);
     const QString& statistik() const { return m_statistik; }
-    const SeasonStatistics& statistics() const { return m_statistics; }
+    const SeasonStatistics& statistics() const;
+    QAbstractItemModel* statisticsTable() const;
 
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -153,7 +163,8 @@ private:
     QList<SpielerPtr> m_players; // the rows: the players among the run's persons, in the run's order
     TeamOfficials* m_officials = nullptr;
     ListSorter* m_sorted = nullptr;
-    TableFigures m_table;
+    TeamHeading* m_heading = nullptr;
+    TeamStanding* m_standing = nullptr;
     QString m_statistik;
-    SeasonStatistics m_statistics;
+    TeamStatistics* m_statisticsTable = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "ui/teamwindow/PhotoCellDelegate.h"
 #include "ui/teamwindow/ProgressWheel.h"
 #include "ui/teamwindow/SortHeader.h"
+#include "ui/teamwindow/TeamHeading.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
@@ -33,25 +34,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 
 namespace {
 
 SingleInstance<wStart> g_instance;
 
-// The team window's lists besides the statistics: sortable headings with the indicator above the text, and rows
-// of 22 pixels.
-QTreeWidget* listBox(QWidget* parent, const QString& name, const QStringList& headings, const Lists::Look& look = {})
-{
-    QTreeWidget* list = Lists::tree(parent, name, headings, look, new SortHeader);
-    list->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
-    return list;
-}
-
-// The same for a list whose columns come from its model.
+// The team window's lists besides the statistics, their columns from their models: sortable headings with the
+// indicator above the text, and rows of 22 pixels.
 QTreeView* listView(QWidget* parent, const QString& name, const Lists::Look& look = {})
 {
     QTreeView* list = Lists::view(parent, name, look, new SortHeader);
@@ -76,13 +68,6 @@ void setBlackText(QWidget* widget)
     QPalette black = widget->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     widget->setPalette(black);
-}
-
-void setRow(QTreeWidget* list, const QStringList& cells)
-{
-    list->clear();
-    if (!cells.isEmpty())
-        list->addTopLevelItem(new QTreeWidgetItem(cells));
 }
 
 } // namespace
@@ -183,16 +168,15 @@ void wStart::CreateControls()
 void wStart::CreateHeaderLists(QWidget* content)
 {
     using A = AnchoredGeometry;
-    m_lbHeader1 = listBox(content, QStringLiteral("lbHeader1"),
-                          {QStringLiteral("Mannschaft"), QStringLiteral("Saison"), QStringLiteral("Liga")}, kHeaderRow);
-    ListColumns::setFixedWidths(m_lbHeader1->header(), {0, 0, 0});
+    // Views of the model's header rows, which name their columns and widths.
+    m_lbHeader1 = listView(content, QStringLiteral("lbHeader1"), kHeaderRow);
+    m_lbHeader1->setModel(m_results->heading());
+    ListColumns::fitWidths(m_lbHeader1);
     m_anchors->add(m_lbHeader1, {20, 20, 1038, 43}, A::Left | A::Top | A::Right);
 
-    m_lbHeader2 = listBox(content, QStringLiteral("lbHeader2"),
-                          {QStringLiteral("Spiele"), QStringLiteral("G/U/V"), QStringLiteral("Tore (Diff)"),
-                           QStringLiteral("Punkte"), QStringLiteral("Tabellenplatz")},
-                          kHeaderRow);
-    ListColumns::setFixedWidths(m_lbHeader2->header(), {0, 0, 0, 0, 0});
+    m_lbHeader2 = listView(content, QStringLiteral("lbHeader2"), kHeaderRow);
+    m_lbHeader2->setModel(m_results->standing());
+    ListColumns::fitWidths(m_lbHeader2);
     m_anchors->add(m_lbHeader2, {20, 75, 1038, 43}, A::Left | A::Top | A::Right);
 }
 
@@ -264,28 +248,19 @@ void wStart::CreateResultsArea(QWidget* content)
 void wStart::CreateStatistikTable()
 {
     using A = AnchoredGeometry;
-    m_lbStatistik = Lists::table(
-        m_rect, QStringLiteral("lbStatistik"),
-        {QStringLiteral(" "), QStringLiteral("Ø Spieler"), QStringLiteral("Ø Tore"), QStringLiteral("Gewonnen")}, 3,
-        {.framed = false, .scrolls = false});
+    // A view of the model's statistics, which names its rows, columns and widths.
+    m_lbStatistik = Lists::tableView(m_rect, QStringLiteral("lbStatistik"), {.framed = false, .scrolls = false});
+    m_lbStatistik->setModel(m_results->statisticsTable());
     QFont small = m_lbStatistik->font();
     small.setPixelSize(12);
     m_lbStatistik->setFont(small);
-    m_lbStatistik->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_lbStatistik->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    m_lbStatistik->horizontalHeader()->resizeSection(0, 65);
+    ListColumns::fitWidths(m_lbStatistik);
     // The heading and the three rows share the table's 63 pixels; with taller default rows "Gesamt" would fall
     // below the visible area, and the table has no scroll bar.
     m_lbStatistik->horizontalHeader()->setFixedHeight(18);
     m_lbStatistik->verticalHeader()->setMinimumSectionSize(1);
     m_lbStatistik->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lbStatistik->verticalHeader()->setDefaultSectionSize(15);
-    const QStringList sides = {QStringLiteral("Heim"), QStringLiteral("Auswärts"), QStringLiteral("Gesamt")};
-    for (int row = 0; row < 3; ++row) {
-        m_lbStatistik->setItem(row, 0, new QTableWidgetItem(sides.at(row)));
-        for (int column = 1; column < 4; ++column)
-            m_lbStatistik->setItem(row, column, new QTableWidgetItem(QString()));
-    }
     m_lbStatistik->hide();
     m_rectAnchors->add(m_lbStatistik, inRect(363, 194, 324, 63), A::Left | A::Top);
 }
@@ -402,7 +377,7 @@ void wStart::SpielAufbereitung()
         return;
     }
     m_results->setStatistik(texts.lblStatistik, texts.statistics);
-    showStatistik();
+    m_lblStatistik->setText(m_results->statistik());
     m_lblStatistik->show();
     m_lbStatistik->show();
     if (!texts.notice.isEmpty())
@@ -436,17 +411,6 @@ const AnalysisResults& wStart::analysis() const
     return m_results->analysis();
 }
 
-void wStart::showStatistik()
-{
-    m_lblStatistik->setText(m_results->statistik());
-    // The rows' names stand in the first column, their figures beside them.
-    const QList<QStringList> figures = m_results->statistics().rows();
-    for (int row = 0; row < figures.size(); ++row) {
-        for (int column = 0; column < figures.at(row).size(); ++column)
-            m_lbStatistik->item(row, column + 1)->setText(figures.at(row).at(column));
-    }
-}
-
 void wStart::choosePlayer(qint64 id)
 {
     const int row = ListRows::findRowByTag(m_lbErgebnisse, id);
@@ -459,12 +423,11 @@ void wStart::choosePlayer(qint64 id)
 void wStart::installListBehaviour()
 {
     // The team name is a link to the team's page; the header lists and the officials list keep no selection.
-    m_lbHeader1->setItemDelegate(new LinkCellDelegate(0, m_lbHeader1));
-    connect(m_lbHeader1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        lbHeader1_CellClick(m_lbHeader1->indexOfTopLevelItem(item), column);
-    });
-    connect(m_lbHeader1, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader1_Change);
-    connect(m_lbHeader2, &QTreeWidget::itemSelectionChanged, this, &wStart::lbHeader2_Change);
+    m_lbHeader1->setItemDelegate(new LinkCellDelegate(TeamHeading::Mannschaft, m_lbHeader1));
+    connect(m_lbHeader1, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { lbHeader1_CellClick(cell.row(), cell.column()); });
+    connect(m_lbHeader1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &wStart::lbHeader1_Change);
+    connect(m_lbHeader2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &wStart::lbHeader2_Change);
     lbOffizielle_Open();
     connect(m_lbOffizielle->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &wStart::lbOffizielle_Change);
@@ -483,7 +446,7 @@ void wStart::installListBehaviour()
 
 bool wStart::lbHeader1_CellClick(int row, int column)
 {
-    if (row >= 0 && column == 0)
+    if (row >= 0 && column == TeamHeading::Mannschaft)
         BrowserLinks::openMannschaftsseite(*m_team);
     return false;
 }
@@ -577,9 +540,8 @@ bool wStart::GetHeaders()
 
 void wStart::showHeaders()
 {
-    setRow(m_lbHeader1, HeaderRows::header1(*m_team, m_import.headerStage()));
+    m_results->setHeading(HeaderRows::heading(*m_team, m_import.headerStage()));
     m_results->setTable(HeaderRows::table(*m_team, m_import.headerStage()));
-    setRow(m_lbHeader2, HeaderRows::header2(*m_team, m_import.headerStage()));
     m_lblOffline->setVisible(m_import.offline());
 }
 

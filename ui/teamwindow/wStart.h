@@ -20,10 +20,9 @@ class QFrame;
 class QLabel;
 class QModelIndex;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QTreeView;
-class QTreeWidget;
 class ListSorter;
 class ProgressWheel;
 class TeamResults;
@@ -50,10 +49,10 @@ public:
     void Show();
 
     // Controls, named as the window's design names them.
-    QTreeWidget* lbHeader1() const { return m_lbHeader1; }
-    QTreeWidget* lbHeader2() const { return m_lbHeader2; }
+    QTreeView* lbHeader1() const { return m_lbHeader1; }
+    QTreeView* lbHeader2() const { return m_lbHeader2; }
     QTreeView* lbOffizielle() const { return m_lbOffizielle; }
-    QTableWidget* lbStatistik() const { return m_lbStatistik; }
+    QTableView* lbStatistik() const { return m_lbStatistik; }
     QPushButton* pbTextAnalyse() const { return m_pbTextAnalyse; }
     QPushButton* pbHeatMap() const { return m_pbHeatMap; }
     QLabel* lblStatistik() const { return m_lblStatistik; }
@@ -123,7 +122,6 @@ private:
     void installListBehaviour();
     QList<QImage> photosOf(qint64 id) const;
     void playerWindowClosed();
-    void showStatistik();
     void choosePlayer(qint64 id);
 
     MannschaftPtr m_team;
@@ -133,13 +131,13 @@ private:
     AnchoredGeometry* m_anchors = nullptr;
     AnchoredGeometry* m_rectAnchors = nullptr;
 
-    QTreeWidget* m_lbHeader1 = nullptr;
-    QTreeWidget* m_lbHeader2 = nullptr;
+    QTreeView* m_lbHeader1 = nullptr;
+    QTreeView* m_lbHeader2 = nullptr;
     ProgressWheel* m_pgwheel = nullptr;
     QLabel* m_lblStatus = nullptr;
     QFrame* m_rect = nullptr;
     QTreeView* m_lbOffizielle = nullptr;
-    QTableWidget* m_lbStatistik = nullptr;
+    QTableView* m_lbStatistik = nullptr;
     QPushButton* m_pbTextAnalyse = nullptr;
     QPushButton* m_pbHeatMap = nullptr;
     QLabel* m_lblStatistik = nullptr;
