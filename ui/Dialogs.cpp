@@ -1,18 +1,40 @@
 #include "ui/Dialogs.h"
 
+#include <QFileInfo>
+#include <QMutex>
 #include <QUrl>
 
 #include <atomic>
 
 namespace {
+
 std::atomic<DialogHandler*> g_handler{nullptr};
+// A file dialog may be asked for from the analysis worker too; the handler carries it to the main thread.
+QMutex g_folderMutex;
+QString g_lastFolder;
+
+void setLastFolder(const QString& folder)
+{
+    const QMutexLocker lock(&g_folderMutex);
+    g_lastFolder = folder;
 }
+
+// The path chosen, its folder kept for the next file dialog.
+QString chosen(const QString& path)
+{
+    if (!path.isEmpty())
+        setLastFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+
+} // namespace
 
 namespace Dialogs {
 
 void setHandler(DialogHandler* handler)
 {
     g_handler.store(handler);
+    setLastFolder(QString());
 }
 
 DialogHandler* handler()
@@ -37,15 +59,21 @@ int question(const QString& text, const QString& explanation, const QStringList&
 QString saveFileName(const QString& proposedName, const QString& fileType)
 {
     if (auto* h = handler())
-        return h->saveFileName(proposedName, fileType);
+        return chosen(h->saveFileName(proposedName, fileType));
     return {};
 }
 
 QString openFileName(const QString& fileTypes)
 {
     if (auto* h = handler())
-        return h->openFileName(fileTypes);
+        return chosen(h->openFileName(fileTypes));
     return {};
+}
+
+QString lastFolder()
+{
+    const QMutexLocker lock(&g_folderMutex);
+    return g_lastFolder;
 }
 
 UrlOpening openUrl(const QString& address)

@@ -20,7 +20,8 @@ public:
     // Without one they answer the default button (a lone "OK", or the neutral choice of a notice).
     virtual int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
                          bool cancelButton) = 0;
-    // A save dialog; returns the chosen path, or an empty text when the user cancelled.
+    // A save dialog; returns the chosen path, or an empty text when the user cancelled. Like every file dialog it
+    // starts in Dialogs::lastFolder(), the home folder while there is none.
     virtual QString saveFileName(const QString& proposedName, const QString& fileType) = 0;
     // An open dialog; returns the chosen path, or an empty text when the user cancelled.
     virtual QString openFileName(const QString& fileTypes) = 0;
@@ -30,15 +31,21 @@ public:
 
 namespace Dialogs {
 
-// Installs the handler (not owned). Without one, messages are dropped and questions answer -1.
+// Installs the handler (not owned). Without one, messages are dropped and questions answer -1. A handler starts
+// without a last folder.
 void setHandler(DialogHandler* handler);
 DialogHandler* handler();
 
 void message(const QString& text);
 int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton = 0,
              bool cancelButton = false);
+// The file dialogs. A chosen file's folder becomes the last folder.
 QString saveFileName(const QString& proposedName, const QString& fileType);
 QString openFileName(const QString& fileTypes);
+// The folder the last file was chosen in, by any file dialog of the program (a photo opened, a dossier saved), so
+// that the next one starts where the user was; empty before the first choice. Kept while the program runs only: the
+// program keeps nothing outside its data file.
+QString lastFolder();
 // What became of an address handed to the browser.
 enum class UrlOpening
 {

@@ -281,25 +281,23 @@ protected:
     }
 };
 
-// The folder the last file was chosen in, per kind of dialog, for the session: exports go to one place, photos come
-// from another. The first dialog of a kind starts in the home folder.
-QString g_saveFolder;
-QString g_openFolder;
-
-QString startFolder(const QString& remembered)
+// Where the user chose his last file, whichever dialog it was in: a coach keeps a team's photos and its dossier in
+// one place. The home folder before the first choice, or when that folder is gone.
+QString startFolder()
 {
+    const QString remembered = Dialogs::lastFolder();
     return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : QDir::homePath();
 }
 
 // The toolkit's own file dialog rather than the desktop's, so it looks like the program's other dialogs. It belongs
 // to the window the user acted in, and so does whatever its outcome brings: once it and its overwrite question are
 // gone, that window is again the one acted in.
-QString chooseFile(QFileDialog::AcceptMode mode, QString& folder, const QString& proposedName, const QString& filter)
+QString chooseFile(QFileDialog::AcceptMode mode, const QString& proposedName, const QString& filter)
 {
     const QPointer<QWidget> owner = QtDialogs::ownerWindow();
     QString chosen;
     {
-        QFileDialog dialog(owner, QString(), startFolder(folder), filter);
+        QFileDialog dialog(owner, QString(), startFolder(), filter);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -310,8 +308,6 @@ QString chooseFile(QFileDialog::AcceptMode mode, QString& folder, const QString&
             chosen = dialog.selectedFiles().constFirst();
     }
     g_actedIn = owner;
-    if (!chosen.isEmpty())
-        folder = QFileInfo(chosen).absolutePath();
     return chosen;
 }
 
@@ -364,13 +360,13 @@ QString QtDialogs::saveFileName(const QString& proposedName, const QString& file
 {
     return onMain([&] {
         const QString filter = fileType == QLatin1String("text/plain") ? QStringLiteral("Text (*.txt)") : QString();
-        return chooseFile(QFileDialog::AcceptSave, g_saveFolder, proposedName, filter);
+        return chooseFile(QFileDialog::AcceptSave, proposedName, filter);
     });
 }
 
 QString QtDialogs::openFileName(const QString& fileTypes)
 {
-    return onMain([&] { return chooseFile(QFileDialog::AcceptOpen, g_openFolder, QString(), fileTypes); });
+    return onMain([&] { return chooseFile(QFileDialog::AcceptOpen, QString(), fileTypes); });
 }
 
 bool QtDialogs::openUrl(const QString& address)

@@ -15,8 +15,8 @@ class QWidget;
 // a floating window without parent (the player window) never covers it. Without such a window, it is centred on the
 // screen. A message that follows a file dialog belongs to the window the file dialog was opened from.
 //
-// The file dialogs are the toolkit's own, their buttons without icons like every other dialog's, and each kind
-// (save, open) starts in the folder its last file was chosen in this session, at first the home folder.
+// The file dialogs are the toolkit's own, their buttons without icons like every other dialog's, and each starts in
+// the folder the program's last file was chosen in (Dialogs::lastFolder), at first the home folder.
 class QtDialogs : public DialogHandler
 {
 public:

@@ -29,6 +29,7 @@ QString RecordingDialogs::saveFileName(const QString& proposedName, const QStrin
     QMutexLocker lock(&m_mutex);
     m_proposedNames.append(proposedName);
     m_fileTypes.append(fileType);
+    m_startFolders.append(Dialogs::lastFolder());
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
@@ -36,6 +37,7 @@ QString RecordingDialogs::openFileName(const QString& fileTypes)
 {
     QMutexLocker lock(&m_mutex);
     m_fileTypes.append(fileTypes);
+    m_startFolders.append(Dialogs::lastFolder());
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
@@ -88,6 +90,12 @@ QStringList RecordingDialogs::fileTypes() const
     return m_fileTypes;
 }
 
+QStringList RecordingDialogs::startFolders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_startFolders;
+}
+
 QStringList RecordingDialogs::openedUrls() const
 {
     QMutexLocker lock(&m_mutex);
@@ -101,5 +109,6 @@ void RecordingDialogs::clear()
     m_questions.clear();
     m_proposedNames.clear();
     m_fileTypes.clear();
+    m_startFolders.clear();
     m_urls.clear();
 }

@@ -42,6 +42,9 @@ public:
     QList<Question> questions() const;
     QStringList proposedNames() const;
     QStringList fileTypes() const;
+    // The folder each file dialog would have started in (Dialogs::lastFolder when it was asked for; empty: the
+    // home folder).
+    QStringList startFolders() const;
     QStringList openedUrls() const;
     void clear();
 
@@ -52,6 +55,7 @@ private:
     QList<Question> m_questions;
     QStringList m_proposedNames;
     QStringList m_fileTypes;
+    QStringList m_startFolders;
     QStringList m_urls;
     QQueue<int> m_buttons;
     QQueue<QString> m_paths;

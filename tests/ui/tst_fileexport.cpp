@@ -12,6 +12,7 @@ private Q_SLOTS:
     void exportWritesFile();
     void exportCancelledOrUnwritable_data();
     void exportCancelledOrUnwritable();
+    void exportStartsWhereTheLastFileWasChosen();
 };
 
 void TestFileExport::exportWritesFile()
@@ -54,6 +55,26 @@ void TestFileExport::exportCancelledOrUnwritable()
     QFile file(old);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("alter Inhalt"));
+}
+
+// One last folder for every file dialog: the export starts where the photo came from, and the next photo where the
+// export went. A cancelled dialog changes nothing.
+void TestFileExport::exportStartsWhereTheLastFileWasChosen()
+{
+    RecordingDialogs dialogs;
+    QTemporaryDir photos;
+    QTemporaryDir exports;
+    const QString photo = photos.filePath("foto.png");
+    const QString exported = exports.filePath("QX_Team.txt");
+    dialogs.answerFileDialog(photo);
+    QCOMPARE(Dialogs::openFileName("Bilder (*.jpg *.jpeg *.png)"), photo);
+    QVERIFY(!FileExport::ExportCSV("Text", "Team")); // cancelled
+    dialogs.answerFileDialog(exported);
+    QVERIFY(FileExport::ExportCSV("Text", "Team"));
+    QCOMPARE(Dialogs::openFileName("Bilder (*.jpg *.jpeg *.png)"), QString()); // cancelled
+    // The first dialog starts in the home folder.
+    QCOMPARE(dialogs.startFolders(), (QStringList{"", photos.path(), photos.path(), exports.path()}));
+    QCOMPARE(Dialogs::lastFolder(), exports.path());
 }
 
 QTEST_GUILESS_MAIN(TestFileExport)

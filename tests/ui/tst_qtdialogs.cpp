@@ -106,7 +106,6 @@ class TestQtDialogs : public QObject
 private Q_SLOTS:
     void initTestCase();
     // First: no file dialog of the session may have chosen a file before.
-    void fileDialogsStartInTheFolderLastUsed_data();
     void fileDialogsStartInTheFolderLastUsed();
     void fileDialogButtonsOfOneLook_data();
     void fileDialogButtonsOfOneLook();
@@ -137,31 +136,25 @@ void TestQtDialogs::initTestCase()
     Dialogs::setHandler(&m_dialogs);
 }
 
-void TestQtDialogs::fileDialogsStartInTheFolderLastUsed_data()
-{
-    QTest::addColumn<bool>("save"); // else the open dialog
-    QTest::newRow("save dialog") << true;
-    QTest::newRow("open dialog") << false;
-}
-
-// The first file dialog starts in the home folder; each later one of its kind in the folder the last file was chosen
-// in, also after a cancelled one.
+// The first file dialog starts in the home folder; every later one, open or save, in the folder the last file was
+// chosen in by any of them, also after a cancelled one: the export of a dossier goes where the photos came from.
 void TestQtDialogs::fileDialogsStartInTheFolderLastUsed()
 {
-    QFETCH(bool, save);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    QTemporaryDir photos;
+    QTemporaryDir exports;
+    QVERIFY(photos.isValid() && exports.isValid());
+    const QString photoFolder = QFileInfo(photos.path()).canonicalFilePath();
+    const QString exportFolder = QFileInfo(exports.path()).canonicalFilePath();
     // A file the open dialog's filter shows.
-    const QString path = folder + (save ? QString("/QX_Team.txt") : QString("/foto.png"));
-    if (!save) {
-        QFile existing(path);
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-    }
+    const QString photo = photoFolder + "/foto.png";
+    QFile existing(photo);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
     QStringList started;
     QString proposed;
     // `answer`: the path to choose, or empty for "Abbrechen".
-    auto ask = [&](const QString& answer) {
+    auto ask = [&](bool save, const QString& answer) {
         whenShown([&, answer](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
@@ -176,13 +169,18 @@ void TestQtDialogs::fileDialogsStartInTheFolderLastUsed()
         return save ? Dialogs::saveFileName("QX_Team.txt", "text/plain")
                     : Dialogs::openFileName("Bilder (*.jpg *.jpeg *.png)");
     };
-    QCOMPARE(ask(path), path);
-    QCOMPARE(ask(QString()), QString());
-    QCOMPARE(ask(QString()), QString());
+    QCOMPARE(ask(false, photo), photo);
+    QCOMPARE(ask(true, QString()), QString());
+    QCOMPARE(proposed, "QX_Team.txt");
+    QCOMPARE(ask(true, exportFolder + "/QX_Team.txt"), exportFolder + "/QX_Team.txt");
+    QCOMPARE(ask(false, QString()), QString());
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
-    QCOMPARE(started, (QStringList{home, folder, folder}));
-    if (save)
-        QCOMPARE(proposed, "QX_Team.txt");
+    QCOMPARE(started, (QStringList{home, photoFolder, photoFolder, exportFolder}));
+
+    // A folder removed meanwhile: the home folder again.
+    QVERIFY(exports.remove());
+    QCOMPARE(ask(true, QString()), QString());
+    QCOMPARE(started.last(), home);
 }
 
 void TestQtDialogs::fileDialogButtonsOfOneLook_data()
