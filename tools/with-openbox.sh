@@ -2,7 +2,7 @@
 # Runs a command on a display of its own that the openbox window manager manages, as on a coach's desktop. A window
 # manager places, stacks and focuses windows in ways that neither the headless platform nor a bare X server shows:
 # a window that opens without taking the keyboard may land under the active one. Starts Xvfb on a free display
-# (1920 by 1080), openbox with its stock settings on it, waits until openbox manages the screen, runs the command
+# (1920 by 1080, or the size KB_TEST_SCREEN names, such as 1024x768), openbox with its stock settings on it, waits until openbox manages the screen, runs the command
 # there with QT_QPA_PLATFORM=xcb, and ends both afterwards with the command's status. The tests find the window
 # manager on the display itself (tests/support/WindowManager).
 # Usage: bash tools/with-openbox.sh <command> [argument...]
@@ -25,7 +25,7 @@ trap finish EXIT
 mkfifo "$work/display" "$work/managed"
 exec {display_fd}<>"$work/display" {managed_fd}<>"$work/managed"
 
-Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${KB_TEST_SCREEN:-1920x1080}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 if ! read -r -t 30 -u "$display_fd" number; then
     echo "with-openbox: Xvfb did not start:" >&2
