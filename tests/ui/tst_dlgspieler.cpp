@@ -375,10 +375,9 @@ void TestDlgSpieler::layoutAndPlacement()
     dlgSpieler* w = o.w;
     QCOMPARE(w->windowTitle(), "Spieler-Informationen");
     QCOMPARE(w->centralWidget()->size(), QSize(601, 598));
-    // A window of its own, not a child of the team window, and placed over it.
+    // A window of its own, not a child of the team window (where it opens: tst_windowplacement).
     QCOMPARE(w->parentWidget(), nullptr);
     QVERIFY(w->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(o.team->frameGeometry().contains(w->frameGeometry().center()));
     QCOMPARE(headings(w->lb()), QStringList({"Datum", "Gegner", "H/A", "Ergebnis", "Tore", "7m"}));
     QCOMPARE(headings(w->lbSp()),
              QStringList({"Spiele", "Feldtore", "Ø Tore", "7m", "7m Erfolg", "% Erfolg", "Gelb", "2m", "D/D+B"}));

@@ -16,6 +16,7 @@
 #include "ui/SpellHighlighter.h"
 #include "ui/StoreNotice.h"
 #include "ui/WindowContent.h"
+#include "ui/WindowPlacement.h"
 #include "ui/player/PlayerFigures.h"
 #include "ui/player/PlayerGamesModel.h"
 #include "ui/teamwindow/TeamResults.h"
@@ -425,9 +426,9 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
 void dlgSpieler::Show()
 {
     if (!m_placed && m_over && selection()) {
-        // Placed over the window that opened it.
-        const QRect over = m_over->window()->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
+        // Beside the window it was called from, the team window or one of its sheets (the heat map's players), and
+        // clear of that window's buttons: the user goes on working there.
+        WindowPlacement::placeBeside(this, WindowPlacement::callingWindow(m_over->window()));
         m_placed = true;
     }
     // Shown beside the window the user works in, never in its place: the loads come from the team window's player

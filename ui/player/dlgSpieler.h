@@ -28,21 +28,22 @@ class TeamResults;
 // The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
 // his games, and the details the user keeps about him. Every edit is stored at once and written into the team's
 // results, whose views show it at once. A floating tool window without parent, so the team window's
-// sheets (heat map, dossier) never block it; it is placed over the window of the player list and closes with the
+// sheets (heat map, dossier) never block it; it opens beside the window it was called from and closes with the
 // results. One instance at most.
 class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
 public:
-    // Shows the window for the team's `results` (making it when none is open, placed over `over`, and loading the
-    // player of the selected row). `selection` is the selection of the player list the user chooses in, over the
-    // rows as it shows them: the window loads each player chosen there and steps through it with "<" and ">".
+    // Shows the window for the team's `results` (making it when none is open, placed beside `over` or the sheet of
+    // it the user chose the player in, and loading the player of the selected row). `selection` is the selection of the
+    // player list the user chooses in, over the rows as it shows them: the window loads each player chosen there and
+    // steps through it with "<" and ">".
     static dlgSpieler* showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db);
     // The open window, or nullptr.
     static dlgSpieler* existing();
     static bool exists();
     // Shows the window and brings it to the front without taking the keyboard from the window the user works in;
-    // the first time it is placed over the team window.
+    // the first time it is placed beside that window (WindowPlacement::placeBeside).
     void Show();
 
     // Loads the player of the row selected in the player list.

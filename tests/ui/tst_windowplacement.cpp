@@ -1,0 +1,304 @@
+// Where the windows open: the player window beside the window the user called it from. The rules on frames alone,
+// and the real windows on the screen the test runs on (KB_TEST_SCREEN: CTest runs this test on a desktop of
+// 1920 x 1080 pixels and again on 1300 x 1000 and 1024 x 768, headless and under openbox).
+#include "import/RuleSets.h"
+#include "support/AnalysisFixture.h"
+#include "support/DesktopScreen.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+#include "support/WindowManager.h"
+#include "ui/App.h"
+#include "ui/ListRows.h"
+#include "ui/QtDialogs.h"
+#include "ui/WindowPlacement.h"
+#include "ui/dossier/dlgTextanalyse.h"
+#include "ui/heatmap/dlgHeatMap.h"
+#include "ui/heatmap/dlgHeatMapSpieler.h"
+#include "ui/player/dlgSpieler.h"
+#include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/wStart.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The player window's frame under openbox: its content, the menu bar and the desktop's frame.
+constexpr QSize kPlayerFrame{603, 640};
+
+QString describe(const QRect& r)
+{
+    return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect freeArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QRect globalRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
+
+// A click as the user makes it: through the window manager where one runs, else straight to the widget.
+void click(QWidget* widget, QPoint at = {})
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    if (WindowManager::running())
+        QVERIFY(WindowManager::click(widget, at));
+    else
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+// The window has been placed and, with a window manager, framed.
+bool settled(const QWidget* window)
+{
+    return QTest::qWaitFor([window] { return WindowManager::isFramed(window); });
+}
+
+} // namespace
+
+class TestWindowPlacement : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void beside_data();
+    void beside();
+    void playerWindowBesideTheTeamWindow();
+    void playerWindowBesideThePlayersSheet();
+
+private:
+    // The team window of the fixture team, opened from the team list as the user opens it, its run ended.
+    wStart* openTeam();
+    // A click on the player list's row `row`: the player window once it stands on the screen.
+    dlgSpieler* choosePlayer(wStart* team, int row);
+
+    std::unique_ptr<TempDataHome> m_home;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    std::unique_ptr<PortalSim> m_sim;
+    // The program's own notion of the window the user acted in, which the placement asks.
+    std::unique_ptr<QtDialogs> m_actedIn;
+};
+
+void TestWindowPlacement::init()
+{
+    m_home = std::make_unique<TempDataHome>();
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_actedIn = std::make_unique<QtDialogs>();
+    m_sim = std::make_unique<PortalSim>(QStringList{"--fixture"});
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->output()));
+    RuleSets::resetToBuiltIn();
+}
+
+void TestWindowPlacement::cleanup()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_sim.reset();
+    m_actedIn.reset();
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+void TestWindowPlacement::beside_data()
+{
+    QTest::addColumn<QRect>("caller");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QList<QRect>>("buttons");
+    QTest::addColumn<QRect>("placed");
+
+    const QRect desktop(0, 0, 1920, 1080);
+    // The players sheet of the heat map, and a team window with its buttons "Heat-Map" and "Analyse".
+    const QSize sheet(302, 280);
+    auto teamAt = [](QPoint at) { return QRect(at, QSize(1080, 840)); };
+    auto buttonsOf = [](const QRect& team) {
+        return QList<QRect>{QRect(team.topLeft() + QPoint(456, 171), QSize(110, 20)),
+                            QRect(team.topLeft() + QPoint(578, 171), QSize(110, 20))};
+    };
+
+    QTest::newRow("room on the right") << QRect(QPoint(800, 400), sheet) << kPlayerFrame << desktop << QList<QRect>()
+                                       << QRect(QPoint(1102, 400), kPlayerFrame);
+    QTest::newRow("room on the left only") << QRect(QPoint(1500, 400), sheet) << kPlayerFrame << desktop
+                                           << QList<QRect>() << QRect(QPoint(897, 400), kPlayerFrame);
+    // Along the side as far as the screen allows.
+    QTest::newRow("room on the right, near the bottom") << QRect(QPoint(800, 700), sheet) << kPlayerFrame << desktop
+                                                        << QList<QRect>() << QRect(QPoint(1102, 440), kPlayerFrame);
+    QTest::newRow("room below only") << QRect(0, 0, 1920, 400) << kPlayerFrame << desktop << QList<QRect>()
+                                     << QRect(QPoint(0, 400), kPlayerFrame);
+    QTest::newRow("room above only") << QRect(0, 700, 1920, 380) << kPlayerFrame << desktop << QList<QRect>()
+                                     << QRect(QPoint(0, 60), kPlayerFrame);
+
+    // No room beside a team window: where it covers least, clear of the buttons a click is meant for, low enough
+    // to leave its headings in view, on the right where both sides cover nearly as much.
+    const QRect wide = teamAt({420, 120});
+    QTest::newRow("team window on a 1920 x 1080 desktop")
+        << wide << kPlayerFrame << desktop << buttonsOf(wide) << QRect(QPoint(1317, 440), kPlayerFrame);
+    const QRect middle = teamAt({111, 91});
+    QTest::newRow("team window on a 1300 x 1000 desktop") << middle << kPlayerFrame << QRect(0, 0, 1300, 1000)
+                                                          << buttonsOf(middle) << QRect(QPoint(697, 360), kPlayerFrame);
+    // The team window is larger than the screen, and no place clears both buttons: the one that covers least of
+    // them, leaving the right part of "Analyse" to click.
+    const QRect large = teamAt({0, 0});
+    QTest::newRow("team window on a 1024 x 768 desktop")
+        << large << kPlayerFrame << QRect(0, 0, 1024, 768) << buttonsOf(large) << QRect(QPoint(0, 128), kPlayerFrame);
+    // A small window in the middle of a smaller screen: nearly as much of it covered on either side and at any
+    // height, the right side and low.
+    QTest::newRow("players sheet on a 1300 x 1000 desktop")
+        << QRect(QPoint(499, 372), sheet) << kPlayerFrame << QRect(0, 0, 1300, 1000) << QList<QRect>()
+        << QRect(QPoint(697, 360), kPlayerFrame);
+    // A small window in the middle of a small screen: the side that covers clearly less of it.
+    QTest::newRow("players sheet on a 1024 x 768 desktop")
+        << QRect(QPoint(390, 283), sheet) << kPlayerFrame << QRect(0, 0, 1024, 768) << QList<QRect>()
+        << QRect(QPoint(0, 128), kPlayerFrame);
+    // On a screen whose free area does not start at its corner (a panel at the top).
+    QTest::newRow("below a panel") << QRect(QPoint(390, 300), sheet) << kPlayerFrame << QRect(0, 30, 1024, 738)
+                                   << QList<QRect>() << QRect(QPoint(0, 128), kPlayerFrame);
+}
+
+void TestWindowPlacement::beside()
+{
+    QFETCH(QRect, caller);
+    QFETCH(QSize, size);
+    QFETCH(QRect, screen);
+    QFETCH(QList<QRect>, buttons);
+    QFETCH(QRect, placed);
+    const QRect frame = WindowPlacement::beside(caller, size, screen, buttons);
+    QVERIFY2(frame == placed, qPrintable(describe(frame)));
+    QVERIFY(screen.contains(frame));
+}
+
+wStart* TestWindowPlacement::openTeam()
+{
+    if (!static_cast<App*>(QCoreApplication::instance())->Event_Open())
+        return nullptr;
+    wMain* list = wMain::instance();
+    if (!QTest::qWaitForWindowExposed(list) || !settled(list))
+        return nullptr;
+    list->findChild<QLineEdit*>("txtURL")->setText(m_sim->demoAddress(PortalSim::Sis));
+    QTest::mouseClick(list->findChild<QPushButton*>("pbNeu"), Qt::LeftButton);
+    wStart* team = wStart::instance();
+    if (!team || !QTest::qWaitFor([team] { return team->windowTitle().startsWith("Kaderblick: "); }, 60000))
+        return nullptr;
+    if (!settled(team))
+        return nullptr;
+    // The user works in the team window from now on.
+    WindowManager::activate(team);
+    if (!QTest::qWaitFor([team] { return QApplication::activeWindow() == team; }))
+        return nullptr;
+    return team;
+}
+
+dlgSpieler* TestWindowPlacement::choosePlayer(wStart* team, int row)
+{
+    QTreeView* list = team->lbErgebnisse();
+    click(list->viewport(), list->visualRect(list->model()->index(row, 1)).center());
+    if (!QTest::qWaitFor([] { return dlgSpieler::exists(); }))
+        return nullptr;
+    dlgSpieler* player = dlgSpieler::existing();
+    return settled(player) ? player : nullptr;
+}
+
+// Chosen in the team window, the player opens beside it, on the screen and clear of its buttons as far as the screen
+// allows: a click on a button goes to the team window.
+void TestWindowPlacement::playerWindowBesideTheTeamWindow()
+{
+    wStart* team = openTeam();
+    QVERIFY(team);
+    dlgSpieler* player = choosePlayer(team, 0);
+    QVERIFY(player);
+    // Placed again, when need be, once the desktop has framed it.
+    QTRY_VERIFY2(freeArea().contains(player->frameGeometry()), qPrintable(describe(player->frameGeometry())));
+    const QRect frame = player->frameGeometry();
+
+    // What the player window leaves of each button.
+    QPushButton* analyse = team->pbTextAnalyse();
+    QPushButton* heatMap = team->pbHeatMap();
+    auto visible = [&frame](QPushButton* button) {
+        QRect largest;
+        for (const QRect& part : QRegion(globalRect(button)).subtracted(QRegion(frame))) {
+            if (part.width() * part.height() > largest.width() * largest.height())
+                largest = part;
+        }
+        return largest;
+    };
+    if (freeArea().width() >= 1300) {
+        // Both buttons stay clear.
+        QCOMPARE(visible(analyse), globalRect(analyse));
+        QCOMPARE(visible(heatMap), globalRect(heatMap));
+    } else {
+        // The team window is larger than a 1024 x 768 screen; wherever the player window stands there it covers
+        // some of both buttons, and most of "Analyse" stays.
+        QVERIFY2(visible(analyse).width() >= globalRect(analyse).width() / 2, qPrintable(describe(frame)));
+    }
+
+    KB_REQUIRE_WINDOW_MANAGER();
+    // The user goes on in the team window: a click on "Analyse" opens the dossier, it does not land in the player
+    // window.
+    const QRect target = visible(analyse);
+    QVERIFY(WindowManager::click(analyse, analyse->mapFromGlobal(target.center())));
+    QTRY_VERIFY(team->findChild<dlgTextanalyse*>() && team->findChild<dlgTextanalyse*>()->isVisible());
+}
+
+// Chosen in the heat map's players sheet, the player opens beside the sheet where the screen has room, and never
+// over all of it.
+void TestWindowPlacement::playerWindowBesideThePlayersSheet()
+{
+    wStart* team = openTeam();
+    QVERIFY(team);
+    Database& db = team->db();
+    AnalysisFixture::setPositions(db, "RL", "RL");
+    click(team->pbHeatMap());
+    QTRY_VERIFY(dlgHeatMap::exists());
+    dlgHeatMap* heat = dlgHeatMap::current();
+    QWidget* map = heat->findChild<QWidget*>("cnvHeatMap");
+    QTRY_VERIFY(map->isVisible());
+    QVERIFY(settled(heat));
+    // The circles are made as the map is painted.
+    (void)map->grab();
+    // Every player has his main position at "RL": its circle.
+    QVERIFY(!heat->imgRect().isEmpty());
+    const QRect circle = heat->imgRect().constFirst();
+    click(map, circle.center());
+    QTRY_VERIFY(dlgHeatMapSpieler::exists());
+    dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
+    QVERIFY(settled(sheet));
+    auto* rows = sheet->findChild<QTreeWidget*>("lbSpieler");
+    QVERIFY(rows && rows->topLevelItemCount() > 0);
+    click(rows->viewport(), rows->visualItemRect(rows->topLevelItem(0)).center());
+    QTRY_VERIFY(dlgSpieler::exists());
+    dlgSpieler* player = dlgSpieler::existing();
+    QVERIFY(settled(player));
+
+    const QRect area = freeArea();
+    QTRY_VERIFY2(area.contains(player->frameGeometry()), qPrintable(describe(player->frameGeometry())));
+    const QRect frame = player->frameGeometry();
+    const QRect beside = sheet->frameGeometry();
+    const bool room = beside.left() - area.left() >= frame.width() || area.right() - beside.right() >= frame.width() ||
+                      beside.top() - area.top() >= frame.height() || area.bottom() - beside.bottom() >= frame.height();
+    if (room)
+        QVERIFY2(!frame.intersects(beside), qPrintable(describe(frame) + " over " + describe(beside)));
+    else
+        QVERIFY2(!frame.contains(beside), qPrintable(describe(frame) + " over " + describe(beside)));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+int main(int argc, char** argv)
+{
+    DesktopScreen screen;
+    App application(argc, argv);
+    TestWindowPlacement test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowplacement.moc"

@@ -1,0 +1,218 @@
+#include "ui/WindowPlacement.h"
+
+#include "ui/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// `frame` moved onto `screen` as far as needed; a frame larger than the screen keeps the screen's top left corner.
+QRect ontoScreen(QRect frame, const QRect& screen)
+{
+    frame.moveLeft(qBound(screen.left(), frame.left(), qMax(screen.left(), screen.right() + 1 - frame.width())));
+    frame.moveTop(qBound(screen.top(), frame.top(), qMax(screen.top(), screen.bottom() + 1 - frame.height())));
+    return frame;
+}
+
+qint64 area(const QRect& rect)
+{
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+enum class Side
+{
+    Right,
+    Left,
+    Below,
+    Above
+};
+constexpr Side kSides[] = {Side::Right, Side::Left, Side::Below, Side::Above};
+
+// The place of a window of `size` on `side` of `caller`, its other edge at `along` (a top edge beside the caller, a
+// left edge below or above it), moved onto the screen.
+QRect onSide(Side side, int along, const QRect& caller, const QSize& size, const QRect& screen)
+{
+    QPoint at;
+    switch (side) {
+    case Side::Right:
+        at = {caller.right() + 1, along};
+        break;
+    case Side::Left:
+        at = {caller.left() - size.width(), along};
+        break;
+    case Side::Below:
+        at = {along, caller.bottom() + 1};
+        break;
+    case Side::Above:
+        at = {along, caller.top() - size.height()};
+        break;
+    }
+    return ontoScreen(QRect(at, size), screen);
+}
+
+// Whether a window of `size` fits between `caller` and the screen's edge on `side`.
+bool hasRoom(Side side, const QRect& caller, const QSize& size, const QRect& screen)
+{
+    switch (side) {
+    case Side::Right:
+        return screen.right() - caller.right() >= size.width();
+    case Side::Left:
+        return caller.left() - screen.left() >= size.width();
+    case Side::Below:
+        return screen.bottom() - caller.bottom() >= size.height();
+    case Side::Above:
+        return caller.top() - screen.top() >= size.height();
+    }
+    return false;
+}
+
+// Where along `side` a window may stand: level with the caller's start or end, or at the screen's start or end.
+QList<int> alongSide(Side side, const QRect& caller, const QSize& size, const QRect& screen)
+{
+    if (side == Side::Right || side == Side::Left)
+        return {caller.top(), caller.bottom() + 1 - size.height(), screen.top(), screen.bottom() + 1 - size.height()};
+    return {caller.left(), caller.right() + 1 - size.width(), screen.left(), screen.right() + 1 - size.width()};
+}
+
+// The margins the desktop's frame adds around `window`.
+QMargins frameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+QRect screenOf(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QRect WindowPlacement::beside(const QRect& caller, const QSize& size, const QRect& screen,
+                              const QList<QRect>& keepClear)
+{
+    for (const Side side : kSides) {
+        if (hasRoom(side, caller, size, screen))
+            return onSide(side, alongSide(side, caller, size, screen).constFirst(), caller, size, screen);
+    }
+    QList<QRect> places;
+    for (const Side side : kSides) {
+        for (const int along : alongSide(side, caller, size, screen))
+            places.append(onSide(side, along, caller, size, screen));
+    }
+    const auto coveredClear = [&keepClear](const QRect& place) {
+        qint64 covered = 0;
+        for (const QRect& clear : keepClear)
+            covered += area(place & clear);
+        return covered;
+    };
+    const qint64 sameArea = area(caller) / 20;
+    QRect best = places.constFirst();
+    for (const QRect& place : places) {
+        const qint64 clear = coveredClear(place);
+        const qint64 bestClear = coveredClear(best);
+        if (clear != bestClear) {
+            if (clear < bestClear)
+                best = place;
+            continue;
+        }
+        const qint64 covered = area(place & caller);
+        const qint64 bestCovered = area(best & caller);
+        if (covered < bestCovered - sameArea || (covered <= bestCovered + sameArea && place.top() > best.top()))
+            best = place;
+    }
+    return best;
+}
+
+QWidget* WindowPlacement::callingWindow(QWidget* home)
+{
+    QWidget* acted = QtDialogs::ownerWindow();
+    for (QWidget* window = acted; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == home)
+            return acted;
+    }
+    return home;
+}
+
+namespace {
+
+// Places a window that opens now beside its caller, and once more when the desktop has framed it: its frame,
+// taken as the caller's before, may be another (a tool window's title bar is lower than a sheet's), and a window
+// placed at a screen's edge with the wrong frame would stand a few pixels off it.
+class Placer : public QObject
+{
+public:
+    Placer(QWidget* window, const QWidget* caller) : QObject(window), m_window(window), m_caller(caller)
+    {
+        m_placedWith = frameMargins(caller);
+        place();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Show && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
+            QMetaObject::invokeMethod(this, &Placer::framed, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (!m_caller)
+            return;
+        const QSize size = m_window->size().grownBy(m_placedWith);
+        const QRect screen = screenOf(m_caller);
+        const QRect caller = m_caller->frameGeometry();
+        QList<QRect> buttons;
+        for (const QAbstractButton* button : m_caller->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->window() == m_caller)
+                buttons.append(QRect(button->mapToGlobal(QPoint()), button->size()));
+        }
+        // A window is moved by its frame's corner.
+        m_window->move(WindowPlacement::beside(caller, size, screen, buttons).topLeft());
+    }
+
+    // Once the window stands on the screen with its frame: placed again when the frame is another than the one it
+    // was placed with, then left to the user.
+    void framed()
+    {
+        if (!m_window->isVisible())
+            return;
+        const QMargins margins = frameMargins(m_window);
+        const bool known = !margins.isNull() || m_placedWith.isNull();
+        if (!known)
+            return;
+        if (margins != m_placedWith) {
+            m_placedWith = margins;
+            place();
+        }
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    QPointer<const QWidget> m_caller;
+    QMargins m_placedWith;
+};
+
+} // namespace
+
+void WindowPlacement::placeBeside(QWidget* window, const QWidget* caller)
+{
+    if (caller)
+        new Placer(window, caller);
+}
