@@ -133,6 +133,13 @@ QRect WindowPlacement::beside(const QRect& caller, const QSize& size, const QRec
     return best;
 }
 
+QRect WindowPlacement::over(const QRect& caller, const QSize& size, const QRect& screen)
+{
+    QRect frame(QPoint(), size);
+    frame.moveCenter(caller.center());
+    return ontoScreen(frame, screen);
+}
+
 QWidget* WindowPlacement::callingWindow(QWidget* home)
 {
     QWidget* acted = QtDialogs::ownerWindow();
@@ -146,13 +153,20 @@ QWidget* WindowPlacement::callingWindow(QWidget* home)
 
 namespace {
 
-// Places a window that opens now beside its caller, and once more when the desktop has framed it: its frame,
+// Places a window that opens now beside or over its caller, and once more when the desktop has framed it: its frame,
 // taken as the caller's before, may be another (a tool window's title bar is lower than a sheet's), and a window
 // placed at a screen's edge with the wrong frame would stand a few pixels off it.
 class Placer : public QObject
 {
 public:
-    Placer(QWidget* window, const QWidget* caller) : QObject(window), m_window(window), m_caller(caller)
+    enum class Mode
+    {
+        Beside,
+        Over
+    };
+
+    Placer(QWidget* window, const QWidget* caller, Mode mode)
+        : QObject(window), m_window(window), m_caller(caller), m_mode(mode)
     {
         m_placedWith = frameMargins(caller);
         place();
@@ -178,12 +192,16 @@ private:
         const QSize size = m_window->size().grownBy(m_placedWith);
         const QRect screen = screenOf(m_caller);
         const QRect caller = m_caller->frameGeometry();
+        // A window is moved by its frame's corner.
+        if (m_mode == Mode::Over) {
+            m_window->move(WindowPlacement::over(caller, size, screen).topLeft());
+            return;
+        }
         QList<QRect> buttons;
         for (const QAbstractButton* button : m_caller->findChildren<QAbstractButton*>()) {
             if (button->isVisible() && button->window() == m_caller)
                 buttons.append(QRect(button->mapToGlobal(QPoint()), button->size()));
         }
-        // A window is moved by its frame's corner.
         m_window->move(WindowPlacement::beside(caller, size, screen, buttons).topLeft());
     }
 
@@ -206,6 +224,7 @@ private:
 
     QWidget* m_window;
     QPointer<const QWidget> m_caller;
+    Mode m_mode;
     QMargins m_placedWith;
 };
 
@@ -214,5 +233,11 @@ private:
 void WindowPlacement::placeBeside(QWidget* window, const QWidget* caller)
 {
     if (caller)
-        new Placer(window, caller);
+        new Placer(window, caller, Placer::Mode::Beside);
+}
+
+void WindowPlacement::placeOver(QWidget* window, const QWidget* caller)
+{
+    if (caller)
+        new Placer(window, caller, Placer::Mode::Over);
 }

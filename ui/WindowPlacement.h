@@ -19,12 +19,16 @@ public:
     // as equal: of these the lower one, which leaves the caller's title, menu and headings in view, and of equally
     // low ones the earlier side. A few pixels make no difference to the user; the side does.
     static QRect beside(const QRect& caller, const QSize& size, const QRect& screen, const QList<QRect>& keepClear);
+    // The frame for a window of frame size `size` centred over the window with frame `caller`, moved back onto the
+    // screen as far as needed.
+    static QRect over(const QRect& caller, const QSize& size, const QRect& screen);
 
     // The window a window that opens now was called from: the window the user acted in last when it is `home` or one
     // of the windows it holds (its sheets and theirs), else `home`.
     static QWidget* callingWindow(QWidget* home);
-    // Moves `window`, not shown yet, beside `caller` (clear of its buttons where it can) on the caller's screen.
-    // Before the window is shown its frame is not known; the caller's, made by the same desktop, is taken for it.
-    // Nothing moves without a caller.
+    // Moves `window`, not shown yet, beside `caller` (clear of its buttons where it can) or over it, on the caller's
+    // screen. Before the window is shown its frame is not known; the caller's, made by the same desktop, is taken for
+    // it. Nothing moves without a caller.
     static void placeBeside(QWidget* window, const QWidget* caller);
+    static void placeOver(QWidget* window, const QWidget* caller);
 };

@@ -1,6 +1,6 @@
-// Where the windows open: the player window beside the window the user called it from. The rules on frames alone,
-// and the real windows on the screen the test runs on (KB_TEST_SCREEN: CTest runs this test on a desktop of
-// 1920 x 1080 pixels and again on 1300 x 1000 and 1024 x 768, headless and under openbox).
+// Where the windows open: the player window beside the window the user called it from, the guide over it. The rules
+// on frames alone, and the real windows on the screen the test runs on (KB_TEST_SCREEN: CTest runs this test on a
+// desktop of 1920 x 1080 pixels and again on 1300 x 1000 and 1024 x 768, headless and under openbox).
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
 #include "support/DesktopScreen.h"
@@ -13,13 +13,17 @@
 #include "ui/QtDialogs.h"
 #include "ui/WindowPlacement.h"
 #include "ui/dossier/dlgTextanalyse.h"
+#include "ui/guide/dlgBedienung.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -64,6 +68,14 @@ bool settled(const QWidget* window)
     return QTest::qWaitFor([window] { return WindowManager::isFramed(window); });
 }
 
+// The frame of a window that has just opened, once it stands on the free area of the screen: placed again, when need
+// be, after the desktop has framed it. Its frame where it stands when it does not get there.
+QRect frameOnScreen(const QWidget* window)
+{
+    (void)QTest::qWaitFor([window] { return freeArea().contains(window->frameGeometry()); });
+    return window->frameGeometry();
+}
+
 } // namespace
 
 class TestWindowPlacement : public QObject
@@ -74,8 +86,12 @@ private Q_SLOTS:
     void cleanup();
     void beside_data();
     void beside();
+    void over_data();
+    void over();
     void playerWindowBesideTheTeamWindow();
     void playerWindowBesideThePlayersSheet();
+    void guideOverTheWindowCalledFrom_data();
+    void guideOverTheWindowCalledFrom();
 
 private:
     // The team window of the fixture team, opened from the team list as the user opens it, its run ended.
@@ -178,6 +194,22 @@ void TestWindowPlacement::beside()
     QVERIFY(screen.contains(frame));
 }
 
+void TestWindowPlacement::over_data()
+{
+    QTest::addColumn<QRect>("caller");
+    QTest::addColumn<QRect>("placed");
+    const QSize guide(802, 664);
+    QTest::newRow("centred") << QRect(420, 120, 1080, 840) << QRect(QPoint(559, 208), guide);
+    QTest::newRow("moved back onto the screen") << QRect(1700, 900, 300, 200) << QRect(QPoint(1118, 416), guide);
+}
+
+void TestWindowPlacement::over()
+{
+    QFETCH(QRect, caller);
+    QFETCH(QRect, placed);
+    QCOMPARE(WindowPlacement::over(caller, placed.size(), QRect(0, 0, 1920, 1080)), placed);
+}
+
 wStart* TestWindowPlacement::openTeam()
 {
     if (!static_cast<App*>(QCoreApplication::instance())->Event_Open())
@@ -217,9 +249,8 @@ void TestWindowPlacement::playerWindowBesideTheTeamWindow()
     QVERIFY(team);
     dlgSpieler* player = choosePlayer(team, 0);
     QVERIFY(player);
-    // Placed again, when need be, once the desktop has framed it.
-    QTRY_VERIFY2(freeArea().contains(player->frameGeometry()), qPrintable(describe(player->frameGeometry())));
-    const QRect frame = player->frameGeometry();
+    const QRect frame = frameOnScreen(player);
+    QVERIFY2(freeArea().contains(frame), qPrintable(describe(frame)));
 
     // What the player window leaves of each button.
     QPushButton* analyse = team->pbTextAnalyse();
@@ -281,8 +312,8 @@ void TestWindowPlacement::playerWindowBesideThePlayersSheet()
     QVERIFY(settled(player));
 
     const QRect area = freeArea();
-    QTRY_VERIFY2(area.contains(player->frameGeometry()), qPrintable(describe(player->frameGeometry())));
-    const QRect frame = player->frameGeometry();
+    const QRect frame = frameOnScreen(player);
+    QVERIFY2(area.contains(frame), qPrintable(describe(frame)));
     const QRect beside = sheet->frameGeometry();
     const bool room = beside.left() - area.left() >= frame.width() || area.right() - beside.right() >= frame.width() ||
                       beside.top() - area.top() >= frame.height() || area.bottom() - beside.bottom() >= frame.height();
@@ -291,6 +322,55 @@ void TestWindowPlacement::playerWindowBesideThePlayersSheet()
     else
         QVERIFY2(!frame.contains(beside), qPrintable(describe(frame) + " over " + describe(beside)));
     QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+void TestWindowPlacement::guideOverTheWindowCalledFrom_data()
+{
+    QTest::addColumn<bool>("fromPlayer"); // else from the team window
+    QTest::newRow("team window") << false;
+    QTest::newRow("player window") << true;
+}
+
+// "Hilfe" > "Bedienung" opens the guide over the window whose menu it was chosen in, as far as the screen allows.
+void TestWindowPlacement::guideOverTheWindowCalledFrom()
+{
+    QFETCH(bool, fromPlayer);
+    wStart* team = openTeam();
+    QVERIFY(team);
+    QWidget* caller = team;
+    if (fromPlayer) {
+        caller = choosePlayer(team, 0);
+        QVERIFY(caller);
+        WindowManager::activate(caller);
+        QTRY_COMPARE(QApplication::activeWindow(), caller);
+    }
+    // The user opens the menu "Hilfe" of that window and chooses "Bedienung".
+    auto* bar = caller->findChild<QMenuBar*>();
+    auto* menu = caller->findChild<QMenu*>("HilfeMenu");
+    QVERIFY(bar && menu);
+    QAction* guideItem = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == "HilfeBedienung")
+            guideItem = action;
+    }
+    QVERIFY(guideItem);
+    click(bar, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    click(menu, menu->actionGeometry(guideItem).center());
+    QTRY_VERIFY(dlgBedienung::exists());
+    dlgBedienung* guide = dlgBedienung::instance();
+    QVERIFY(settled(guide));
+    const QRect area = freeArea();
+    const QRect frame = frameOnScreen(guide);
+    QVERIFY2(area.contains(frame), qPrintable(describe(frame)));
+    QRect expected(QPoint(), frame.size());
+    expected.moveCenter(caller->frameGeometry().center());
+    expected.moveLeft(qBound(area.left(), expected.left(), area.right() + 1 - expected.width()));
+    expected.moveTop(qBound(area.top(), expected.top(), area.bottom() + 1 - expected.height()));
+    // Its frame was estimated from the caller's before it was shown: a pixel or two apart.
+    QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 4,
+             qPrintable(describe(frame) + " instead of " + describe(expected)));
 }
 
 int main(int argc, char** argv)

@@ -3,7 +3,9 @@
 #include "core/Hosts.h"
 #include "ui/CloseGlyph.h"
 #include "ui/Dialogs.h"
+#include "ui/QtDialogs.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowPlacement.h"
 #include "ui/guide/cnvBedienung.h"
 
 #include <QLabel>
@@ -274,6 +276,9 @@ QString dlgBedienung::pageText(int index)
 
 void dlgBedienung::Show()
 {
+    // A guide that opens now opens over the window it was called from, where the user looks.
+    if (!isVisible())
+        WindowPlacement::placeOver(this, QtDialogs::ownerWindow());
     show();
     raise();
     activateWindow();

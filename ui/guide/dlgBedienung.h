@@ -18,6 +18,7 @@ class dlgBedienung : public QWidget
 public:
     static dlgBedienung* instance();
     static bool exists();
+    // Shows the guide in front; a guide not open yet opens over the window the user acted in last.
     void Show();
 
     // Controls, named as the window's design names them.
