@@ -5,7 +5,7 @@
 
 #include <QHeaderView>
 #include <QListWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -84,14 +84,6 @@ void setUpTable(QTableView* table, const QString& name, const Look& look)
 }
 
 } // namespace
-
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows, const Look& look)
-{
-    auto* table = new QTableWidget(rows, int(headings.size()), parent);
-    table->setHorizontalHeaderLabels(headings);
-    setUpTable(table, name, look);
-    return table;
-}
 
 QTableView* tableView(QWidget* parent, const QString& name, const Look& look)
 {

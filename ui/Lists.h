@@ -5,7 +5,6 @@
 class QHeaderView;
 class QListWidget;
 class QTableView;
-class QTableWidget;
 class QTreeView;
 class QTreeWidget;
 class QWidget;
@@ -35,11 +34,8 @@ QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headi
 // The same list as a view for a model of its own: its columns and headings come from the model it is given.
 QTreeView* view(QWidget* parent, const QString& name, const Look& look = {}, QHeaderView* header = nullptr);
 
-// A table of `rows` rows under the given headings, without row headings; its headings do not react to clicks.
-QTableWidget* table(QWidget* parent, const QString& name, const QStringList& headings, int rows = 0,
-                    const Look& look = {});
-
-// The same table as a view for a model of its own: its columns and headings come from the model it is given.
+// A table for a model of its own, without row headings: its columns and headings come from the model it is given,
+// and its headings do not react to clicks.
 QTableView* tableView(QWidget* parent, const QString& name, const Look& look = {});
 
 // A list of one-line rows of equal height.
