@@ -163,7 +163,9 @@ void TestWStart::registration()
     QCOMPARE(row(window->lbHeader1()), header1);
     QCOMPARE(row(window->lbHeader2()), header2);
     QVERIFY(!window->findChild<QLabel*>("lblOffline")->isVisible());
-    QVERIFY(!window->findChild<QFrame*>("rect")->isVisible());
+    // The results area shows with the end of the run, which sets the title in the same step; the run against the
+    // stand-in may end while the window is still waiting to be shown.
+    QCOMPARE(window->findChild<QFrame*>("rect")->isVisible(), window->windowTitle().startsWith("Kaderblick: "));
     QVERIFY(team->idMeineMannschaft > 0);
 
     saveScreenshot(window, "wStart-" + QString::fromLatin1(QTest::currentDataTag())); // "sis", "h4a", "nuliga"
