@@ -3,33 +3,49 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTreeView>
 
+namespace {
+
+constexpr int kShare = -1;
+
+// The widths of the notation, item by item: pixels, or kShare for "*".
+QList<int> designed(const QString& notation)
+{
+    QList<int> result;
+    for (const QString& item : notation.split(u',')) {
+        const QString width = item.trimmed();
+        result.append(width == QLatin1String("*") ? kShare : qMax(0, width.toInt()));
+    }
+    return result;
+}
+
+// `total` pixels shared among `count` columns, the first ones taking a pixel left over: the share of the `index`th.
+int share(int total, int count, int index)
+{
+    return total / count + (index < total % count ? 1 : 0);
+}
+
+} // namespace
+
 QList<int> ListColumns::widths(const QString& notation, int available)
 {
-    const QStringList items = notation.split(u',');
-    QList<int> result;
+    QList<int> result = designed(notation);
     int fixed = 0;
     int stars = 0;
-    for (const QString& item : items) {
-        const QString width = item.trimmed();
-        if (width == QLatin1String("*")) {
+    for (int width : result) {
+        if (width == kShare)
             ++stars;
-            result.append(-1);
-        } else {
-            const int pixels = qMax(0, width.toInt());
-            fixed += pixels;
-            result.append(pixels);
-        }
+        else
+            fixed += width;
     }
     const int rest = qMax(0, available - fixed);
     int starIndex = 0;
     for (int& width : result) {
-        if (width >= 0)
-            continue;
-        width = rest / stars + (starIndex < rest % stars ? 1 : 0);
-        ++starIndex;
+        if (width == kShare)
+            width = share(rest, stars, starIndex++);
     }
     return result;
 }
@@ -66,7 +82,7 @@ ListColumns::ListColumns(QAbstractItemView* list) : QObject(list), m_list(list),
     list->viewport()->installEventFilter(this);
 }
 
-void ListColumns::fitWidths(QAbstractItemView* list)
+ListColumns* ListColumns::of(QAbstractItemView* list)
 {
     // One fitter per list.
     auto* fitter = list->findChild<ListColumns*>(QStringLiteral("ListColumns"), Qt::FindDirectChildrenOnly);
@@ -76,6 +92,12 @@ void ListColumns::fitWidths(QAbstractItemView* list)
         if (QAbstractItemModel* model = list->model())
             connect(model, &QAbstractItemModel::modelReset, fitter, &ListColumns::fit);
     }
+    return fitter;
+}
+
+void ListColumns::fitWidths(QAbstractItemView* list)
+{
+    ListColumns* fitter = of(list);
     if (QHeaderView* header = columnsOf(list)) {
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Fixed);
@@ -83,8 +105,28 @@ void ListColumns::fitWidths(QAbstractItemView* list)
     fitter->fit();
 }
 
+void ListColumns::fitAdjustableWidths(QAbstractItemView* list, int shareMinimum)
+{
+    ListColumns* fitter = of(list);
+    QHeaderView* header = columnsOf(list);
+    if (!header)
+        return;
+    if (!fitter->m_adjustable) {
+        fitter->m_adjustable = true;
+        connect(header, &QHeaderView::sectionResized, fitter, &ListColumns::userResized);
+    }
+    fitter->m_shareMinimum = shareMinimum;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    fitter->fit();
+}
+
 void ListColumns::fit()
 {
+    if (m_adjustable) {
+        fitAdjustable(-1, 0);
+        return;
+    }
     // The viewport's width already leaves out a vertical scroll bar that shows.
     QHeaderView* header = columnsOf(m_list);
     if (!header)
@@ -93,6 +135,103 @@ void ListColumns::fit()
     const int columns = m_list->model() ? m_list->model()->columnCount() : 0;
     for (int column = 0; column < pixels.size() && column < columns; ++column)
         header->resizeSection(column, pixels[column]);
+}
+
+void ListColumns::userResized(int column, int before, int width)
+{
+    if (m_fitting || column < 0 || column >= m_chosen.size())
+        return;
+    m_chosen[column] = width;
+    if (designed(notation(m_list)).value(column) == kShare)
+        m_held = column;
+    fitAdjustable(column, before);
+}
+
+void ListColumns::fitAdjustable(int dragged, int before)
+{
+    QHeaderView* header = columnsOf(m_list);
+    if (!header)
+        return;
+    const QList<int> design = designed(notation(m_list));
+    const int count = m_list->model() ? qMin(int(design.size()), m_list->model()->columnCount()) : 0;
+    m_chosen.resize(count);
+    QList<int> shares;
+    QList<int> fixedColumns;
+    for (int column = 0; column < count; ++column)
+        (design.at(column) == kShare ? shares : fixedColumns).append(column);
+    const int room = m_list->viewport()->width();
+    const int minimum = m_shareMinimum;
+    const bool shareDragged = shares.contains(dragged);
+    // What a column being widened leaves a "*" column: the width the user set on it (as far as it has it now: a
+    // smaller list may have taken some), else the minimum. Widening one column never undoes the user's work on
+    // another.
+    const auto kept = [&](int column) { return qMax(minimum, qMin(m_chosen.at(column), header->sectionSize(column))); };
+    const auto keptOf = [&](const QList<int>& columns) {
+        int sum = 0;
+        for (int column : columns)
+            sum += kept(column);
+        return sum;
+    };
+
+    QList<int> widths(count);
+    int fixed = 0;
+    for (int column : fixedColumns) {
+        widths[column] = m_chosen.at(column) > 0 ? m_chosen.at(column) : design.at(column);
+        fixed += widths.at(column);
+    }
+    // A fixed column being widened stops where the "*" columns would go below what they keep.
+    if (dragged >= 0 && dragged < count && !shareDragged) {
+        const int shortfall = fixed + keptOf(shares) - room;
+        const int asked = widths.at(dragged);
+        if (shortfall > 0 && asked > before) {
+            widths[dragged] = qMax(before, asked - shortfall);
+            m_chosen[dragged] = widths.at(dragged);
+            fixed -= asked - widths.at(dragged);
+        }
+    }
+    // Too little left for the "*" columns: a column being widened stops there; on a smaller list the fixed columns
+    // the user widened give back their extra width for the time being, the last ones first.
+    int missing = fixed + int(shares.size()) * minimum - room;
+    QList<int> givers{dragged};
+    for (auto column = fixedColumns.crbegin(); column != fixedColumns.crend(); ++column)
+        givers.append(*column);
+    for (int column : givers) {
+        if (missing <= 0 || column < 0 || column >= count || shares.contains(column))
+            continue;
+        const int giveBack = qMin(missing, widths.at(column) - qMin(widths.at(column), design.at(column)));
+        widths[column] -= giveBack;
+        missing -= giveBack;
+        if (column == dragged)
+            m_chosen[column] = widths.at(column);
+    }
+    fixed = 0;
+    for (int column : fixedColumns)
+        fixed += widths.at(column);
+
+    // The "*" columns: the one the user widened last keeps his width as far as the others keep their minimum; the
+    // others share the rest. Without a width of the user's they share it all. One being widened takes from the
+    // others only down to what they keep.
+    if (!shares.isEmpty()) {
+        const int others = int(shares.size()) - 1;
+        const int names = qMax(int(shares.size()) * minimum, room - fixed);
+        const int held = shares.contains(m_held) ? m_held : shares.first();
+        QList<int> rest = shares;
+        rest.removeOne(held);
+        int heldWidth = m_chosen.at(held) > 0 ? m_chosen.at(held) : share(names, int(shares.size()), 0);
+        heldWidth = qBound(minimum, heldWidth, names - others * minimum);
+        if (dragged == held) {
+            if (heldWidth > before)
+                heldWidth = qMin(qMax(before, qMin(heldWidth, names - keptOf(rest))), names - others * minimum);
+            m_chosen[held] = heldWidth;
+        }
+        widths[held] = heldWidth;
+        for (int index = 0; index < others; ++index)
+            widths[rest.at(index)] = share(names - heldWidth, others, index);
+    }
+
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (int column = 0; column < count; ++column)
+        header->resizeSection(column, widths.at(column));
 }
 
 bool ListColumns::eventFilter(QObject* watched, QEvent* event)

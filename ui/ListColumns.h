@@ -9,9 +9,9 @@
 class QAbstractItemView;
 class QHeaderView;
 
-// The widths of a team-window list's columns, fitted to the list's width. The list's model names each column's width
-// as its heading data under `ItemRoles::WidthRole`: pixels, or "*" for the columns that share what the others leave.
-// The model's columns and headings are the list's; nothing here counts them.
+// The widths of a list's columns, fitted to the list's width. The list's model names each column's width as its
+// heading data under `ItemRoles::WidthRole`: pixels, or "*" for the columns that share what the others leave. The
+// model's columns and headings are the list's; nothing here counts them.
 class ListColumns : public QObject
 {
     Q_OBJECT
@@ -23,6 +23,14 @@ public:
     // Keeps the widths the list's model names fitted to the list's width from now on, also after its model resets.
     // A tree's columns are those of its heading row, a table's those of its horizontal headings.
     static void fitWidths(QAbstractItemView* list);
+    // The same for a list whose column widths the user may drag. The list has no horizontal scroll bar, so its
+    // columns always fill its width and every column stays in view: the widths the user has set stay (also after a
+    // model reset and on a larger list), and the "*" columns take what the others leave, none below
+    // `shareMinimum`. A column being widened takes its room from the "*" columns, never from another width the
+    // user has set, and stops where they would go below what they keep; on a list too small for all of it, the
+    // columns the user widened give back their extra width for the time being. Of the "*" columns, the one the
+    // user widened last keeps his width as far as the others keep their minimum.
+    static void fitAdjustableWidths(QAbstractItemView* list, int shareMinimum);
     // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
     static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
 
@@ -31,8 +39,19 @@ protected:
 
 private:
     explicit ListColumns(QAbstractItemView* list);
+    static ListColumns* of(QAbstractItemView* list);
     void fit();
+    // The adjustable widths: `dragged` is a column the user is dragging from the width `before`, -1 for none.
+    void fitAdjustable(int dragged, int before);
+    void userResized(int column, int before, int width);
 
     QAbstractItemView* m_list;
     QWidget* m_viewport;
+    bool m_adjustable = false;
+    int m_shareMinimum = 0;
+    // The width the user has dragged each column to; 0 where he has not.
+    QList<int> m_chosen;
+    // Of the "*" columns, the one the user widened last, -1 for none: the others give way first.
+    int m_held = -1;
+    bool m_fitting = false;
 };

@@ -51,11 +51,38 @@ ListSorter::ListSorter(QObject* parent) : QSortFilterProxyModel(parent)
     setSortRole(ItemRoles::SortRole);
     // An edited cell stays where it is until the user sorts again, as rows do in a list that is not re-sorted.
     setDynamicSortFilter(false);
-    // New rows come in the order of the column pressed last.
-    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+}
+
+void ListSorter::setSourceModel(QAbstractItemModel* model)
+{
+    disconnect(m_sourceReset);
+    QSortFilterProxyModel::setSourceModel(model);
+    // New rows come in the first order and the order of the column pressed last. Connected after the proxy's own
+    // handling of the source's reset, so every view has taken the reset before the rows move.
+    if (model)
+        m_sourceReset = connect(model, &QAbstractItemModel::modelReset, this, &ListSorter::sortAnew);
+    sortAnew();
+}
+
+void ListSorter::setFirstOrder(const QList<int>& columns)
+{
+    m_firstOrder = columns;
+    sortAnew();
+}
+
+void ListSorter::sortAnew()
+{
+    if (m_firstOrder.isEmpty()) {
         if (sortColumn() >= 0)
             sort(sortColumn(), sortOrder());
-    });
+        return;
+    }
+    // The sort is stable: sorted by the last of the columns first, rows equal in a column keep the order of the
+    // columns after it.
+    for (auto column = m_firstOrder.crbegin(); column != m_firstOrder.crend(); ++column)
+        sort(*column, Qt::AscendingOrder);
+    if (m_pressed >= 0)
+        sort(m_pressed, direction(m_pressed));
 }
 
 void ListSorter::attach(QTreeView* view, bool clearSelectionFirst)
@@ -96,8 +123,9 @@ void ListSorter::press(int column)
         m_view->selectionModel()->clearSelection();
         m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
-    if (column == sortColumn())
+    if (column == m_pressed)
         setDirection(column, direction(column) == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_pressed = column;
     sort(column, direction(column));
     if (m_view) {
         QHeaderView* header = m_view->header();
