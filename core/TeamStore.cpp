@@ -1,6 +1,5 @@
 #include "core/TeamStore.h"
 
-#include "core/CellOrder.h"
 #include "core/Database.h"
 #include "core/Transaction.h"
 
@@ -25,8 +24,7 @@ TeamStore::ListResult TeamStore::list(const QString& search) const
         filtered ? QStringLiteral("AND (ifnull(`Mannschaft`, '') || ifnull(`Liga`, '') || ifnull(`Saison`, '') || "
                                   "ifnull(`Platz`, '')) LIKE ?")
                  : QString();
-    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE `lkMannschaft` !='' ") + clause +
-                                   QStringLiteral(" ORDER BY `Saison`, `Mannschaft`, `Liga`"));
+    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE `lkMannschaft` !='' ") + clause);
     if (filtered && query.isValid())
         query.bind(1, u'%' + search + u'%');
     while (query.isValid() && query.next()) {
@@ -157,9 +155,4 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
     }
     result.status = DeleteStatus::Deleted;
     return result;
-}
-
-int TeamStore::compareCells(int column, const QString& a, const QString& b)
-{
-    return CellOrder::compare(a, b, column > 2);
 }

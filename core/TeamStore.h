@@ -59,8 +59,8 @@ public:
 
     explicit TeamStore(Database& db);
 
-    // The registered teams (team link set) in the order season, name, league. A non-empty search text keeps the
-    // teams whose season, name, league and place, joined, contain it (SQL LIKE: ASCII letters without regard to
+    // The registered teams (team link set), in no particular order: the list orders them. A non-empty search text keeps
+    // the teams whose season, name, league and place, joined, contain it (SQL LIKE: ASCII letters without regard to
     // case, "%" and "_" as wildcards).
     ListResult list(const QString& search) const;
 
@@ -70,10 +70,6 @@ public:
     // Deletes the team, its standings, game links, persons and their game lines, and the league's teams that no
     // registered team needs any more. All steps in one transaction: a failing step leaves everything as it was.
     DeleteResult deleteTeam(qint64 id);
-
-    // How the list orders two cells of a column: text without regard to letter case in the first three columns,
-    // the leading number in the others. Negative, zero or positive.
-    static int compareCells(int column, const QString& a, const QString& b);
 
 private:
     Database& m_db;

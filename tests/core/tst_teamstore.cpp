@@ -62,11 +62,13 @@ struct Fixture
     }
 };
 
+// The names of the listed teams, sorted: the store lists them in no particular order, the team list orders them.
 QStringList names(const TeamStore::ListResult& result)
 {
     QStringList list;
     for (const TeamStore::Row& row : result.rows)
         list.append(row.Mannschaft);
+    list.sort();
     return list;
 }
 
@@ -97,8 +99,6 @@ private Q_SLOTS:
     void search_data();
     void search();
     void listRowCarriesCellsAndId();
-    void compareCells_data();
-    void compareCells();
     void loadFillsRecord();
     void loadOfVanishedRow();
     void deleteRemovesExactlyTheTeamsRows();
@@ -113,8 +113,8 @@ void TestTeamStore::search_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList all{"SG Nord", "HSG Äpfelbach", "TV Grün", "tus Süd"};
-    QTest::newRow("empty: all registered, by season, name, league") << "" << all;
+    const QStringList all{"HSG Äpfelbach", "SG Nord", "TV Grün", "tus Süd"};
+    QTest::newRow("empty: all registered") << "" << all;
     QTest::newRow("ASCII letters ignore case") << "TUS" << QStringList{"tus Süd"};
     QTest::newRow("upper-case umlaut does not find lower-case") << "süd" << QStringList{"tus Süd"};
     QTest::newRow("lower-case umlaut does not find upper-case") << "äpfel" << QStringList{};
@@ -164,53 +164,6 @@ void TestTeamStore::listRowCarriesCellsAndId()
     QVERIFY(!failed.ok);
     QVERIFY2(failed.message.startsWith("Datenbankfehler: ") && failed.message.contains("tMannschaft"),
              qPrintable(failed.message));
-}
-
-void TestTeamStore::compareCells_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::addColumn<int>("expected");
-
-    QTest::newRow("season as text") << 0 << "2023/24"
-                                    << "2022/23" << 1;
-    QTest::newRow("name ignores letter case") << 1 << "tv a"
-                                              << "TV B" << -1;
-    QTest::newRow("name equal but for case") << 1 << "SG"
-                                             << "sg" << 0;
-    QTest::newRow("league as text: 10 before 9") << 2 << "Liga 10"
-                                                 << "Liga 9" << -1;
-    QTest::newRow("games by value: 9 before 10") << 3 << "9"
-                                                 << "10" << -1;
-    QTest::newRow("points by value") << 4 << "21"
-                                     << "3" << 1;
-    QTest::newRow("place by number before slash") << 5 << "9/14"
-                                                  << "10/14" << -1;
-    QTest::newRow("place equal before slash") << 5 << "3/14"
-                                              << "3/12" << 0;
-    QTest::newRow("no number counts 0") << 4 << "abc"
-                                        << "0" << 0;
-    QTest::newRow("empty counts 0") << 3 << ""
-                                    << "1" << -1;
-    QTest::newRow("leading blanks skipped") << 3 << "  7"
-                                            << "7" << 0;
-    QTest::newRow("sign") << 4 << "-2"
-                          << "1" << -1;
-    QTest::newRow("decimal point") << 4 << "2.5"
-                                   << "2" << 1;
-    QTest::newRow("bin column all equal") << 6 << "..."
-                                          << "..." << 0;
-}
-
-void TestTeamStore::compareCells()
-{
-    QFETCH(int, column);
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QFETCH(int, expected);
-    const int result = TeamStore::compareCells(column, a, b);
-    QCOMPARE((result > 0) - (result < 0), expected);
 }
 
 void TestTeamStore::loadFillsRecord()

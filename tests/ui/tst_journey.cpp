@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class TestJourney : public QObject
@@ -89,10 +89,10 @@ void TestJourney::registerAnalyseAndList()
 
     team->close();
     QTRY_VERIFY(!wStart::exists());
-    QTreeWidget* teams = wMain::instance()->lbMannschaften();
+    QTreeView* teams = wMain::instance()->lbMannschaften();
     QStringList listed;
-    for (int row = 0; row < teams->topLevelItemCount(); ++row)
-        listed.append(teams->topLevelItem(row)->text(1));
+    for (int row = 0; row < ListRows::rowCount(teams); ++row)
+        listed.append(ListRows::cellText(teams, row, 1));
     QCOMPARE(listed, QStringList{name});
 
     QApplication::closeAllWindows();

@@ -8,6 +8,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
+#include "ui/ListRows.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -15,7 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 class TestRegistration : public QObject
@@ -140,7 +141,7 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     QVERIFY(!opened.isEmpty() || opened.wait(15000));
     auto* address = list->findChild<QLineEdit*>("txtURL");
     auto* go = list->findChild<QPushButton*>("pbNeu");
-    QTreeWidget* teams = list->lbMannschaften();
+    QTreeView* teams = list->lbMannschaften();
     auto registerTeam = [&](const QString& link) {
         address->setText(link);
         QTest::mouseClick(go, Qt::LeftButton);
@@ -156,8 +157,8 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     const QString name = first->team()->MeineMannschaft;
     first->close();
     QTRY_VERIFY(!wStart::exists());
-    QTRY_COMPARE(teams->topLevelItemCount(), 1);
-    QCOMPARE(teams->topLevelItem(0)->text(1), name);
+    QTRY_COMPARE(ListRows::rowCount(teams), 1);
+    QCOMPARE(ListRows::cellText(teams, 0, 1), name);
 
     auto storedTeams = [&] {
         Statement query = m_db->prepare("SELECT COUNT(*) FROM `tMannschaft`");
@@ -188,10 +189,10 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     // A click on the registered Handball4All team shows that team.
     teams = list->lbMannschaften();
     int row = -1;
-    for (int i = 0; i < teams->topLevelItemCount(); ++i)
-        row = teams->topLevelItem(i)->text(1) == name ? i : row;
+    for (int i = 0; i < ListRows::rowCount(teams); ++i)
+        row = ListRows::cellText(teams, i, 1) == name ? i : row;
     QVERIFY(row >= 0);
-    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualItemRect(teams->topLevelItem(row)).center());
+    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualRect(teams->model()->index(row, 1)).center());
     QTRY_VERIFY(wStart::exists() && wStart::instance() != before.data());
     wStart* shown = wStart::instance();
     QVERIFY(analysed(shown));
@@ -199,7 +200,7 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     QVERIFY(before.isNull() || !before->isVisible());
     QTRY_VERIFY(before.isNull());
     // Nothing of the failed registration or the cancelled run is left in the list.
-    QCOMPARE(teams->topLevelItemCount(), open == "failed" ? 1 : 2);
+    QCOMPARE(ListRows::rowCount(teams), open == "failed" ? 1 : 2);
     QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
 }
 

@@ -7,7 +7,7 @@
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "ui/AppCursor.h"
-#include "ui/ItemRoles.h"
+#include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/teamlist/TeamWindowLink.h"
 #include "ui/teamlist/wMain.h"
@@ -24,7 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -111,27 +111,37 @@ struct Fixture
     }
 };
 
-QStringList column(QTreeWidget* list, int index)
+QStringList column(QTreeView* list, int index)
 {
     QStringList cells;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        cells.append(list->topLevelItem(row)->text(index));
+    for (int row = 0; row < ListRows::rowCount(list); ++row)
+        cells.append(ListRows::cellText(list, row, index));
     return cells;
 }
 
-QPoint cellCenter(QTreeWidget* list, int row, int col)
+// The rectangle of row `row` as shown.
+QRect rowRect(QTreeView* list, int row)
 {
-    return list->visualItemRect(list->topLevelItem(row)).center() * 0 +
-           QPoint(list->header()->sectionViewportPosition(col) + list->columnWidth(col) / 2,
-                  list->visualItemRect(list->topLevelItem(row)).center().y());
+    return list->visualRect(list->model()->index(row, 0));
 }
 
-void clickCell(QTreeWidget* list, int row, int col)
+QPoint cellCenter(QTreeView* list, int row, int col)
+{
+    return QPoint(list->header()->sectionViewportPosition(col) + list->columnWidth(col) / 2,
+                  rowRect(list, row).center().y());
+}
+
+QString heading(QTreeView* list, int col)
+{
+    return list->model()->headerData(col, Qt::Horizontal).toString();
+}
+
+void clickCell(QTreeView* list, int row, int col)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCenter(list, row, col));
 }
 
-void clickHeading(QTreeWidget* list, int col)
+void clickHeading(QTreeView* list, int col)
 {
     QHeaderView* header = list->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -139,7 +149,7 @@ void clickHeading(QTreeWidget* list, int col)
 }
 
 // The user drags the right edge of the column's heading `by` pixels to the right, in `steps` moves as a hand does.
-void dragColumnEdge(QTreeWidget* list, int col, int by, int steps)
+void dragColumnEdge(QTreeView* list, int col, int by, int steps)
 {
     QHeaderView* header = list->header();
     const QPoint edge(header->sectionViewportPosition(col) + header->sectionSize(col) - 1, header->height() / 2);
@@ -172,6 +182,8 @@ private Q_SLOTS:
     void wideningKeepsOtherUserWidths();
     void sortByHeading_data();
     void sortByHeading();
+    void namesTheGermanWay_data();
+    void namesTheGermanWay();
     void evenRowsTintedAndGlyphsDrawn();
     void keyboardOnTheListDrawsNoFocusBox();
     void rowOpensTeam();
@@ -242,10 +254,10 @@ void TestWMain::textsAndColumns()
     wMain* window = f.openWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     QStringList headings;
-    for (int i = 0; i < list->columnCount(); ++i)
-        headings.append(list->headerItem()->text(i));
+    for (int i = 0; i < list->model()->columnCount(); ++i)
+        headings.append(heading(list, i));
     QCOMPARE(headings, QStringList({"Saison", "Mannschaft", "Liga", "Spiele", "Punkte", "Platz", "🗑"}));
     QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(list->header()->sectionResizeMode(1), QHeaderView::Interactive);
@@ -281,14 +293,11 @@ void TestWMain::listFillsAndSearches()
     Q_UNUSED(unregistered);
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
-    QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün", "hsg Nord"}));
-    QTreeWidgetItem* first = list->topLevelItem(0);
-    QStringList cells;
-    for (int i = 0; i < 7; ++i)
-        cells.append(first->text(i));
-    QCOMPARE(cells, QStringList({"2022/23", "SG Süd", "Oberliga", "12", "21", "12/14", "..."}));
-    QCOMPARE(first->textAlignment(6), int(Qt::AlignCenter));
+    QTreeView* list = window->lbMannschaften();
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord", "TV Grün"}));
+    QCOMPARE(ListRows::rowTexts(list, 0), QStringList({"2022/23", "SG Süd", "Oberliga", "12", "21", "12/14", "..."}));
+    QCOMPARE(list->model()->index(0, 6).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QCOMPARE(list->model()->headerData(6, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
     window->txtURL()->setText("https://nicht-gesendet");
     QTest::keyClicks(window->tSuche(), "NORD");
@@ -308,7 +317,7 @@ void TestWMain::userColumnWidthsStay()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     QTRY_COMPARE(list->columnWidth(0), 120);
     const int name = list->columnWidth(1);
 
@@ -317,7 +326,7 @@ void TestWMain::userColumnWidthsStay()
     QCOMPARE(list->columnWidth(1), name + 40);
     const QList<int> chosen = [&] {
         QList<int> widths;
-        for (int column = 0; column < list->columnCount(); ++column)
+        for (int column = 0; column < list->model()->columnCount(); ++column)
             widths.append(list->columnWidth(column));
         return widths;
     }();
@@ -328,7 +337,7 @@ void TestWMain::userColumnWidthsStay()
     window->resize(window->width() + 200, window->height());
     QTest::keyClick(window->tSuche(), Qt::Key_Backspace);
     QCoreApplication::processEvents();
-    for (int column = 0; column < list->columnCount(); ++column)
+    for (int column = 0; column < list->model()->columnCount(); ++column)
         QCOMPARE(list->columnWidth(column), chosen.at(column) + (column == 2 ? 200 : 0));
 }
 
@@ -365,7 +374,7 @@ void TestWMain::wideningKeepsOtherUserWidths()
     const int extra = window->height() - window->centralWidget()->height();
     window->resize(content.width(), content.height() + extra);
     QTRY_COMPARE(window->centralWidget()->size(), content);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     QCoreApplication::processEvents();
 
     dragColumnEdge(list, set, setBy, 4);
@@ -379,7 +388,7 @@ void TestWMain::wideningKeepsOtherUserWidths()
     QCOMPARE(list->columnWidth(set), chosen);
     QVERIFY(list->columnWidth(widened) >= before);
     int sum = 0;
-    for (int column = 0; column < list->columnCount(); ++column)
+    for (int column = 0; column < list->model()->columnCount(); ++column)
         sum += list->columnWidth(column);
     QCOMPARE(sum, list->viewport()->width());
 }
@@ -414,7 +423,7 @@ void TestWMain::everyColumnStaysInView()
     const int extra = window->height() - window->centralWidget()->height();
     window->resize(content.width(), content.height() + extra);
     QTRY_COMPARE(window->centralWidget()->size(), content);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     QHeaderView* header = list->header();
     QCoreApplication::processEvents();
     const int before = list->columnWidth(column);
@@ -429,7 +438,7 @@ void TestWMain::everyColumnStaysInView()
     auto allInView = [&] {
         const int room = list->viewport()->width();
         int sum = 0;
-        for (int c = 0; c < list->columnCount(); ++c) {
+        for (int c = 0; c < list->model()->columnCount(); ++c) {
             const int left = header->sectionViewportPosition(c);
             const int right = left + header->sectionSize(c);
             if (left < 0 || right > room)
@@ -439,9 +448,9 @@ void TestWMain::everyColumnStaysInView()
         if (sum != room)
             return QString("columns %1 wide in a list %2 wide").arg(sum).arg(room);
         for (int c : {1, 2}) {
-            const QString heading = list->headerItem()->text(c);
-            if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(heading) + 8)
-                return QString("heading %1 cut").arg(heading);
+            const QString text = heading(list, c);
+            if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(text) + 8)
+                return QString("heading %1 cut").arg(text);
         }
         return QString();
     };
@@ -468,7 +477,7 @@ void TestWMain::sortByHeading_data()
     QTest::addColumn<QList<int>>("presses");
     QTest::addColumn<int>("shown");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("no sort: season, name") << QList<int>{} << 1 << QStringList({"SG Süd", "TV Grün", "hsg Nord"});
+    QTest::newRow("no sort: season, name") << QList<int>{} << 1 << QStringList({"SG Süd", "hsg Nord", "TV Grün"});
     QTest::newRow("Mannschaft ignores case") << QList<int>{1} << 1 << QStringList({"hsg Nord", "SG Süd", "TV Grün"});
     QTest::newRow("Spiele by value") << QList<int>{3} << 3 << QStringList({"9", "10", "12"});
     QTest::newRow("Spiele twice descends") << QList<int>{3, 3} << 3 << QStringList({"12", "10", "9"});
@@ -487,18 +496,53 @@ void TestWMain::sortByHeading()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
-    list->setCurrentItem(list->topLevelItem(0)); // opens a team
+    QTreeView* list = window->lbMannschaften();
+    ListRows::setSelectedRow(list, 0); // opens a team
     const int openedBefore = f.link.opened;
     for (int col : presses)
         clickHeading(list, col);
     QCOMPARE(column(list, shown), expected);
     if (!presses.isEmpty())
-        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(ListRows::selectedRow(list), -1);
     QCOMPARE(f.link.opened, openedBefore);
     // The order stays for a rebuilt list.
     window->ShowMannschaften();
     QCOMPARE(column(list, shown), expected);
+}
+
+void TestWMain::namesTheGermanWay_data()
+{
+    QTest::addColumn<QStringList>("stored"); // the names in the order they were stored, all of one season
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Ö with the O names") << QStringList{"HSG Zwickau", "HSG Öhringen"}
+                                        << QStringList{"HSG Öhringen", "HSG Zwickau"};
+    QTest::newRow("Ä with the A names") << QStringList{"TSV Bremen", "TSV Aurich", "TSV Ärzen"}
+                                        << QStringList{"TSV Ärzen", "TSV Aurich", "TSV Bremen"};
+    QTest::newRow("ß as ss") << QStringList{"SG Strauch", "SG Straße"} << QStringList{"SG Straße", "SG Strauch"};
+    QTest::newRow("letter case ignored") << QStringList{"TV Grün", "hsg Nord", "HSG Mitte"}
+                                         << QStringList{"HSG Mitte", "hsg Nord", "TV Grün"};
+}
+
+// The team list orders names as the team window's lists do, from the start and on a press of "Mannschaft".
+void TestWMain::namesTheGermanWay()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, shown);
+    Fixture f;
+    OfflineScope offline;
+    for (const QString& name : stored)
+        QVERIFY(f.team("2023/24", name, "Oberliga", "9", "12", "1/14"));
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeView* list = window->lbMannschaften();
+    QCOMPARE(column(list, 1), shown);
+    // No column is marked as sorted before a heading is pressed.
+    QVERIFY(!list->header()->isSortIndicatorShown());
+    clickHeading(list, 1);
+    QCOMPARE(column(list, 1), shown);
+    clickHeading(list, 1);
+    std::reverse(shown.begin(), shown.end());
+    QCOMPARE(column(list, 1), shown);
 }
 
 void TestWMain::evenRowsTintedAndGlyphsDrawn()
@@ -508,12 +552,12 @@ void TestWMain::evenRowsTintedAndGlyphsDrawn()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     clickHeading(list, 4);
     const QImage rows = list->viewport()->grab().toImage();
     const int x = list->header()->sectionViewportPosition(2) + list->columnWidth(2) - 3;
-    auto rowY = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center().y(); };
-    QCOMPARE(list->visualItemRect(list->topLevelItem(0)).height(), 20);
+    auto rowY = [&](int row) { return rowRect(list, row).center().y(); };
+    QCOMPARE(rowRect(list, 0).height(), 20);
     QCOMPARE(QColor(rows.pixel(x, rowY(0))), QColor(232, 235, 255));
     QCOMPARE(QColor(rows.pixel(x, rowY(1))), QColor(Qt::white));
     QCOMPARE(QColor(rows.pixel(x, rowY(2))), QColor(232, 235, 255));
@@ -542,7 +586,7 @@ void TestWMain::keyboardOnTheListDrawsNoFocusBox()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     // The cell a click would make current; nothing is selected, so no team opens.
@@ -570,13 +614,13 @@ void TestWMain::rowOpensTeam()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
-    clickCell(list, 1, 1);
+    QTreeView* list = window->lbMannschaften();
+    clickCell(list, 2, 1);
     QCOMPARE(f.link.opened, 1);
     QVERIFY(f.link.waitCursorAtOpen);
     QVERIFY(f.link.teamAtOpen);
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
-    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, list->topLevelItem(1)->data(0, ItemRoles::IdRole).toLongLong());
+    QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, ListRows::rowTag(list, 2));
     QCOMPARE(f.link.teamAtOpen->lkFull, QString());
 }
 
@@ -587,9 +631,9 @@ void TestWMain::binClickNeverOpensAndAsks()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     f.dialogs.answerQuestion(-1); // the cancel button
-    clickCell(list, 1, 6);
+    clickCell(list, 2, 6);
     QCOMPARE(f.dialogs.questions().size(), 1);
     const RecordingDialogs::Question question = f.dialogs.questions().first();
     QCOMPARE(question.text, QString("Mannschaft ' TV Grün' löschen?"));
@@ -599,11 +643,11 @@ void TestWMain::binClickNeverOpensAndAsks()
     QCOMPARE(question.defaultButton, 0);
     QVERIFY(question.cancelButton);
     QCOMPARE(f.link.opened, 0);
-    QVERIFY(list->selectedItems().isEmpty());
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(ListRows::selectedRow(list), -1);
+    QCOMPARE(ListRows::rowCount(list), 3);
 
     // The cancelled prompt leaves nothing that swallows the next choice, also of the same row.
-    clickCell(list, 1, 2);
+    clickCell(list, 2, 2);
     QCOMPARE(f.link.opened, 1);
     QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
 }
@@ -615,10 +659,10 @@ void TestWMain::deleteThroughBin()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     f.dialogs.answerQuestion(0); // "Löschen"
     clickCell(list, 0, 6);
-    QCOMPARE(column(list, 1), QStringList({"TV Grün", "hsg Nord"}));
+    QCOMPARE(column(list, 1), QStringList({"hsg Nord", "TV Grün"}));
     QCOMPARE(f.link.opened, 0);
     QVERIFY(f.dialogs.messages().isEmpty());
     Statement count = f.db->prepare("SELECT count(*) AS n FROM `tMannschaft`");
@@ -631,7 +675,7 @@ void TestWMain::deleteThroughBin()
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
     QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
-    QCOMPARE(column(list, 1), QStringList({"TV Grün", "hsg Nord"}));
+    QCOMPARE(column(list, 1), QStringList({"hsg Nord", "TV Grün"}));
 }
 
 void TestWMain::deleteQuestionStandsOverTheList()
@@ -641,7 +685,7 @@ void TestWMain::deleteQuestionStandsOverTheList()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     // Another window of the program has the keyboard, as a floating window has after its last use.
     QWidget floating(nullptr, Qt::Tool);
     floating.setGeometry(window->frameGeometry().right() - 200, window->frameGeometry().top() + 40, 180, 120);
@@ -676,7 +720,7 @@ void TestWMain::deleteQuestionStandsOverTheList()
     QCOMPARE(owner, window);
     QVERIFY(window->frameGeometry().contains(frame));
     QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(frame));
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(ListRows::rowCount(list), 3);
 }
 
 void TestWMain::openTeamCannotBeDeleted()
@@ -686,14 +730,14 @@ void TestWMain::openTeamCannotBeDeleted()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     f.link.open_ = true;
-    f.link.id = list->topLevelItem(2)->data(0, ItemRoles::IdRole).toLongLong();
+    f.link.id = ListRows::rowTag(list, 2);
     clickCell(list, 2, 6);
     QCOMPARE(f.dialogs.messages(),
              QStringList{"Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."});
     QVERIFY(f.dialogs.questions().isEmpty());
-    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(ListRows::rowCount(list), 3);
     QCOMPARE(f.link.opened, 0);
     QCOMPARE(f.link.broughtToFront, 0);
 }
@@ -719,14 +763,14 @@ void TestWMain::rowWhileTeamWindowOpen()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
-    const qint64 clicked = list->topLevelItem(1)->data(0, ItemRoles::IdRole).toLongLong();
-    const qint64 other = list->topLevelItem(0)->data(0, ItemRoles::IdRole).toLongLong();
+    QTreeView* list = window->lbMannschaften();
+    const qint64 clicked = ListRows::rowTag(list, 2);
+    const qint64 other = ListRows::rowTag(list, 0);
     QVERIFY(clicked != other);
     f.link.open_ = true;
     f.link.id = shows == "clicked" ? clicked : shows == "other" ? other : 0;
     f.link.closes = closes;
-    clickCell(list, 1, 1);
+    clickCell(list, 2, 1);
     QCOMPARE(f.link.closed, shows == "clicked" ? 0 : 1);
     QCOMPARE(f.link.opened, replaced ? 1 : 0);
     QCOMPARE(f.link.broughtToFront, replaced ? 0 : 1);
@@ -736,7 +780,7 @@ void TestWMain::rowWhileTeamWindowOpen()
         QCOMPARE(f.link.teamAtOpen->MeineMannschaft, QString("TV Grün"));
         QVERIFY(f.link.waitCursorAtOpen);
     } else {
-        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(ListRows::selectedRow(list), -1);
         QVERIFY(!AppCursor::isWait());
     }
     QCOMPARE(f.dialogs.messages(), QStringList());
@@ -749,9 +793,9 @@ void TestWMain::vanishedRow()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->lbMannschaften();
+    QTreeView* list = window->lbMannschaften();
     QVERIFY(f.db->exec("DELETE FROM `tMannschaft` WHERE `Mannschaft`='TV Grün'"));
-    clickCell(list, 1, 1);
+    clickCell(list, 2, 1);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Diese Mannschaft gibt es nicht mehr."});
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord"}));
     QCOMPARE(f.link.opened, 0);

@@ -378,7 +378,7 @@ void TestWStart::singleInstanceAndClose()
     QVERIFY(!wStart::exists());
     QCOMPARE(wMain::instance(), list);
     QVERIFY(list->isVisible());
-    QCOMPARE(list->lbMannschaften()->topLevelItemCount(), 1);
+    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), 1);
 }
 
 void TestWStart::closedTeamListComesBack()

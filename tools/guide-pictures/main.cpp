@@ -13,6 +13,7 @@
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
+#include "ui/teamlist/RegisteredTeams.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
@@ -35,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -336,17 +338,17 @@ int main(int argc, char** argv)
 
     {
         Marks marks(list);
-        QTreeWidget* teams = list->lbMannschaften();
+        QTreeView* teams = list->lbMannschaften();
         marks.beside(1, marks.rectOf(list->txtURL()), {{Side::Above, Align::Start}});
-        marks.beside(2, marks.textOf(teams, 0, 1), {{Side::Right, Align::Centre}});
+        marks.beside(2, marks.textOf(teams, 0, RegisteredTeams::Mannschaft), {{Side::Right, Align::Centre}});
         marks.beside(3, marks.rectOf(list->tSuche()), {{Side::Left, Align::Centre}});
-        marks.beside(4, marks.textOf(teams, 0, teams->columnCount() - 1),
+        marks.beside(4, marks.textOf(teams, 0, RegisteredTeams::Loeschen),
                      {{Side::Below, Align::Centre}, {Side::Left, Align::Centre}});
         write(marks, QStringLiteral("StartOverview"));
     }
 
     // Open it again from the list, so the run reads the positions and remarks just stored.
-    list->lbMannschaften()->topLevelItem(0)->setSelected(true);
+    ListRows::setSelectedRow(list->lbMannschaften(), 0);
     if (!waitFor(analysed, 120000)) {
         say(QStringLiteral("Die Demo-Mannschaft wurde nicht wieder geöffnet."));
         return 1;

@@ -13,42 +13,28 @@
 #include "ui/AnchoredGeometry.h"
 #include "ui/AppCursor.h"
 #include "ui/Dialogs.h"
-#include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
+#include "ui/ListRows.h"
+#include "ui/ListSorter.h"
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
+#include "ui/teamlist/RegisteredTeams.h"
 #include "ui/teamlist/TeamWindowLink.h"
 
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
 SingleInstance<wMain> g_instance;
-
-constexpr int kBinColumn = 6;
-
-// A list row: the team's id as its tag, ordered by the list's own rule for the sorted column.
-class TeamItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return TeamStore::compareCells(column, text(column), other.text(column)) < 0;
-    }
-};
 
 // The logo: drawn by the window's paint handler, opens the maker's home page when clicked (when there is one).
 class LogoCanvas : public QWidget
@@ -145,14 +131,12 @@ void wMain::CreateControls()
     setTabOrder(m_PushButton1, m_txtURL);
     setTabOrder(m_txtURL, m_pbNeu);
 
-    connect(m_lbMannschaften->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { lbMannschaften_HeaderPressed(column); });
-    connect(m_lbMannschaften, &QTreeWidget::itemSelectionChanged, this, [this] { lbMannschaften_Change(); });
+    connect(m_lbMannschaften->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { lbMannschaften_Change(); });
     connect(m_tSuche, &QLineEdit::textChanged, this, [this] { tSuche_TextChange(); });
     connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_pbNeu, &QPushButton::clicked, this, [this] { pbNeu_Action(); });
     m_lbMannschaften->viewport()->installEventFilter(this);
-    m_lbMannschaften->installEventFilter(this);
     m_lkQX->installEventFilter(this);
 
     lbMannschaften_Open();
@@ -162,23 +146,13 @@ void wMain::CreateControls()
 void wMain::CreateTeamList(QWidget* content)
 {
     using A = AnchoredGeometry;
-    m_lbMannschaften = Lists::tree(content, QStringLiteral("lbMannschaften"),
-                                   {QStringLiteral("Saison"), QStringLiteral("Mannschaft"), QStringLiteral("Liga"),
-                                    QStringLiteral("Spiele"), QStringLiteral("Punkte"), QStringLiteral("Platz"),
-                                    QStringLiteral("🗑")},
-                                   {.tinted = true});
-    m_lbMannschaften->headerItem()->setTextAlignment(kBinColumn, Qt::AlignCenter);
-    QHeaderView* header = m_lbMannschaften->header();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionResized, this, [this](int column, int before, int width) {
-        if (m_fitting)
-            return;
-        m_chosen.at(column) = width;
-        if (column == 1 || column == 2)
-            m_heldName = column;
-        fitColumns(column, before);
-    });
+    m_teams = new RegisteredTeams(this);
+    m_lbMannschaften = Lists::view(content, QStringLiteral("lbMannschaften"), {.tinted = true});
+    // The rows as the model's sorted proxy has them. A heading press clears the selection first, so it never opens
+    // a team.
+    m_teams->sorted().attach(m_lbMannschaften, true);
+    // The name columns keep room for their headings, so every column up to "🗑" stays in view.
+    ListColumns::fitAdjustableWidths(m_lbMannschaften, 100);
     m_anchors->add(m_lbMannschaften, {20, 82, 984, 634}, A::Left | A::Top | A::Right | A::Bottom);
 }
 
@@ -358,27 +332,8 @@ void wMain::ShowMannschaften()
         Dialogs::message(result.message);
         return;
     }
-    // Rebuilding replaces the selection; nothing of it may open a team.
-    const bool guard = m_ShowMannschaft;
-    m_ShowMannschaft = true;
-    {
-        const QSignalBlocker blocker(m_lbMannschaften);
-        m_lbMannschaften->clear();
-        QList<QTreeWidgetItem*> items;
-        items.reserve(result.rows.size());
-        for (const TeamStore::Row& row : result.rows) {
-            auto* item = new TeamItem(QStringList{row.Saison, row.Mannschaft, row.Liga, row.SpieleGespielt, row.Punkte,
-                                                  row.Platz, QStringLiteral("...")});
-            item->setTextAlignment(kBinColumn, Qt::AlignCenter);
-            item->setData(0, ItemRoles::IdRole, row.id);
-            items.append(item);
-        }
-        m_lbMannschaften->addTopLevelItems(items);
-    }
-    m_ShowMannschaft = guard;
-    // A chosen order stays in force for the rebuilt list.
-    sortList();
-    fitColumns();
+    // A reset: the selection goes without a word, so nothing of the rebuilding opens a team.
+    m_teams->setTeams(result.rows);
 }
 
 void wMain::tSuche_TextChange()
@@ -386,110 +341,19 @@ void wMain::tSuche_TextChange()
     ShowMannschaften();
 }
 
-bool wMain::lbMannschaften_HeaderPressed(int column)
-{
-    m_lbMannschaften->clearSelection();
-    if (column == m_sortColumn)
-        m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else {
-        m_sortColumn = column;
-        m_sortOrder = Qt::AscendingOrder;
-    }
-    m_lbMannschaften->header()->setSortIndicatorShown(true);
-    sortList();
-    return false;
-}
-
-void wMain::sortList()
-{
-    if (m_sortColumn < 0)
-        return;
-    const QSignalBlocker blocker(m_lbMannschaften);
-    m_lbMannschaften->sortItems(m_sortColumn, m_sortOrder);
-    m_lbMannschaften->header()->setSortIndicator(m_sortColumn, m_sortOrder);
-}
-
-void wMain::fitColumns(int dragged, int before)
-{
-    // "120,*,*,70,70,70,30": the two name columns share what the fixed ones leave. The list has no horizontal scroll
-    // bar, so the columns always add up to its width: a wider column takes its room from the name columns, never
-    // from the view, and "🗑" (the only way to delete a team) stays at the right edge.
-    static constexpr std::array<int, 7> design{120, 0, 0, 70, 70, 70, 30};
-    static constexpr int nameMinimum = 100;
-    const int room = m_lbMannschaften->viewport()->width();
-    const bool nameDragged = dragged == 1 || dragged == 2;
-    // What a column being widened leaves a name column: the width the user set on it (as far as it has it now: a
-    // smaller window may have taken some), else the minimum. Widening one column never undoes the user's work on
-    // another.
-    const auto kept = [this](int column) {
-        return qMax(nameMinimum, qMin(m_chosen.at(column), m_lbMannschaften->columnWidth(column)));
-    };
-    std::array<int, 7> widths{};
-    int fixed = 0;
-    for (int column : {0, 3, 4, 5, 6}) {
-        widths.at(column) = m_chosen.at(column) > 0 ? m_chosen.at(column) : design.at(column);
-        fixed += widths.at(column);
-    }
-    // A fixed column being widened stops where the names would go below what they keep.
-    if (dragged >= 0 && !nameDragged) {
-        const int shortfall = fixed + kept(1) + kept(2) - room;
-        const int asked = widths.at(dragged);
-        if (shortfall > 0 && asked > before) {
-            widths.at(dragged) = qMax(before, asked - shortfall);
-            m_chosen.at(dragged) = widths.at(dragged);
-            fixed -= asked - widths.at(dragged);
-        }
-    }
-    // Too little left for the names: a column being widened stops there; on a smaller window the fixed columns the
-    // user widened give back their extra width for the time being.
-    int missing = fixed + 2 * nameMinimum - room;
-    for (int column : {dragged, 6, 5, 4, 3, 0}) {
-        if (missing <= 0 || column < 0 || column == 1 || column == 2)
-            continue;
-        const int giveBack = qMin(missing, widths.at(column) - qMin(widths.at(column), design.at(column)));
-        widths.at(column) -= giveBack;
-        missing -= giveBack;
-        if (column == dragged)
-            m_chosen.at(column) = widths.at(column);
-    }
-    fixed = widths.at(0) + widths.at(3) + widths.at(4) + widths.at(5) + widths.at(6);
-
-    // The names: the one the user widened last keeps his width as far as the other keeps its minimum; the other
-    // takes the rest. Without a width of the user's they share it. One being widened takes from the other only
-    // down to what that one keeps.
-    const int names = qMax(2 * nameMinimum, room - fixed);
-    const int held = m_heldName >= 0 ? m_heldName : 1;
-    const int other = held == 1 ? 2 : 1;
-    int heldWidth = m_chosen.at(held) > 0 ? m_chosen.at(held) : names - names / 2;
-    heldWidth = qBound(nameMinimum, heldWidth, names - nameMinimum);
-    if (dragged == held) {
-        if (heldWidth > before)
-            heldWidth = qMin(qMax(before, qMin(heldWidth, names - kept(other))), names - nameMinimum);
-        m_chosen.at(held) = heldWidth;
-    }
-    widths.at(held) = heldWidth;
-    widths.at(other) = names - heldWidth;
-
-    const QScopedValueRollback fitting(m_fitting, true);
-    for (int column = 0; column < 7; ++column)
-        m_lbMannschaften->setColumnWidth(column, widths.at(column));
-}
-
 bool wMain::lbMannschaften_CellClick(int row, int column)
 {
-    if (column != kBinColumn)
+    if (column != RegisteredTeams::Loeschen || row < 0 || row >= ListRows::rowCount(m_lbMannschaften))
         return false;
-    QTreeWidgetItem* item = m_lbMannschaften->topLevelItem(row);
-    if (!item)
-        return false;
-    const qint64 id = item->data(0, ItemRoles::IdRole).toLongLong();
+    const qint64 id = ListRows::rowTag(m_lbMannschaften, row);
     if (m_link->isOpen() && m_link->openTeamId() == id) {
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return false;
     }
     m_ShowMannschaft = false;
     const int answer = Dialogs::question(
-        QStringLiteral("Mannschaft ' ") + item->text(1) + QStringLiteral("' löschen?"),
+        QStringLiteral("Mannschaft ' ") + ListRows::cellText(m_lbMannschaften, row, RegisteredTeams::Mannschaft) +
+            QStringLiteral("' löschen?"),
         QStringLiteral("Die Mannschaft, ihre Spieler und Spiele werden gelöscht. Dies kann nicht rückgängig gemacht "
                        "werden!\n\nWirklich löschen?"),
         {QStringLiteral("Löschen")}, 0, true);
@@ -521,25 +385,22 @@ bool wMain::deferToOpenTeamWindow()
         return false;
     // The open window's run would otherwise store another team's persons and links under its own.
     AppCursor::setStandard();
-    {
-        const QSignalBlocker blocker(m_lbMannschaften);
-        m_lbMannschaften->clearSelection();
-    }
+    ListRows::setSelectedRow(m_lbMannschaften, -1);
     m_link->bringToFront();
     return true;
 }
 
 void wMain::lbMannschaften_Change()
 {
-    const QList<QTreeWidgetItem*> selected = m_lbMannschaften->selectedItems();
-    if (selected.isEmpty())
+    const int row = ListRows::selectedRow(m_lbMannschaften);
+    if (row < 0)
         return;
     if (!m_ShowMannschaft) {
         m_ShowMannschaft = true;
-        m_lbMannschaften->clearSelection();
+        ListRows::setSelectedRow(m_lbMannschaften, -1);
         return;
     }
-    const qint64 id = selected.first()->data(0, ItemRoles::IdRole).toLongLong();
+    const qint64 id = ListRows::rowTag(m_lbMannschaften, row);
     // An open window of this team comes to the front. One that shows another team, or none because its opening
     // failed, gives way to the team the user clicked: it is closed first, its run cancelled.
     if (m_link->isOpen() && (m_link->openTeamId() == id || !m_link->close())) {
@@ -580,20 +441,13 @@ bool wMain::eventFilter(QObject* watched, QEvent* event)
         lkQX_MouseDown();
         return true;
     }
-    if (watched == m_lbMannschaften || watched == m_lbMannschaften->viewport())
-        return listEvent(watched, event);
+    if (watched == m_lbMannschaften->viewport())
+        return listEvent(event);
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool wMain::listEvent(QObject* watched, QEvent* event)
+bool wMain::listEvent(QEvent* event)
 {
-    // A new size of the list, or of its rows' area when the vertical scroll bar comes or goes.
-    if ((watched == m_lbMannschaften || watched == m_lbMannschaften->viewport()) && event->type() == QEvent::Resize) {
-        fitColumns();
-        return false;
-    }
-    if (watched != m_lbMannschaften->viewport())
-        return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
@@ -601,7 +455,7 @@ bool wMain::listEvent(QObject* watched, QEvent* event)
     const QModelIndex index = m_lbMannschaften->indexAt(mouse->position().toPoint());
     // A press would select the row before the click is seen; in the bin column the row must never be selected,
     // so its presses do not reach the list at all and the delete prompt runs on the release.
-    if (!index.isValid() || index.column() != kBinColumn) {
+    if (!index.isValid() || index.column() != RegisteredTeams::Loeschen) {
         m_binPressRow = -1;
         return false;
     }
@@ -611,7 +465,7 @@ bool wMain::listEvent(QObject* watched, QEvent* event)
         const bool sameCell = m_binPressRow == index.row();
         m_binPressRow = -1;
         if (sameCell && mouse->button() == Qt::LeftButton)
-            lbMannschaften_CellClick(index.row(), kBinColumn);
+            lbMannschaften_CellClick(index.row(), RegisteredTeams::Loeschen);
     }
     return true;
 }

@@ -7,17 +7,16 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <array>
 #include <memory>
 
 class AnchoredGeometry;
 class Database;
+class RegisteredTeams;
 class QLabel;
 class QLineEdit;
 class QPainter;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class QWidget;
 class TeamWindowLink;
 
@@ -45,7 +44,7 @@ public:
     void teamWindowClosed();
 
     // Controls, named as the window's design names them.
-    QTreeWidget* lbMannschaften() const { return m_lbMannschaften; }
+    QTreeView* lbMannschaften() const { return m_lbMannschaften; }
     QLabel* lkQX() const { return m_lkQX; }
     QWidget* Canvas1() const { return m_Canvas1; }
     QLabel* Label1() const { return m_Label1; }
@@ -53,8 +52,7 @@ public:
     QLineEdit* txtURL() const { return m_txtURL; }
     QPushButton* pbNeu() const { return m_pbNeu; }
 
-    // List events.
-    bool lbMannschaften_HeaderPressed(int column);
+    // List events. A press on a heading sorts the list (its sorted rows, RegisteredTeams::sorted()).
     void lbMannschaften_Change();
     void lbMannschaften_Open();
     bool lbMannschaften_CellClick(int row, int column);
@@ -109,19 +107,15 @@ private:
     static Portal CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
-    // Fits the columns to the list's width: the widths the user has set stay, the two name columns take what is left,
-    // down to their minimum, so the fixed columns up to "🗑" stay in view. `dragged` is a column the user is
-    // dragging from the width `before`; widened, it is held to what leaves the name columns their minimum and every
-    // width the user set on another column.
-    void fitColumns(int dragged = -1, int before = 0);
-    void sortList();
-    bool listEvent(QObject* watched, QEvent* event);
+    // A mouse event on the list's rows: the bin column's clicks.
+    bool listEvent(QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Database& m_db;
     std::unique_ptr<TeamWindowLink> m_teamWindow; // the real team window
     TeamWindowLink* m_link = nullptr;             // the one in use: the real one or a test's stand-in
-    QTreeWidget* m_lbMannschaften = nullptr;
+    RegisteredTeams* m_teams = nullptr;
+    QTreeView* m_lbMannschaften = nullptr;
     QLabel* m_lkQX = nullptr;
     QWidget* m_Canvas1 = nullptr;
     QLabel* m_Label1 = nullptr;
@@ -137,13 +131,6 @@ private:
     bool m_ShowMannschaft = true;
     bool m_opened = false;
     bool m_onlineRunning = false;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     // The bin cell the mouse went down on, so only a full click there asks to delete.
     int m_binPressRow = -1;
-    // The width the user has dragged each column to; 0 where he has not.
-    std::array<int, 7> m_chosen{};
-    // Of the two name columns, the one the user widened last: the other gives way first.
-    int m_heldName = -1;
-    bool m_fitting = false;
 };
