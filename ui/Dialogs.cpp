@@ -42,10 +42,10 @@ DialogHandler* handler()
     return g_handler.load();
 }
 
-void message(const QString& text)
+void message(const QString& text, QWidget* owner)
 {
     if (auto* h = handler())
-        h->message(text);
+        h->message(text, owner);
 }
 
 int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // The one door through which the windows talk to the user or the desktop: message boxes, questions, file dialogs and
 // the browser. The layers below the windows cannot reach it: they return what happened and the window says it. The
 // program installs the Qt handler at start-up; tests install one that records every call and answers from a script,
@@ -13,7 +15,9 @@ public:
     virtual ~DialogHandler() = default;
 
     // A modal message box with one button. Plain text, never rich text: page and database texts may hold "<".
-    virtual void message(const QString& text) = 0;
+    // `owner` is the window the message is about: it belongs to that window and stands centred over it. Without one
+    // (nullptr) it belongs to the window the user acted in last.
+    virtual void message(const QString& text, QWidget* owner) = 0;
     // A modal question with the caution icon; message and explanation are plain text. Returns the index of the
     // pressed button in `buttons`, or -1 for the cancel button. With `cancelButton` the dialog adds a cancel button
     // with the toolkit's standard caption after `buttons`; Escape and the window's close button then mean cancel.
@@ -36,7 +40,9 @@ namespace Dialogs {
 void setHandler(DialogHandler* handler);
 DialogHandler* handler();
 
-void message(const QString& text);
+// `owner`: the window the message is about (a team's message belongs to its team window), nullptr for the window the
+// user acted in last.
+void message(const QString& text, QWidget* owner = nullptr);
 int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton = 0,
              bool cancelButton = false);
 // The file dialogs. A chosen file's folder becomes the last folder.

@@ -311,9 +311,10 @@ QString chooseFile(QFileDialog::AcceptMode mode, const QString& proposedName, co
     return chosen;
 }
 
-void showMessage(const QString& text)
+void showMessage(const QString& text, QWidget* about)
 {
-    MessageDialog dialog(text, QString(), false, {QStringLiteral("OK")}, 0, false, QtDialogs::ownerWindow());
+    QWidget* owner = about && about->isVisible() ? about : QtDialogs::ownerWindow();
+    MessageDialog dialog(text, QString(), false, {QStringLiteral("OK")}, 0, false, owner);
     dialog.exec();
 }
 
@@ -337,13 +338,15 @@ QWidget* QtDialogs::ownerWindow()
     return nullptr;
 }
 
-void QtDialogs::message(const QString& text)
+void QtDialogs::message(const QString& text, QWidget* owner)
 {
-    if (onMainThread())
-        showMessage(text);
-    else
-        QMetaObject::invokeMethod(
-            qApp, [text] { showMessage(text); }, Qt::QueuedConnection);
+    if (onMainThread()) {
+        showMessage(text, owner);
+        return;
+    }
+    // The owner may be gone by the time the main thread gets to the message.
+    QMetaObject::invokeMethod(
+        qApp, [text, owner = QPointer<QWidget>(owner)] { showMessage(text, owner); }, Qt::QueuedConnection);
 }
 
 int QtDialogs::question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,

@@ -10,10 +10,11 @@ RecordingDialogs::~RecordingDialogs()
     Dialogs::setHandler(m_previous);
 }
 
-void RecordingDialogs::message(const QString& text)
+void RecordingDialogs::message(const QString& text, QWidget* owner)
 {
     QMutexLocker lock(&m_mutex);
     m_messages.append(text);
+    m_owners.append(owner);
 }
 
 int RecordingDialogs::question(const QString& text, const QString& explanation, const QStringList& buttons,
@@ -72,6 +73,12 @@ QStringList RecordingDialogs::messages() const
     return m_messages;
 }
 
+QList<const QWidget*> RecordingDialogs::messageOwners() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_owners;
+}
+
 QList<RecordingDialogs::Question> RecordingDialogs::questions() const
 {
     QMutexLocker lock(&m_mutex);
@@ -106,6 +113,7 @@ void RecordingDialogs::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_messages.clear();
+    m_owners.clear();
     m_questions.clear();
     m_proposedNames.clear();
     m_fileTypes.clear();

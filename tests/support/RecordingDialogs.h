@@ -24,7 +24,7 @@ public:
     RecordingDialogs();
     ~RecordingDialogs() override;
 
-    void message(const QString& text) override;
+    void message(const QString& text, QWidget* owner) override;
     int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
                  bool cancelButton) override;
     QString saveFileName(const QString& proposedName, const QString& fileType) override;
@@ -39,6 +39,8 @@ public:
     void setNoBrowser(bool none);
 
     QStringList messages() const;
+    // The window each message was about, in the order of messages(); nullptr where none was named.
+    QList<const QWidget*> messageOwners() const;
     QList<Question> questions() const;
     QStringList proposedNames() const;
     QStringList fileTypes() const;
@@ -52,6 +54,7 @@ private:
     mutable QMutex m_mutex;
     DialogHandler* m_previous = nullptr;
     QStringList m_messages;
+    QList<const QWidget*> m_owners;
     QList<Question> m_questions;
     QStringList m_proposedNames;
     QStringList m_fileTypes;

@@ -504,14 +504,25 @@ void TestQtDialogs::buttonsOfOneLook()
 void TestQtDialogs::standsCentredOverTheWindowActedIn_data()
 {
     QTest::addColumn<QString>("actedIn");
-    QTest::newRow("floating window") << "floating";
-    QTest::newRow("main window under the floating one") << "main";
-    QTest::newRow("no window open") << "none";
+    QTest::addColumn<QString>("about"); // the window the message names as its owner, "" for none
+    QTest::newRow("floating window") << "floating"
+                                     << "";
+    QTest::newRow("main window under the floating one") << "main"
+                                                        << "";
+    QTest::newRow("no window open") << "none"
+                                    << "";
+    // A message about the main window's team belongs to it, wherever the user clicked last.
+    QTest::newRow("about the main window, acted in the floating one") << "floating"
+                                                                      << "main";
+    // One about a window that is not shown belongs to the window acted in.
+    QTest::newRow("about a hidden window") << "floating"
+                                           << "hidden";
 }
 
 void TestQtDialogs::standsCentredOverTheWindowActedIn()
 {
     QFETCH(QString, actedIn);
+    QFETCH(QString, about);
     // A main window, and a floating window without parent over its top left part, as the player window floats over
     // the team window. The main window has the keyboard.
     QMainWindow main;
@@ -539,6 +550,11 @@ void TestQtDialogs::standsCentredOverTheWindowActedIn()
         QTRY_VERIFY(!main.isVisible());
     }
 
+    QWidget hidden;
+    QWidget* named = about == "main" ? static_cast<QWidget*>(&main) : about == "hidden" ? &hidden : nullptr;
+    if (about == "main")
+        expected = &main;
+
     QWidget* owner = nullptr;
     QRect frame;
     bool onTop = false;
@@ -552,7 +568,7 @@ void TestQtDialogs::standsCentredOverTheWindowActedIn()
         onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    Dialogs::message("Fehler: Kann Bild nicht lesen!");
+    Dialogs::message("Fehler: Kann Bild nicht lesen!", named);
     QCOMPARE(owner, expected);
     QVERIFY2((frame.center() - centre).manhattanLength() <= 4, qPrintable(QString("centre %1,%2, expected %3,%4")
                                                                               .arg(frame.center().x())

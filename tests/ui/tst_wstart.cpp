@@ -248,6 +248,8 @@ void TestWStart::headerRows()
     wStart* window = wStart::open(team, *f.db);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(f.dialogs.messages(), messages);
+    // Every message of the opening is about the team: it belongs to the team window.
+    QCOMPARE(f.dialogs.messageOwners(), QList<const QWidget*>(messages.size(), window));
     QCOMPARE(rowOrNone(window->lbHeader1()), header1);
     QCOMPARE(rowOrNone(window->lbHeader2()), header2);
     QCOMPARE(window->findChild<QLabel*>("lblOffline")->isVisible(), offline);
@@ -351,6 +353,7 @@ void TestWStart::unknownPortal()
     AppCursor::setWait();
     wStart* window = wStart::open(team, *f.db);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
+    QCOMPARE(f.dialogs.messageOwners(), QList<const QWidget*>{window});
     QCOMPARE(ListRows::rowCount(window->lbHeader1()), 0);
     QCOMPARE(ListRows::rowCount(window->lbHeader2()), 0);
     QVERIFY(!AppCursor::isWait());

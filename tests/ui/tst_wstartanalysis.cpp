@@ -3,6 +3,7 @@
 #include "import/PdfReaderProcess.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/StubHttpServer.h"
 #include "support/TeamWindowFixture.h"
 #include "support/WhenShown.h"
 #include "support/WindowManager.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void wheelSpinsWhileRunning();
     void missingReportNamedAfterStatistics();
     void noticeLeavesTheTeamInFront();
+    void offlineMessageLeavesTheTeamInFront();
     void closeDuringRun();
     void closeDuringPdfReading();
     void closeDuringHeaderImport_data();
@@ -155,6 +157,8 @@ void TestWStartAnalysis::missingReportNamedAfterStatistics()
                  "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
                  "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\nSpiel am 14.09.2024 gegen SG Bergheim: "
                  "keine Seite"});
+    // The notice is about the team: it belongs to its window.
+    QCOMPARE(f.dialogs.messageOwners(), QList<const QWidget*>{window});
     QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 2);
     QVERIFY(window->lbStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
@@ -203,9 +207,20 @@ void TestWStartAnalysis::noticeLeavesTheTeamInFront()
     // The user registers a team in the team list; its run ends with a notice, which he answers.
     list->findChild<QLineEdit*>("txtURL")->setText(sim.demoAddress(PortalSim::Sis));
     QString notice;
+    QWidget* owner = nullptr;
+    bool teamInFront = false;
+    bool centred = false;
     whenShown([&](QDialog* dialog) {
         if (auto* view = dialog->findChild<QTextEdit*>("message"))
             notice = view->toPlainText();
+        // While it is up, the notice belongs to the analysed team and stands over it, and the team list stays
+        // behind the team.
+        owner = dialog->parentWidget();
+        if (wStart* window = wStart::instance()) {
+            teamInFront = QTest::qWaitFor([window, list] { return WindowManager::isAbove(window, list); });
+            centred = settlesCentredOn(dialog, window->frameGeometry().center());
+        }
+        saveScreenshot(dialog, "wStart-notice-over-the-team");
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTRY_VERIFY(WindowManager::isFramed(list));
@@ -213,10 +228,67 @@ void TestWStartAnalysis::noticeLeavesTheTeamInFront()
     QTRY_VERIFY_WITH_TIMEOUT(notice.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."), 30000);
     QVERIFY(wStart::exists());
     wStart* team = wStart::instance();
+    QCOMPARE(owner, team);
+    QVERIFY(teamInFront);
+    QVERIFY(centred);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     // The analysed team stays in front of the team list.
     QTRY_VERIFY(WindowManager::isAbove(team, list));
     QTRY_COMPARE(QApplication::activeWindow(), team);
+}
+
+// A stored team opened from the team list without a connection: "Keine Verbindung zum Internet!" belongs to the team
+// window and stands over it, and once the user has answered it the team stays in front of the team list.
+void TestWStartAnalysis::offlineMessageLeavesTheTeamInFront()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    TeamWindowFixture f;
+    PortalSim sim({"--fixture"});
+    wStart* registered = f.analysed(sim, PortalSim::Sis);
+    QVERIFY(registered);
+    QVERIFY(registered->close());
+    QTRY_VERIFY(!wStart::exists());
+    QVERIFY(f.dialogs.messages().isEmpty());
+
+    OfflineScope offline;
+    wMain* list = wMain::open(*f.db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(opened.wait(15000));
+    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), 1);
+    QtDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
+
+    QString text;
+    QWidget* owner = nullptr;
+    bool teamInFront = false;
+    bool centred = false;
+    whenShown([&](QDialog* dialog) {
+        if (auto* view = dialog->findChild<QTextEdit*>("message"))
+            text = view->toPlainText();
+        owner = dialog->parentWidget();
+        if (wStart* window = wStart::instance()) {
+            teamInFront = QTest::qWaitFor([window, list] { return WindowManager::isAbove(window, list); });
+            centred = settlesCentredOn(dialog, window->frameGeometry().center());
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTRY_VERIFY(WindowManager::isFramed(list));
+    QTreeView* teams = list->lbMannschaften();
+    QVERIFY(WindowManager::click(teams->viewport(), teams->visualRect(teams->model()->index(0, 1)).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Keine Verbindung zum Internet!"), 30000);
+    QVERIFY(wStart::exists());
+    wStart* team = wStart::instance();
+    QCOMPARE(owner, team);
+    QVERIFY(teamInFront);
+    QVERIFY(centred);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Answered, the team stays in front, and the run over the stored games ends without a word.
+    QTRY_VERIFY_WITH_TIMEOUT(team->findChild<QFrame*>("rect")->isVisible(), 30000);
+    QTRY_VERIFY(WindowManager::isAbove(team, list));
+    QTRY_COMPARE(QApplication::activeWindow(), team);
+    saveScreenshot(team, "wStart-offline-in-front");
 }
 
 void TestWStartAnalysis::closeDuringRun()

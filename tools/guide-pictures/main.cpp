@@ -54,7 +54,7 @@ void say(const QString& text)
 class PrintingDialogs : public DialogHandler
 {
 public:
-    void message(const QString& text) override { say(QStringLiteral("Meldung: ") + text); }
+    void message(const QString& text, QWidget*) override { say(QStringLiteral("Meldung: ") + text); }
     int question(const QString& text, const QString&, const QStringList&, int defaultButton, bool cancelButton) override
     {
         say(QStringLiteral("Frage: ") + text);

@@ -295,7 +295,7 @@ void wStart::Event_Open()
     m_rect->hide();
     m_import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*m_team);
     if (m_team->portal() == Portal::None) {
-        Dialogs::message(QStringLiteral("Hoppla: Dieses Sportsystem kenne ich nicht!"));
+        say(QStringLiteral("Hoppla: Dieses Sportsystem kenne ich nicht!"));
         AppCursor::setStandard();
         return;
     }
@@ -373,7 +373,7 @@ void wStart::SpielAufbereitung()
     m_cnvSpiele->setSpiele(m_results->arrSpiele());
 
     if (!texts.showStatistik) {
-        sayAtEnd(texts.errorText);
+        say(texts.errorText);
         return;
     }
     m_results->setStatistik(texts.lblStatistik, texts.statistics);
@@ -381,15 +381,16 @@ void wStart::SpielAufbereitung()
     m_lblStatistik->show();
     m_lbStatistik->show();
     if (!texts.notice.isEmpty())
-        sayAtEnd(texts.notice);
+        say(texts.notice);
 }
 
-void wStart::sayAtEnd(const QString& text)
+void wStart::say(const QString& text)
 {
-    Dialogs::message(text);
-    // The message belongs to the window the user acted in last, often the team list that opened this window, and a
-    // window manager raises that window together with it. What the user waited for is the analysed team: it comes
-    // to the front again once the message is answered.
+    // The message is about this team: it belongs to this window, not to the team list the user acted in last, which
+    // a window manager would raise together with its message over the team.
+    Dialogs::message(text, this);
+    // Once it is answered, a window manager gives the keyboard back to the window that had it before; for a message
+    // that came up before this new window ever had it, that is the team list, under the team. This window takes it.
     if (isVisible()) {
         raise();
         activateWindow();
@@ -534,7 +535,7 @@ bool wStart::GetHeaders()
         return false;
     showHeaders();
     for (const QString& message : m_import.messages())
-        Dialogs::message(message);
+        say(message);
     return ok;
 }
 

@@ -117,8 +117,8 @@ private:
     qint64 chooseClub(const QString& team, const QStringList& rows, const QString& guess);
     void timerAnalyse_Action();
     void SpielAufbereitung();
-    // A message at the end of the run, after which the team window stands in front again.
-    void sayAtEnd(const QString& text);
+    // A message about this team, over this window, which has the keyboard again once it is answered.
+    void say(const QString& text);
     void installListBehaviour();
     QList<QImage> photosOf(qint64 id) const;
     void playerWindowClosed();
