@@ -27,6 +27,8 @@ private Q_SLOTS:
     void eachPageOnce();
     void clickedTeamReplacesTheOpenWindow_data();
     void clickedTeamReplacesTheOpenWindow();
+    void storedTeamListedAtOnce_data();
+    void storedTeamListedAtOnce();
     void cleanup();
 
 private:
@@ -202,6 +204,60 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     // Nothing of the failed registration or the cancelled run is left in the list.
     QCOMPARE(ListRows::rowCount(teams), open == "failed" ? 1 : 2);
     QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
+}
+
+void TestRegistration::storedTeamListedAtOnce_data()
+{
+    QTest::addColumn<bool>("stored"); // whether the registration gets as far as storing its team
+    QTest::newRow("registration stores the team") << true;
+    QTest::newRow("registration fails") << false;
+}
+
+// A registered team is in the team list as soon as it is stored, while its window is still open and its run goes on,
+// and its address leaves the field then. A registration that fails leaves the address for another try, also once
+// its window is closed.
+void TestRegistration::storedTeamListedAtOnce()
+{
+    QFETCH(bool, stored);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    // Slow reports keep the run going while the list is looked at.
+    PortalSim sim({"--fault", "/game/show/=delay:400"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    RuleSets::resetToBuiltIn();
+    m_db = TempDataHome::makeDataFile();
+    QVERIFY(m_db);
+    wMain* list = wMain::open(*m_db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    QString address = sim.demoAddress(PortalSim::Sis);
+    if (!stored)
+        address.replace("Liga=0", "Liga=9");
+    auto* field = list->findChild<QLineEdit*>("txtURL");
+    QTest::keyClicks(field, address);
+    QTest::mouseClick(list->findChild<QPushButton*>("pbNeu"), Qt::LeftButton);
+    QTRY_VERIFY(wStart::exists());
+    const QPointer<wStart> window = wStart::instance();
+    QTreeView* teams = list->lbMannschaften();
+
+    if (stored) {
+        QTRY_COMPARE(ListRows::rowCount(teams), 1);
+        QVERIFY(window && window->isVisible() && window->isAnalysing());
+        QCOMPARE(ListRows::cellText(teams, 0, 1), window->team()->MeineMannschaft);
+        QCOMPARE(ListRows::rowTag(teams, 0), window->team()->idMeineMannschaft);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(dialogs.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(dialogs.messages(), QStringList{"FEHLER: Konnte Mannschaften nicht ermitteln!"});
+    QCOMPARE(ListRows::rowCount(teams), 0);
+    QCOMPARE(field->text(), address);
+    QVERIFY(window->close());
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(field->text(), address);
+    QCOMPARE(ListRows::rowCount(teams), 0);
 }
 
 QTEST_MAIN(TestRegistration)

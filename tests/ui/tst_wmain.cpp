@@ -199,6 +199,7 @@ private Q_SLOTS:
     void helpButton();
     void returnKeyDoesNotRegister();
     void losWhileTeamWindowOpen();
+    void addressStaysUntilATeamIsRegistered();
     void logoAndLinkOpenHomePage_data();
     void logoAndLinkOpenHomePage();
     void versionNotice_data();
@@ -302,7 +303,8 @@ void TestWMain::listFillsAndSearches()
     window->txtURL()->setText("https://nicht-gesendet");
     QTest::keyClicks(window->tSuche(), "NORD");
     QCOMPARE(column(list, 1), QStringList{"hsg Nord"});
-    QCOMPARE(window->txtURL()->text(), QString());
+    // What the user typed into the address field stays there: only a registration that succeeds takes it.
+    QCOMPARE(window->txtURL()->text(), QString("https://nicht-gesendet"));
     window->tSuche()->clear();
     QTest::keyClicks(window->tSuche(), "ober");
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün"}));
@@ -943,6 +945,32 @@ void TestWMain::losWhileTeamWindowOpen()
     QCOMPARE(f.link.opened, 0);
     QVERIFY(!AppCursor::isWait());
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
+}
+
+void TestWMain::addressStaysUntilATeamIsRegistered()
+{
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTreeView* list = window->lbMannschaften();
+    const QString typed = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1";
+    window->txtURL()->setText(typed);
+    // A team window closes, for instance the empty one of a registration that failed: the list is read anew, the
+    // address stays for another try.
+    window->teamWindowClosed();
+    QCOMPARE(window->txtURL()->text(), typed);
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord", "TV Grün"}));
+
+    // A registration stores its team while its window is open: the list shows it at once, and the address leaves
+    // the field.
+    QVERIFY(f.team("2023/24", "HSG Öhringen", "Oberliga", "1", "2", "5/14"));
+    window->teamRegistered();
+    QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord", "HSG Öhringen", "TV Grün"}));
+    QCOMPARE(window->txtURL()->text(), QString());
+    QCOMPARE(f.link.opened, 0);
+    QVERIFY(f.dialogs.messages().isEmpty());
 }
 
 void TestWMain::logoAndLinkOpenHomePage_data()

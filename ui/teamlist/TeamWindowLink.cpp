@@ -52,6 +52,10 @@ public:
         Database* db = &m_db;
         QObject::connect(window, &wStart::closed, QCoreApplication::instance(),
                          [db] { wMain::open(*db)->teamWindowClosed(); });
+        QObject::connect(window, &wStart::registered, QCoreApplication::instance(), [] {
+            if (wMain* list = wMain::instance())
+                list->teamRegistered();
+        });
         window->Show();
     }
 

@@ -317,6 +317,13 @@ void wMain::teamWindowClosed()
         Show();
 }
 
+void wMain::teamRegistered()
+{
+    // Until now the address stayed, so a failed registration could be tried again or mended.
+    m_txtURL->clear();
+    ShowMannschaften();
+}
+
 // ---- the list ----------------------------------------------------------------------------------------------------
 
 void wMain::lbMannschaften_Open()
@@ -326,7 +333,6 @@ void wMain::lbMannschaften_Open()
 
 void wMain::ShowMannschaften()
 {
-    m_txtURL->clear();
     const TeamStore::ListResult result = TeamStore(m_db).list(m_tSuche->text());
     if (!result.ok) {
         Dialogs::message(result.message);

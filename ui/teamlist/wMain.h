@@ -42,6 +42,8 @@ public:
     void openTeamWindow(MannschaftPtr team);
     // The team window has closed: the list shows the teams anew, and itself when it was hidden.
     void teamWindowClosed();
+    // A team registered from the address field is stored: the list shows it, and the address leaves the field.
+    void teamRegistered();
 
     // Controls, named as the window's design names them.
     QTreeView* lbMannschaften() const { return m_lbMannschaften; }
@@ -69,7 +71,7 @@ public:
     void Show();
     // Fills nothing itself (the list's own opening did); starts the online part once the window has painted.
     void Event_Open();
-    // Empties the address field and rebuilds the list from the database and the search text.
+    // Rebuilds the list from the database and the search text. The address field keeps what the user typed.
     void ShowMannschaften();
 
     // The accepted address forms, shown by the help dialog.

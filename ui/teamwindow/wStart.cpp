@@ -531,6 +531,9 @@ bool wStart::GetHeaders()
     m_importing = true;
     const bool ok = m_import.GetHeaders();
     m_importing = false;
+    // A registration has stored the team (also when a close came meanwhile): it is a registered team now.
+    if (ok && !m_team->lkFull.isEmpty())
+        Q_EMIT registered();
     if (m_closeRequested)
         return false;
     showHeaders();

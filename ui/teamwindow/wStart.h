@@ -91,8 +91,10 @@ public:
     void Event_Close();
 
 Q_SIGNALS:
-    // The window has closed; the team list shows the teams anew (a team may have been registered).
+    // The window has closed; the team list shows the teams anew.
     void closed();
+    // The team registered from its address is stored: the team list shows it from now on.
+    void registered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
