@@ -27,6 +27,8 @@ private Q_SLOTS:
     void eachPageOnce();
     void clickedTeamReplacesTheOpenWindow_data();
     void clickedTeamReplacesTheOpenWindow();
+    void losReplacesTheOpenWindow_data();
+    void losReplacesTheOpenWindow();
     void storedTeamListedAtOnce_data();
     void storedTeamListedAtOnce();
     void cleanup();
@@ -203,6 +205,71 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
     QTRY_VERIFY(before.isNull());
     // Nothing of the failed registration or the cancelled run is left in the list.
     QCOMPARE(ListRows::rowCount(teams), open == "failed" ? 1 : 2);
+    QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
+}
+
+void TestRegistration::losReplacesTheOpenWindow_data()
+{
+    QTest::addColumn<QString>("open"); // what the team window shows when the user presses "Los!" with a new address
+    QTest::newRow("nothing: a registration failed") << "failed";
+    QTest::newRow("another team, analysed") << "analysed";
+    QTest::newRow("another team, its run going on") << "running";
+}
+
+// "Los!" with a new address while a team window is open: the open window goes (a run of its own cancelled and
+// waited for), and the new team is registered in a window of its own.
+void TestRegistration::losReplacesTheOpenWindow()
+{
+    QFETCH(QString, open);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    // Slow SIS-Handball reports keep its run going while the user presses "Los!".
+    PortalSim sim(open == "running" ? QStringList{"--fault", "/game/show/=delay:400"} : QStringList{});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    RuleSets::resetToBuiltIn();
+    m_db = TempDataHome::makeDataFile();
+    QVERIFY(m_db);
+    wMain* list = wMain::open(*m_db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    auto* field = list->findChild<QLineEdit*>("txtURL");
+    auto* go = list->findChild<QPushButton*>("pbNeu");
+    auto typeAndGo = [&](const QString& address) {
+        field->clear();
+        QTest::keyClicks(field, address);
+        QTest::mouseClick(go, Qt::LeftButton);
+    };
+    auto analysed = [](wStart* window) {
+        return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
+    };
+
+    QString first = sim.demoAddress(PortalSim::Sis);
+    if (open == "failed")
+        first.replace("Liga=0", "Liga=9");
+    typeAndGo(first);
+    QTRY_VERIFY(wStart::exists());
+    const QPointer<wStart> before = wStart::instance();
+    if (open == "failed") {
+        QCOMPARE(dialogs.messages(), QStringList{"FEHLER: Konnte Mannschaften nicht ermitteln!"});
+        QCOMPARE(field->text(), first);
+    } else if (open == "analysed") {
+        QVERIFY(analysed(before));
+    } else {
+        QTRY_VERIFY(before->isAnalysing());
+    }
+    const int listed = ListRows::rowCount(list->lbMannschaften());
+
+    // The user mends or replaces the address and presses "Los!" again.
+    typeAndGo(sim.demoAddress(PortalSim::H4a));
+    QVERIFY(before.isNull());
+    QVERIFY(wStart::exists());
+    wStart* shown = wStart::instance();
+    QCOMPARE(shown->team()->lkFull, sim.demoAddress(PortalSim::H4a));
+    QVERIFY(analysed(shown));
+    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), listed + 1);
+    QCOMPARE(field->text(), QString());
     QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
 }
 

@@ -198,6 +198,7 @@ private Q_SLOTS:
     void registration();
     void helpButton();
     void returnKeyDoesNotRegister();
+    void losWhileTeamWindowOpen_data();
     void losWhileTeamWindowOpen();
     void addressStaysUntilATeamIsRegistered();
     void logoAndLinkOpenHomePage_data();
@@ -931,20 +932,73 @@ void TestWMain::returnKeyDoesNotRegister()
     QVERIFY(f.dialogs.messages().isEmpty());
 }
 
+void TestWMain::losWhileTeamWindowOpen_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<qint64>("shows"); // the id of the team the open window shows, 0 for none (a failed registration)
+    QTest::addColumn<bool>("closes");  // whether the open window goes when asked to
+    QTest::addColumn<QString>("said"); // the message or help text, "" for none
+    QTest::addColumn<bool>("registered");
+
+    const QString sis = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1";
+    QTest::newRow("window of a stored team") << sis << true << qint64(7) << true << "" << true;
+    QTest::newRow("empty window of a failed registration") << sis << true << qint64(0) << true << "" << true;
+    QTest::newRow("window that stays open comes to the front") << sis << true << qint64(7) << false << "" << false;
+    // A refused address or no connection leaves the open window as it is.
+    QTest::newRow("unknown address") << "https://example.com/team" << true << qint64(7) << true
+                                     << "Das Sportsystem wurde nicht erkannt!" << false;
+    QTest::newRow("offline") << sis << false << qint64(7) << true
+                             << "Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen."
+                             << false;
+}
+
+// "Los!" with an address while a team window is open does what a click on another team does: the open window is
+// closed (its run cancelled), and the new team is registered in its place.
 void TestWMain::losWhileTeamWindowOpen()
 {
+    QFETCH(QString, address);
+    QFETCH(bool, online);
+    QFETCH(qint64, shows);
+    QFETCH(bool, closes);
+    QFETCH(QString, said);
+    QFETCH(bool, registered);
     Fixture f;
-    OfflineScope offline;
+    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<RedirectScope> redirect;
+    std::unique_ptr<OfflineScope> offline;
+    if (online) {
+        server = std::make_unique<StubHttpServer>();
+        redirect = std::make_unique<RedirectScope>(*server);
+        server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
+        server->route(kRulesPath, {200, {}});
+    } else {
+        offline = std::make_unique<OfflineScope>();
+    }
     wMain* window = f.openWindow();
     QVERIFY(window);
     f.link.open_ = true;
-    AppCursor::setWait();
-    window->txtURL()->setText("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1");
+    f.link.id = shows;
+    f.link.closes = closes;
+    window->txtURL()->setText(address);
     QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
-    QCOMPARE(f.link.broughtToFront, 1);
-    QCOMPARE(f.link.opened, 0);
+
+    const bool refused = !said.isEmpty();
+    QCOMPARE(f.link.closed, refused ? 0 : 1);
+    QCOMPARE(f.link.opened, registered ? 1 : 0);
+    QCOMPARE(f.link.broughtToFront, !refused && !registered ? 1 : 0);
+    if (registered) {
+        QVERIFY(f.link.teamAtOpen);
+        QCOMPARE(f.link.teamAtOpen->lkFull, address);
+        QCOMPARE(f.link.teamAtOpen->idMeineMannschaft, 0);
+    }
+    QStringList saidTexts = f.dialogs.messages();
+    for (const RecordingDialogs::Question& question : f.dialogs.questions())
+        saidTexts.append(question.text);
+    QCOMPARE(saidTexts, refused ? QStringList{said} : QStringList());
+    // The address stays until a registration has stored its team.
+    QCOMPARE(window->txtURL()->text(), address);
     QVERIFY(!AppCursor::isWait());
-    QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
 }
 
 void TestWMain::addressStaysUntilATeamIsRegistered()

@@ -545,8 +545,6 @@ void wMain::PushButton1_Action()
 
 void wMain::pbNeu_Action()
 {
-    if (deferToOpenTeamWindow())
-        return;
     const Portal portal = CheckSportsystem(m_txtURL->text());
     // Only a web address is fetched; one without a scheme is read as https, as a browser reads it.
     const QString address = typedTeamAddress(m_txtURL->text());
@@ -557,6 +555,13 @@ void wMain::pbNeu_Action()
     if (!MyFunctions::IsConnected()) {
         Dialogs::message(
             QStringLiteral("Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen."));
+        return;
+    }
+    // The new team takes the place of an open team window, also the empty one of a registration that failed, as a
+    // team chosen in the list does: that window is closed and its run cancelled and waited for, so the run never
+    // stores for a team it does not show. A window that stays open comes to the front instead.
+    if (m_link->isOpen() && !m_link->close()) {
+        deferToOpenTeamWindow();
         return;
     }
     auto team = std::make_shared<MannschaftObj>();
