@@ -25,18 +25,43 @@ class TestRegistration : public QObject
 private Q_SLOTS:
     void eachPageOnce_data();
     void eachPageOnce();
-    void clickedTeamReplacesTheOpenWindow_data();
-    void clickedTeamReplacesTheOpenWindow();
-    void losReplacesTheOpenWindow_data();
-    void losReplacesTheOpenWindow();
+    void newTeamReplacesTheOpenWindow_data();
+    void newTeamReplacesTheOpenWindow();
     void storedTeamListedAtOnce_data();
     void storedTeamListedAtOnce();
     void cleanup();
 
 private:
+    // A fresh data file and the team list window on it, its online part done; nullptr when it did not come up.
+    wMain* openList();
+
     std::unique_ptr<TempDataHome> m_home;
     std::unique_ptr<Database> m_db;
 };
+
+namespace {
+
+// Waits for the run of `window` to end (its title then names the team).
+bool analysed(wStart* window)
+{
+    return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
+}
+
+} // namespace
+
+wMain* TestRegistration::openList()
+{
+    RuleSets::resetToBuiltIn();
+    m_db = TempDataHome::makeDataFile();
+    if (!m_db)
+        return nullptr;
+    wMain* list = wMain::open(*m_db);
+    QSignalSpy opened(list, &wMain::onlinePartFinished);
+    list->Show();
+    if (!QTest::qWaitForWindowExposed(list) || (opened.isEmpty() && !opened.wait(15000)))
+        return nullptr;
+    return list;
+}
 
 // Also after a failed row: the windows go before the connection they work on.
 void TestRegistration::cleanup()
@@ -71,15 +96,8 @@ void TestRegistration::eachPageOnce()
     RecordingDialogs dialogs;
     PortalSim sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    RuleSets::resetToBuiltIn();
-    m_db = TempDataHome::makeDataFile();
-    QVERIFY(m_db);
-
-    wMain* list = wMain::open(*m_db);
-    QSignalSpy opened(list, &wMain::onlinePartFinished);
-    list->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(list));
-    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    wMain* list = openList();
+    QVERIFY(list);
     const qsizetype before = sim.requestLog().size();
 
     QTest::keyClicks(list->findChild<QLineEdit*>("txtURL"), sim.demoAddress(portal));
@@ -119,50 +137,55 @@ void TestRegistration::eachPageOnce()
     QCOMPARE(reports.size(), QSet<QString>(reports.cbegin(), reports.cend()).size());
 }
 
-void TestRegistration::clickedTeamReplacesTheOpenWindow_data()
+void TestRegistration::newTeamReplacesTheOpenWindow_data()
 {
-    QTest::addColumn<QString>("open"); // what the team window shows when the user clicks the registered team
-    QTest::newRow("nothing: a registration failed") << "failed";
-    QTest::newRow("another team, analysed") << "analysed";
-    QTest::newRow("another team, its run going on") << "running";
+    QTest::addColumn<QString>("open"); // what the team window shows when the user asks for the Handball4All team
+    QTest::addColumn<bool>("byLos");   // asked for by "Los!" with its address, else by a click on its row
+    for (const bool byLos : {false, true}) {
+        const char* by = byLos ? ", \"Los!\" with its address" : ", a click on its row";
+        QTest::addRow("nothing: a registration failed%s", by) << "failed" << byLos;
+        QTest::addRow("another team, analysed%s", by) << "analysed" << byLos;
+        QTest::addRow("another team, its run going on%s", by) << "running" << byLos;
+    }
 }
 
-void TestRegistration::clickedTeamReplacesTheOpenWindow()
+// A team window is open when the user asks for another team, by a click on its row in the team list or by "Los!"
+// with its address: the open window goes (a run of its own cancelled and waited for), and the team asked for is shown
+// in a window of its own.
+void TestRegistration::newTeamReplacesTheOpenWindow()
 {
     QFETCH(QString, open);
+    QFETCH(bool, byLos);
     m_home = std::make_unique<TempDataHome>();
     RecordingDialogs dialogs;
-    // Slow answers keep a run going while the user clicks.
+    // Slow SIS-Handball reports keep its run going while the user clicks.
     PortalSim sim(open == "running" ? QStringList{"--fault", "/game/show/=delay:400"} : QStringList{});
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    RuleSets::resetToBuiltIn();
-    m_db = TempDataHome::makeDataFile();
-    QVERIFY(m_db);
-    wMain* list = wMain::open(*m_db);
-    QSignalSpy opened(list, &wMain::onlinePartFinished);
-    list->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(list));
-    QVERIFY(!opened.isEmpty() || opened.wait(15000));
-    auto* address = list->findChild<QLineEdit*>("txtURL");
+    wMain* list = openList();
+    QVERIFY(list);
+    auto* field = list->findChild<QLineEdit*>("txtURL");
     auto* go = list->findChild<QPushButton*>("pbNeu");
     QTreeView* teams = list->lbMannschaften();
-    auto registerTeam = [&](const QString& link) {
-        address->setText(link);
+    // The user types an address into the field as it is and presses "Los!".
+    auto registerTeam = [&](const QString& address) {
+        field->clear();
+        QTest::keyClicks(field, address);
         QTest::mouseClick(go, Qt::LeftButton);
         return wStart::instance();
     };
-    auto analysed = [](wStart* window) {
-        return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
-    };
+    const QString h4a = sim.demoAddress(PortalSim::H4a);
 
-    // The Handball4All team is registered and its window closed; the list shows it.
-    wStart* first = registerTeam(sim.demoAddress(PortalSim::H4a));
-    QVERIFY(first && analysed(first));
-    const QString name = first->team()->MeineMannschaft;
-    first->close();
-    QTRY_VERIFY(!wStart::exists());
-    QTRY_COMPARE(ListRows::rowCount(teams), 1);
-    QCOMPARE(ListRows::cellText(teams, 0, 1), name);
+    // For the click, the Handball4All team is registered first and its window closed; the list shows it.
+    QString name;
+    if (!byLos) {
+        wStart* first = registerTeam(h4a);
+        QVERIFY(first && analysed(first));
+        name = first->team()->MeineMannschaft;
+        first->close();
+        QTRY_VERIFY(!wStart::exists());
+        QTRY_COMPARE(ListRows::rowCount(teams), 1);
+        QCOMPARE(ListRows::cellText(teams, 0, 1), name);
+    }
 
     auto storedTeams = [&] {
         Statement query = m_db->prepare("SELECT COUNT(*) FROM `tMannschaft`");
@@ -178,6 +201,9 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
         before = registerTeam(unknown);
         QVERIFY(before);
         QTRY_COMPARE(dialogs.messages(), QStringList{"FEHLER: Konnte Mannschaften nicht ermitteln!"});
+        // Nothing of a failed registration is stored, and its address stays for the user to mend.
+        QCOMPARE(storedTeams(), stored);
+        QCOMPARE(field->text(), unknown);
     } else {
         before = registerTeam(sim.demoAddress(PortalSim::Sis));
         QVERIFY(before);
@@ -186,91 +212,34 @@ void TestRegistration::clickedTeamReplacesTheOpenWindow()
         else
             QTRY_VERIFY(before->isAnalysing());
     }
-    // Nothing of a failed registration is stored.
-    if (open == "failed")
-        QCOMPARE(storedTeams(), stored);
 
-    // A click on the registered Handball4All team shows that team.
-    teams = list->lbMannschaften();
-    int row = -1;
-    for (int i = 0; i < ListRows::rowCount(teams); ++i)
-        row = ListRows::cellText(teams, i, 1) == name ? i : row;
-    QVERIFY(row >= 0);
-    QTest::mouseClick(teams->viewport(), Qt::LeftButton, {}, teams->visualRect(teams->model()->index(row, 1)).center());
+    // The user asks for the Handball4All team.
+    if (byLos) {
+        registerTeam(h4a);
+        // The open window is gone by the time the new one opens.
+        QVERIFY(before.isNull());
+    } else {
+        int row = -1;
+        for (int i = 0; i < ListRows::rowCount(teams); ++i)
+            row = ListRows::cellText(teams, i, 1) == name ? i : row;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(teams->viewport(), Qt::LeftButton, {},
+                          teams->visualRect(teams->model()->index(row, 1)).center());
+    }
     QTRY_VERIFY(wStart::exists() && wStart::instance() != before.data());
     wStart* shown = wStart::instance();
     QVERIFY(analysed(shown));
-    QCOMPARE(shown->team()->MeineMannschaft, name);
+    if (byLos)
+        QCOMPARE(shown->team()->lkFull, h4a);
+    else
+        QCOMPARE(shown->team()->MeineMannschaft, name);
     QVERIFY(before.isNull() || !before->isVisible());
     QTRY_VERIFY(before.isNull());
     // Nothing of the failed registration or the cancelled run is left in the list.
     QCOMPARE(ListRows::rowCount(teams), open == "failed" ? 1 : 2);
     QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
-}
-
-void TestRegistration::losReplacesTheOpenWindow_data()
-{
-    QTest::addColumn<QString>("open"); // what the team window shows when the user presses "Los!" with a new address
-    QTest::newRow("nothing: a registration failed") << "failed";
-    QTest::newRow("another team, analysed") << "analysed";
-    QTest::newRow("another team, its run going on") << "running";
-}
-
-// "Los!" with a new address while a team window is open: the open window goes (a run of its own cancelled and
-// waited for), and the new team is registered in a window of its own.
-void TestRegistration::losReplacesTheOpenWindow()
-{
-    QFETCH(QString, open);
-    m_home = std::make_unique<TempDataHome>();
-    RecordingDialogs dialogs;
-    // Slow SIS-Handball reports keep its run going while the user presses "Los!".
-    PortalSim sim(open == "running" ? QStringList{"--fault", "/game/show/=delay:400"} : QStringList{});
-    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    RuleSets::resetToBuiltIn();
-    m_db = TempDataHome::makeDataFile();
-    QVERIFY(m_db);
-    wMain* list = wMain::open(*m_db);
-    QSignalSpy opened(list, &wMain::onlinePartFinished);
-    list->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(list));
-    QVERIFY(!opened.isEmpty() || opened.wait(15000));
-    auto* field = list->findChild<QLineEdit*>("txtURL");
-    auto* go = list->findChild<QPushButton*>("pbNeu");
-    auto typeAndGo = [&](const QString& address) {
-        field->clear();
-        QTest::keyClicks(field, address);
-        QTest::mouseClick(go, Qt::LeftButton);
-    };
-    auto analysed = [](wStart* window) {
-        return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
-    };
-
-    QString first = sim.demoAddress(PortalSim::Sis);
-    if (open == "failed")
-        first.replace("Liga=0", "Liga=9");
-    typeAndGo(first);
-    QTRY_VERIFY(wStart::exists());
-    const QPointer<wStart> before = wStart::instance();
-    if (open == "failed") {
-        QCOMPARE(dialogs.messages(), QStringList{"FEHLER: Konnte Mannschaften nicht ermitteln!"});
-        QCOMPARE(field->text(), first);
-    } else if (open == "analysed") {
-        QVERIFY(analysed(before));
-    } else {
-        QTRY_VERIFY(before->isAnalysing());
-    }
-    const int listed = ListRows::rowCount(list->lbMannschaften());
-
-    // The user mends or replaces the address and presses "Los!" again.
-    typeAndGo(sim.demoAddress(PortalSim::H4a));
-    QVERIFY(before.isNull());
-    QVERIFY(wStart::exists());
-    wStart* shown = wStart::instance();
-    QCOMPARE(shown->team()->lkFull, sim.demoAddress(PortalSim::H4a));
-    QVERIFY(analysed(shown));
-    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), listed + 1);
-    QCOMPARE(field->text(), QString());
-    QCOMPARE(dialogs.messages().size(), open == "failed" ? 1 : 0);
+    if (byLos)
+        QCOMPARE(field->text(), QString());
 }
 
 void TestRegistration::storedTeamListedAtOnce_data()
@@ -291,14 +260,8 @@ void TestRegistration::storedTeamListedAtOnce()
     // Slow reports keep the run going while the list is looked at.
     PortalSim sim({"--fault", "/game/show/=delay:400"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    RuleSets::resetToBuiltIn();
-    m_db = TempDataHome::makeDataFile();
-    QVERIFY(m_db);
-    wMain* list = wMain::open(*m_db);
-    QSignalSpy opened(list, &wMain::onlinePartFinished);
-    list->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(list));
-    QVERIFY(!opened.isEmpty() || opened.wait(15000));
+    wMain* list = openList();
+    QVERIFY(list);
     QString address = sim.demoAddress(PortalSim::Sis);
     if (!stored)
         address.replace("Liga=0", "Liga=9");

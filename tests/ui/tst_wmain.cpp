@@ -111,6 +111,27 @@ struct Fixture
     }
 };
 
+// Online: a stand-in of the maker's service that announces no new version and publishes no rule sets. Offline: nothing
+// answers.
+struct Network
+{
+    explicit Network(bool online)
+    {
+        if (!online) {
+            offline = std::make_unique<OfflineScope>();
+            return;
+        }
+        server = std::make_unique<StubHttpServer>();
+        redirect = std::make_unique<RedirectScope>(*server);
+        server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
+        server->route(kRulesPath, {200, {}});
+    }
+
+    std::unique_ptr<StubHttpServer> server;
+    std::unique_ptr<RedirectScope> redirect;
+    std::unique_ptr<OfflineScope> offline;
+};
+
 QStringList column(QTreeView* list, int index)
 {
     QStringList cells;
@@ -859,17 +880,7 @@ void TestWMain::registration()
     QFETCH(QString, stored);
 
     Fixture f;
-    std::unique_ptr<StubHttpServer> server;
-    std::unique_ptr<RedirectScope> redirect;
-    std::unique_ptr<OfflineScope> offline;
-    if (online) {
-        server = std::make_unique<StubHttpServer>();
-        redirect = std::make_unique<RedirectScope>(*server);
-        server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
-        server->route(kRulesPath, {200, {}});
-    } else {
-        offline = std::make_unique<OfflineScope>();
-    }
+    const Network network(online);
     wMain* window = f.openWindow();
     QVERIFY(window);
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
@@ -964,17 +975,7 @@ void TestWMain::losWhileTeamWindowOpen()
     QFETCH(QString, said);
     QFETCH(bool, registered);
     Fixture f;
-    std::unique_ptr<StubHttpServer> server;
-    std::unique_ptr<RedirectScope> redirect;
-    std::unique_ptr<OfflineScope> offline;
-    if (online) {
-        server = std::make_unique<StubHttpServer>();
-        redirect = std::make_unique<RedirectScope>(*server);
-        server->route(kVersionPath, {200, Version::LongVersion().toUtf8()});
-        server->route(kRulesPath, {200, {}});
-    } else {
-        offline = std::make_unique<OfflineScope>();
-    }
+    const Network network(online);
     wMain* window = f.openWindow();
     QVERIFY(window);
     f.link.open_ = true;

@@ -57,6 +57,32 @@ Rows statistik(QTableView* table)
     return out;
 }
 
+// A message about the team as the user saw it while it was up: its text, the window it belonged to, whether the team
+// window stood above the team list meanwhile and the message centred over the team window.
+struct MessageOverTeam
+{
+    QString text;
+    QWidget* owner = nullptr;
+    bool teamInFront = false;
+    bool centred = false;
+
+    // Watches for the next message and answers it with `key`; `shot` names its screenshot.
+    void watch(wMain* list, Qt::Key key, const QString& shot)
+    {
+        whenShown([this, list, key, shot](QDialog* dialog) {
+            if (auto* view = dialog->findChild<QTextEdit*>("message"))
+                text = view->toPlainText();
+            owner = dialog->parentWidget();
+            if (wStart* window = wStart::instance()) {
+                teamInFront = QTest::qWaitFor([window, list] { return WindowManager::isAbove(window, list); });
+                centred = settlesCentredOn(dialog, window->frameGeometry().center());
+            }
+            saveScreenshot(dialog, shot);
+            QTest::keyClick(dialog, key);
+        });
+    }
+};
+
 } // namespace
 
 class TestWStartAnalysis : public QObject
@@ -206,31 +232,18 @@ void TestWStartAnalysis::noticeLeavesTheTeamInFront()
 
     // The user registers a team in the team list; its run ends with a notice, which he answers.
     list->findChild<QLineEdit*>("txtURL")->setText(sim.demoAddress(PortalSim::Sis));
-    QString notice;
-    QWidget* owner = nullptr;
-    bool teamInFront = false;
-    bool centred = false;
-    whenShown([&](QDialog* dialog) {
-        if (auto* view = dialog->findChild<QTextEdit*>("message"))
-            notice = view->toPlainText();
-        // While it is up, the notice belongs to the analysed team and stands over it, and the team list stays
-        // behind the team.
-        owner = dialog->parentWidget();
-        if (wStart* window = wStart::instance()) {
-            teamInFront = QTest::qWaitFor([window, list] { return WindowManager::isAbove(window, list); });
-            centred = settlesCentredOn(dialog, window->frameGeometry().center());
-        }
-        saveScreenshot(dialog, "wStart-notice-over-the-team");
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
+    MessageOverTeam notice;
+    notice.watch(list, Qt::Key_Escape, "wStart-notice-over-the-team");
     QTRY_VERIFY(WindowManager::isFramed(list));
     QVERIFY(WindowManager::click(list->findChild<QPushButton*>("pbNeu")));
-    QTRY_VERIFY_WITH_TIMEOUT(notice.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(notice.text.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."),
+                             30000);
     QVERIFY(wStart::exists());
     wStart* team = wStart::instance();
-    QCOMPARE(owner, team);
-    QVERIFY(teamInFront);
-    QVERIFY(centred);
+    // While it was up, the notice belonged to the analysed team and stood over it, the team list behind the team.
+    QCOMPARE(notice.owner, team);
+    QVERIFY(notice.teamInFront);
+    QVERIFY(notice.centred);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     // The analysed team stays in front of the team list.
     QTRY_VERIFY(WindowManager::isAbove(team, list));
@@ -260,29 +273,17 @@ void TestWStartAnalysis::offlineMessageLeavesTheTeamInFront()
     Dialogs::setHandler(&desktop);
     const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
 
-    QString text;
-    QWidget* owner = nullptr;
-    bool teamInFront = false;
-    bool centred = false;
-    whenShown([&](QDialog* dialog) {
-        if (auto* view = dialog->findChild<QTextEdit*>("message"))
-            text = view->toPlainText();
-        owner = dialog->parentWidget();
-        if (wStart* window = wStart::instance()) {
-            teamInFront = QTest::qWaitFor([window, list] { return WindowManager::isAbove(window, list); });
-            centred = settlesCentredOn(dialog, window->frameGeometry().center());
-        }
-        QTest::keyClick(dialog, Qt::Key_Return);
-    });
+    MessageOverTeam message;
+    message.watch(list, Qt::Key_Return, "wStart-offline-message");
     QTRY_VERIFY(WindowManager::isFramed(list));
     QTreeView* teams = list->lbMannschaften();
     QVERIFY(WindowManager::click(teams->viewport(), teams->visualRect(teams->model()->index(0, 1)).center()));
-    QTRY_COMPARE_WITH_TIMEOUT(text, QString("Keine Verbindung zum Internet!"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(message.text, QString("Keine Verbindung zum Internet!"), 30000);
     QVERIFY(wStart::exists());
     wStart* team = wStart::instance();
-    QCOMPARE(owner, team);
-    QVERIFY(teamInFront);
-    QVERIFY(centred);
+    QCOMPARE(message.owner, team);
+    QVERIFY(message.teamInFront);
+    QVERIFY(message.centred);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     // Answered, the team stays in front, and the run over the stored games ends without a word.
     QTRY_VERIFY_WITH_TIMEOUT(team->findChild<QFrame*>("rect")->isVisible(), 30000);
