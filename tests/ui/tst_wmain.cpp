@@ -325,8 +325,8 @@ void TestWMain::listFillsAndSearches()
     window->txtURL()->setText("https://nicht-gesendet");
     QTest::keyClicks(window->tSuche(), "NORD");
     QCOMPARE(column(list, 1), QStringList{"hsg Nord"});
-    // What the user typed into the address field stays there: only a registration that succeeds takes it.
-    QCOMPARE(window->txtURL()->text(), QString("https://nicht-gesendet"));
+    // Typing in the search field empties the address field, also of an address not yet sent.
+    QCOMPARE(window->txtURL()->text(), QString());
     window->tSuche()->clear();
     QTest::keyClicks(window->tSuche(), "ober");
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "TV Grün"}));

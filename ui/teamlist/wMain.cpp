@@ -344,6 +344,9 @@ void wMain::ShowMannschaften()
 
 void wMain::tSuche_TextChange()
 {
+    // A search starts a new look at the list: the address field is emptied, also of an address not yet sent. Only
+    // the user's own typing does this; a list read anew after a team window closed keeps the address for another try.
+    m_txtURL->clear();
     ShowMannschaften();
 }
 

@@ -71,7 +71,7 @@ public:
     void Show();
     // Fills nothing itself (the list's own opening did); starts the online part once the window has painted.
     void Event_Open();
-    // Rebuilds the list from the database and the search text. The address field keeps what the user typed.
+    // Rebuilds the list from the database and the search text; the address field keeps what it holds.
     void ShowMannschaften();
 
     // The accepted address forms, shown by the help dialog.
