@@ -29,9 +29,10 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 # The tests a configured build registers (with a label pattern: only those), the targets a stage builds and runs.
-# The window tests' second run under openbox is the same program as the first, so it names no target of its own.
+# The window tests' second run under openbox is the same program as the first, so it names no target of its own, and
+# the shares of a long test (tools/test-shard.sh) are one program too.
 tests_of() {
-    ctest --test-dir "$1" -N ${2:+-L "$2"} -LE '^openbox$' | sed -n 's/^ *Test *#[0-9]*: //p'
+    ctest --test-dir "$1" -N ${2:+-L "$2"} -LE '^openbox$' | sed -n 's/^ *Test *#[0-9]*: \(tst_[a-z0-9_]*\).*/\1/p' | sort -u
 }
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON -DKB_WERROR=ON
