@@ -5,6 +5,7 @@
 #   3. a build with ThreadSanitizer running the analysis and window tests, where the worker thread meets the windows,
 #   4. the fuzz targets (clang, libFuzzer) for a fixed time each,
 #   5. the proof that tools/setup-debian.sh names every Debian package these builds use.
+# The four builds are made side by side before any test runs.
 # Usage: bash tools/run-tests.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,38 +36,68 @@ tests_of() {
     ctest --test-dir "$1" -N ${2:+-L "$2"} -LE '^openbox$' | sed -n 's/^ *Test *#[0-9]*: \(tst_[a-z0-9_]*\).*/\1/p' | sort -u
 }
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_BUILD_BENCH=ON -DKB_WERROR=ON
-cmake --build build/test -j "$jobs"
-# Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox).
-ctest --test-dir build/test --output-on-failure -j "$jobs"
-bash tools/check-install.sh build/test
-stage "normal build and tests"
-
+# Line tables are all a failing test's report needs; full debug data would make this build a quarter slower.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DKB_BUILD_BENCH=ON -DKB_WERROR=ON >/dev/null
 # The sanitizer builds build only the tests they run (and the stand-in those start), not the program, the tools or
-# the layer checks the normal build has built already. They run the window tests headless only: what the window
-# manager changes is stacking and focus, which the normal build's run under openbox covers.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF
+# the layer checks the normal build has built already.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKB_SANITIZE=ON -DKB_BUILD_BENCH=OFF >/dev/null
 mapfile -t asan_tests < <(tests_of build/asan)
-cmake --build build/asan -j "$jobs" --target "${asan_tests[@]}"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '^openbox$'
-stage "AddressSanitizer and UndefinedBehaviorSanitizer"
-
-# Only the analysis and window tests are built and run under ThreadSanitizer. QProcess forks from a process with
-# threads, which the sanitizer allows only when told to; without address randomisation its memory layout fits
-# every kernel.
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_TSAN=ON -DKB_BUILD_BENCH=OFF
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_TSAN=ON -DKB_BUILD_BENCH=OFF >/dev/null
 mapfile -t tsan_tests < <(tests_of build/tsan '^(analysis|ui)$')
-cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
-TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
-    setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
-stage "ThreadSanitizer"
-
 builds=(build/test build/asan build/tsan)
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     builds+=(build/fuzz)
-    CC=clang CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build/fuzz -j "$jobs"
+    CC=clang CXX=clang++ cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+stage "configuring ${#builds[@]} builds"
+
+# The builds compile the same sources with other settings. One after another, each leaves cores idle while it waits
+# for its precompiled headers, its code generators and its last links; side by side they fill each other's gaps. Each
+# gets half the cores (twice the cores in all keeps every core busy without holding the memory of a compiler per
+# core four times over) and writes to a log of its own, shown when it fails.
+build_jobs=$(((jobs + 1) / 2))
+build() {
+    local dir=$1
+    shift
+    if ! cmake --build "$dir" -j "$build_jobs" "$@" >"$dir/build.log" 2>&1; then
+        tail -n 100 "$dir/build.log"
+        echo "run-tests: building $dir failed (the whole output: $dir/build.log)" >&2
+        return 1
+    fi
+}
+pids=()
+build build/test & pids+=($!)
+build build/asan --target "${asan_tests[@]}" & pids+=($!)
+build build/tsan --target "${tsan_tests[@]}" & pids+=($!)
+if [ -d build/fuzz ]; then
+    build build/fuzz & pids+=($!)
+fi
+failed=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+done
+((failed == 0)) || exit 1
+stage "building (normal, sanitizers, fuzzers)"
+
+# Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox).
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+bash tools/check-install.sh build/test
+stage "normal tests and install"
+
+# The sanitizer builds run the window tests headless only: what the window manager changes is stacking and focus,
+# which the normal build's run under openbox covers.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '^openbox$'
+stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+
+# Only the analysis and window tests run under ThreadSanitizer. QProcess forks from a process with threads, which
+# the sanitizer allows only when told to; without address randomisation its memory layout fits every kernel.
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
+    setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
+stage "tests under ThreadSanitizer"
+
+if [ -d build/fuzz ]; then
     # Each fuzzer runs its fixed time on one core: side by side they take that time once, not once each.
     ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
     stage "fuzzers"
