@@ -139,6 +139,10 @@ void TestDBUpdate::storedLinesKeepTheirPenaltyFigure_data()
     QTest::newRow("two suspensions") << "0, 2, 0" << qint64(2);
     QTest::newRow("warning and three suspensions, disqualified") << "1, 3, 1" << qint64(5);
     QTest::newRow("one counter empty") << "NULL, 1, 1" << qint64(2);
+    // Two counters alike and the third not: no bare time, so each penalty counts in its own kind.
+    QTest::newRow("warning and suspension") << "1, 1, 0" << qint64(2);
+    QTest::newRow("disqualification alone") << "0, 0, 1" << qint64(1);
+    QTest::newRow("two warnings and two suspensions") << "2, 2, 0" << qint64(4);
 }
 
 // A file of the previous version keeps the penalty figure of every stored line: the new column holds what the
