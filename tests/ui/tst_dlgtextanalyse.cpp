@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -221,6 +222,14 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (dlgTextanalyse)");
+    // It lies over the "Alle | Mit Bemerkung" segments under the note: where it shares its place with them, the user
+    // sees the notice, not the segments.
+    QAbstractButton* covered = segment(dossier, "Mit Bemerkung");
+    const QRect shared = QRect(notice->mapTo(dossier, QPoint()), notice->size()) &
+                         QRect(covered->mapTo(dossier, QPoint()), covered->size());
+    QVERIFY(!shared.isEmpty());
+    const QImage shown = dossier->grab().toImage();
+    QCOMPARE(shown.pixelColor(shared.center() * shown.devicePixelRatio()), QColor(0xff, 0xf3, 0xcd));
     QCOMPARE(window->team()->Bemerkung, "alt");
     QCOMPARE(storedNote(*f.db, id), "alt");
     saveScreenshot(dossier, "dlgTextanalyse-store-failure");
