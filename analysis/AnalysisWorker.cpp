@@ -255,6 +255,12 @@ const ReportPage& AnalysisWorker::currentReport()
 
 std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QString& key, const QString& earlier)
 {
+    // Without its report reader program the program reads no report of this kind: said once, and the run ends with
+    // this game; the games not read stay for the next opening.
+    if (currentReport().readerMissing) {
+        fail(currentReport().error);
+        return std::nullopt;
+    }
     ReportCut read = m_reader.Read(kind, currentReport(), m_report.request.address);
     note(read.error);
     if (reportUnread(key, read, earlier) || stop())

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "analysis/AnalysisRun.h"
+#include "import/PdfReaderProcess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,8 @@ RunMemorySampler::RunMemorySampler(const AnalysisRun& run)
 int runBenchmarks(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The program looks for its report reader beside itself; a benchmark, away from it, names the one of its build.
+    PdfReaderProcess::setProgramOverride(QStringLiteral(KB_PDFREADER));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -26,5 +26,6 @@ private:
     double m_atEnd = 0;
 };
 
-// Starts a QCoreApplication, then runs the benchmarks named on the command line.
+// Starts a QCoreApplication, names the report reader program of this build, then runs the benchmarks named on the
+// command line.
 int runBenchmarks(int argc, char** argv);

@@ -49,6 +49,14 @@ std::atomic_int& deadlineOverride()
     return ms;
 }
 
+// Set once the system refused to start the reader program (a file that is no program, a folder mounted without
+// execution), until another program is named.
+std::atomic_bool& startRefused()
+{
+    static std::atomic_bool refused{false};
+    return refused;
+}
+
 QString besideProgram()
 {
     if (!QCoreApplication::instance())
@@ -72,20 +80,32 @@ QString PdfReaderProcess::program()
     }
     // Looked up once: the application's path is cached by Qt on first use, which is no race only once.
     static const QString beside = besideProgram();
-    if (!beside.isEmpty() && QFileInfo(beside).isExecutable())
-        return beside;
-#ifdef KB_PDFREADER_BUILT
-    // The tests and benchmarks run from the build tree, away from the program's own folder.
-    return QStringLiteral(KB_PDFREADER_BUILT);
-#else
     return beside;
-#endif
+}
+
+bool PdfReaderProcess::programReady()
+{
+    const QFileInfo file(program());
+    return !startRefused() && !file.filePath().isEmpty() && file.isFile() && file.isExecutable();
+}
+
+QString PdfReaderProcess::programMissing()
+{
+    const QString path = program();
+    const QString folder =
+        path.isEmpty() ? QStringLiteral("dem Ordner von kaderblick") : QFileInfo(path).absolutePath();
+    return QStringLiteral("Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, das "
+                          "die Spielberichte von Handball4All liest, fehlt in ") +
+           folder +
+           QStringLiteral(" oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne "
+                          "Spielbericht werden beim nächsten Öffnen gelesen.");
 }
 
 void PdfReaderProcess::setProgramOverride(const QString& path)
 {
     std::lock_guard lock(overrideMutex());
     programOverride() = path;
+    startRefused() = false;
 }
 
 void PdfReaderProcess::setDeadlineOverride(int ms)
@@ -95,9 +115,9 @@ void PdfReaderProcess::setDeadlineOverride(int ms)
 
 bool PdfReaderProcess::start()
 {
-    const QByteArray path = QFile::encodeName(program());
-    if (path.isEmpty())
+    if (!programReady())
         return false;
+    const QByteArray path = QFile::encodeName(program());
     // One socket for both ways: a socket, unlike a pipe, lets this side write to a reader that died without a
     // SIGPIPE ending the whole program (MSG_NOSIGNAL).
     int fds[2];
@@ -119,6 +139,10 @@ bool PdfReaderProcess::start()
     ::close(fds[1]);
     if (failed != 0) {
         ::close(fds[0]);
+        // The program is to blame, not a shortage of processes or memory that may pass.
+        if (failed == ENOENT || failed == EACCES || failed == ENOEXEC || failed == EPERM || failed == ENOTDIR ||
+            failed == ELOOP || failed == ENAMETOOLONG)
+            startRefused() = true;
         return false;
     }
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);

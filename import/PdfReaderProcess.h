@@ -28,7 +28,8 @@ public:
     PdfReaderProcess& operator=(const PdfReaderProcess&) = delete;
 
     // The report in `pdf`, as H4aReportPdf::read gives it, read in the reader program. A cancel (the flag set by
-    // another thread) ends the reading at once, as unreadable.
+    // another thread) ends the reading at once, as unreadable. So is a reading whose program cannot be started
+    // (programReady tells that case apart).
     H4aReportPdf::Read read(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
     // The process id of the reader program while one is running, else 0.
     pid_t pid() const { return m_pid; }
@@ -36,13 +37,23 @@ public:
     // The same with the reader program of the calling thread, kept for as long as the thread lives.
     static H4aReportPdf::Read readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
 
-    // The reader program: beside the running program, else the one of the build the program comes from.
+    // The reader program: beside the running program, where the installation puts it, and nowhere else; the one a
+    // test or benchmark names instead (setProgramOverride). Empty without an application object.
     static QString program();
-    // Tests: another program in its place (empty restores it), and another time limit (0 restores it).
+    // Whether the reader program can be started: a file that may be executed, whose start the system has not
+    // refused.
+    static bool programReady();
+    // What the user is told when it cannot be started: a packaging mistake or a partial copy, no report's fault.
+    static QString programMissing();
+
+    // Tests and benchmarks, which run away from the program's folder: the reader of their build, or another program
+    // in its place (empty: beside the program again); and another time limit (0 restores it).
     static void setProgramOverride(const QString& path);
     static void setDeadlineOverride(int ms);
 
 private:
+    // Starts the reader program; false when it cannot be started (and programReady says so when the program is to
+    // blame).
     bool start();
     void stop();
     // Sends the request and waits for the whole answer; false after a failure, the deadline or a cancel.

@@ -36,6 +36,14 @@ ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString&
 ReportPage ownReport(PageReader& pages, const QString& address)
 {
     ReportPage out;
+    const auto readerMissing = [&out] {
+        out.readerMissing = true;
+        out.error = PdfReaderProcess::programMissing();
+        return out;
+    };
+    // Without the reader program no report is worth fetching.
+    if (!PdfReaderProcess::programReady())
+        return readerMissing();
     PageReader::Fetched fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
     out.timedOut = fetched.timedOut;
     if (!fetched.error.isEmpty()) {
@@ -45,6 +53,9 @@ ReportPage ownReport(PageReader& pages, const QString& address)
     // Read in the reader program under its limits, ended at once by the run's cancel.
     H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(fetched.body, pages.cancelFlag());
     if (!read.error.isEmpty()) {
+        // The system refused to start the reader program just now.
+        if (!PdfReaderProcess::programReady())
+            return readerMissing();
         // The report is there but cannot be read: the text a report whose teams cannot be read gives.
         out.unreadable = true;
         out.error = ReportCutter::teamsFailure(address);

@@ -26,6 +26,9 @@ struct ReportPage
     bool timedOut = false; // the report's host did not answer within the time-out
     // A report came but could not be read (a report PDF the program cannot read); there is no report then.
     bool unreadable = false;
+    // The program cannot read reports of this kind at all, since its report reader program is missing or cannot be
+    // started (PdfReaderProcess::programMissing is the error): no report's fault, and none is fetched.
+    bool readerMissing = false;
     std::optional<H4aReport> report; // the report the program read by itself
 
     // Nothing came that could be read.
@@ -55,7 +58,8 @@ ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString&
 
 // The report PDF at `address` fetched as bytes and read by the program (H4aReportPdf, run in the reader program of
 // PdfReaderProcess under its limits and ended by the cancel flag of `pages`). A PDF that cannot be read, or that the
-// reader dies of, gives `unreadable` and the parse-failure text naming the address.
+// reader dies of, gives `unreadable` and the parse-failure text naming the address; a reader program that cannot be
+// started gives `readerMissing`.
 ReportPage ownReport(PageReader& pages, const QString& address);
 
 } // namespace ReportSource

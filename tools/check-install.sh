@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Proves what `cmake --install` puts on a coach's machine, from a build that already exists: installs it into a
 # throwaway DESTDIR, compares the installed files with the list below (nothing missing, nothing more: no stand-in,
-# no picture tool, no test), validates the desktop entry and the AppStream description, and starts the installed
-# program with a throwaway data folder until it shows its team list window.
+# no picture tool, no test), checks that no installed program names the build folder, validates the desktop entry and
+# the AppStream description, and starts the installed program with a throwaway data folder until it shows its team
+# list window.
 # Usage: bash tools/check-install.sh <build folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +34,18 @@ if ! diff -u "$work/expected" "$work/installed"; then
     exit 1
 fi
 
+# The installed programs name no path of the build they come from (as text of one or two bytes a character): the
+# program looks for its report reader beside itself, not in a build folder that a coach's machine does not have.
+built=$(cd "$build" && pwd)
+for program in "$work/root$prefix"/bin/*; do
+    if { strings -d "$program"; strings -d -e l "$program"; } | grep -F "$built"; then
+        echo "check-install: $(basename "$program") names the build folder $built" >&2
+        exit 1
+    fi
+done
+
 desktop-file-validate "$work/root$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$work/root$prefix/share/metainfo/$id.metainfo.xml"
 
 bash tools/check-start.sh "$work/root$prefix/bin/kaderblick"
-echo "check-install: the install holds exactly the ${#expected[@]} files, they validate, and the program starts"
+echo "check-install: the install holds exactly the ${#expected[@]} files, names no build folder, validates, and the program starts"

@@ -4,6 +4,7 @@
 #include "core/DataFile.h"
 #include "core/Http.h"
 #include "import/PageReader.h"
+#include "import/PdfReaderProcess.h"
 #include "import/ReportCutter.h"
 #include "import/RuleSets.h"
 #include "import/TeamPageImport.h"
@@ -17,8 +18,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Rows = QList<QStringList>;
@@ -63,6 +67,8 @@ private slots:
     void hostileNames();
     void everyReportFailing_data();
     void everyReportFailing();
+    void missingReaderSaidOnce_data();
+    void missingReaderSaidOnce();
     void unreadablePersonsLeaveGameUnlinked();
     void timedOutReportKeepsGameUnlinked();
     void databaseFailures_data();
@@ -618,6 +624,63 @@ void TestAnalysisRun::everyReportFailing()
     QVERIFY(!cells.showStatistik);
     QCOMPARE(cells.errorText, error);
     QCOMPARE(cells.notice, QString());
+}
+
+void TestAnalysisRun::missingReaderSaidOnce_data()
+{
+    QTest::addColumn<bool>("there"); // a file in the reader's place, but not executable
+    QTest::newRow("reader missing") << false;
+    QTest::newRow("reader not executable") << true;
+}
+
+// Without its report reader program the program reads no report PDF: the run ends with one message that names the
+// program and says the installation is incomplete, where it said "nicht lesbar" for every game it had not read yet
+// (or, with none read, "Hoppla: Fehler beim Parsen von " and the address of one of them). It asks for no report it
+// cannot read and stores no game it has not read, so the next run reads them.
+void TestAnalysisRun::missingReaderSaidOnce()
+{
+    QFETCH(bool, there);
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{PortalSim::H4a};
+    {
+        // The away game at Bergheim stays unread in a first run.
+        PortalSim sim({"--fixture", "--fault", "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=404"});
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+        QCOMPARE(fixture.count("tSpiel"), 2);
+    }
+    QTemporaryDir folder;
+    const QString reader = folder.filePath("kaderblick-pdfreader");
+    if (there) {
+        QFile file(reader);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    }
+    PdfReaderProcess::setProgramOverride(reader);
+    {
+        const auto restore = qScopeGuard([] { PdfReaderProcess::setProgramOverride(KB_PDFREADER); });
+        PortalSim sim({"--fixture"});
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+        const QString message = "Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, "
+                                "das die Spielberichte von Handball4All liest, fehlt in " +
+                                folder.path() +
+                                " oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne "
+                                "Spielbericht werden beim nächsten Öffnen gelesen.";
+        QCOMPARE(run.results().ErrorMsg, message);
+        QCOMPARE(SpielAufbereitung(run.results()).errorText, message);
+        QCOMPARE(fixture.count("tSpiel"), 2);
+        for (const PortalSim::Request& request : sim.requestLog())
+            QVERIFY2(!request.pathAndQuery.contains("sboPublicReports"), qPrintable(request.pathAndQuery));
+    }
+    // With the reader in its place, the next run reads the game.
+    PortalSim sim({"--fixture"});
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(fixture.count("tSpiel"), 3);
+    QCOMPARE(fixture.count("rSpielMannschaft"), 3);
 }
 
 void TestAnalysisRun::unreadablePersonsLeaveGameUnlinked()

@@ -100,6 +100,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // A report takes the reader program a few milliseconds, under the sanitizers some tens; the usual deadline of
     // seconds would let the mutants of a hostile PDF take the fuzzer's whole time.
     PdfReaderProcess::setDeadlineOverride(500);
+    // The program looks for its report reader beside itself; the fuzzer names the one built with it.
+    PdfReaderProcess::setProgramOverride(QStringLiteral(KB_PDFREADER));
     return 0;
 }
 

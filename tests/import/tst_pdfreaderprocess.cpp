@@ -1,7 +1,8 @@
 // The report PDF read in the reader program (kaderblick-pdfreader) under its limits: the same report as read in this
 // process, one kept reader for a season's reads, and for everything that can go wrong there (a PDF that inflates to
 // gigabytes or keeps the reader busy for minutes, a reader that crashes, is killed, hangs or answers nonsense) the one
-// unreadable result, with the next report read again. A cancel ends a reading at once.
+// unreadable result, with the next report read again. A cancel ends a reading at once. A reader that cannot be
+// started is told apart from a report that cannot be read.
 #include "core/Http.h"
 #include "import/H4aReportPdf.h"
 #include "import/PdfReaderProcess.h"
@@ -81,11 +82,14 @@ private slots:
     void failingReaderIsUnreadable_data();
     void failingReaderIsUnreadable();
     void cancelEndsReadingAtOnce();
+    void readerThatCannotStartIsToldApart_data();
+    void readerThatCannotStartIsToldApart();
+    void readerLookedForBesideTheProgramOnly();
 };
 
 void TestPdfReaderProcess::cleanup()
 {
-    PdfReaderProcess::setProgramOverride({});
+    PdfReaderProcess::setProgramOverride(KB_PDFREADER);
     PdfReaderProcess::setDeadlineOverride(0);
 }
 
@@ -199,7 +203,7 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     QCOMPARE(reader.pid(), pid_t(0));
 
     // The real reader in its place again: the same object reads the next report.
-    PdfReaderProcess::setProgramOverride({});
+    PdfReaderProcess::setProgramOverride(KB_PDFREADER);
     QCOMPARE(reader.read(pdf).error, QString());
 }
 
@@ -236,6 +240,65 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     QVERIFY2(took < H4aReportPdf::maxMilliseconds, qPrintable(QString::number(took)));
     QCOMPARE(read.error, unreadable);
     QVERIFY(!alive(pid));
+}
+
+void TestPdfReaderProcess::readerThatCannotStartIsToldApart_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file in the reader's place; none for no file
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexec sleep 20\n") << false;
+    QTest::newRow("cut short in a partial copy") << QByteArray("\177ELF\002\001\001") << true;
+}
+
+// A reader program that is missing or cannot be started (a packaging mistake, a partial copy) is no report's fault:
+// the reading gives no report, and programReady tells the case apart, with a message that names the program and the
+// folder it belongs in. With the reader back, reports are read again.
+void TestPdfReaderProcess::readerThatCannotStartIsToldApart()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kaderblick-pdfreader");
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                    (executable ? QFile::ExeOwner : QFile::Permissions())));
+    }
+    QVERIFY(PdfReaderProcess::programReady());
+    PdfReaderProcess::setProgramOverride(path);
+    const QByteArray pdf = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
+    PdfReaderProcess reader;
+    QVERIFY(!reader.read(pdf).error.isEmpty());
+    QCOMPARE(reader.pid(), pid_t(0));
+    QVERIFY(!PdfReaderProcess::programReady());
+    QCOMPARE(PdfReaderProcess::programMissing(),
+             "Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, das die "
+             "Spielberichte von Handball4All liest, fehlt in " +
+                 dir.path() +
+                 " oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne Spielbericht "
+                 "werden beim nächsten Öffnen gelesen.");
+
+    PdfReaderProcess::setProgramOverride(KB_PDFREADER);
+    QVERIFY(PdfReaderProcess::programReady());
+    QCOMPARE(reader.read(pdf).error, QString());
+}
+
+// The program looks for its reader where it is installed, beside itself, and nowhere else: not in the build it comes
+// from. This test runs from a folder without one, so no reader is found, though the build's lies one folder up.
+void TestPdfReaderProcess::readerLookedForBesideTheProgramOnly()
+{
+    PdfReaderProcess::setProgramOverride({});
+    QCOMPARE(PdfReaderProcess::program(), QCoreApplication::applicationDirPath() + "/kaderblick-pdfreader");
+    QVERIFY(!QFile::exists(PdfReaderProcess::program()));
+    QVERIFY(QFile::exists(KB_PDFREADER));
+    QVERIFY(!PdfReaderProcess::programReady());
+    PdfReaderProcess reader;
+    QVERIFY(!reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error.isEmpty());
+    QCOMPARE(reader.pid(), pid_t(0));
 }
 
 QTEST_MAIN(TestPdfReaderProcess)

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void analysedTeam();
     void shorterColumnSet();
     void runErrorInOneMessage();
+    void missingReaderSaidOnce();
     void wheelSpinsWhileRunning();
     void missingReportNamedAfterStatistics();
     void noticeLeavesTheTeamInFront();
@@ -169,6 +171,27 @@ void TestWStartAnalysis::runErrorInOneMessage()
     QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 0);
     QVERIFY(!window->lbStatistik()->isVisible());
     QVERIFY(!window->lblStatistik()->isVisible());
+}
+
+// Without its report reader program beside it (a packaging mistake, a partial copy) the program says so once, and
+// not that a report could not be read, game after game.
+void TestWStartAnalysis::missingReaderSaidOnce()
+{
+    TeamWindowFixture f;
+    QTemporaryDir folder;
+    PdfReaderProcess::setProgramOverride(folder.filePath("kaderblick-pdfreader"));
+    const auto restore = qScopeGuard([] { PdfReaderProcess::setProgramOverride(KB_PDFREADER); });
+    PortalSim sim({"--fixture"});
+    wStart* window = f.open(sim, PortalSim::H4a);
+    QVERIFY(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{"Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, das "
+                         "die Spielberichte von Handball4All liest, fehlt in " +
+                         folder.path() +
+                         " oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne "
+                         "Spielbericht werden beim nächsten Öffnen gelesen."});
+    QCOMPARE(f.count("tSpiel"), 0);
 }
 
 void TestWStartAnalysis::missingReportNamedAfterStatistics()
