@@ -1,6 +1,7 @@
 #include "import/PdfReaderProcess.h"
 
 #include "import/H4aReportStream.h"
+#include "import/PdfReaderLimits.h"
 #include "import/Sanitized.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The reader program ends by itself after a minute without a request; a reader idle for half of that is replaced
+// The reader program ends by itself after a while without a request; a reader idle for half of that is replaced
 // instead of being handed a request it may not live to answer.
-constexpr auto kMaxIdle = std::chrono::seconds(30);
+constexpr auto kMaxIdle = std::chrono::milliseconds(PdfReaderLimits::idleMs / 2);
 // How often a wait looks at the cancel flag.
 constexpr int kPollMs = 20;
 

@@ -1,51 +1,82 @@
 // kaderblick-pdfreader: reads Handball4All report PDFs for Kaderblick, one after the other, each sent on standard
 // input and answered on standard output (import/H4aReportStream.h), under limits it sets itself before the first
-// byte of a PDF is read: so much address space that a report fits many times over and a bomb of a PDF, inflated by
-// poppler, runs into it within moments; processor time per report; no core file. Kaderblick kills it at its deadline
-// or on a cancel and takes its death as the report that cannot be read. Ends when its input ends, when a request is
-// not whole, or after a minute without one. Links no window library and touches no file.
+// byte of a PDF is read (import/PdfReaderLimits.h): so much memory that a report fits many times over and a bomb of a
+// PDF, inflated by poppler, runs into it within moments; processor time per report; no core file. Kaderblick kills it
+// at its deadline or on a cancel and takes its death as the report that cannot be read. Ends when its input ends, when
+// a request is not whole, or after a minute without one. Links no window library and touches no file.
 #include "import/H4aReportPdf.h"
 #include "import/H4aReportStream.h"
+#include "import/PdfReaderLimits.h"
 #include "import/Sanitized.h"
 
 #include <QByteArray>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #ifdef KB_SANITIZED
-// The sanitizers reserve terabytes of address space for their shadow memory, so no address-space limit can be set
-// under them; their own limit of resident memory stands in for it.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+// The address sanitizer holds freed memory back to catch its later use, by default 256 MB of it: a reader kept for a
+// season would grow into its memory limit by that alone.
 extern "C" const char* __asan_default_options()
 {
-    return "hard_rss_limit_mb=1024";
-}
-extern "C" const char* __tsan_default_options()
-{
-    return "hard_rss_limit_mb=1024";
+    return "quarantine_size_mb=16";
 }
 #endif
 
 namespace {
 
-constexpr rlim_t kAddressSpace = rlim_t(1024) * 1024 * 1024;
-constexpr rlim_t kCpuSecondsPerReport = 5;
-constexpr int kIdleMs = 60000;
+#ifdef KB_SANITIZED
+// The resident memory of this program, in bytes.
+qint64 residentBytes()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    long long pages = 0;
+    if (n <= 0 || std::sscanf(text, "%*s %lld", &pages) != 1)
+        return 0;
+    return qint64(pages) * ::sysconf(_SC_PAGESIZE);
+}
+
+// The sanitizers leave no data or address-space limit possible, so a thread looks at the resident memory every
+// few milliseconds and ends the reader once it holds more than its limit, as the limit would have.
+void watchResidentMemory()
+{
+    std::thread([] {
+        for (;;) {
+            if (residentBytes() > PdfReaderLimits::memoryBytes)
+                ::_exit(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }).detach();
+}
+#endif
 
 void limitSelf()
 {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#ifndef KB_SANITIZED
-    const rlimit space{kAddressSpace, kAddressSpace};
-    setrlimit(RLIMIT_AS, &space);
+#ifdef KB_SANITIZED
+    watchResidentMemory();
+#else
+    const rlimit memory{rlim_t(PdfReaderLimits::memoryBytes), rlim_t(PdfReaderLimits::memoryBytes)};
+    setrlimit(RLIMIT_DATA, &memory);
 #endif
 }
 
-// Processor time is counted over the program's life: each report gets its seconds on top of what is used.
+// Each report gets its seconds of processor time on top of what the reader has used before it, so the limit ends a
+// report that keeps it busy and never a reader that has read many.
 void limitProcessorTime()
 {
     rusage usage{};
@@ -53,7 +84,7 @@ void limitProcessorTime()
     const rlim_t used = rlim_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1;
     rlimit cpu{};
     getrlimit(RLIMIT_CPU, &cpu);
-    cpu.rlim_cur = used + kCpuSecondsPerReport;
+    cpu.rlim_cur = used + rlim_t(PdfReaderLimits::processorSecondsPerReport);
     if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max)
         cpu.rlim_cur = cpu.rlim_max;
     setrlimit(RLIMIT_CPU, &cpu);
@@ -89,7 +120,7 @@ bool requestComes()
 {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int ready = 0;
-    while ((ready = ::poll(&p, 1, kIdleMs)) < 0 && errno == EINTR) {
+    while ((ready = ::poll(&p, 1, PdfReaderLimits::idleMs)) < 0 && errno == EINTR) {
     }
     return ready > 0;
 }

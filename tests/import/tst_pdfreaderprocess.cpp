@@ -1,16 +1,20 @@
 // The report PDF read in the reader program (kaderblick-pdfreader) under its limits: the same report as read in this
 // process, one kept reader for a season's reads, and for everything that can go wrong there (a PDF that inflates to
 // gigabytes or keeps the reader busy for minutes, a reader that crashes, is killed, hangs or answers nonsense) the one
-// unreadable result, with the next report read again. A cancel ends a reading at once. A reader that cannot be
-// started is told apart from a report that cannot be read.
+// unreadable result, with the next report read again. A cancel ends a reading at once. Each guard is shown on its
+// own: the reading ends by it well before whatever else would have ended it. A reader that cannot be started is
+// told apart from a report that cannot be read.
 #include "core/Http.h"
 #include "import/H4aReportPdf.h"
+#include "import/H4aReportStream.h"
+#include "import/PdfReaderLimits.h"
 #include "import/PdfReaderProcess.h"
 #include "support/H4aReportFiles.h"
 #include "support/PortalSim.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,22 +53,54 @@ QString described(const H4aReportPdf::Read& read)
     return lines.join('\n');
 }
 
-bool alive(pid_t pid)
-{
-    return pid > 0 && QFile::exists("/proc/" + QString::number(pid));
-}
-
-// The processor time a process has used so far, in clock ticks.
-qint64 cpuTicks(pid_t pid)
+// The fields of /proc/PID/stat after the process's name, or none once it is gone.
+QList<QByteArray> statFields(pid_t pid)
 {
     QFile file("/proc/" + QString::number(pid) + "/stat");
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const QByteArray stat = file.readAll();
-    // The fields after the name in parentheses; utime and stime are the 12th and 13th of them.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
 }
+
+// Whether the process runs: a dead one whose parent has not collected it yet (a zombie) runs no more.
+bool alive(pid_t pid)
+{
+    const QList<QByteArray> fields = pid > 0 ? statFields(pid) : QList<QByteArray>();
+    return !fields.isEmpty() && fields.at(0) != "Z" && fields.at(0) != "X";
+}
+
+// The processor time a process has used so far, in milliseconds; -1 once it is gone.
+qint64 cpuMs(pid_t pid)
+{
+    // utime and stime, in clock ticks, are the 12th and 13th fields after the name.
+    const QList<QByteArray> fields = statFields(pid);
+    if (fields.size() <= 12)
+        return -1;
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// The memory of the reader program that its limit counts, in bytes (0 once it is gone): its data (heap and stacks),
+// or under the sanitizers its resident memory (PdfReaderLimits::memoryBytes).
+qint64 limitedMemory(pid_t pid)
+{
+    QFile file("/proc/" + QString::number(pid) + "/status");
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+#ifdef KB_SANITIZED
+    const QByteArray field = "VmRSS:";
+#else
+    const QByteArray field = "VmData:";
+#endif
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// The fake readers of failingReaderIsUnreadable stay this long after what they do, unless they are killed: a reading
+// that ends well before has been ended by the program's own check.
+constexpr int kFakeLingersS = 20;
 
 } // namespace
 
@@ -76,9 +112,11 @@ private slots:
     void cleanup();
     void readsAsInProcess_data();
     void readsAsInProcess();
-    void oneReaderForManyReads();
+    void keptReaderReadsManyReports();
     void hostilePdfIsUnreadable_data();
     void hostilePdfIsUnreadable();
+    void memoryLimitEndsTheReading();
+    void processorLimitEndsTheReading();
     void failingReaderIsUnreadable_data();
     void failingReaderIsUnreadable();
     void cancelEndsReadingAtOnce();
@@ -123,19 +161,33 @@ void TestPdfReaderProcess::readsAsInProcess()
     }
 }
 
-void TestPdfReaderProcess::oneReaderForManyReads()
+// A reader kept for a season reads report after report: its processor time is limited per report, never over its
+// life. It reads until it has used more than one report may, and more than the limit would be with all of it counted
+// (a real report takes some milliseconds, so this is hundreds of reports).
+void TestPdfReaderProcess::keptReaderReadsManyReports()
 {
     const QByteArray pdf = h4aReportFile("report-barnt-mbzl-221412-2023-10.pdf");
+    const qint64 enoughMs = (PdfReaderLimits::processorSecondsPerReport + 2) * 1000;
+    // Far more reads than it takes: the test's own end should the reading stop using time.
+    constexpr int kMaxReads = 20000;
     pid_t pid = 0;
     {
         PdfReaderProcess reader;
         QCOMPARE(reader.read(pdf).error, QString());
         pid = reader.pid();
         QVERIFY(alive(pid));
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(reader.read(pdf).error, QString());
-        // The same reader answered every read.
-        QCOMPARE(reader.pid(), pid);
+        int reads = 1;
+        for (qint64 used = cpuMs(pid); reads < kMaxReads && used < enoughMs; ++reads, used = cpuMs(pid)) {
+            const H4aReportPdf::Read read = reader.read(pdf);
+            // The same reader answered every read, and with the report.
+            QVERIFY2(read.error.isEmpty() && reader.pid() == pid,
+                     qPrintable(QString("read %1 failed after %2 ms of processor time: %3")
+                                    .arg(reads + 1)
+                                    .arg(used)
+                                    .arg(read.error)));
+        }
+        QVERIFY2(cpuMs(pid) >= enoughMs,
+                 qPrintable(QString("%1 reads took only %2 ms of processor time").arg(reads).arg(cpuMs(pid))));
     }
     // And it ends with its owner.
     QVERIFY(!alive(pid));
@@ -167,19 +219,94 @@ void TestPdfReaderProcess::hostilePdfIsUnreadable()
     QVERIFY(reader.pid() != first);
 }
 
+// A report that inflates to gigabytes ends its reader at its memory limit, within moments: the reader never holds
+// more than that limit (the deadline, far away here, would have let it take gigabytes). Its memory is looked at while
+// it reads; should it grow past the limit, the reading is cancelled and the test fails.
+void TestPdfReaderProcess::memoryLimitEndsTheReading()
+{
+    PdfReaderProcess::setDeadlineOverride(60000);
+    const QByteArray bomb = standInPdf("3300001", "pdf-bomb");
+    QVERIFY(bomb.startsWith("%PDF-"));
+    PdfReaderProcess reader;
+    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
+    const pid_t pid = reader.pid();
+#ifdef KB_SANITIZED
+    // The reader looks at its resident memory every few milliseconds, so it may be seen a little over its limit.
+    const qint64 limit = PdfReaderLimits::memoryBytes + 16 * 1024 * 1024;
+#else
+    const qint64 limit = PdfReaderLimits::memoryBytes;
+#endif
+
+    const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
+    std::atomic_bool done{false};
+    H4aReportPdf::Read read;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread reading([&] {
+        read = reader.read(bomb, cancel);
+        done = true;
+    });
+    qint64 most = 0;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            most = std::max(most, limitedMemory(pid));
+            if (most > limit)
+                *cancel = true;
+            return done.load();
+        },
+        30000);
+    const qint64 took = clock.elapsed();
+    *cancel = true;
+    reading.join();
+    QVERIFY2(ended, "the reading of a PDF bomb went on for 30 s");
+    QVERIFY2(most <= limit, qPrintable(QString("the reader held %1 MB, over its limit of %2 MB")
+                                           .arg(most / (1024 * 1024))
+                                           .arg(limit / (1024 * 1024))));
+    QCOMPARE(read.error, unreadable);
+    // The reader died of it, and well before the deadline.
+    QVERIFY(!alive(pid));
+    QVERIFY2(took < 60000 / 2, qPrintable(QString::number(took)));
+}
+
+// A report that keeps the reader busy ends at its processor limit, well before the deadline (far away here) that
+// would have ended it otherwise.
+void TestPdfReaderProcess::processorLimitEndsTheReading()
+{
+    constexpr int kDeadlineMs = 60000;
+    PdfReaderProcess::setDeadlineOverride(kDeadlineMs);
+    // Blanks enough to keep the reader busy for minutes, in little memory.
+    const QByteArray blanks = standInPdf("3300001", "pdf-blanks:64");
+    QVERIFY(blanks.startsWith("%PDF-"));
+    PdfReaderProcess reader;
+    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
+    const pid_t pid = reader.pid();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(reader.read(blanks).error, unreadable);
+    const qint64 took = clock.elapsed();
+    QVERIFY(!alive(pid));
+    QVERIFY2(took < kDeadlineMs / 2,
+             qPrintable(
+                 QString("the reading ended after %1 ms, by the deadline rather than the processor limit").arg(took)));
+}
+
 void TestPdfReaderProcess::failingReaderIsUnreadable_data()
 {
     QTest::addColumn<QByteArray>("script");
-    QTest::addColumn<int>("deadlineMs"); // 0: the usual one
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 0;
-    QTest::newRow("is killed") << QByteArray("kill -KILL $$\n") << 0;
-    QTest::newRow("ends at once") << QByteArray("exit 0\n") << 0;
-    QTest::newRow("fails") << QByteArray("exit 3\n") << 0;
-    QTest::newRow("answers nonsense") << QByteArray("head -c 4 >/dev/null; printf '\\000\\000\\000\\005hello'\n") << 0;
+    QTest::addColumn<int>("deadlineMs");
+    // Each fake reader does its part and then stays (exec sleep), so only the program's own check of what it did ends
+    // the reading soon; the deadline is far away, but for the row that shows it.
+    const QByteArray linger = "exec sleep " + QByteArray::number(kFakeLingersS) + "\n";
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 60000;
+    QTest::newRow("is killed") << QByteArray("kill -KILL $$\n") << 60000;
+    QTest::newRow("ends at once") << QByteArray("exit 0\n") << 60000;
+    QTest::newRow("fails") << QByteArray("exit 3\n") << 60000;
+    QTest::newRow("answers nonsense") << "head -c 4 >/dev/null; printf '\\000\\000\\000\\005hello'\n" + linger << 60000;
     QTest::newRow("answers more than it announced")
-        << QByteArray("head -c 4 >/dev/null; printf '\\000\\000\\000\\002hello'; sleep 30\n") << 0;
-    QTest::newRow("announces too much") << QByteArray("printf '\\177\\377\\377\\377'; sleep 30\n") << 0;
-    QTest::newRow("hangs past the deadline") << QByteArray("exec sleep 30\n") << 300;
+        << "head -c 4 >/dev/null; printf '\\000\\000\\000\\002hello'\n" + linger << 60000;
+    // One byte over the 4 MB an answer may have.
+    QTest::newRow("announces more than an answer may have") << "printf '\\000\\100\\000\\001'\n" + linger << 60000;
+    QTest::newRow("hangs past the deadline") << linger << 300;
 }
 
 void TestPdfReaderProcess::failingReaderIsUnreadable()
@@ -197,10 +324,15 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
 
     const QByteArray pdf = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
     PdfReaderProcess reader;
+    QElapsedTimer clock;
+    clock.start();
     const H4aReportPdf::Read read = reader.read(pdf);
+    const qint64 took = clock.elapsed();
     QCOMPARE(read.error, unreadable);
     QCOMPARE(read.report.game, QString());
     QCOMPARE(reader.pid(), pid_t(0));
+    QVERIFY2(took < kFakeLingersS * 1000 / 2,
+             qPrintable(QString("the reading ended after %1 ms, when the fake reader went away by itself").arg(took)));
 
     // The real reader in its place again: the same object reads the next report.
     PdfReaderProcess::setProgramOverride(KB_PDFREADER);
@@ -217,7 +349,7 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     PdfReaderProcess reader;
     QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
     const pid_t pid = reader.pid();
-    const qint64 idle = cpuTicks(pid);
+    const qint64 idle = cpuMs(pid);
     QVERIFY(idle >= 0);
 
     const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
@@ -228,7 +360,7 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
         done = true;
     });
     // The reader is at work on the blanks.
-    QTRY_VERIFY_WITH_TIMEOUT(cpuTicks(pid) > idle + 10 || done, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(cpuMs(pid) > idle + 100 || done, 20000);
     QVERIFY(!done);
     QElapsedTimer clock;
     clock.start();
