@@ -132,7 +132,9 @@ bool PdfReaderProcess::start()
     // What a dying reader prints (an abort's message) is no message of the program's; a sanitizer's report is kept.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 #endif
-    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    // The reader ends with this program, which it knows by its process id.
+    QByteArray parent = QByteArray::number(qint64(::getpid()));
+    char* argv[] = {const_cast<char*>(path.constData()), parent.data(), nullptr};
     pid_t pid = 0;
     // posix_spawn, unlike a fork of this many-threaded program, runs nothing of it in the child before the exec.
     const int failed = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);

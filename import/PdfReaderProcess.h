@@ -12,13 +12,14 @@
 // Reads Handball4All report PDFs in a program of its own, kaderblick-pdfreader (installed beside kaderblick), so no
 // PDF can take the program down with it: poppler inflates what a small file announces without bound and may work
 // on a page for minutes. The reader runs under limits of memory and processor time it sets itself
-// (PdfReaderLimits), and is killed when the reading outlasts H4aReportPdf::maxMilliseconds or the run is
-// cancelled. Whatever goes wrong there (a limit, a crash, an answer that is no report) is the report
+// (PdfReaderLimits), ends with the program, and is killed when the reading outlasts H4aReportPdf::maxMilliseconds
+// or the run is cancelled. Whatever goes wrong there (a limit, a crash, an answer that is no report) is the report
 // that cannot be read, and only that report.
 //
 // One object keeps one reader program for the reads it is asked for, one at a time, so a season does not pay for a
 // program start per report; a reader that was killed is started again for the next read. Not thread-safe: each
-// fetch thread has its own (readOnThisThread).
+// fetch thread has its own (readOnThisThread). The system ends a reader with the thread that started it, so an
+// object is used on the thread of its first read, or on threads that outlive that one.
 class PdfReaderProcess
 {
 public:

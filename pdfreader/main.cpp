@@ -1,9 +1,10 @@
 // kaderblick-pdfreader: reads Handball4All report PDFs for Kaderblick, one after the other, each sent on standard
 // input and answered on standard output (import/H4aReportStream.h), under limits it sets itself before the first
 // byte of a PDF is read (import/PdfReaderLimits.h): so much memory that a report fits many times over and a bomb of a
-// PDF, inflated by poppler, runs into it within moments; processor time per report; no core file. Kaderblick kills it
-// at its deadline or on a cancel and takes its death as the report that cannot be read. Ends when its input ends, when
-// a request is not whole, or after a minute without one. Links no window library and touches no file.
+// PDF, inflated by poppler, runs into it within moments; processor time per report; no core file. It ends with the
+// program that started it, whose process id is its one argument. Kaderblick kills it at its deadline or on a cancel
+// and takes its death as the report that cannot be read. Ends when its input ends, when a request is not whole, or
+// after a minute without one. Links no window library and touches no file.
 #include "import/H4aReportPdf.h"
 #include "import/H4aReportStream.h"
 #include "import/PdfReaderLimits.h"
@@ -12,8 +13,11 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -32,6 +36,16 @@ extern "C" const char* __asan_default_options()
 #endif
 
 namespace {
+
+// Killed by the system the moment the program that started it ends: a reader left behind would read on, at full
+// processor and with all the memory its limit allows, for a program that is gone. A program that ended before this
+// was arranged is noticed too: the reader is no longer its child then.
+bool followParent(const char* parentArgument)
+{
+    const pid_t parent = parentArgument ? pid_t(std::strtol(parentArgument, nullptr, 10)) : ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return ::getppid() == parent;
+}
 
 #ifdef KB_SANITIZED
 // The resident memory of this program, in bytes.
@@ -127,8 +141,10 @@ bool requestComes()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (!followParent(argc > 1 ? argv[1] : nullptr))
+        return 0;
     limitSelf();
     for (;;) {
         if (!requestComes())

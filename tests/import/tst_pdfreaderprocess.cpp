@@ -2,8 +2,8 @@
 // process, one kept reader for a season's reads, and for everything that can go wrong there (a PDF that inflates to
 // gigabytes or keeps the reader busy for minutes, a reader that crashes, is killed, hangs or answers nonsense) the one
 // unreadable result, with the next report read again. A cancel ends a reading at once. Each guard is shown on its
-// own: the reading ends by it well before whatever else would have ended it. A reader that cannot be started is
-// told apart from a report that cannot be read.
+// own: the reading ends by it well before whatever else would have ended it. A reader ends with the program that
+// started it, and a reader that cannot be started is told apart from a report that cannot be read.
 #include "core/Http.h"
 #include "import/H4aReportPdf.h"
 #include "import/H4aReportStream.h"
@@ -14,13 +14,18 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +103,12 @@ qint64 limitedMemory(pid_t pid)
     return 0;
 }
 
+// A request of the reader as PdfReaderProcess sends it: the PDF's length, then the PDF.
+QByteArray request(const QByteArray& pdf)
+{
+    return H4aReportStream::frameLength(quint32(pdf.size())) + pdf;
+}
+
 // The fake readers of failingReaderIsUnreadable stay this long after what they do, unless they are killed: a reading
 // that ends well before has been ended by the program's own check.
 constexpr int kFakeLingersS = 20;
@@ -120,6 +131,9 @@ private slots:
     void failingReaderIsUnreadable_data();
     void failingReaderIsUnreadable();
     void cancelEndsReadingAtOnce();
+    void readerEndsWithItsProgram_data();
+    void readerEndsWithItsProgram();
+    void readerOfAProgramAlreadyGoneEndsAtOnce();
     void readerThatCannotStartIsToldApart_data();
     void readerThatCannotStartIsToldApart();
     void readerLookedForBesideTheProgramOnly();
@@ -372,6 +386,110 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     QVERIFY2(took < H4aReportPdf::maxMilliseconds, qPrintable(QString::number(took)));
     QCOMPARE(read.error, unreadable);
     QVERIFY(!alive(pid));
+}
+
+void TestPdfReaderProcess::readerEndsWithItsProgram_data()
+{
+    QTest::addColumn<bool>("busy");
+    // Killed in the middle of a report that keeps its reader busy, which would otherwise read on until its
+    // processor limit.
+    QTest::newRow("reading a report") << true;
+    // Killed while its reader waits for the rest of a report, which would otherwise wait for as long as the input
+    // stays open.
+    QTest::newRow("waiting for the rest of a report") << false;
+}
+
+// The program that started a reader is killed (SIGKILL: no destructor of its runs): the reader ends at once instead
+// of reading on for nobody. The program here is a shell that starts the reader as Kaderblick does, naming itself.
+void TestPdfReaderProcess::readerEndsWithItsProgram()
+{
+    QFETCH(bool, busy);
+    QTemporaryDir dir;
+    const QString input = dir.filePath("input");
+    int writer = -1;
+    const auto closeWriter = qScopeGuard([&writer] {
+        if (writer >= 0)
+            ::close(writer);
+    });
+    if (busy) {
+        const QByteArray blanks = standInPdf("3300001", "pdf-blanks:64");
+        QVERIFY(blanks.startsWith("%PDF-"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(request(blanks));
+    } else {
+        // Half a report, and the rest never comes while this test holds the other end open.
+        QCOMPARE(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+        writer = ::open(QFile::encodeName(input).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(writer >= 0);
+        const QByteArray whole = request(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf"));
+        const QByteArray half = whole.left(8192);
+        QCOMPARE(::write(writer, half.constData(), size_t(half.size())), ssize_t(half.size()));
+    }
+
+    QProcess program;
+    program.start("sh", {"-c", "\"$0\" $$ <\"$1\" >/dev/null 2>&1 & echo $!; wait", KB_PDFREADER, input});
+    QVERIFY(program.waitForStarted(10000));
+    const auto endProgram = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(10000);
+    });
+    QVERIFY2(QTest::qWaitFor([&] { return program.canReadLine(); }, 20000), "the program started no reader");
+    const pid_t reader = pid_t(program.readLine().trimmed().toLongLong());
+    QVERIFY(reader > 0);
+    const auto endReader = qScopeGuard([reader] {
+        if (alive(reader))
+            ::kill(reader, SIGKILL);
+    });
+    // At work on the report, or waiting for its rest with all that came read.
+    if (busy) {
+        QVERIFY2(QTest::qWaitFor([&] { return cpuMs(reader) > 100 || !alive(reader); }, 20000),
+                 "the reader did not start on the report");
+    } else {
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         int unread = -1;
+                         return ::ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
+                     },
+                     20000),
+                 "the reader did not read what came of the report");
+    }
+    QVERIFY(alive(reader));
+    const qint64 usedMs = cpuMs(reader);
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
+    const bool ended = QTest::qWaitFor([&] { return !alive(reader); }, 20000);
+    const qint64 took = clock.elapsed();
+    QVERIFY2(ended, "the reader outlived the program that started it by 20 s");
+    // Ended with its program, well before its processor limit would have ended it: a report gets at least its
+    // seconds, of which the reader had used `usedMs`.
+    const qint64 processorLeftMs = PdfReaderLimits::processorSecondsPerReport * 1000 - usedMs;
+    if (busy)
+        QVERIFY2(took < processorLeftMs / 2,
+                 qPrintable(QString("the reader ended %1 ms after its program, with %2 ms of processor time left")
+                                .arg(took)
+                                .arg(processorLeftMs)));
+}
+
+// A reader whose program ended before the reader could arrange to end with it ends at once by itself rather than
+// wait for a request for a minute: it is no longer the child of the program it names.
+void TestPdfReaderProcess::readerOfAProgramAlreadyGoneEndsAtOnce()
+{
+    QProcess gone;
+    gone.start("true");
+    QVERIFY(gone.waitForStarted(10000));
+    const qint64 goneId = gone.processId();
+    QVERIFY(gone.waitForFinished(10000));
+    QVERIFY(goneId > 0);
+    QProcess reader;
+    reader.start(KB_PDFREADER, {QString::number(goneId)});
+    QVERIFY(reader.waitForStarted(10000));
+    // Its input stays open: without the check it would wait there for its idle minute.
+    QVERIFY2(reader.waitForFinished(20000), "the reader of a program that is gone waited for a request for 20 s");
+    QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(reader.exitCode(), 0);
 }
 
 void TestPdfReaderProcess::readerThatCannotStartIsToldApart_data()
