@@ -5,11 +5,13 @@
 // Names of persons as the reports write them.
 namespace PersonNames {
 
-// A name as text to keep and compare, whatever the page held around its letters: control characters (ESC, BEL, a
-// line feed) and invisible format characters (byte-order mark, zero-width space, right-to-left mark, direction
-// overrides: Unicode categories Cc and Cf) are removed, white space of every kind becomes one blank, the letters are
-// composed (NFC, so "a" with a combining diaeresis is "ä"), and the name is trimmed. A name that looks like another
-// one is then the same text, so one person stays one person. Team names are cleaned the same way.
+// A name as text to keep and compare, whatever the page held around its letters: characters that show as nothing are
+// removed (format characters such as the byte-order mark, the zero-width space, right-to-left marks and direction
+// overrides, and every other default-ignorable code point: the combining grapheme joiner, variation selectors, Hangul
+// fillers), and so are halves of a character (surrogates without their other half); control characters (ESC, BEL, a
+// line feed) and white space of every kind, and the blank braille cell, become one blank between words; the letters
+// are composed (NFC, so "a" with a combining diaeresis is "ä"), and the name is trimmed. A name that looks like
+// another one is then the same text, so one person stays one person. Team names are cleaned the same way.
 QString cleaned(const QString& name);
 
 // Whether a name stands for a person whose name is not published ("N.N.", "N.N. N.N.", "N. N., N. N.").

@@ -514,16 +514,17 @@ void TestAnalysisRun::hostileNames_data()
 
     // Seven players of the first game whose names hold a report's marks or characters that are no letters, each
     // with one goal and one suspension; the two fixture players written with invisible characters or a combining
-    // umlaut in some games stay one person each with all their games.
+    // umlaut in some games stay one person each with all their games. The escape inside "Lö<ESC>ffler" parts the
+    // word, as every control character does.
     const QList<QPair<QString, QString>> sis = {
         {"Tim Gast: Ößwald", "1 1 0/1/0"}, {"Paul Heim: Vöge", "1 1 0/1/0"}, {"12:30 Finn Rühl", "1 1 0/1/0"},
-        {"Malte Kühn 2", "1 1 0/1/0"},     {"Emil Löffler", "1 1 0/1/0"},    {"Kai Hübner", "1 1 0/1/0"},
+        {"Malte Kühn 2", "1 1 0/1/0"},     {"Emil Lö ffler", "1 1 0/1/0"},   {"Kai Hübner", "1 1 0/1/0"},
         {"Nils Zöllner", "1 1 0/1/0"},     {"Jonas Müller", "3 18 1/0/0"},   {"Lukas Schäfer", "2 9 0/3/0"}};
     for (const auto& [name, figures] : sis)
         QTest::newRow(qPrintable("SIS-Handball: " + name)) << PortalSim::Sis << name << figures;
     const QList<QPair<QString, QString>> h4a = {
         {"Gast: Ößwald, Tim", "1 1 0/1/0"}, {"Heim: Vöge, Paul", "1 1 0/1/0"}, {"Rühl, 12:30 Finn", "1 1 0/1/0"},
-        {"Kühn 2, Malte", "1 1 0/1/0"},     {"Löffler, Emil", "1 1 0/1/0"},    {"Hübner, Kai", "1 1 0/1/0"},
+        {"Kühn 2, Malte", "1 1 0/1/0"},     {"Lö ffler, Emil", "1 1 0/1/0"},   {"Hübner, Kai", "1 1 0/1/0"},
         {"Zöllner, Nils", "1 1 0/1/0"},     {"Müller, Jonas", "3 18 1/0/0"},   {"Schäfer, Lukas", "2 9 0/3/0"}};
     for (const auto& [name, figures] : h4a)
         QTest::newRow(qPrintable("Handball4All PDF: " + name)) << PortalSim::H4a << name << figures;

@@ -1,4 +1,5 @@
 #include "analysis/AnalysisRun.h"
+#include "analysis/SeasonMerge.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "import/H4aReportPdf.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void realReports_data();
     void realReports();
     void standInSeason();
+    void lookAlikeNamesAreOnePerson_data();
+    void lookAlikeNamesAreOnePerson();
 };
 
 void TestH4aRecords::realReports_data()
@@ -246,6 +249,52 @@ void TestH4aRecords::standInSeason()
     for (qsizetype i = 0; i < std::min(rows.size(), expected.size()); ++i)
         QCOMPARE(rows.at(i), expected.at(i));
     QCOMPARE(rows.size(), expected.size());
+}
+
+void TestH4aRecords::lookAlikeNamesAreOnePerson_data()
+{
+    // How the player "Müller, Moritz" of the first game is written in the second one's report.
+    QTest::addColumn<QString>("written");
+    QTest::newRow("combining grapheme joiner") << QString("Mül\u034fler, Moritz");
+    QTest::newRow("emoji variation selector") << QString("Müller, Moritz\ufe0f");
+    QTest::newRow("Mongolian variation selector") << QString("Mül\u180bler, Moritz");
+    QTest::newRow("Hangul choseong filler") << QString("Müller, \u115fMoritz");
+    QTest::newRow("Hangul filler") << QString("Müller,\u3164 Moritz");
+    QTest::newRow("halfwidth Hangul filler") << QString("\uffa0Müller, Moritz");
+    QTest::newRow("variation selector beyond the first plane") << QString("Müller, Moritz\U000E0100");
+    QTest::newRow("control character between the words") << QString("Müller,\u0001Moritz");
+    QTest::newRow("blank braille cell between the words") << QString("Müller,\u2800Moritz");
+    QTest::newRow("surrogate without its other half") << QString("Müller, Moritz") + QChar(0xdc00);
+    QTest::newRow("surrogate halves the wrong way round")
+        << QString("Mü") + QChar(0xdc00) + QChar(0xd800) + QString("ller, Moritz");
+}
+
+// A name written with characters that show as nothing, or with a control character or a blank of another kind
+// between its words, looks like the name without them: it is the same person, with the figures of both games.
+void TestH4aRecords::lookAlikeNamesAreOnePerson()
+{
+    QFETCH(QString, written);
+    H4aReport::Side first;
+    first.persons = {{"7", "Müller, Moritz", 2, "", {"12:00"}, {}, {}}};
+    H4aReport::Side second;
+    second.persons = {{"7", written, 3, "2/1", {}, {"20:00"}, {}}};
+    SpielerDict season;
+    qint64 game = 0;
+    for (const H4aReport::Side* side : {&first, &second}) {
+        const ReadPersons read = ReportReader::GetSpielerDataH4A(*side);
+        QCOMPARE(read.persons.size(), 1);
+        SeasonMerge::add(season, read.persons.at(0).person, game++);
+    }
+    QCOMPARE(season.keys(), QStringList{"S|Müller, Moritz"});
+    const SpielerObj& player = *season.values().at(0);
+    QCOMPARE(player.AnzSpiele, 2);
+    // Field goals: the report's goals less the 7-metre goals.
+    QCOMPARE(player.Tore, 4);
+    QCOMPARE(player.m7Gesamt, 2);
+    QCOMPARE(player.m7Verwandelt, 1);
+    QCOMPARE(player.Verwarnung, 1);
+    QCOMPARE(player.ZweiMinuten, 1);
+    QCOMPARE(player.SpielBeteiligungTore, "0-2-0/0|1-2-2/1");
 }
 
 QTEST_GUILESS_MAIN(TestH4aRecords)

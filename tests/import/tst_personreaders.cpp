@@ -361,7 +361,7 @@ void TestPersonReaders::h4a_data()
     QTest::newRow("double blank is one blank") << "0 7 Anna  Alpha 1"
                                                << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("invisible and control characters in the name")
-        << "0 7 \ufeffAnna\u200b \u202eAl\u001bpha\u0007 1"
+        << "0 7 \ufeffAnna\u200b\u001b\u202eAlpha\u0007 1"
         << "S|Anna Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("unclassified token passed over") << "0 7 Anna 4 x3 ,"
                                                     << "S|Anna|7|Spieler|T4|7m0/0|0/0/0|id0||0000000" << qint64(1);
