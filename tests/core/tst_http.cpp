@@ -148,15 +148,20 @@ void tst_Http::trickleEndsAtTheDeadline_data()
 }
 
 // One byte every 20 ms of a page announced at 100 kB: progress all the time, so the time without progress (left at
-// its 30 s) never runs out; only the overall deadline ends the request, as a time-out.
+// its 30 s) never runs out; only the overall deadline ends the request, as a time-out. Should it not, the stand-in
+// ends the trickle after ten deadlines by closing the connection, and the request ends cut short instead.
 void tst_Http::trickleEndsAtTheDeadline()
 {
     QFETCH(QString, way);
     constexpr int kDeadlineMs = 1000;
+    constexpr int kTrickleMs = 10 * kDeadlineMs;
+    // The first hop of the redirect row uses up half of the deadline before it sends the request on: time enough,
+    // even on a busy machine, for its answer to come before the deadline, and for the deadline to end the second hop
+    // well before a whole deadline of its own would have.
+    constexpr int kHopMs = kDeadlineMs / 2;
     StubHttpServer server([](const StubHttpServer::Request& request, QTcpSocket* socket) {
         if (request.target == "/umweg") {
-            // The first hop uses up most of the time before it sends the request on.
-            QTimer::singleShot(kDeadlineMs * 9 / 10, socket, [socket] {
+            QTimer::singleShot(kHopMs, socket, [socket] {
                 StubHttpServer::answer(socket, 302, "weiter", "Location: /default.aspx?view=Tabelle&Liga=1\r\n");
             });
             return;
@@ -165,6 +170,7 @@ void tst_Http::trickleEndsAtTheDeadline()
         auto* timer = new QTimer(socket);
         QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
         timer->start(20);
+        QTimer::singleShot(kTrickleMs, socket, [socket] { socket->disconnectFromHost(); });
     });
     RedirectScope redirect(server);
     QElapsedTimer clock;
@@ -185,16 +191,18 @@ void tst_Http::trickleEndsAtTheDeadline()
             result = answer;
             done = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QVERIFY2(QTest::qWaitFor([&] { return done; }, 2 * kTrickleMs), "the request went on after the trickle");
     }
     const qint64 elapsed = clock.elapsed();
-    // The timer may fire a little early (a coarse timer, within 5 %); a longer transfer would take minutes.
+    QVERIFY2(
+        result.timedOut,
+        qPrintable(QString("the request ended after %1 ms, not at its deadline: %2").arg(elapsed).arg(result.error)));
+    // The timer may fire a little early (a coarse timer, within 5 %).
     QVERIFY2(elapsed >= kDeadlineMs * 9 / 10, qPrintable(QString::number(elapsed)));
     // The redirect's hop counts against the same deadline: the second hop does not get a whole one of its own.
     if (way == "redirect")
-        QVERIFY2(elapsed < kDeadlineMs * 3 / 2, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < kHopMs + kDeadlineMs * 9 / 10, qPrintable(QString::number(elapsed)));
     QVERIFY(!result.complete);
-    QVERIFY(result.timedOut);
     QVERIFY(!result.cancelled);
     QCOMPARE(result.status, 200);
     QCOMPARE(server.requests().size(), way == "redirect" ? 2 : 1);
