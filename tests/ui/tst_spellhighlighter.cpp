@@ -87,13 +87,16 @@ void TestSpellHighlighter::menuOffersReplacements()
     QTextEdit edit;
     edit.resize(400, 100);
     SpellHighlighter* highlighter = SpellHighlighter::attach(&edit);
-    edit.setPlainText("Guter Kreisleufer\nzweite Zeile");
+    // Two letters swapped, a slip Hunspell undoes in a search without a time limit. A wrong letter ("Kreisleufer")
+    // is tried in a search that stops after a quarter of a second of processor time, so on a busy or slowed-down
+    // machine ("Kreisleufer" under valgrind's callgrind) the replacement may not be among the suggestions.
+    edit.setPlainText("Guter Kreisläfuer\nzweite Zeile");
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QCOMPARE(edit.contextMenuPolicy(), Qt::CustomContextMenu);
     QSignalSpy changes(&edit, &QTextEdit::textChanged);
 
-    std::unique_ptr<QMenu> menu(highlighter->contextMenu(pointOf(&edit, "Kreisleufer")));
+    std::unique_ptr<QMenu> menu(highlighter->contextMenu(pointOf(&edit, "Kreisläfuer")));
     QStringList texts;
     for (QAction* action : menu->actions())
         texts.append(action->text());
