@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -101,6 +103,36 @@ qint64 limitedMemory(pid_t pid)
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return 0;
+}
+
+// Starts the reader of `reader` with a real report it reads: its process id, or 0 when that failed.
+pid_t readerAtWork(PdfReaderProcess& reader)
+{
+    return reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error.isEmpty() ? reader.pid() : 0;
+}
+
+// Reads `pdf` with `reader` on a thread of its own while `watch` looks at the reader every few milliseconds; once it
+// says false, the reading is cancelled. What the reading gave, or nothing when it went on for `limitMs`.
+std::optional<H4aReportPdf::Read> readWatched(PdfReaderProcess& reader, const QByteArray& pdf,
+                                              const std::function<bool()>& watch, int limitMs)
+{
+    const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
+    std::atomic_bool done{false};
+    H4aReportPdf::Read read;
+    std::thread reading([&] {
+        read = reader.read(pdf, cancel);
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            if (!watch())
+                *cancel = true;
+            return done.load();
+        },
+        limitMs);
+    *cancel = true;
+    reading.join();
+    return ended ? std::optional<H4aReportPdf::Read>(read) : std::nullopt;
 }
 
 // A request of the reader as PdfReaderProcess sends it: the PDF's length, then the PDF.
@@ -238,70 +270,64 @@ void TestPdfReaderProcess::hostilePdfIsUnreadable()
 // it reads; should it grow past the limit, the reading is cancelled and the test fails.
 void TestPdfReaderProcess::memoryLimitEndsTheReading()
 {
-    PdfReaderProcess::setDeadlineOverride(60000);
+    PdfReaderProcess::setDeadlineOverride(600000);
     const QByteArray bomb = standInPdf("3300001", "pdf-bomb");
     QVERIFY(bomb.startsWith("%PDF-"));
     PdfReaderProcess reader;
-    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
-    const pid_t pid = reader.pid();
+    const pid_t pid = readerAtWork(reader);
+    QVERIFY(alive(pid));
 #ifdef KB_SANITIZED
     // The reader looks at its resident memory every few milliseconds, so it may be seen a little over its limit.
     const qint64 limit = PdfReaderLimits::memoryBytes + 16 * 1024 * 1024;
 #else
     const qint64 limit = PdfReaderLimits::memoryBytes;
 #endif
-
-    const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
-    std::atomic_bool done{false};
-    H4aReportPdf::Read read;
-    QElapsedTimer clock;
-    clock.start();
-    std::thread reading([&] {
-        read = reader.read(bomb, cancel);
-        done = true;
-    });
     qint64 most = 0;
-    const bool ended = QTest::qWaitFor(
+    const std::optional<H4aReportPdf::Read> read = readWatched(
+        reader, bomb,
         [&] {
             most = std::max(most, limitedMemory(pid));
-            if (most > limit)
-                *cancel = true;
-            return done.load();
+            return most <= limit;
         },
-        30000);
-    const qint64 took = clock.elapsed();
-    *cancel = true;
-    reading.join();
-    QVERIFY2(ended, "the reading of a PDF bomb went on for 30 s");
+        60000);
+    QVERIFY2(read, "the reading of a PDF bomb went on for a minute");
     QVERIFY2(most <= limit, qPrintable(QString("the reader held %1 MB, over its limit of %2 MB")
                                            .arg(most / (1024 * 1024))
                                            .arg(limit / (1024 * 1024))));
-    QCOMPARE(read.error, unreadable);
-    // The reader died of it, and well before the deadline.
+    QCOMPARE(read->error, unreadable);
+    // The reader died of it.
     QVERIFY(!alive(pid));
-    QVERIFY2(took < 60000 / 2, qPrintable(QString::number(took)));
 }
 
-// A report that keeps the reader busy ends at its processor limit, well before the deadline (far away here) that
-// would have ended it otherwise.
+// A report that keeps the reader busy ends at its processor limit: the reader never uses more processor time on it
+// than that limit allows (the deadline, far away here, would have let it read on for minutes). Its processor time is
+// looked at while it reads; should it pass the limit, the reading is cancelled and the test fails.
 void TestPdfReaderProcess::processorLimitEndsTheReading()
 {
-    constexpr int kDeadlineMs = 60000;
-    PdfReaderProcess::setDeadlineOverride(kDeadlineMs);
+    PdfReaderProcess::setDeadlineOverride(600000);
     // Blanks enough to keep the reader busy for minutes, in little memory.
     const QByteArray blanks = standInPdf("3300001", "pdf-blanks:64");
     QVERIFY(blanks.startsWith("%PDF-"));
     PdfReaderProcess reader;
-    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
-    const pid_t pid = reader.pid();
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(reader.read(blanks).error, unreadable);
-    const qint64 took = clock.elapsed();
+    const pid_t pid = readerAtWork(reader);
+    QVERIFY(alive(pid));
+    // The report's seconds on top of what the reader had used, rounded up to the next second, and a second more.
+    const qint64 limitMs = (PdfReaderLimits::processorSecondsPerReport + 2) * 1000;
+    qint64 used = 0;
+    const std::optional<H4aReportPdf::Read> read = readWatched(
+        reader, blanks,
+        [&] {
+            used = std::max(used, cpuMs(pid));
+            return used <= limitMs;
+        },
+        180000);
+    QVERIFY2(read, "the reading of blanks went on for three minutes");
+    QVERIFY2(used <= limitMs, qPrintable(QString("the reader used %1 ms of processor time on one report, past its "
+                                                 "limit of %2 s")
+                                             .arg(used)
+                                             .arg(PdfReaderLimits::processorSecondsPerReport)));
+    QCOMPARE(read->error, unreadable);
     QVERIFY(!alive(pid));
-    QVERIFY2(took < kDeadlineMs / 2,
-             qPrintable(
-                 QString("the reading ended after %1 ms, by the deadline rather than the processor limit").arg(took)));
 }
 
 void TestPdfReaderProcess::failingReaderIsUnreadable_data()
@@ -361,8 +387,8 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     const QByteArray hostile = standInPdf("3300001", "pdf-blanks:64");
     QVERIFY(hostile.startsWith("%PDF-"));
     PdfReaderProcess reader;
-    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error, QString());
-    const pid_t pid = reader.pid();
+    const pid_t pid = readerAtWork(reader);
+    QVERIFY(alive(pid));
     const qint64 idle = cpuMs(pid);
     QVERIFY(idle >= 0);
 
@@ -372,6 +398,12 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
     std::thread reading([&] {
         read = reader.read(hostile, cancel);
         done = true;
+    });
+    // A wait that gives up ends the test with the reading, which then ends at its deadline at the latest.
+    const auto endReading = qScopeGuard([&] {
+        *cancel = true;
+        if (reading.joinable())
+            reading.join();
     });
     // The reader is at work on the blanks.
     QTRY_VERIFY_WITH_TIMEOUT(cpuMs(pid) > idle + 100 || done, 20000);
@@ -457,20 +489,20 @@ void TestPdfReaderProcess::readerEndsWithItsProgram()
     QVERIFY(alive(reader));
     const qint64 usedMs = cpuMs(reader);
 
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
-    const bool ended = QTest::qWaitFor([&] { return !alive(reader); }, 20000);
-    const qint64 took = clock.elapsed();
+    // The processor time it uses from here on, as last seen before it ended.
+    qint64 usedAfterMs = 0;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            usedAfterMs = std::max(usedAfterMs, cpuMs(reader) - usedMs);
+            return !alive(reader);
+        },
+        20000);
     QVERIFY2(ended, "the reader outlived the program that started it by 20 s");
-    // Ended with its program, well before its processor limit would have ended it: a report gets at least its
-    // seconds, of which the reader had used `usedMs`.
-    const qint64 processorLeftMs = PdfReaderLimits::processorSecondsPerReport * 1000 - usedMs;
-    if (busy)
-        QVERIFY2(took < processorLeftMs / 2,
-                 qPrintable(QString("the reader ended %1 ms after its program, with %2 ms of processor time left")
-                                .arg(took)
-                                .arg(processorLeftMs)));
+    // Ended with its program, not at its processor limit, which it would have read on to.
+    QVERIFY2(
+        usedAfterMs < 1000,
+        qPrintable(QString("the reader read on for %1 ms of processor time after its program ended").arg(usedAfterMs)));
 }
 
 // A reader whose program ended before the reader could arrange to end with it ends at once by itself rather than
