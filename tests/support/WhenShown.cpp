@@ -2,16 +2,47 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWhenShownLimitMs = 30000;
+
+// A modal dialog as the user would name it: its kind, its title and its text.
+QString described(QDialog* dialog)
+{
+    QStringList texts;
+    for (const QTextEdit* edit : dialog->findChildren<QTextEdit*>())
+        texts.append(edit->toPlainText());
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->isVisible())
+            texts.append(label->text());
+    texts.removeAll(QString());
+    return QString::fromLatin1(dialog->metaObject()->className()) + QStringLiteral(" \"") + dialog->windowTitle() +
+           QStringLiteral("\": ") + texts.join(QStringLiteral(" | "));
+}
+
+} // namespace
 
 void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
     const QPointer<const QDialog> other(besides);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, other, besides] {
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, act, other, besides, waited] {
+        if (waited.hasExpired(kWhenShownLimitMs)) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || (besides && other && dialog == other))
             dialog = nullptr;
@@ -34,4 +65,32 @@ void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
 bool settlesCentredOn(QWidget* dialog, const QPoint& centre)
 {
     return QTest::qWaitFor([&] { return (dialog->frameGeometry().center() - centre).manhattanLength() <= 4; });
+}
+
+DialogWatch::DialogWatch(int limitMs) : m_limitMs(limitMs)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    m_timer.start(100);
+}
+
+void DialogWatch::look()
+{
+    m_up.removeIf([](const std::pair<QPointer<QDialog>, QElapsedTimer>& seen) {
+        return !seen.first || !seen.first->isVisible();
+    });
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (!dialog || !dialog->isVisible() || !dialog->isModal())
+            continue;
+        const auto seen =
+            std::find_if(m_up.begin(), m_up.end(), [dialog](const auto& up) { return up.first == dialog; });
+        if (seen == m_up.end()) {
+            QElapsedTimer clock;
+            clock.start();
+            m_up.append({dialog, clock});
+        } else if (seen->second.hasExpired(m_limitMs)) {
+            m_closed.append(described(dialog));
+            dialog->reject();
+        }
+    }
 }

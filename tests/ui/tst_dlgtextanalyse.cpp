@@ -204,10 +204,12 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     window->team()->Bemerkung = "alt";
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
-    // The desktop's own message boxes, which take the keyboard while they are up.
+    // The desktop's own message boxes, which take the keyboard while they are up; one that came would be closed
+    // after a while and named.
     QtDialogs desktop;
     Dialogs::setHandler(&desktop);
     const auto restore = qScopeGuard([&f] { Dialogs::setHandler(&f.dialogs); });
+    DialogWatch watch;
     QVERIFY(f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                        "END"));
     dossier->activateWindow();
@@ -250,6 +252,7 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     QVERIFY(notice->isVisible());
     QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
     QCOMPARE(QApplication::activeWindow(), dossier);
+    QVERIFY2(watch.closed().isEmpty(), qPrintable("closed unanswered: " + watch.closed().join(" / ")));
 }
 
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
@@ -432,6 +435,9 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
     }
     dossier->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), dossier);
+    // A dialog that no step answers (the file not taken, no button to replace it) is closed after a while and named,
+    // and the export ends.
+    DialogWatch watch;
 
     QString text;
     QWidget* owner = nullptr;
@@ -447,8 +453,9 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
                        QString("dlgTextanalyse-export-failure-") + (overwrite ? QString("replacing") : QString("new")));
         QTest::keyClick(box, Qt::Key_Escape);
     };
+    bool chosen = false;
     whenShown([&](QDialog* files) {
-        const bool chosen = chooseFile(files, path, [&] {
+        chosen = chooseFile(files, path, [&] {
             if (overwrite) {
                 whenShown(
                     [&](QDialog* question) {
@@ -456,11 +463,8 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
                         whenShown(message, question);
                         auto* box = qobject_cast<QMessageBox*>(question);
                         QAbstractButton* yes = box ? box->button(QMessageBox::Yes) : nullptr;
-                        if (!yes) {
-                            question->reject();
-                            QFAIL("the overwrite question has no button to replace the file");
-                        }
-                        QTest::mouseClick(yes, Qt::LeftButton);
+                        if (yes)
+                            QTest::mouseClick(yes, Qt::LeftButton);
                     },
                     files);
             } else {
@@ -477,6 +481,8 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
         QTest::mouseClick(dossier->windowHandle(), Qt::LeftButton, {},
                           exportButton->mapTo(dossier, exportButton->rect().center()));
     }
+    QVERIFY2(watch.closed().isEmpty(), qPrintable("closed unanswered: " + watch.closed().join(" / ")));
+    QVERIFY2(chosen, "the file dialog did not take the file");
     QCOMPARE(asked, overwrite);
     QCOMPARE(text, "Fehler: Kann Datei nicht schreiben!");
     QCOMPARE(owner, dossier);
