@@ -158,8 +158,8 @@ private slots:
     void keptReaderReadsManyReports();
     void hostilePdfIsUnreadable_data();
     void hostilePdfIsUnreadable();
-    void memoryLimitEndsTheReading();
-    void processorLimitEndsTheReading();
+    void limitEndsTheReading_data();
+    void limitEndsTheReading();
     void failingReaderIsUnreadable_data();
     void failingReaderIsUnreadable();
     void cancelEndsReadingAtOnce();
@@ -265,68 +265,56 @@ void TestPdfReaderProcess::hostilePdfIsUnreadable()
     QVERIFY(reader.pid() != first);
 }
 
-// A report that inflates to gigabytes ends its reader at its memory limit, within moments: the reader never holds
-// more than that limit (the deadline, far away here, would have let it take gigabytes). Its memory is looked at while
-// it reads; should it grow past the limit, the reading is cancelled and the test fails.
-void TestPdfReaderProcess::memoryLimitEndsTheReading()
+void TestPdfReaderProcess::limitEndsTheReading_data()
 {
-    PdfReaderProcess::setDeadlineOverride(600000);
-    const QByteArray bomb = standInPdf("3300001", "pdf-bomb");
-    QVERIFY(bomb.startsWith("%PDF-"));
-    PdfReaderProcess reader;
-    const pid_t pid = readerAtWork(reader);
-    QVERIFY(alive(pid));
+    QTest::addColumn<QString>("fault"); // the stand-in's hostile report
+    QTest::addColumn<bool>("memory");   // the limit watched: memory, else processor time
+    QTest::addColumn<qint64>("limit");  // in bytes or milliseconds
+    QTest::addColumn<int>("waitMs");    // the test's own limit
 #ifdef KB_SANITIZED
     // The reader looks at its resident memory every few milliseconds, so it may be seen a little over its limit.
-    const qint64 limit = PdfReaderLimits::memoryBytes + 16 * 1024 * 1024;
+    const qint64 memory = PdfReaderLimits::memoryBytes + 16 * 1024 * 1024;
 #else
-    const qint64 limit = PdfReaderLimits::memoryBytes;
+    const qint64 memory = PdfReaderLimits::memoryBytes;
 #endif
-    qint64 most = 0;
-    const std::optional<H4aReportPdf::Read> read = readWatched(
-        reader, bomb,
-        [&] {
-            most = std::max(most, limitedMemory(pid));
-            return most <= limit;
-        },
-        60000);
-    QVERIFY2(read, "the reading of a PDF bomb went on for a minute");
-    QVERIFY2(most <= limit, qPrintable(QString("the reader held %1 MB, over its limit of %2 MB")
-                                           .arg(most / (1024 * 1024))
-                                           .arg(limit / (1024 * 1024))));
-    QCOMPARE(read->error, unreadable);
-    // The reader died of it.
-    QVERIFY(!alive(pid));
+    // A report that inflates to gigabytes ends its reader at its memory limit, within moments.
+    QTest::newRow("page text inflating to 4 GB, memory") << "pdf-bomb" << true << memory << 60000;
+    // Blanks that keep the reader busy for minutes, in little memory, end at its processor limit: the report's
+    // seconds on top of what the reader had used, rounded up to the next second, and a second more.
+    QTest::newRow("64 GB of compressed blanks, processor time")
+        << "pdf-blanks:64" << false << qint64(PdfReaderLimits::processorSecondsPerReport + 2) * 1000 << 180000;
 }
 
-// A report that keeps the reader busy ends at its processor limit: the reader never uses more processor time on it
-// than that limit allows (the deadline, far away here, would have let it read on for minutes). Its processor time is
-// looked at while it reads; should it pass the limit, the reading is cancelled and the test fails.
-void TestPdfReaderProcess::processorLimitEndsTheReading()
+// A hostile report ends its reader at a limit, and the reader never takes more than that limit allows (the deadline,
+// ten minutes away here, would have let it take gigabytes or read on for minutes). What the limit counts is looked
+// at while the reader reads; should it pass the limit, the reading is cancelled and the test fails.
+void TestPdfReaderProcess::limitEndsTheReading()
 {
+    QFETCH(QString, fault);
+    QFETCH(bool, memory);
+    QFETCH(qint64, limit);
+    QFETCH(int, waitMs);
     PdfReaderProcess::setDeadlineOverride(600000);
-    // Blanks enough to keep the reader busy for minutes, in little memory.
-    const QByteArray blanks = standInPdf("3300001", "pdf-blanks:64");
-    QVERIFY(blanks.startsWith("%PDF-"));
+    const QByteArray hostile = standInPdf("3300001", fault);
+    QVERIFY(hostile.startsWith("%PDF-"));
     PdfReaderProcess reader;
     const pid_t pid = readerAtWork(reader);
     QVERIFY(alive(pid));
-    // The report's seconds on top of what the reader had used, rounded up to the next second, and a second more.
-    const qint64 limitMs = (PdfReaderLimits::processorSecondsPerReport + 2) * 1000;
-    qint64 used = 0;
+    qint64 most = 0;
     const std::optional<H4aReportPdf::Read> read = readWatched(
-        reader, blanks,
+        reader, hostile,
         [&] {
-            used = std::max(used, cpuMs(pid));
-            return used <= limitMs;
+            most = std::max(most, memory ? limitedMemory(pid) : cpuMs(pid));
+            return most <= limit;
         },
-        180000);
-    QVERIFY2(read, "the reading of blanks went on for three minutes");
-    QVERIFY2(used <= limitMs, qPrintable(QString("the reader used %1 ms of processor time on one report, past its "
-                                                 "limit of %2 s")
-                                             .arg(used)
-                                             .arg(PdfReaderLimits::processorSecondsPerReport)));
+        waitMs);
+    QVERIFY2(read, qPrintable(QString("the reading went on for %1 s").arg(waitMs / 1000)));
+    QVERIFY2(most <= limit, qPrintable(QString("the reader took %1 of %2, more than its limit allows (%3)")
+                                           .arg(most)
+                                           .arg(memory ? QString("memory (bytes)") : QString("processor time (ms)"))
+                                           .arg(limit)));
     QCOMPARE(read->error, unreadable);
+    // The reader died of it.
     QVERIFY(!alive(pid));
 }
 
