@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -105,6 +106,8 @@ class TestQtDialogs : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
+    void cleanup();
     // First: no file dialog of the session may have chosen a file before.
     void fileDialogsStartInTheFolderLastUsed();
     void fileDialogButtonsOfOneLook_data();
@@ -127,6 +130,10 @@ private Q_SLOTS:
 
 private:
     QtDialogs m_dialogs;
+    // Every test shows real dialogs and answers them from a timer: one that no step answers (a button not found, a
+    // dialog that came late or in place of another) is closed after half a minute and named, so the test fails by
+    // its own limit instead of waiting in that dialog for ever.
+    std::optional<DialogWatch> m_watch;
 };
 
 void TestQtDialogs::initTestCase()
@@ -134,6 +141,18 @@ void TestQtDialogs::initTestCase()
     // The program's own start installs the toolkit's German captions; the cancel button's caption comes from it.
     QVERIFY(App::installToolkitTranslation());
     Dialogs::setHandler(&m_dialogs);
+}
+
+void TestQtDialogs::init()
+{
+    m_watch.emplace();
+}
+
+void TestQtDialogs::cleanup()
+{
+    const QStringList unanswered = m_watch->closed();
+    m_watch.reset();
+    QVERIFY2(unanswered.isEmpty(), qPrintable("left up unanswered: " + unanswered.join("; ")));
 }
 
 // The first file dialog starts in the home folder; every later one, open or save, in the folder the last file was
