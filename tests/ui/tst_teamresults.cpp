@@ -39,8 +39,8 @@ std::unique_ptr<TeamResults> results()
 QStringList firstRow(const TeamResults& model)
 {
     QStringList cells;
-    for (int column = 0; column < model.columnCount(); ++column)
-        cells.append(model.cell(0, TeamResults::Column(column)));
+    for (const TeamResults::Column column : model.columns())
+        cells.append(model.cell(0, column));
     return cells;
 }
 

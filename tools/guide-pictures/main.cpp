@@ -360,7 +360,8 @@ int main(int argc, char** argv)
         marks.beside(1, marks.textOf(team->lbHeader1(), 0, 0), {{Side::Right, Align::End}});
         marks.beside(2, marks.textOf(team->lbOffizielle(), 0, 0), {{Side::Right, Align::End}});
         marks.beside(3, marks.textOf(team->lbStatistik(), 0, 0), {{Side::Left, Align::End}});
-        marks.beside(4, marks.textOf(team->lbErgebnisse(), 0, TeamResults::Spieler), {{Side::Right, Align::End}});
+        marks.beside(4, marks.textOf(team->lbErgebnisse(), 0, team->results().columnOf(TeamResults::Spieler)),
+                     {{Side::Right, Align::End}});
         marks.beside(5, marks.rectOf(QStringLiteral("cnvSpiele")), {{Side::Above, Align::Start}});
         write(marks, QStringLiteral("AnalyseOverview"));
     }
@@ -368,7 +369,7 @@ int main(int argc, char** argv)
     // The player window on the first player with a remark.
     int row = 0;
     for (int i = 0; i < ListRows::rowCount(team->lbErgebnisse()); ++i) {
-        if (!ListRows::cellText(team->lbErgebnisse(), i, TeamResults::Info).isEmpty()) {
+        if (!ListRows::cellText(team->lbErgebnisse(), i, team->results().columnOf(TeamResults::Info)).isEmpty()) {
             row = i;
             break;
         }

@@ -1,11 +1,23 @@
 #include "ui/player/PlayerFigures.h"
 
-#include "ui/ListRows.h"
-#include "ui/teamwindow/TeamResults.h"
-
 PlayerFigures::PlayerFigures(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setObjectName(QStringLiteral("PlayerFigures"));
+}
+
+const QList<TeamResults::Column>& PlayerFigures::figures()
+{
+    using R = TeamResults;
+    static const QList<R::Column> named = {R::Spiele,           R::Feldtore,         R::ToreSchnitt, R::Siebenmeter,
+                                           R::SiebenmeterTore,  R::SiebenmeterQuote, R::Gelb,        R::ZweiMinuten,
+                                           R::Disqualifikation, R::Strafen};
+    return named;
+}
+
+void PlayerFigures::setResults(TeamResults* results)
+{
+    m_results = results;
+    setSourceModel(results);
 }
 
 void PlayerFigures::setPlayer(qint64 id)
@@ -26,10 +38,10 @@ QVariant PlayerFigures::data(const QModelIndex& index, int role) const
 bool PlayerFigures::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     // The first row tagged with the id, as the results find a player's cells.
-    return m_id != 0 && !sourceParent.isValid() && ListRows::findRowByTag(sourceModel(), m_id) == sourceRow;
+    return m_results && m_id != 0 && !sourceParent.isValid() && m_results->rowOf(m_id) == sourceRow;
 }
 
 bool PlayerFigures::filterAcceptsColumn(int sourceColumn, const QModelIndex&) const
 {
-    return sourceColumn >= TeamResults::kFirstFigure;
+    return m_results && figures().contains(m_results->columnAt(sourceColumn));
 }

@@ -240,9 +240,9 @@ void dlgSpieler::CreateFigures(QWidget* content)
     using A = AnchoredGeometry;
     m_lbSp = Lists::tableView(content, QStringLiteral("lbSp"), {.takesFocus = false, .scrolls = false});
     m_lbSp->setWordWrap(false);
-    // The shown player's row of the results, from their first figure on: the columns follow the portal.
+    // The shown player's row of the results, in the figure columns of his portal's set.
     m_figures = new PlayerFigures(m_lbSp);
-    m_figures->setSourceModel(results());
+    m_figures->setResults(results());
     m_lbSp->setModel(m_figures);
     m_lbSp->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Heading and row share the 37 pixels of the design.

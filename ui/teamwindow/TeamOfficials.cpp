@@ -9,9 +9,11 @@ TeamOfficials::TeamOfficials(MannschaftPtr team, QObject* parent) : QAbstractTab
 {
 }
 
-bool TeamOfficials::shortSet() const
+const QList<TeamOfficials::Column>& TeamOfficials::columns() const
 {
-    return PortalTraits::onePenaltyColumn(m_team->portal());
+    static const QList<Column> apart = {Offizielle, Spiele, Gelb, ZweiMinuten, Disqualifikation};
+    static const QList<Column> one = {Offizielle, Spiele, Strafen};
+    return PortalTraits::onePenaltyColumn(m_team->portal()) ? one : apart;
 }
 
 void TeamOfficials::setRecords(const QList<SpielerPtr>& records)
@@ -21,20 +23,21 @@ void TeamOfficials::setRecords(const QList<SpielerPtr>& records)
     endResetModel();
 }
 
-QVariant TeamOfficials::value(const SpielerObj& official, int column) const
+QVariant TeamOfficials::value(const SpielerObj& official, Column column)
 {
-    switch (Column(column)) {
+    switch (column) {
     case Offizielle:
         return official.Name.mid(2);
     case Spiele:
         return official.AnzSpiele;
     case Gelb:
-        // The short set's one penalty column counts every penalty.
-        return shortSet() ? official.Strafen : official.Verwarnung;
+        return official.Verwarnung;
     case ZweiMinuten:
         return official.ZweiMinuten;
     case Disqualifikation:
         return official.Disqualifikation;
+    case Strafen:
+        return official.Strafen;
     case ColumnCount:
         break;
     }
@@ -48,10 +51,7 @@ int TeamOfficials::rowCount(const QModelIndex& parent) const
 
 int TeamOfficials::columnCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
-    // The one "Strafen" column ends the short set.
-    return shortSet() ? int(Gelb) + 1 : int(ColumnCount);
+    return parent.isValid() ? 0 : int(columns().size());
 }
 
 QVariant TeamOfficials::data(const QModelIndex& index, int role) const
@@ -59,10 +59,11 @@ QVariant TeamOfficials::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= columnCount())
         return {};
     const SpielerObj& official = *m_rows.at(index.row());
+    const Column column = columns().at(index.column());
     if (role == Qt::DisplayRole)
-        return value(official, index.column()).toString();
+        return value(official, column).toString();
     if (role == ItemRoles::SortRole)
-        return value(official, index.column());
+        return value(official, column);
     return {};
 }
 
@@ -70,11 +71,9 @@ QVariant TeamOfficials::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    const bool penalties = shortSet() && section == Gelb;
+    const Column column = columns().at(section);
     if (role == Qt::DisplayRole) {
-        if (penalties)
-            return QStringLiteral("Strafen");
-        switch (Column(section)) {
+        switch (column) {
         case Offizielle:
             return QStringLiteral("Offizielle");
         case Spiele:
@@ -85,17 +84,28 @@ QVariant TeamOfficials::headerData(int section, Qt::Orientation orientation, int
             return QStringLiteral("2m");
         case Disqualifikation:
             return QStringLiteral("D");
+        case Strafen:
+            return QStringLiteral("Strafen");
         case ColumnCount:
             break;
         }
         return {};
     }
     if (role == ItemRoles::WidthRole) {
-        if (section == Offizielle)
+        switch (column) {
+        case Offizielle:
             return QStringLiteral("*");
-        if (section == Spiele)
+        case Spiele:
             return QStringLiteral("50");
-        return penalties ? QStringLiteral("60") : QStringLiteral("40");
+        case Gelb:
+        case ZweiMinuten:
+        case Disqualifikation:
+            return QStringLiteral("40");
+        case Strafen:
+            return QStringLiteral("60");
+        case ColumnCount:
+            break;
+        }
     }
     return {};
 }

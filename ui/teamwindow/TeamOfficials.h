@@ -10,24 +10,29 @@
 
 // The officials of a team's results as the team window's officials list shows them: the name, the games, and the
 // penalties in three columns ("Gelb", "2m", "D") where the portal's reports tell the kinds apart, in one ("Strafen")
-// otherwise. Each row is an official's season record, its cells written from it. Owned by TeamResults, which fills it
-// with the run's records.
+// otherwise; each portal's set is a list of named columns, as the players'. Each row is an official's season record,
+// its cells written from it. Owned by TeamResults, which fills it with the run's records.
 class TeamOfficials : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // Every column an officials list can show; a team's list shows its portal's set (`columns()`) in that order.
     enum Column
     {
         Offizielle,       // "Offizielle": the name as read from the portal
         Spiele,           // "Spiele"
-        Gelb,             // "Gelb", "Strafen" in the short set
+        Gelb,             // "Gelb": the warnings, where the reports tell the kinds of penalty apart
         ZweiMinuten,      // "2m"
         Disqualifikation, // "D"
+        Strafen,          // "Strafen": every penalty once, where the reports give one count
         ColumnCount
     };
 
     // The columns follow the portal of `team`, never null.
     explicit TeamOfficials(MannschaftPtr team, QObject* parent = nullptr);
+
+    // The columns this team's list shows, in their order (PortalTraits::penaltiesApart decides the set).
+    const QList<Column>& columns() const;
 
     // The officials' season records, one row each in this order; a reset.
     void setRecords(const QList<SpielerPtr>& records);
@@ -40,9 +45,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool shortSet() const;
     // The name, or a figure as a number.
-    QVariant value(const SpielerObj& official, int column) const;
+    static QVariant value(const SpielerObj& official, Column column);
 
     MannschaftPtr m_team;
     QList<SpielerPtr> m_rows;

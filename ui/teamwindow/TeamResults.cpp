@@ -12,7 +12,7 @@
 
 namespace {
 
-// The heading and width of each column in the long set; the short set ends with `Gelb` as "Strafen".
+// The heading and width of each column, "*" for the one that takes what the others leave.
 struct ColumnLook
 {
     const char16_t* heading;
@@ -21,8 +21,10 @@ struct ColumnLook
 constexpr ColumnLook kColumns[TeamResults::ColumnCount] = {
     {u"#", u"40"},        {u"Spieler", u"270"}, {u"Positionen", u"*"}, {u"LH", u"30"},    {u"Info", u"45"},
     {u"Spiele", u"50"},   {u"Feldtore", u"60"}, {u"Ø Tore", u"60"},    {u"7m", u"60"},    {u"7m Erfolg", u"70"},
-    {u"% Erfolg", u"60"}, {u"Gelb", u"60"},     {u"2m", u"60"},        {u"D/D+B", u"60"},
+    {u"% Erfolg", u"60"}, {u"Gelb", u"60"},     {u"2m", u"60"},        {u"D/D+B", u"60"}, {u"Strafen", u"60"},
 };
+// A column named without its look would be drawn without heading.
+static_assert(kColumns[TeamResults::ColumnCount - 1].heading != nullptr, "every column has its heading and width");
 
 // "LA, [RA], KR" from the seven position flags and the main position (its letter case ignored).
 QString positions(const QString& flags, const QString& posHaupt)
@@ -131,16 +133,45 @@ int TeamResults::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_players.size());
 }
 
-int TeamResults::columnCount(const QModelIndex& parent) const
+const QList<TeamResults::Column>& TeamResults::penaltiesApartColumns()
 {
-    if (parent.isValid())
-        return 0;
-    return PortalTraits::onePenaltyColumn(m_team->portal()) ? int(Gelb) + 1 : int(ColumnCount);
+    static const QList<Column> set = {Trikot,           Spieler,  Positionen,  Linkshaender,    Info,
+                                      Spiele,           Feldtore, ToreSchnitt, Siebenmeter,     SiebenmeterTore,
+                                      SiebenmeterQuote, Gelb,     ZweiMinuten, Disqualifikation};
+    return set;
 }
 
-QVariant TeamResults::value(const SpielerObj& p, int column) const
+const QList<TeamResults::Column>& TeamResults::onePenaltyColumns()
 {
-    switch (Column(column)) {
+    static const QList<Column> set = {Trikot,      Spieler,         Positionen,       Linkshaender,
+                                      Info,        Spiele,          Feldtore,         ToreSchnitt,
+                                      Siebenmeter, SiebenmeterTore, SiebenmeterQuote, Strafen};
+    return set;
+}
+
+const QList<TeamResults::Column>& TeamResults::columns() const
+{
+    return PortalTraits::onePenaltyColumn(m_team->portal()) ? onePenaltyColumns() : penaltiesApartColumns();
+}
+
+int TeamResults::columnOf(Column column) const
+{
+    return int(columns().indexOf(column));
+}
+
+TeamResults::Column TeamResults::columnAt(int section) const
+{
+    return columns().value(section, ColumnCount);
+}
+
+int TeamResults::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns().size());
+}
+
+QVariant TeamResults::value(const SpielerObj& p, Column column) const
+{
+    switch (column) {
     case Trikot:
         return ResultText::shownJersey(p.Trikot);
     case Spieler:
@@ -165,19 +196,20 @@ QVariant TeamResults::value(const SpielerObj& p, int column) const
     case SiebenmeterQuote:
         return p.m7Gesamt >= 1 ? ResultText::rounded(double(p.m7Verwandelt) * 100, double(p.m7Gesamt)) : 0;
     case Gelb:
-        // The short set's one penalty column counts every penalty.
-        return PortalTraits::onePenaltyColumn(m_team->portal()) ? p.Strafen : p.Verwarnung;
+        return p.Verwarnung;
     case ZweiMinuten:
         return p.ZweiMinuten;
     case Disqualifikation:
         return p.Disqualifikation;
+    case Strafen:
+        return p.Strafen;
     case ColumnCount:
         break;
     }
     return {};
 }
 
-QString TeamResults::text(const SpielerObj& p, int column) const
+QString TeamResults::text(const SpielerObj& p, Column column) const
 {
     const QVariant shown = value(p, column);
     return column == SiebenmeterQuote ? shown.toString() + u'%' : shown.toString();
@@ -191,10 +223,10 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
     if (role == ItemRoles::IdRole)
         return person.id;
     if (role == Qt::DisplayRole)
-        return text(person, index.column());
+        return text(person, columnAt(index.column()));
     // An average and a rate sort by the whole number shown, so rows that show the same keep their order.
     if (role == ItemRoles::SortRole)
-        return value(person, index.column());
+        return value(person, columnAt(index.column()));
     return {};
 }
 
@@ -202,18 +234,17 @@ QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    // The one penalty column of the short set.
-    const bool penalties = section == Gelb && section == columnCount() - 1;
+    const ColumnLook& look = kColumns[columnAt(section)];
     if (role == Qt::DisplayRole)
-        return penalties ? QStringLiteral("Strafen") : QString::fromUtf16(kColumns[section].heading);
+        return QString::fromUtf16(look.heading);
     if (role == ItemRoles::WidthRole)
-        return QString::fromUtf16(kColumns[section].width);
+        return QString::fromUtf16(look.width);
     return {};
 }
 
 QString TeamResults::cell(int row, Column column) const
 {
-    if (row < 0 || row >= m_players.size() || column >= columnCount())
+    if (row < 0 || row >= m_players.size() || columnOf(column) < 0)
         return {};
     return text(*m_players.at(row), column);
 }
@@ -230,9 +261,10 @@ int TeamResults::rowOf(qint64 id) const
 void TeamResults::changed(qint64 id, Column column)
 {
     const int row = rowOf(id);
-    if (row < 0 || column >= columnCount())
+    const int section = columnOf(column);
+    if (row < 0 || section < 0)
         return;
-    const QModelIndex cell = index(row, column);
+    const QModelIndex cell = index(row, section);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
 }
 

@@ -40,9 +40,9 @@ class TeamResults : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    // The columns of the player list, in the order shown (`data()` writes each from the record). The long set of
-    // SIS-Handball has all of them; the short sets of Handball4All and nuLiga end after `Gelb`, which they head
-    // "Strafen" and fill with their one penalty count.
+    // Every column a player list can show, by name; `data()` writes each from the record. A team's list shows the
+    // set of its portal (`columns()`), in the order of that set, so a column's number in the model is looked up
+    // (`columnOf`) and never taken from this enumeration.
     enum Column
     {
         Trikot,           // "#": the jersey shown
@@ -50,19 +50,23 @@ public:
         Positionen,       // "Positionen": "LA, [RA]"
         Linkshaender,     // "LH"
         Info,             // "Info": the mark of a remark or another name, the photo drawn under it
-        Spiele,           // "Spiele": the first of the season figures the player window shows
+        Spiele,           // "Spiele"
         Feldtore,         // "Feldtore"
         ToreSchnitt,      // "Ø Tore"
         Siebenmeter,      // "7m"
         SiebenmeterTore,  // "7m Erfolg"
         SiebenmeterQuote, // "% Erfolg"
-        Gelb,             // "Gelb", "Strafen" in the short sets
+        Gelb,             // "Gelb": the warnings, where the reports tell the kinds of penalty apart
         ZweiMinuten,      // "2m"
         Disqualifikation, // "D/D+B"
+        Strafen,          // "Strafen": every penalty once, where the reports give one count
         ColumnCount
     };
-    // The season figures run from `Spiele` to the end of a row.
-    static constexpr int kFirstFigure = Spiele;
+    // The column set of a portal whose reports tell warnings, suspensions and disqualifications apart
+    // (PortalTraits::penaltiesApart, and a team of no known portal), and the set of a portal whose reports give one
+    // penalty count.
+    static const QList<Column>& penaltiesApartColumns();
+    static const QList<Column>& onePenaltyColumns();
 
     explicit TeamResults(MannschaftPtr team, QObject* parent = nullptr);
 
@@ -99,6 +103,13 @@ public:
     const SeasonStatistics& statistics() const;
     QAbstractItemModel* statisticsTable() const;
 
+    // The columns this team's list shows, in their order: its portal's set.
+    const QList<Column>& columns() const;
+    // The model's column number of `column`, -1 where this team's set does not show it.
+    int columnOf(Column column) const;
+    // The column shown at model column `section`; ColumnCount for none.
+    Column columnAt(int section) const;
+
     // The player rows.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -107,6 +118,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings of the team window's list, and under ItemRoles::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The text of `column` in `row`; empty for a row the model does not have or a column this team's set does not
+    // show.
     QString cell(int row, Column column) const;
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
@@ -147,9 +160,9 @@ Q_SIGNALS:
 private:
     // The value of cell `column` for `person`: a number in the figure columns (the jersey shown, an average or a
     // rate rounded as shown), else the text.
-    QVariant value(const SpielerObj& person, int column) const;
+    QVariant value(const SpielerObj& person, Column column) const;
     // The cell's text: the value as shown, a rate with its "%".
-    QString text(const SpielerObj& person, int column) const;
+    QString text(const SpielerObj& person, Column column) const;
     // Reports the cell `column` of player `id`'s row as changed.
     void changed(qint64 id, Column column);
     // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and shown either
