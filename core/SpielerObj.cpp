@@ -15,9 +15,13 @@ QImage SpielerObj::GetFoto(Database& db, QString& error) const
     }
     if (!found)
         return {};
-    if (query.isNull("Foto"))
+    return fotoOf(query.isNull("Foto") ? std::nullopt : std::optional<QByteArray>(query.bytes("Foto")));
+}
+
+QImage SpielerObj::fotoOf(const std::optional<QByteArray>& stored)
+{
+    if (!stored)
         return Pictures::nopic80x100();
     // Base64 in lines of 76 characters; the decoder skips the line breaks.
-    const QByteArray png = QByteArray::fromBase64(query.bytes("Foto"));
-    return QImage::fromData(png);
+    return QImage::fromData(QByteArray::fromBase64(*stored));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Database;
 
@@ -37,6 +39,9 @@ public:
     // person is not stored or on a database failure. `error` is set to "Datenbankfehler: " + the database's message
     // after a failure and emptied otherwise; the caller says it (the window) or carries it (the analysis run).
     QImage GetFoto(Database& db, QString& error) const;
+    // The photo a `Foto` column holds: the placeholder for NULL (none), else the picture its Base64 text decodes to
+    // (the decoder skips the line breaks).
+    static QImage fotoOf(const std::optional<QByteArray>& stored);
 };
 
 using SpielerPtr = std::shared_ptr<SpielerObj>;

@@ -42,13 +42,6 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-// A player row of the 14-column set: jersey, name, positions, the rest zero but "% Erfolg" and "Feldtore".
-QStringList player(const QString& jersey, const QString& name, const QString& positions, const QString& rate,
-                   const QString& goals = "0")
-{
-    return {jersey, name, positions, "", "", "1", goals, "0", "0", "0", rate, "0", "0", "0"};
-}
-
 // A player's season record: one game, his jersey, name and positions ("1000000" and the main one), his 7m throws and
 // how many went in, his field goals.
 SpielerPtr record(qint64 id, const QString& jersey, const QString& name, const QString& flags = "0000000",
@@ -349,67 +342,62 @@ std::unique_ptr<QTreeWidget> widgetList(const QStringList& headings, const QList
 
 } // namespace
 
+// The player list draws each row's photo from the model (Qt::DecorationRole of the "Info" cell), and a photo stored
+// through the model shows at once, without the list being told by anyone else.
 void TestTeamLists::photoCell()
 {
     QImage red(80, 100, QImage::Format_RGB32);
     red.fill(Qt::red);
     QImage blue(10, 10, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    const QHash<qint64, QList<QImage>> people{
-        {100, {red}}, {101, {QImage()}}, {103, {red, blue}}}; // 102 matches nobody
-    const auto model = results(Portal::Sis, {});
-    QStringList players;
-    QList<int> widths;
-    for (int index = 0; index < model->columnCount(); ++index) {
-        players.append(model->headerData(index, Qt::Horizontal).toString());
-        widths.append(index == TeamResults::Positionen
-                          ? 200
-                          : model->headerData(index, Qt::Horizontal, ItemRoles::WidthRole).toInt());
-    }
-    auto tree = widgetList(players, widths,
-                           {player("1", "Rot", "", "0%"), player("2", "Ohne Foto", "", "0%"),
-                            player("3", "Niemand", "", "0%"), player("4", "Zwei", "", "0%")},
-                           {1038, 300});
-    tree->setItemDelegate(new PhotoCellDelegate(
-        4, [&people](qint64 id) { return people.value(id); }, tree.get()));
-    tree->viewport()->update();
-    QCoreApplication::processEvents();
-    const QImage image = tree->viewport()->grab().toImage();
-    const int cellLeft = tree->header()->sectionViewportPosition(4);
-    auto box = [&](int row) {
-        const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
-        return PhotoCellDelegate::photoBox(QRect(cellLeft, rect.top(), 45, rect.height()));
+    QList<SpielerPtr> people{record(100, "1", "Rot"), record(101, "2", "Ohne Foto"), record(102, "3", "Bald Blau")};
+    people.at(0)->Foto = red;
+    const auto model = results(Portal::Sis, people);
+    auto tree = view(model.get());
+    tree->setItemDelegate(new PhotoCellDelegate(tree.get()));
+    const int info = model->columnOf(TeamResults::Info);
+    auto grab = [&] {
+        QCoreApplication::processEvents();
+        return tree->viewport()->grab().toImage();
     };
+    auto box = [&](int row) { return PhotoCellDelegate::photoBox(tree->visualRect(model->index(row, info))); };
     QCOMPARE(box(0).size(), QSize(20, 20));
 
     // A red photo fills its box red (80 x 100 scaled to 16 x 20, then stretched to 20 x 20).
+    QImage image = grab();
     const QRect redBox = box(0);
     for (const QPoint& point : {redBox.topLeft(), redBox.center(), redBox.bottomRight()})
         QCOMPARE(image.pixelColor(point), QColor(Qt::red));
     QCOMPARE(image.pixelColor(redBox.left() - 1, redBox.center().y()) == QColor(Qt::red), false);
 
     // No photo: the placeholder, fitted and stretched the same way, over the row's background.
-    const QRect placeholderBox = box(1);
-    const QColor background = image.pixelColor(box(2).center());
+    const QColor background = image.pixelColor(redBox.left() - 1, redBox.center().y());
     QImage expected(20, 20, QImage::Format_ARGB32_Premultiplied);
     expected.fill(background);
     {
         QPainter painter(&expected);
         painter.drawImage(QRect(0, 0, 20, 20), MyFunctions::ImgScale(Pictures::nopic80x100(), 20, 20));
     }
-    int differing = 0;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            differing += image.pixel(placeholderBox.left() + x, placeholderBox.top() + y) != expected.pixel(x, y);
-    QCOMPARE(differing, 0);
     QVERIFY(expected != QImage(20, 20, QImage::Format_ARGB32_Premultiplied)); // the placeholder is not blank
+    auto differing = [&](const QImage& shown, int row) {
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                count += shown.pixel(box(row).left() + x, box(row).top() + y) != expected.pixel(x, y);
+        return count;
+    };
+    QCOMPARE(differing(image, 1), 0);
+    QCOMPARE(differing(image, 2), 0);
 
-    // A row whose id matches nobody keeps its plain background.
-    for (const QPoint& point : {box(2).topLeft(), box(2).bottomRight()})
-        QCOMPARE(image.pixelColor(point), background);
-
-    // Every match is drawn, the later one over the earlier.
-    QCOMPARE(image.pixelColor(box(3).center()), QColor(Qt::blue));
+    // A photo stored through the model: the list draws it at once.
+    QCOMPARE(model->storeFoto(102, blue), QString());
+    image = grab();
+    QCOMPARE(image.pixelColor(box(2).center()), QColor(Qt::blue));
+    QCOMPARE(model->photo(102).size(), QSize(10, 10));
+    // Removed: the placeholder again.
+    QCOMPARE(model->storeFoto(102, QImage()), QString());
+    QCOMPARE(model->photo(102).cacheKey(), Pictures::nopic80x100().cacheKey());
+    QCOMPARE(differing(grab(), 2), 0);
 }
 
 void TestTeamLists::teamNameIsALink()

@@ -99,6 +99,14 @@ QLabel* infoMark(QWidget* parent, const QString& name)
     return l;
 }
 
+// The photo button's caption: "+" (add one) while the placeholder itself, or nothing, is shown, "-" (remove it) while
+// a photo is; a photo that looks like the placeholder is a photo.
+QString photoCaption(const QImage& shown)
+{
+    return shown.isNull() || shown.cacheKey() == Pictures::nopic80x100().cacheKey() ? QStringLiteral("+")
+                                                                                    : QStringLiteral("-");
+}
+
 // The codes of the seven positions, in the order of the boxes and of the main position menu.
 QStringList positionCodes()
 {
@@ -334,12 +342,7 @@ void dlgSpieler::CreatePhoto(QWidget* content)
 {
     using A = AnchoredGeometry;
     m_cnvFoto = new PhotoCanvas(
-        content, [this] { return m_img; },
-        [this] {
-            m_pbFoto->setText(m_img.cacheKey() == Pictures::nopic80x100().cacheKey() || m_img.isNull()
-                                  ? QStringLiteral("+")
-                                  : QStringLiteral("-"));
-        });
+        content, [this] { return m_img; }, [this] { m_pbFoto->setText(photoCaption(m_img)); });
     m_anchors->add(m_cnvFoto, {501, 99, 80, 100}, A::Top | A::Right);
 
     m_pbFoto = new QPushButton(QStringLiteral("+"), content);
@@ -523,11 +526,11 @@ void dlgSpieler::loadRow(int r)
 
     DBLoadDaten();
 
-    QString error;
-    person->Foto = person->GetFoto(m_db, error);
+    // The stored photo, read anew into his record.
+    const QString error = results()->readFoto(id);
     if (!error.isEmpty())
         Dialogs::message(error);
-    setImg(person->Foto);
+    setImg(shown.photo(id));
 
     fillGames(*person);
     m_taBemerkung->setFocus();
@@ -570,8 +573,7 @@ void dlgSpieler::resetDaten()
 void dlgSpieler::setImg(const QImage& picture)
 {
     m_img = picture;
-    m_pbFoto->setText(m_img.isNull() || m_img.cacheKey() == Pictures::nopic80x100().cacheKey() ? QStringLiteral("+")
-                                                                                               : QStringLiteral("-"));
+    m_pbFoto->setText(photoCaption(m_img));
     m_cnvFoto->update();
 }
 
@@ -621,27 +623,6 @@ void dlgSpieler::SegmentedControl1_Action(int index)
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void dlgSpieler::reloadShown()
-{
-    const int row = shownRow();
-    if (row >= 0) {
-        loadRow(row);
-    } else {
-        const SpielerPtr person = shownRecord();
-        SpielerObj stored;
-        stored.id = m_idSpieler;
-        QString error;
-        const QImage photo = stored.GetFoto(m_db, error);
-        if (!error.isEmpty())
-            Dialogs::message(error);
-        if (person)
-            person->Foto = photo;
-        setImg(photo);
-    }
-    if (results())
-        results()->personChanged(m_idSpieler);
-}
-
 // ---- storing edits ---------------------------------------------------------------------------------------------
 
 void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
@@ -652,17 +633,7 @@ void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
     if (!shown)
         return;
     QString message;
-    if (column == QStringLiteral("Foto")) {
-        if (value == QStringLiteral("1")) {
-            // A picture that cannot be written as PNG is not stored at all, rather than as an empty value.
-            const QByteArray encoded = SpielerStore::encodeFoto(m_img);
-            if (encoded.isEmpty())
-                return;
-            message = shown->storeFoto(m_idSpieler, encoded);
-        } else {
-            message = shown->storeFoto(m_idSpieler, {});
-        }
-    } else if (column == QStringLiteral("posHaupt")) {
+    if (column == QStringLiteral("posHaupt")) {
         message = shown->storeMainPosition(m_idSpieler, value);
     } else if (column == QStringLiteral("Bemerkung")) {
         message = shown->storeRemark(m_idSpieler, value);
@@ -751,25 +722,26 @@ void dlgSpieler::taBemerkung_TextChange()
 
 void dlgSpieler::pbFoto_Action()
 {
-    if (m_startup)
+    TeamResults* shown = results();
+    if (m_startup || !shown)
         return;
+    QImage picture;
     if (m_pbFoto->text() == QStringLiteral("+")) {
         const QString path = Dialogs::openFileName(ImageTypes::dialogFilter());
         if (path.isEmpty())
             return;
-        const QImage picture(path);
+        picture = QImage(path);
         if (picture.isNull()) {
             Dialogs::message(QStringLiteral("Fehler: Kann Bild nicht lesen!"));
             return;
         }
-        setImg(MyFunctions::ImgScale(picture, 80, 100));
-        DBUpdateData(QStringLiteral("Foto"), QStringLiteral("1"));
-    } else {
-        setImg(Pictures::nopic80x100());
-        DBUpdateData(QStringLiteral("Foto"), QStringLiteral("0"));
+        picture = MyFunctions::ImgScale(picture, 80, 100);
     }
-    // The shown player again, by his id: the selection of the team window may have moved on meanwhile.
-    reloadShown();
+    // Stored for the shown player, whom the team window's selection may have left meanwhile; a null picture
+    // removes his photo.
+    storeOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture));
+    // What the file holds now: the new photo, or the one before when it could not be stored.
+    setImg(shown->photo(m_idSpieler));
 }
 
 void dlgSpieler::tTrikot_TextChange()

@@ -110,11 +110,10 @@ private:
     void resetDaten();
     void fillGames(const SpielerObj& person);
     void setImg(const QImage& picture);
-    void reloadShown();
 
     // Stores one detail of the shown player through the team's results, which show it in his row: a position box
     // ("posLA" ... "posTor", "1"/"0"), the main position ("posHaupt"), the remark ("Bemerkung"), the left hand
-    // ("Linkshaender") or the photo ("Foto": "1" the shown picture, "0" none).
+    // ("Linkshaender").
     void DBUpdateData(const QString& column, const QString& value);
     // The outcome of storing one field (a column, "Trikot" or "Name"). A field typed in (the remark, the jersey, the
     // name) says its failure in the window, under the remark: a message box would take the keys typed on while it is

@@ -1,25 +1,27 @@
 #include "ui/teamwindow/PhotoCellDelegate.h"
 
 #include "core/MyFunctions.h"
-#include "core/Pictures.h"
-#include "ui/ItemRoles.h"
 
 #include <QApplication>
 #include <QPainter>
-
-PhotoCellDelegate::PhotoCellDelegate(int column, PhotoLookup lookup, QObject* parent)
-    : PlainCellDelegate(parent), m_column(column), m_lookup(std::move(lookup))
-{
-}
 
 QRect PhotoCellDelegate::photoBox(const QRect& cell)
 {
     return {cell.left() + 20, cell.top(), 20, 20};
 }
 
+void PhotoCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    PlainCellDelegate::initStyleOption(option, index);
+    option->features &= ~QStyleOptionViewItem::HasDecoration;
+    option->icon = QIcon();
+    option->decorationSize = QSize();
+}
+
 void PhotoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.column() != m_column || !m_lookup) {
+    const QImage photo = index.data(Qt::DecorationRole).value<QImage>();
+    if (photo.isNull()) {
         PlainCellDelegate::paint(painter, option, index);
         return;
     }
@@ -33,13 +35,9 @@ void PhotoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     cell.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
-    const qint64 id = index.siblingAtColumn(0).data(ItemRoles::IdRole).toLongLong();
-    const QRect box = photoBox(cell.rect);
-    for (const QImage& photo : m_lookup(id)) {
-        const QImage picture = MyFunctions::ImgScale(photo.isNull() ? Pictures::nopic80x100() : photo, 20, 20);
-        if (!picture.isNull())
-            painter->drawImage(box, picture);
-    }
+    const QImage picture = MyFunctions::ImgScale(photo, 20, 20);
+    if (!picture.isNull())
+        painter->drawImage(photoBox(cell.rect), picture);
 
     if (text.isEmpty())
         return;

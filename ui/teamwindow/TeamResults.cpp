@@ -1,6 +1,7 @@
 #include "ui/teamwindow/TeamResults.h"
 
 #include "analysis/SpielAufbereitung.h"
+#include "core/Pictures.h"
 #include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
 #include "ui/ItemRoles.h"
@@ -40,6 +41,12 @@ QString positions(const QString& flags, const QString& posHaupt)
         text += code.compare(posHaupt, Qt::CaseInsensitive) == 0 ? u'[' + code + u']' : code;
     }
     return text;
+}
+
+// A player without a photo, also one whose photo was never read, shows the placeholder: the one place this is decided.
+QImage shownPhoto(const SpielerObj& person)
+{
+    return person.Foto.isNull() ? Pictures::nopic80x100() : person.Foto;
 }
 
 } // namespace
@@ -224,6 +231,8 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
         return person.id;
     if (role == Qt::DisplayRole)
         return text(person, columnAt(index.column()));
+    if (role == Qt::DecorationRole && columnAt(index.column()) == Info)
+        return shownPhoto(person);
     // An average and a rate sort by the whole number shown, so rows that show the same keep their order.
     if (role == ItemRoles::SortRole)
         return value(person, columnAt(index.column()));
@@ -249,6 +258,12 @@ QString TeamResults::cell(int row, Column column) const
     return text(*m_players.at(row), column);
 }
 
+QImage TeamResults::photo(qint64 id) const
+{
+    const SpielerPtr person = recordOf(id);
+    return person ? shownPhoto(*person) : QImage();
+}
+
 int TeamResults::rowOf(qint64 id) const
 {
     for (int row = 0; row < m_players.size(); ++row) {
@@ -258,18 +273,19 @@ int TeamResults::rowOf(qint64 id) const
     return -1;
 }
 
-void TeamResults::changed(qint64 id, Column column)
+void TeamResults::changed(qint64 id, Column column, const QList<int>& roles)
 {
     const int row = rowOf(id);
     const int section = columnOf(column);
     if (row < 0 || section < 0)
         return;
     const QModelIndex cell = index(row, section);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    Q_EMIT dataChanged(cell, cell, roles);
 }
 
 void TeamResults::setStore(Database* db)
 {
+    m_db = db;
     m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
 }
 
@@ -351,7 +367,33 @@ QString TeamResults::storeRemark(qint64 id, const QString& remark)
     return storeShown(id, QStringLiteral("Bemerkung"), remark, Info, [&](SpielerObj& p) { p.Bemerkung = remark; });
 }
 
-QString TeamResults::storeFoto(qint64 id, const QByteArray& encoded)
+QString TeamResults::storeFoto(qint64 id, const QImage& picture)
 {
-    return detailFailure(m_store ? m_store->updateFoto(id, encoded) : QString());
+    std::optional<QByteArray> encoded;
+    if (!picture.isNull()) {
+        encoded = SpielerStore::encodeFoto(picture);
+        // Rather nothing stored than an empty value for a photo.
+        if (encoded->isEmpty())
+            return {};
+    }
+    const QString error = m_store ? m_store->updateFoto(id, encoded.value_or(QByteArray())) : QString();
+    if (!error.isEmpty())
+        return detailFailure(error);
+    if (const SpielerPtr person = recordOf(id)) {
+        // What a new read of the file gives, without reading it.
+        person->Foto = SpielerObj::fotoOf(encoded);
+        changed(id, Info, {Qt::DecorationRole});
+    }
+    return {};
+}
+
+QString TeamResults::readFoto(qint64 id)
+{
+    const SpielerPtr person = recordOf(id);
+    if (!person || !m_db)
+        return {};
+    QString error;
+    person->Foto = person->GetFoto(*m_db, error);
+    changed(id, Info, {Qt::DecorationRole});
+    return error;
 }

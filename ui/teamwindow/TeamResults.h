@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -114,13 +115,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     // The cell's text as the player list shows it; under ItemRoles::IdRole the row's tag, the player's tSpieler id;
-    // under ItemRoles::SortRole the value it sorts by (`value`: a number, or the text of the text columns).
+    // under ItemRoles::SortRole the value it sorts by (`value`: a number, or the text of the text columns); in the
+    // `Info` column under Qt::DecorationRole the player's photo (`photo`).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings of the team window's list, and under ItemRoles::WidthRole the columns' widths.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The text of `column` in `row`; empty for a row the model does not have or a column this team's set does not
     // show.
     QString cell(int row, Column column) const;
+    // The photo of player `id` as every window draws it: his photo as last read or stored, the placeholder for a
+    // player without one (also one whose photo was never read); none for a player the model does not have.
+    QImage photo(qint64 id) const;
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
     // The cell of player `id`'s row (the first row tagged `id`); empty text for none. Named apart from cell(row, ...)
@@ -141,20 +146,20 @@ public:
     // The main position: a position code, or empty for none.
     QString storeMainPosition(qint64 id, const QString& code);
     QString storeRemark(qint64 id, const QString& remark);
-    // The photo as PNG bytes; empty bytes remove it. The player window then reads the stored photo back into the
-    // record and tells the model (personChanged), so whoever draws photos draws again.
-    QString storeFoto(qint64 id, const QByteArray& encoded);
+    // The photo, stored as the Base64 text of its PNG file; a null picture removes it. Shown once stored, as the
+    // file then holds it (`photo`); a picture that cannot be written as PNG is not stored.
+    QString storeFoto(qint64 id, const QImage& picture);
+    // Reads player `id`'s photo from the database into his record, as a load of the player window does, and shows
+    // it; the user's message when the database could not be read.
+    QString readFoto(qint64 id);
 
     // Where edits of the players' details are kept: the database of their records.
     void setStore(Database* db);
 
-    // A person's record changed outside the cells (a new photo): whoever draws it draws again.
-    void personChanged(qint64 id) { Q_EMIT personEdited(id); }
     // Asks for the player window on player `id`, as a choice of his row in the team window would.
     void choose(qint64 id) { Q_EMIT chosen(id); }
 
 Q_SIGNALS:
-    void personEdited(qint64 id);
     void chosen(qint64 id);
 
 private:
@@ -163,14 +168,15 @@ private:
     QVariant value(const SpielerObj& person, Column column) const;
     // The cell's text: the value as shown, a rate with its "%".
     QString text(const SpielerObj& person, Column column) const;
-    // Reports the cell `column` of player `id`'s row as changed.
-    void changed(qint64 id, Column column);
+    // Reports the cell `column` of player `id`'s row as changed, in what it shows under `roles`.
+    void changed(qint64 id, Column column, const QList<int>& roles = {Qt::DisplayRole});
     // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and shown either
     // way: `apply` changes his record, and his `cell` is reported. The user's message on a failure.
     QString storeShown(qint64 id, const QString& column, const QString& value, Column cell,
                        const std::function<void(SpielerObj&)>& apply);
 
     MannschaftPtr m_team;
+    Database* m_db = nullptr;
     std::shared_ptr<SpielerStore> m_store;
     AnalysisResults m_analysis;
     QList<SpielerPtr> m_players; // the rows: the players among the run's persons, in the run's order

@@ -114,9 +114,7 @@ wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
     Http::setClosesDuringWait(this);
     Layout(over);
     CreateControls();
-    // The lists are views of the model and follow its resets and edits by themselves; a new photo lies outside the
-    // cells.
-    connect(m_results, &TeamResults::personEdited, this, [this] { m_lbErgebnisse->viewport()->update(); });
+    // The lists are views of the model and follow its resets and edits by themselves, a new photo among them.
     connect(m_results, &TeamResults::chosen, this, &wStart::choosePlayer);
     m_import.setClubChooser([this](const QString& team, const QStringList& rows, const QString& guess) {
         return chooseClub(team, rows, guess);
@@ -435,8 +433,7 @@ void wStart::installListBehaviour()
 
     ListSorter::keepUnsorted(m_lbStatistik);
 
-    m_lbErgebnisse->setItemDelegate(new PhotoCellDelegate(
-        TeamResults::Info, [this](qint64 id) { return photosOf(id); }, m_lbErgebnisse));
+    m_lbErgebnisse->setItemDelegate(new PhotoCellDelegate(m_lbErgebnisse));
     lbErgebnisse_Open();
     connect(m_lbErgebnisse->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &wStart::lbErgebnisse_Change);
@@ -509,17 +506,6 @@ void wStart::pbHeatMap_Action()
 void wStart::pbTextAnalyse_Action()
 {
     dlgTextanalyse::instance(this, m_results, m_db)->Show();
-}
-
-QList<QImage> wStart::photosOf(qint64 id) const
-{
-    // Every person with the id, in the order of the records; looked up on each paint, so a new photo shows at once.
-    QList<QImage> photos;
-    for (const SpielerPtr& person : m_results->dSpieler().values()) {
-        if (person && person->id == id)
-            photos.append(person->Foto);
-    }
-    return photos;
 }
 
 bool wStart::GetHeaders()

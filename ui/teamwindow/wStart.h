@@ -5,7 +5,6 @@
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
 
-#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -122,7 +121,6 @@ private:
     // A message about this team, over this window, which has the keyboard again once it is answered.
     void say(const QString& text);
     void installListBehaviour();
-    QList<QImage> photosOf(qint64 id) const;
     void playerWindowClosed();
     void choosePlayer(qint64 id);
 
