@@ -143,7 +143,7 @@ HeatMapTable HeatMapData::GetFeldTore(const QList<GoalRow>& rows, const QString&
         if (code.isEmpty())
             d.insert(p, d.value(p) + row.anzTore);
         else if (same(p, code))
-            d.insert(row.Name, row.anzTore);
+            d.insert(row.Name, row.anzTore, row.id);
     }
     // A position is averaged once from its summed goals, not summed from rounded player averages.
     for (qsizetype i = 0; i < d.size(); ++i)

@@ -56,7 +56,8 @@ public:
     std::optional<HeatMapTable> GetToreSpieleAlle(const QString& code, const Selection& selection);
     HeatMapTable GetToreSpieleEingrenzung(const QString& code, const Selection& selection);
     HeatMapTable GetToreSpieleAuswahl(const QString& code, const Selection& selection);
-    // Goal rows to a map: summed per position (empty code) or per player of the code, then averaged over `games`.
+    // Goal rows to a map: summed per position (empty code) or per player of the code (with his id), then averaged
+    // over `games`.
     static HeatMapTable GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games);
 
     // The games a count choice takes: the first or last n of the team window's list, each once.

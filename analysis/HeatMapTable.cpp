@@ -8,13 +8,21 @@ qsizetype HeatMapTable::indexOf(const QString& key) const
 void HeatMapTable::insert(const QString& key, qint64 value)
 {
     const qsizetype at = indexOf(key);
+    insert(key, value, at >= 0 ? m_ids.at(at) : 0);
+}
+
+void HeatMapTable::insert(const QString& key, qint64 value, qint64 id)
+{
+    const qsizetype at = indexOf(key);
     if (at >= 0) {
         m_values[at] = value;
+        m_ids[at] = id;
         return;
     }
     m_index.insert(key.toCaseFolded(), m_keys.size());
     m_keys.append(key);
     m_values.append(value);
+    m_ids.append(id);
 }
 
 void HeatMapTable::remove(const QString& key)
@@ -24,6 +32,7 @@ void HeatMapTable::remove(const QString& key)
         return;
     m_keys.removeAt(at);
     m_values.removeAt(at);
+    m_ids.removeAt(at);
     // The places behind the removed key move up by one.
     m_index.clear();
     for (qsizetype i = 0; i < m_keys.size(); ++i)

@@ -288,10 +288,16 @@ void TestHeatMapData::roundedOncePerPosition()
     // Two RL players with 7 and 6 goals over 4 games: 13/4 = 3.25 gives 3, not 2 + 2 from 1.75 and 1.5.
     const QList<HeatMapData::GoalRow> rows = {{"RL", 7, "A", 1}, {"RL", 6, "B", 2}, {"", 2, "C", 3}};
     QCOMPARE(entries(HeatMapData::GetFeldTore(rows, "", 4)), (QStringList{"RL=3", "Unbekannt=1"}));
-    QCOMPARE(entries(HeatMapData::GetFeldTore(rows, "RL", 4)), (QStringList{"A=2", "B=2"}));
-    // Two players of one stored name share an entry, which holds the later row's figure.
+    const HeatMapTable players = HeatMapData::GetFeldTore(rows, "RL", 4);
+    QCOMPARE(entries(players), (QStringList{"A=2", "B=2"}));
+    // Each player's entry keeps his id through the averaging: the players sheet finds his record by it.
+    QCOMPARE((QList<qint64>{players.idAt(0), players.idAt(1)}), (QList<qint64>{1, 2}));
+    QCOMPARE(HeatMapData::GetFeldTore(rows, "", 4).idAt(0), 0);
+    // Two players of one stored name share an entry, which holds the later row's figure and id.
     const QList<HeatMapData::GoalRow> twins = {{"LA", 8, "Kim", 1}, {"LA", 4, "Kim", 2}};
-    QCOMPARE(entries(HeatMapData::GetFeldTore(twins, "LA", 2)), (QStringList{"Kim=2"}));
+    const HeatMapTable kim = HeatMapData::GetFeldTore(twins, "LA", 2);
+    QCOMPARE(entries(kim), (QStringList{"Kim=2"}));
+    QCOMPARE(kim.idAt(0), 2);
     // No games, no division.
     QCOMPARE(entries(HeatMapData::GetFeldTore(rows, "", 0)), (QStringList{"RL=0", "Unbekannt=0"}));
 }

@@ -6,17 +6,19 @@
 #include "support/Screenshot.h"
 #include "support/WindowManager.h"
 #include "ui/ListRows.h"
+#include "ui/heatmap/HeatMapPlayers.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -55,6 +57,27 @@ QWidget* canvasOf(dlgHeatMap* heat)
 QImage paintMap(dlgHeatMap* heat)
 {
     return canvasOf(heat)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The two lines of the players sheet's row `row`, and its player's id, as its model gives them.
+QStringList sheetLines(dlgHeatMapSpieler* sheet, int row)
+{
+    return sheet->lbSpieler()->model()->index(row, HeatMapPlayers::Spieler).data().toString().split('\n');
+}
+
+qint64 sheetTag(dlgHeatMapSpieler* sheet, int row)
+{
+    return ListRows::rowTag(sheet->lbSpieler(), row);
+}
+
+// The season record of the player named `name` in the team's results.
+SpielerPtr recordNamed(const TeamResults& results, const QString& name)
+{
+    for (int row = 0; row < results.rowCount(); ++row) {
+        if (results.cell(row, TeamResults::Spieler) == name)
+            return results.record(row);
+    }
+    return {};
 }
 
 void clickMap(dlgHeatMap* heat, const QPoint& at)
@@ -380,27 +403,38 @@ void TestHeatMap::playersSheet()
     QCOMPARE(sheet->dSpieler(), heat->tSpieler());
     QCOMPARE(heat->tSpieler()->pos, QString());
 
-    QCOMPARE(sheet->Zeilen(0), (QStringList{"[10] Jonas Müller", "Ø 6 Tore"}));
-    QCOMPARE(sheet->Zeilen(1), (QStringList{"[23] Lukas Schäfer", "Ø 3 Tore"}));
-    const SpielerPtr mueller = window->dSpieler().value("S|Jonas Müller");
-    const SpielerPtr schaefer = window->dSpieler().value("S|Lukas Schäfer");
+    QCOMPARE(sheetLines(sheet, 0), (QStringList{"[10] Jonas Müller", "Ø 6 Tore"}));
+    QCOMPARE(sheetLines(sheet, 1), (QStringList{"[23] Lukas Schäfer", "Ø 3 Tore"}));
+    const SpielerPtr mueller = recordNamed(window->results(), "Jonas Müller");
+    const SpielerPtr schaefer = recordNamed(window->results(), "Lukas Schäfer");
     QVERIFY(mueller && schaefer);
-    QCOMPARE(sheet->rowTag(0), mueller->id);
-    QCOMPARE(sheet->rowTag(1), schaefer->id);
+    QCOMPARE(sheetTag(sheet, 0), mueller->id);
+    QCOMPARE(sheetTag(sheet, 1), schaefer->id);
     // No photo stored: the placeholder itself.
-    QCOMPARE(sheet->Foto(0).cacheKey(), Pictures::nopic80x100().cacheKey());
+    QAbstractItemModel* players = sheet->lbSpieler()->model();
+    QAbstractItemModelTester tester(players, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(players->index(0, HeatMapPlayers::Foto).data(Qt::DecorationRole).value<QImage>().cacheKey(),
+             Pictures::nopic80x100().cacheKey());
     saveScreenshot(sheet, "heatmap-players");
 
-    // The jersey as the team list shows it now: an edit reaches the list and the sheet through the team's results.
+    // The jersey and the photo as the team's results hold them now: an edit reaches the list and the sheet through
+    // the results.
     QTreeView* list = window->lbErgebnisse();
+    QSignalSpy shown(players, &QAbstractItemModel::dataChanged);
     QCOMPARE(window->results().storeJersey(mueller->id, 77), QString());
     QCOMPARE(ListRows::cellText(list, ListRows::findRowByTag(list, mueller->id), 0), QString("77"));
-    QCOMPARE(sheet->Zeilen(0).first(), QString("[77] Jonas Müller"));
+    QCOMPARE(sheetLines(sheet, 0).first(), QString("[77] Jonas Müller"));
+    QImage green(30, 40, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QCOMPARE(window->results().storeFoto(mueller->id, green), QString());
+    QCOMPARE(players->index(0, HeatMapPlayers::Foto).data(Qt::DecorationRole).value<QImage>().pixelColor(5, 5),
+             QColor(Qt::green));
+    QCOMPARE(shown.size(), 2);
 
     // Choosing a row by keyboard selects the player in the team window's list, which shows the player window.
-    auto* rows = sheet->findChild<QTreeWidget*>("lbSpieler");
+    QTreeView* rows = sheet->lbSpieler();
     rows->setFocus();
-    rows->setCurrentItem(rows->topLevelItem(0));
+    rows->setCurrentIndex(players->index(0, 0));
     QTest::keyClick(rows, Qt::Key_Down);
     QCOMPARE(ListRows::selectedRow(rows), 1);
     const int selected = ListRows::selectedRow(list);
@@ -436,12 +470,12 @@ void TestHeatMap::playerChosenStandsInFront()
     clickMap(heat, {90, 200});
     QVERIFY(dlgHeatMapSpieler::exists());
     dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
-    auto* rows = sheet->findChild<QTreeWidget*>("lbSpieler");
-    QVERIFY(rows && rows->topLevelItemCount() >= 2);
+    QTreeView* rows = sheet->lbSpieler();
+    QVERIFY(rows->model()->rowCount() >= 2);
     WindowManager::activate(sheet);
     QTRY_COMPARE(QApplication::activeWindow(), sheet);
     rows->setFocus();
-    rows->setCurrentItem(rows->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    rows->selectionModel()->setCurrentIndex(rows->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     QVERIFY(!dlgSpieler::exists());
 
     // The user walks the sheet's players with the arrow keys and clicks one: each is shown in the player window, in
@@ -451,7 +485,7 @@ void TestHeatMap::playerChosenStandsInFront()
         QTRY_COMPARE(ListRows::selectedRow(rows), row);
         QVERIFY(dlgSpieler::exists());
         dlgSpieler* player = dlgSpieler::existing();
-        QCOMPARE(player->idSpieler(), sheet->rowTag(row));
+        QCOMPARE(player->idSpieler(), sheetTag(sheet, row));
         QTRY_VERIFY(WindowManager::isMapped(player));
         QTRY_VERIFY(WindowManager::isAbove(player, window));
         QTRY_VERIFY(WindowManager::isAbove(player, heat));

@@ -28,7 +28,6 @@
 #include <QRegion>
 #include <QScreen>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -304,9 +303,9 @@ void TestWindowPlacement::playerWindowBesideThePlayersSheet()
     QTRY_VERIFY(dlgHeatMapSpieler::exists());
     dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
     QVERIFY(settled(sheet));
-    auto* rows = sheet->findChild<QTreeWidget*>("lbSpieler");
-    QVERIFY(rows && rows->topLevelItemCount() > 0);
-    click(rows->viewport(), rows->visualItemRect(rows->topLevelItem(0)).center());
+    QTreeView* rows = sheet->lbSpieler();
+    QVERIFY(rows->model()->rowCount() > 0);
+    click(rows->viewport(), rows->visualRect(rows->model()->index(0, 0)).center());
     QTRY_VERIFY(dlgSpieler::exists());
     dlgSpieler* player = dlgSpieler::existing();
     QVERIFY(settled(player));

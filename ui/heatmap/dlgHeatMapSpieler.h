@@ -2,20 +2,20 @@
 
 #include "analysis/HeatMapTable.h"
 
-#include <QImage>
 #include <QMainWindow>
-#include <QStringList>
 
 #include <memory>
 
 class CloseGlyph;
+class HeatMapPlayers;
 class QLabel;
-class QTreeWidget;
+class QTreeView;
 class dlgHeatMap;
 
 // The sheet "Spieler an Position": the players of one main position (or of none) that a click on the heat map
-// computed, each with photo, jersey, name and average goals per game. Choosing one selects that player in the team
-// window's player list, which shows the player window. One instance at most, owned by the heat map.
+// computed, each with photo, jersey, name and average goals per game, a view of HeatMapPlayers. Choosing one selects
+// that player in the team window's player list, which shows the player window. One instance at most, owned by the
+// heat map.
 class dlgHeatMapSpieler : public QMainWindow
 {
     Q_OBJECT
@@ -29,12 +29,8 @@ public:
     std::shared_ptr<HeatMapTable> dSpieler() const { return m_mdSpieler; }
     void setDSpieler(std::shared_ptr<HeatMapTable> players);
 
-    // What row `row` shows: the photo (the placeholder for a player without one; null for a player the team window
-    // does not know), and the two text lines.
-    QImage Foto(int row) const;
-    QStringList Zeilen(int row) const;
-    // The tSpieler id of a row's player, 0 for a player the team window does not know.
-    qint64 rowTag(int row) const;
+    // The list of the players, over HeatMapPlayers.
+    QTreeView* lbSpieler() const { return m_lbSpieler; }
 
     void lbSpieler_Change();
 
@@ -47,7 +43,8 @@ private:
 
     dlgHeatMap& m_owner;
     std::shared_ptr<HeatMapTable> m_mdSpieler;
-    QTreeWidget* m_lbSpieler = nullptr;
+    HeatMapPlayers* m_players = nullptr;
+    QTreeView* m_lbSpieler = nullptr;
     QLabel* m_lblHeadline = nullptr;
     CloseGlyph* m_Canvas1 = nullptr;
 };
