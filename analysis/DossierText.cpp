@@ -24,8 +24,9 @@ QString DossierText::lineEnd()
     return QStringLiteral("\n");
 }
 
-QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& row, Penalties penalties)
+QString DossierText::GetSpielerData(const PlayerRow& row, Penalties penalties)
 {
+    const SpielerObj& player = *row.player;
     QString line = u'[' + row.jersey + QStringLiteral("] ") + player.Name.mid(2) + QStringLiteral(", ");
     line += hasPosition(player.Position) ? row.positions : QStringLiteral("Position unbekannt");
     if (player.Linkshaender)
@@ -50,20 +51,18 @@ QString DossierText::GetSpielerData(const SpielerObj& player, const PlayerRow& r
     return line;
 }
 
-QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode,
-                                    Penalties penalties)
+QString DossierText::GetSpielerMain(const QList<PlayerRow>& rows, qint64 mode, Penalties penalties)
 {
     QString summary;
     for (const PlayerRow& row : rows) {
-        const SpielerPtr player = dSpieler.value(QStringLiteral("S|") + row.name);
-        if (!player)
+        if (!row.player)
             continue;
-        const bool hasRemark = !player->Bemerkung.isEmpty();
+        const bool hasRemark = !row.player->Bemerkung.isEmpty();
         if (mode != 0 && !hasRemark)
             continue;
-        QString block = GetSpielerData(*player, row, penalties);
+        QString block = GetSpielerData(row, penalties);
         if (hasRemark)
-            block += lineEnd() + player->Bemerkung;
+            block += lineEnd() + row.player->Bemerkung;
         if (!summary.isEmpty())
             summary += lineEnd() + lineEnd();
         summary += block;

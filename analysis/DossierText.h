@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/SpielerDict.h"
 #include "analysis/TeamFigures.h"
 #include "core/Portal.h"
 #include "core/SpielerObj.h"
@@ -11,15 +10,15 @@
 
 // The two texts of the team dossier, built from what the team window shows: the player summary (one block per
 // player row, a summary line and the player's remark) and the dossier text that the export writes. Window-free: the
-// dossier window copies the team window's cells into these values and shows or saves what comes back.
+// dossier window hands in each row's season record with the cells it shows and shows or saves what comes back.
 class DossierText
 {
 public:
-    // The cells of one row of the team window's player list that the summary copies.
+    // One row of the team window's player list: the player's season record and the cells the summary copies.
     struct PlayerRow
     {
+        SpielerPtr player; // the row's season record; none for a row without one
         QString jersey;    // "#"
-        QString name;      // "Spieler", without the role prefix
         QString positions; // "Positionen"
         QString average;   // "Ø Tore"
     };
@@ -48,15 +47,13 @@ public:
     // The line end of every line the dossier builds.
     static QString lineEnd();
 
-    // The summary line of the player in `row` whose season record is `player`.
-    static QString GetSpielerData(const SpielerObj& player, const PlayerRow& row,
-                                  Penalties penalties = Penalties::Separate);
+    // The summary line of the player in `row`, which has his record.
+    static QString GetSpielerData(const PlayerRow& row, Penalties penalties = Penalties::Separate);
 
     // The player summary: mode 0 every row, any other mode only the rows whose player has a remark. Blocks are
     // separated by an empty line and followed by one line end; without any block the summary is a single line end.
-    // A row whose player has no record is left out.
-    static QString GetSpielerMain(const QList<PlayerRow>& rows, const SpielerDict& dSpieler, qint64 mode,
-                                  Penalties penalties = Penalties::Separate);
+    // A row without a record is left out.
+    static QString GetSpielerMain(const QList<PlayerRow>& rows, qint64 mode, Penalties penalties = Penalties::Separate);
 
     // The whole dossier as the export writes it. `allPlayers` tells whether the summary holds every player.
     static QString Export(const QString& headline, const Figures& figures, const QString& note,

@@ -1,4 +1,5 @@
 #include "analysis/DossierText.h"
+#include "analysis/SpielerDict.h"
 
 #include <QtTest>
 
@@ -32,7 +33,8 @@ private:
                              qint64 m7Taken, qint64 m7Scored, qint64 warnings, qint64 suspensions,
                              qint64 disqualifications, const QString& remark);
     static SpielerDict examplePlayers();
-    static QList<DossierText::PlayerRow> exampleRows();
+    // The rows of the example's list, each with its record in `players` (none for a name it lacks).
+    static QList<DossierText::PlayerRow> exampleRows(const SpielerDict& players = examplePlayers());
     static DossierText::Figures exampleFigures();
 };
 
@@ -64,9 +66,9 @@ SpielerDict TestDossierText::examplePlayers()
     return players;
 }
 
-QList<DossierText::PlayerRow> TestDossierText::exampleRows()
+QList<DossierText::PlayerRow> TestDossierText::exampleRows(const SpielerDict& players)
 {
-    return {{"7", "Max Beispiel", "LA, [RA]", "4"}, {"12", "Jan Muster", "Tor", "0"}};
+    return {{players.value("S|Max Beispiel"), "7", "LA, [RA]", "4"}, {players.value("S|Jan Muster"), "12", "Tor", "0"}};
 }
 
 DossierText::Figures TestDossierText::exampleFigures()
@@ -80,7 +82,7 @@ DossierText::Figures TestDossierText::exampleFigures()
 
 void TestDossierText::exportAllPlayers()
 {
-    const QString summary = DossierText::GetSpielerMain(exampleRows(), examplePlayers(), 0);
+    const QString summary = DossierText::GetSpielerMain(exampleRows(), 0);
     const QString text = DossierText::Export("TV Musterdorf, 2018-2019, Landesliga Nord", exampleFigures(),
                                              "Schnelles Umschaltspiel, Abwehr meist 6:0.", summary, true);
     const QByteArray expected =
@@ -109,7 +111,7 @@ void TestDossierText::exportAllPlayers()
 
 void TestDossierText::exportPlayersWithRemark()
 {
-    const QString summary = DossierText::GetSpielerMain(exampleRows(), examplePlayers(), 1);
+    const QString summary = DossierText::GetSpielerMain(exampleRows(), 1);
     QCOMPARE(summary, "[7] Max Beispiel, LA, [RA] (LH): 18 Spiele, 72 Feldtore (Ø 4 Tore), 7m: 10/8, Verwarnung: 2, "
                       "Hinausstellung: 3, D/D+B: 0\nStarker Gegenstoßspieler.\n");
     const QString text = DossierText::Export("TV Musterdorf, 2018-2019, Landesliga Nord", exampleFigures(),
@@ -125,7 +127,7 @@ void TestDossierText::exportEmptyPlayerList_data()
     QTest::newRow("no player rows, all") << QList<DossierText::PlayerRow>() << qint64(0)
                                          << "Informationen zu den Spielern (Alle Spieler)";
     QTest::newRow("no remark, with remark only")
-        << QList<DossierText::PlayerRow>{{"12", "Jan Muster", "Tor", "0"}} << qint64(1)
+        << QList<DossierText::PlayerRow>{{examplePlayers().value("S|Jan Muster"), "12", "Tor", "0"}} << qint64(1)
         << "Informationen zu den Spielern (Nur Spieler mit Bemerkungen)";
 }
 
@@ -134,7 +136,7 @@ void TestDossierText::exportEmptyPlayerList()
     QFETCH(QList<DossierText::PlayerRow>, rows);
     QFETCH(qint64, mode);
     QFETCH(QString, heading);
-    const QString summary = DossierText::GetSpielerMain(rows, examplePlayers(), mode);
+    const QString summary = DossierText::GetSpielerMain(rows, mode);
     QCOMPARE(summary, "\n");
     const QString text = DossierText::Export("TV Musterdorf, 2018-2019, Landesliga Nord", exampleFigures(),
                                              "Abwehr 6:0", summary, mode == 0);
@@ -193,7 +195,7 @@ void TestDossierText::summaryLine()
     QFETCH(QString, positions);
     QFETCH(QString, line);
     const SpielerPtr p = player("Max Beispiel", flags, leftHanded, 5, 9, 3, 2, 1, 4, 1, "");
-    QCOMPARE(DossierText::GetSpielerData(*p, {jersey, "Max Beispiel", positions, "1,8"}), line);
+    QCOMPARE(DossierText::GetSpielerData({p, jersey, positions, "1,8"}), line);
 }
 
 void TestDossierText::penaltiesByPortal_data()
@@ -221,11 +223,9 @@ void TestDossierText::penaltiesByPortal()
     QFETCH(QString, line);
     const SpielerPtr p = player("Max Beispiel", "0000001", false, 5, 9, 3, 2, 1, 4, 1, "");
     p->Strafen = 4; // one bare time in each of four games, read back from the stored lines
-    const DossierText::PlayerRow row{"7", "Max Beispiel", "Tor", "1,8"};
-    QCOMPARE(DossierText::GetSpielerData(*p, row, DossierText::penaltiesOf(portal)), line);
-    SpielerDict players;
-    players.insert("S|Max Beispiel", p);
-    QCOMPARE(DossierText::GetSpielerMain({row}, players, 0, DossierText::penaltiesOf(portal)), line + "\n");
+    const DossierText::PlayerRow row{p, "7", "Tor", "1,8"};
+    QCOMPARE(DossierText::GetSpielerData(row, DossierText::penaltiesOf(portal)), line);
+    QCOMPARE(DossierText::GetSpielerMain({row}, 0, DossierText::penaltiesOf(portal)), line + "\n");
 }
 
 void TestDossierText::penaltyKindsWhereKnown_data()
@@ -253,8 +253,7 @@ void TestDossierText::penaltyKindsWhereKnown()
     const SpielerPtr p =
         player("Max Beispiel", "0000001", false, 5, 9, 3, 2, warnings, suspensions, disqualifications, "");
     p->Strafen = penalties;
-    const QString line =
-        DossierText::GetSpielerData(*p, {"7", "Max Beispiel", "Tor", "1,8"}, DossierText::penaltiesOf(Portal::H4a));
+    const QString line = DossierText::GetSpielerData({p, "7", "Tor", "1,8"}, DossierText::penaltiesOf(Portal::H4a));
     QCOMPARE(line, "[7] Max Beispiel, Tor: 5 Spiele, 9 Feldtore (Ø 1,8 Tore), 7m: 3/2" + end);
 }
 
@@ -263,7 +262,7 @@ void TestDossierText::multiLineRemarkKeepsOneEmptyLineBetweenBlocks()
     SpielerDict players = examplePlayers();
     players.value("S|Max Beispiel")->Bemerkung = "Wirft gern hoch.\nSchwach im Rückzug.";
     players.value("S|Jan Muster")->Bemerkung = "Hält 7m gut.";
-    QCOMPARE(DossierText::GetSpielerMain(exampleRows(), players, 1),
+    QCOMPARE(DossierText::GetSpielerMain(exampleRows(players), 1),
              "[7] Max Beispiel, LA, [RA] (LH): 18 Spiele, 72 Feldtore (Ø 4 Tore), 7m: 10/8, Verwarnung: 2, "
              "Hinausstellung: 3, D/D+B: 0\n"
              "Wirft gern hoch.\nSchwach im Rückzug.\n"
@@ -276,8 +275,8 @@ void TestDossierText::multiLineRemarkKeepsOneEmptyLineBetweenBlocks()
 void TestDossierText::rowWithoutRecordIsLeftOut()
 {
     QList<DossierText::PlayerRow> rows = exampleRows();
-    rows.insert(1, {"3", "Ohne Datensatz", "RM", "2"});
-    QCOMPARE(DossierText::GetSpielerMain(rows, examplePlayers(), 0),
+    rows.insert(1, {nullptr, "3", "RM", "2"});
+    QCOMPARE(DossierText::GetSpielerMain(rows, 0),
              "[7] Max Beispiel, LA, [RA] (LH): 18 Spiele, 72 Feldtore (Ø 4 Tore), 7m: 10/8, Verwarnung: 2, "
              "Hinausstellung: 3, D/D+B: 0\n"
              "Starker Gegenstoßspieler.\n"
@@ -290,7 +289,7 @@ void TestDossierText::rowOrderFollowsTheList()
 {
     QList<DossierText::PlayerRow> rows = exampleRows();
     std::swap(rows[0], rows[1]);
-    QVERIFY(DossierText::GetSpielerMain(rows, examplePlayers(), 0).startsWith("[12] Jan Muster, Tor: 17 Spiele, "));
+    QVERIFY(DossierText::GetSpielerMain(rows, 0).startsWith("[12] Jan Muster, Tor: 17 Spiele, "));
 }
 
 void TestDossierText::exportName_data()

@@ -182,10 +182,8 @@ void dlgTextanalyse::sc_Action(int index)
 
 void dlgTextanalyse::GetSpielerMain(qint64 mode)
 {
-    const SpielerDict none;
-    const SpielerDict& dSpieler = m_results ? m_results->dSpieler() : none;
     m_taSpieler->setPlainText(
-        DossierText::GetSpielerMain(playerRows(), dSpieler, mode, DossierText::penaltiesOf(m_team->portal())));
+        DossierText::GetSpielerMain(playerRows(), mode, DossierText::penaltiesOf(m_team->portal())));
 }
 
 QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
@@ -193,11 +191,11 @@ QList<DossierText::PlayerRow> dlgTextanalyse::playerRows() const
     QList<DossierText::PlayerRow> rows;
     if (!m_results)
         return rows;
-    // In the order the team window's list shows them.
+    // In the order the team window's list shows them, each with the record of its row.
     const ListSorter& shown = m_results->sorted();
     for (int position = 0; position < shown.rowCount(); ++position) {
         const int row = shown.mapToSource(shown.index(position, 0)).row();
-        rows.append({m_results->cell(row, TeamResults::Trikot), m_results->cell(row, TeamResults::Spieler),
+        rows.append({m_results->record(row), m_results->cell(row, TeamResults::Trikot),
                      m_results->cell(row, TeamResults::Positionen), m_results->cell(row, TeamResults::ToreSchnitt)});
     }
     return rows;

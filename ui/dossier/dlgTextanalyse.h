@@ -16,8 +16,8 @@ class TeamResults;
 
 // The team dossier "Textanalyse": a sheet over the team window with the team note, which is stored at every change,
 // the player summaries of the team's player rows and the export as a text file. The texts come from DossierText; the
-// window copies the cells of the team's results into it and shows or saves what it builds. One instance at most,
-// reached through instance().
+// window hands it each row's record and cells, taken from the team's results, and shows or saves what it builds. One
+// instance at most, reached through instance().
 class dlgTextanalyse : public QMainWindow
 {
     Q_OBJECT
