@@ -82,4 +82,13 @@ QList<QStringList> statistics(const SeasonStatistics& figures)
     return out;
 }
 
+SpielerPtr recordNamed(const TeamResults& results, const QString& name)
+{
+    for (int row = 0; row < results.rowCount(); ++row) {
+        if (results.cell(row, TeamResults::Spieler) == name)
+            return results.record(row);
+    }
+    return {};
+}
+
 } // namespace SeasonRows

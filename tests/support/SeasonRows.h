@@ -11,6 +11,8 @@
 
 class QAbstractItemModel;
 
+class TeamResults;
+
 // Season records as a run leaves them, and the team window's lists as they show them, for the tests of the lists
 // and of what a run gives.
 namespace SeasonRows {
@@ -39,5 +41,8 @@ QStringList headings(const QAbstractItemModel& model, int role = Qt::DisplayRole
 // The team window's statistics table showing `figures`: the figure cells of its rows "Heim", "Auswärts" and
 // "Gesamt", without the rows' names.
 QList<QStringList> statistics(const SeasonStatistics& figures);
+
+// The season record of the player whose row of `results` shows the name `name`, or none.
+SpielerPtr recordNamed(const TeamResults& results, const QString& name);
 
 } // namespace SeasonRows

@@ -7,6 +7,7 @@
 #include "support/ChooseFile.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/SeasonRows.h"
 #include "support/TeamWindowFixture.h"
 #include "support/TempDataHome.h"
 #include "support/TypeAsUser.h"
@@ -419,7 +420,7 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
                     "`Bemerkung`='Schnell.\nWirft links.', `NameAlternative`='Jo' WHERE `Name`='Jonas Müller'"));
     QVERIFY(db.exec("UPDATE `tSpieler` SET `posRR`=1, `posTor`=1, `posHaupt`='Tor', `Linkshaender`=0, "
                     "`Bemerkung`='', `NameAlternative`='' WHERE `Name`='Lukas Schäfer'"));
-    o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ = "Jo";
+    SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ = "Jo";
     ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
     ListRows::setSelectedRow(o.team->lbErgebnisse(), 0);
     dlgSpieler* w = o.w;
@@ -557,7 +558,7 @@ void TestDlgSpieler::positionsAndMainPosition()
     update.bind(1, main);
     QVERIFY(update.exec());
     // The season record as a run reading these stored values leaves it.
-    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
+    const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
     record->Position = flags;
     record->posHaupt = main;
     QVERIFY(open(o, 0));
@@ -596,7 +597,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     Database& db = *o.f.db;
     const qint64 id = idOf(db, "Jonas Müller");
     QTreeView* list = o.team->lbErgebnisse();
-    const SpielerPtr record = o.team->dSpieler().value("S|Jonas Müller");
+    const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
 
     // Jersey: a click makes the field editable, every keystroke stores the number in every game of the player.
     clickThroughWindow(w->tTrikot());
@@ -694,7 +695,7 @@ void TestDlgSpieler::photo()
     QCOMPARE(QImage::fromData(png, "PNG").size(), QSize(80, 64));
     QCOMPARE(w->img().size(), QSize(80, 64));
     QCOMPARE(w->pbFoto()->text(), "-");
-    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Foto.size(), QSize(80, 64));
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Foto.size(), QSize(80, 64));
     saveScreenshot(w, "dlgSpieler-foto");
 
     // Removed: NULL, the placeholder, "+".
@@ -702,7 +703,8 @@ void TestDlgSpieler::photo()
     QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->img().cacheKey(), Pictures::nopic80x100().cacheKey());
     QCOMPARE(w->pbFoto()->text(), "+");
-    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Foto.cacheKey(), Pictures::nopic80x100().cacheKey());
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Foto.cacheKey(),
+             Pictures::nopic80x100().cacheKey());
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
@@ -902,8 +904,8 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
     QCOMPARE(ListRows::rowTexts(list, 1).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
     QCOMPARE(ListRows::rowTexts(list, 0).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
-    QCOMPARE(o.team->dSpieler().value("S|Lukas Schäfer")->Bemerkung, "");
-    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->Bemerkung, "Sprungwurf");
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Lukas Schäfer")->Bemerkung, "");
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Bemerkung, "Sprungwurf");
 
     // A new photo reloads the shown player by his id, not the selected row.
     QTemporaryDir dir;
@@ -1164,7 +1166,7 @@ void TestDlgSpieler::failedWriteIsReported()
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 0), "10");
     w->txtHeadline()->setText("Jo");
     QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Name)");
-    QCOMPARE(o.team->dSpieler().value("S|Jonas Müller")->NameAlternativ, "");
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ, "");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());
 }

@@ -5,11 +5,13 @@
 #include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/SeasonRows.h"
 #include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
 #include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAbstractButton>
@@ -286,7 +288,9 @@ void TestDlgTextanalyse::segmentsRebuildTheSummary()
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     // A remark entered meanwhile (in the player window) shows at the next rebuild.
-    window->dSpieler().value("S|Lukas Schäfer")->Bemerkung = "Schnell.\nLinks stark.";
+    const SpielerPtr schaefer = SeasonRows::recordNamed(window->results(), "Lukas Schäfer");
+    QVERIFY(schaefer);
+    QCOMPARE(window->results().storeRemark(schaefer->id, "Schnell.\nLinks stark."), QString());
     QTest::mouseClick(segment(dossier, "Mit Bemerkung"), Qt::LeftButton);
     QVERIFY(segment(dossier, "Mit Bemerkung")->isChecked());
     QCOMPARE(dossier->taSpieler()->toPlainText(),

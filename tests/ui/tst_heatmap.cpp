@@ -4,6 +4,7 @@
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
+#include "support/SeasonRows.h"
 #include "support/WindowManager.h"
 #include "ui/ListRows.h"
 #include "ui/heatmap/HeatMapPlayers.h"
@@ -68,16 +69,6 @@ QStringList sheetLines(dlgHeatMapSpieler* sheet, int row)
 qint64 sheetTag(dlgHeatMapSpieler* sheet, int row)
 {
     return ListRows::rowTag(sheet->lbSpieler(), row);
-}
-
-// The season record of the player named `name` in the team's results.
-SpielerPtr recordNamed(const TeamResults& results, const QString& name)
-{
-    for (int row = 0; row < results.rowCount(); ++row) {
-        if (results.cell(row, TeamResults::Spieler) == name)
-            return results.record(row);
-    }
-    return {};
 }
 
 void clickMap(dlgHeatMap* heat, const QPoint& at)
@@ -405,8 +396,8 @@ void TestHeatMap::playersSheet()
 
     QCOMPARE(sheetLines(sheet, 0), (QStringList{"[10] Jonas Müller", "Ø 6 Tore"}));
     QCOMPARE(sheetLines(sheet, 1), (QStringList{"[23] Lukas Schäfer", "Ø 3 Tore"}));
-    const SpielerPtr mueller = recordNamed(window->results(), "Jonas Müller");
-    const SpielerPtr schaefer = recordNamed(window->results(), "Lukas Schäfer");
+    const SpielerPtr mueller = SeasonRows::recordNamed(window->results(), "Jonas Müller");
+    const SpielerPtr schaefer = SeasonRows::recordNamed(window->results(), "Lukas Schäfer");
     QVERIFY(mueller && schaefer);
     QCOMPARE(sheetTag(sheet, 0), mueller->id);
     QCOMPARE(sheetTag(sheet, 1), schaefer->id);

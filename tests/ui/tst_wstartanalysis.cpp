@@ -11,6 +11,7 @@
 #include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QApplication>
@@ -126,7 +127,7 @@ void TestWStartAnalysis::analysedTeam()
                    {"23", "Lukas Schäfer", "", "", "", "2", "9", "5", "0", "0", "0%", "0", "3", "0"}}));
     for (int r = 0; r < 2; ++r) {
         const qint64 tag = ListRows::rowTag(window->lbErgebnisse(), r);
-        QCOMPARE(tag, window->dSpieler().values().at(r)->id);
+        QCOMPARE(tag, window->results().record(r)->id);
         QVERIFY(tag > 0);
     }
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Jürgen Krüger", "3", "1", "1", "0"}}));
@@ -141,7 +142,7 @@ void TestWStartAnalysis::analysedTeam()
              (QList<int>{65, 87, 86, 86}));
     QVERIFY(window->lblStatistik()->isVisible());
     QCOMPARE(window->lblStatistik()->text(), QString("1 Offizielle gesamt, 2 Spieler gesamt"));
-    QCOMPARE(window->arrSpiele().size(), 3);
+    QCOMPARE(window->results().arrSpiele().size(), 3);
     saveScreenshot(window, "wStart-analysed");
 }
 

@@ -6,6 +6,7 @@
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -58,17 +59,17 @@ void TestWStartLists::chartShowsTheRun()
     QVERIFY(window);
     auto* chart = window->findChild<WinLossChart*>("cnvSpiele");
     QVERIFY(chart);
-    QCOMPARE(chart->spiele(), window->arrSpiele());
+    QCOMPARE(chart->spiele(), window->results().arrSpiele());
     QStringList labels;
-    for (const SpielPtr& game : window->arrSpiele())
+    for (const SpielPtr& game : window->results().arrSpiele())
         labels.append(QString::number(game->DiffErgebnis));
     QCOMPARE(chart->labels(), labels);
     window->grab().save(QDir(f.home.path()).filePath("wstart.png"));
 
     // The first bar as it shows in the window's pixels.
-    const SpielPtr first = window->arrSpiele().first();
+    const SpielPtr first = window->results().arrSpiele().first();
     const QRectF bar = ChartBars::barOf(chart->grab().toImage(), chart->width(), chart->height() - 20,
-                                        int(window->arrSpiele().size()), 0);
+                                        int(window->results().arrSpiele().size()), 0);
     QVERIFY(bar.height() > 10);
     ChartBars::pointAt(chart->viewport(), bar.center().toPoint());
     QCOMPARE(chart->chart()->toolTip(), WinLossChart::toolTipText(*first));
@@ -143,7 +144,7 @@ void TestWStartLists::playerRowShowsPlayerWindow()
     QVERIFY(!dlgSpieler::exists());
 
     // The heat map's player list chooses a row by its tag, wherever the sort has put it.
-    const qint64 tag = window->dSpieler().values().first()->id;
+    const qint64 tag = window->results().record(0)->id;
     const int row = ListRows::findRowByTag(list, tag);
     QVERIFY(row >= 0);
     ListRows::setSelectedRow(list, row);

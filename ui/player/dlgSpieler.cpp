@@ -144,7 +144,7 @@ dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWi
     // Without a parent: a window-modal sheet of the team window blocks every window whose parent chain reaches the
     // team window, and the player window must stay usable beside the heat map and the dossier.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_results(&results), m_selection(&selection), m_over(&over), m_db(db), m_store(db)
+      m_results(&results), m_selection(&selection), m_over(&over), m_store(db)
 {
     setObjectName(QStringLiteral("dlgSpieler"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -513,7 +513,6 @@ void dlgSpieler::loadRow(int r)
     const QString name = shown.playerCell(id, TeamResults::Spieler);
 
     m_startup = true;
-    m_idx = r;
     m_idSpieler = id;
     m_name = name;
 
@@ -625,38 +624,18 @@ void dlgSpieler::SegmentedControl1_Action(int index)
 
 // ---- storing edits ---------------------------------------------------------------------------------------------
 
-void dlgSpieler::DBUpdateData(const QString& column, const QString& value)
+TeamResults* dlgSpieler::editing() const
 {
-    if (m_startup)
-        return;
-    TeamResults* shown = results();
-    if (!shown)
-        return;
-    QString message;
-    if (column == QStringLiteral("posHaupt")) {
-        message = shown->storeMainPosition(m_idSpieler, value);
-    } else if (column == QStringLiteral("Bemerkung")) {
-        message = shown->storeRemark(m_idSpieler, value);
-    } else if (column == QStringLiteral("Linkshaender")) {
-        message = shown->storeLeftHand(m_idSpieler, value == QStringLiteral("1"));
-    } else {
-        for (int index = 0; index < int(SpielerStore::kPositionColumns.size()); ++index) {
-            if (column == SpielerStore::positionColumn(index))
-                message = shown->storePosition(m_idSpieler, index, value == QStringLiteral("1"));
-        }
-    }
-    storeOutcome(column, message);
+    return m_startup ? nullptr : results();
 }
 
-void dlgSpieler::storeOutcome(const QString& field, const QString& message)
+void dlgSpieler::storeOutcome(const QString& field, const QString& message, bool typed)
 {
     if (message.isEmpty()) {
         m_failing.remove(field);
         m_notice->stored(field);
         return;
     }
-    const bool typed =
-        field == QStringLiteral("Bemerkung") || field == QStringLiteral("Trikot") || field == QStringLiteral("Name");
     if (typed) {
         m_notice->failed(field, message);
         return;
@@ -697,7 +676,8 @@ void dlgSpieler::cbPos_Action(int index)
         if (!mainChecked)
             m_popHaupt->setCurrentIndex(0);
     }
-    DBUpdateData(QStringLiteral("pos") + code, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (TeamResults* shown = editing())
+        storeOutcome(QStringLiteral("pos") + code, shown->storePosition(m_idSpieler, index, box->isChecked()), false);
 }
 
 void dlgSpieler::popHaupt_Change()
@@ -705,25 +685,30 @@ void dlgSpieler::popHaupt_Change()
     const int index = m_popHaupt->currentIndex();
     if (index < 0)
         return;
-    DBUpdateData(QStringLiteral("posHaupt"), index == 0 ? QString() : m_popHaupt->itemText(index));
+    if (TeamResults* shown = editing())
+        storeOutcome(QStringLiteral("posHaupt"),
+                     shown->storeMainPosition(m_idSpieler, index == 0 ? QString() : m_popHaupt->itemText(index)),
+                     false);
 }
 
 void dlgSpieler::cbLinkshaender_Action()
 {
-    DBUpdateData(QStringLiteral("Linkshaender"),
-                 m_cbLinkshaender->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (TeamResults* shown = editing())
+        storeOutcome(QStringLiteral("Linkshaender"), shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()),
+                     false);
 }
 
 void dlgSpieler::taBemerkung_TextChange()
 {
     // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
-    DBUpdateData(QStringLiteral("Bemerkung"), m_taBemerkung->toPlainText());
+    if (TeamResults* shown = editing())
+        storeOutcome(QStringLiteral("Bemerkung"), shown->storeRemark(m_idSpieler, m_taBemerkung->toPlainText()), true);
 }
 
 void dlgSpieler::pbFoto_Action()
 {
-    TeamResults* shown = results();
-    if (m_startup || !shown)
+    TeamResults* shown = editing();
+    if (!shown)
         return;
     QImage picture;
     if (m_pbFoto->text() == QStringLiteral("+")) {
@@ -739,29 +724,27 @@ void dlgSpieler::pbFoto_Action()
     }
     // Stored for the shown player, whom the team window's selection may have left meanwhile; a null picture
     // removes his photo.
-    storeOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture));
+    storeOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture), false);
     // What the file holds now: the new photo, or the one before when it could not be stored.
     setImg(shown->photo(m_idSpieler));
 }
 
 void dlgSpieler::tTrikot_TextChange()
 {
-    if (m_startup)
-        return;
-    const qint64 number = SpielerStore::jerseyNumber(m_tTrikot->text());
-    if (TeamResults* shown = results())
-        storeOutcome(QStringLiteral("Trikot"), shown->storeJersey(m_idSpieler, number));
+    if (TeamResults* shown = editing())
+        storeOutcome(QStringLiteral("Trikot"),
+                     shown->storeJersey(m_idSpieler, SpielerStore::jerseyNumber(m_tTrikot->text())), true);
 }
 
 void dlgSpieler::txtHeadline_TextChange()
 {
-    if (m_startup)
+    TeamResults* shown = editing();
+    if (!shown)
         return;
     QString text = m_txtHeadline->text();
     // One line: a pasted line break would end up inside the name.
     text.remove(u'\r');
     text.replace(u'\n', u' ');
     const QString alt = text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text;
-    if (TeamResults* shown = results())
-        storeOutcome(QStringLiteral("Name"), shown->storeAlternativeName(m_idSpieler, alt));
+    storeOutcome(QStringLiteral("Name"), shown->storeAlternativeName(m_idSpieler, alt), true);
 }

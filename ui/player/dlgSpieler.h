@@ -64,9 +64,8 @@ public:
     QLineEdit* txtHeadline() const { return m_txtHeadline; }
     QToolButton* segment(int index) const { return m_segments.value(index); }
 
-    // The shown player's tSpieler id and his row in the team window's list at the load; the picture shown.
+    // The shown player's tSpieler id; the picture shown.
     qint64 idSpieler() const { return m_idSpieler; }
-    int idx() const { return m_idx; }
     QImage img() const { return m_img; }
     bool isLoading() const { return m_startup; }
 
@@ -111,15 +110,15 @@ private:
     void fillGames(const SpielerObj& person);
     void setImg(const QImage& picture);
 
-    // Stores one detail of the shown player through the team's results, which show it in his row: a position box
-    // ("posLA" ... "posTor", "1"/"0"), the main position ("posHaupt"), the remark ("Bemerkung"), the left hand
-    // ("Linkshaender").
-    void DBUpdateData(const QString& column, const QString& value);
-    // The outcome of storing one field (a column, "Trikot" or "Name"). A field typed in (the remark, the jersey, the
-    // name) says its failure in the window, under the remark: a message box would take the keys typed on while it is
-    // up. A clicked field shows a message once while its failure lasts. What was typed stays in the field, the next
-    // change stores it again, and a change that goes through ends the failure.
-    void storeOutcome(const QString& field, const QString& message);
+    // The team's results while the user edits: none while a player is being loaded (setting the controls stores
+    // nothing) or once the results are gone.
+    TeamResults* editing() const;
+    // The outcome of storing one field (a position box "posLA" ... "posTor", "posHaupt", "Linkshaender", "Foto", or
+    // a typed one: "Bemerkung", "Trikot", "Name"). A field typed in says its failure in the window, under the remark:
+    // a message box would take the keys typed on while it is up. A clicked field shows a message once while its
+    // failure lasts. What was typed stays in the field, the next change stores it again, and a change that goes
+    // through ends the failure.
+    void storeOutcome(const QString& field, const QString& message, bool typed);
 
     void lb_Change();
     void cbPos_Action(int index);
@@ -134,12 +133,10 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     QPointer<QWidget> m_over;
     bool m_resultsGone = false;
-    Database& m_db;
     SpielerStore m_store;
 
     qint64 m_idSpieler = 0;
     bool m_startup = true;
-    int m_idx = 0;
     QString m_name; // the shown row's "Spieler" at the load: the name as read from the portal
     QImage m_img;
     bool m_placed = false;

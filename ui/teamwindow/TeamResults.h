@@ -79,8 +79,7 @@ public:
     void setResults(AnalysisResults results);
     // No rows, no records: a run is starting.
     void clear();
-    const AnalysisResults& analysis() const { return m_analysis; }
-    const SpielerDict& dSpieler() const { return m_analysis.dSpieler; }
+    // The run's games in game order, which the per-game logs of the records count in.
     const QList<SpielPtr>& arrSpiele() const { return m_analysis.arrSpiele; }
     // The season record of the player of `row`, or of player `id`; none for a row or player the model does not have.
     SpielerPtr record(int row) const { return m_players.value(row); }

@@ -395,21 +395,6 @@ void wStart::say(const QString& text)
     }
 }
 
-const SpielerDict& wStart::dSpieler() const
-{
-    return m_results->dSpieler();
-}
-
-const QList<SpielPtr>& wStart::arrSpiele() const
-{
-    return m_results->arrSpiele();
-}
-
-const AnalysisResults& wStart::analysis() const
-{
-    return m_results->analysis();
-}
-
 void wStart::choosePlayer(qint64 id)
 {
     const int row = ListRows::findRowByTag(m_lbErgebnisse, id);

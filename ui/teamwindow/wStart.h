@@ -68,10 +68,6 @@ public:
 
     // What the window shows, as the model its lists are drawn from and the windows it opens are handed.
     TeamResults& results() const { return *m_results; }
-    // Analysis results, complete once the run has ended (the results area is hidden until then).
-    const SpielerDict& dSpieler() const;
-    const QList<SpielPtr>& arrSpiele() const;
-    const AnalysisResults& analysis() const;
     // The run is going on (its worker thread has not ended).
     bool isAnalysing() const;
 
