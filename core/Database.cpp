@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
 }
@@ -251,6 +253,7 @@ bool Database::exec(const QString& script)
     if (rc != SQLITE_OK) {
         setError(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
+        noteFull(rc);
         return false;
     }
     return true;
@@ -274,12 +277,32 @@ qint64 Database::totalChanges() const
 void Database::clearError()
 {
     m_error = false;
+    m_full = false;
     m_lastError.clear();
 }
 
 void Database::setError(int code)
 {
     setError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
+    noteFull(code);
+}
+
+void Database::noteFull(int code)
+{
+    if ((code & 0xff) == SQLITE_FULL) {
+        m_full = true;
+        return;
+    }
+    // SQLite calls a write that the system refused for want of room a full disk only when the system said ENOSPC;
+    // a used-up quota and a file at its size limit leave as little room.
+    const int system = m_db && (code & 0xff) == SQLITE_IOERR ? sqlite3_system_errno(m_db) : 0;
+    m_full = system == ENOSPC || system == EDQUOT || system == EFBIG;
+}
+
+QString Database::changeNotStored() const
+{
+    return QStringLiteral("Die Änderung konnte nicht gespeichert werden: ") +
+           (m_full ? QStringLiteral("Der Datenträger ist voll.") : m_lastError);
 }
 
 void Database::setError(const QString& message)

@@ -96,6 +96,11 @@ public:
     qint64 totalChanges() const;
     bool hasError() const { return m_error; }
     QString lastError() const { return m_lastError; }
+    // The last failure was a write that found no room: a full disk or quota, or a file that may not grow further.
+    bool lastErrorIsFull() const { return m_full; }
+    // The user's sentence for a change the last statement could not store: "Die Änderung konnte nicht gespeichert
+    // werden: " and why, "Der Datenträger ist voll." for no room, else the database's own message.
+    QString changeNotStored() const;
 
     sqlite3* handle() const { return m_db; }
 
@@ -104,9 +109,12 @@ private:
     void clearError();
     void setError(int code);
     void setError(const QString& message);
+    // Notes whether the failure `code` left no room to write.
+    void noteFull(int code);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_error = false;
+    bool m_full = false;
     QString m_lastError;
 };

@@ -57,7 +57,7 @@ QString SpielerStore::DBUpdateData(qint64 id, const QString& column, const QStri
     else
         update.bind(1, value != QStringLiteral("0"));
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.lastError();
+    return update.exec() ? QString() : m_db.changeNotStored();
 }
 
 QString SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
@@ -68,7 +68,7 @@ QString SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
     else
         update.bindBlob(1, encoded);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.lastError();
+    return update.exec() ? QString() : m_db.changeNotStored();
 }
 
 QString SpielerStore::updateTrikot(qint64 id, qint64 number)
@@ -76,7 +76,7 @@ QString SpielerStore::updateTrikot(qint64 id, qint64 number)
     Statement update = m_db.prepare(QStringLiteral("UPDATE `rSpielerSpiel` SET `Trikot`=? WHERE `idSpieler`= ?"));
     update.bind(1, number);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.lastError();
+    return update.exec() ? QString() : m_db.changeNotStored();
 }
 
 QString SpielerStore::updateNameAlternative(qint64 id, const QString& name)
@@ -84,7 +84,7 @@ QString SpielerStore::updateNameAlternative(qint64 id, const QString& name)
     Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `NameAlternative`=? WHERE `id`= ?"));
     update.bind(1, name);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.lastError();
+    return update.exec() ? QString() : m_db.changeNotStored();
 }
 
 QByteArray SpielerStore::encodeFoto(const QImage& picture)

@@ -11,7 +11,7 @@ class Database;
 
 // The stored details of one player that the player window shows and edits: the row of tSpieler and the jersey
 // numbers of his game lines. Each write is one statement in autocommit; every value is bound. A write returns the
-// database's message on failure and an empty text on success, so the window words the message itself.
+// user's sentence on failure (Database::changeNotStored) and an empty text on success.
 class SpielerStore
 {
 public:

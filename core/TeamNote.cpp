@@ -12,7 +12,7 @@ TeamNote::Result TeamNote::store(Database& db, qint64 teamId, const QString& not
     }
     const bool done = update.isValid() && update.exec();
     if (!done) {
-        result.message = QStringLiteral("Datenbankfehler: ") + db.lastError() + QStringLiteral(" (dlgTextanalyse)");
+        result.message = db.changeNotStored();
         return result;
     }
     // Without this check a team whose row is gone would have its note typed into nothing while the help tag

@@ -12,7 +12,7 @@ public:
     {
         Stored,
         Missing, // no row with that id: nothing was stored
-        Failed   // a database error; `message` says which
+        Failed   // a database error; `message` is the user's sentence for it
     };
 
     struct Result

@@ -5,6 +5,7 @@
 #include "core/SpielerStore.h"
 #include "support/AnalysisFixture.h"
 #include "support/ChooseFile.h"
+#include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/SeasonRows.h"
@@ -168,6 +169,8 @@ private Q_SLOTS:
     void modelStoresEditsAndSaysFailures_data();
     void modelStoresEditsAndSaysFailures();
     void editOfAPlayerWithoutRowIsStored();
+    void fullDiskIsSaidInWords_data();
+    void fullDiskIsSaidInWords();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void editShowsInTheSortedTeamList_data();
@@ -972,10 +975,10 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
     QTest::addColumn<QString>("message"); // %1: the database's message
     QTest::newRow("remark") << "taBemerkung"
                             << "Bemerkung"
-                            << "Datenbankfehler (DBUpdateData): %1";
+                            << "Die Änderung konnte nicht gespeichert werden: %1";
     QTest::newRow("alternative name") << "txtHeadline"
                                       << "NameAlternative"
-                                      << "Datenbankfehler: %1 (Name)";
+                                      << "Die Änderung konnte nicht gespeichert werden: %1";
 }
 
 void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
@@ -989,27 +992,27 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
     QTest::newRow("jersey") << "jersey"
                             << "rSpielerSpiel"
                             << "" << int(TeamResults::Trikot) << "77"
-                            << "Datenbankfehler: gesperrt (Trikot)";
+                            << "Die Änderung konnte nicht gespeichert werden: gesperrt";
     QTest::newRow("left hand") << "left hand"
                                << "tSpieler"
                                << "Linkshaender" << -1 << "1"
-                               << "Datenbankfehler (DBUpdateData): gesperrt";
+                               << "Die Änderung konnte nicht gespeichert werden: gesperrt";
     QTest::newRow("remark") << "remark"
                             << "tSpieler"
                             << "Bemerkung" << -1 << "Kreis"
-                            << "Datenbankfehler (DBUpdateData): gesperrt";
+                            << "Die Änderung konnte nicht gespeichert werden: gesperrt";
     QTest::newRow("position box") << "position"
                                   << "tSpieler"
                                   << "posRL" << -1 << "1"
-                                  << "Datenbankfehler (DBUpdateData): gesperrt";
+                                  << "Die Änderung konnte nicht gespeichert werden: gesperrt";
     QTest::newRow("main position") << "main position"
                                    << "tSpieler"
                                    << "posHaupt" << -1 << "Tor"
-                                   << "Datenbankfehler (DBUpdateData): gesperrt";
+                                   << "Die Änderung konnte nicht gespeichert werden: gesperrt";
     QTest::newRow("another name") << "name"
                                   << "tSpieler"
                                   << "NameAlternative" << -1 << "Jo"
-                                  << "Datenbankfehler: gesperrt (Name)";
+                                  << "Die Änderung konnte nicht gespeichert werden: gesperrt";
 }
 
 // The team's model keeps the edits of the player window: it writes them to the player's record, shows them in his
@@ -1062,6 +1065,47 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures()
         QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), stored);
         QVERIFY(!changed.isEmpty());
     }
+}
+
+void TestDlgSpieler::fullDiskIsSaidInWords_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("remark") << "remark";
+    QTest::newRow("jersey") << "jersey";
+    QTest::newRow("another name") << "name";
+    QTest::newRow("position box") << "position";
+    QTest::newRow("photo") << "photo";
+}
+
+// A change that finds no room on the data file's disk is said in the user's words, not in the database's.
+void TestDlgSpieler::fullDiskIsSaidInWords()
+{
+    QFETCH(QString, edit);
+    Open o;
+    QVERIFY(open(o, 0));
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(*o.f.db, "Jonas Müller");
+    QImage red(8, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QString message;
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        if (edit == "remark")
+            message = model.storeRemark(id, "Kreis");
+        else if (edit == "jersey")
+            message = model.storeJersey(id, 77);
+        else if (edit == "name")
+            message = model.storeAlternativeName(id, "Jo");
+        else if (edit == "position")
+            message = model.storePosition(id, 1, true);
+        else
+            message = model.storeFoto(id, red);
+    }
+    QCOMPARE(message, "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    // With room again, the same change goes through.
+    QCOMPARE(model.storeRemark(id, "Kreis"), QString());
+    QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
 }
 
 // While a new run of the team has not filled the rows yet, an edit the player window still sends is kept in the
@@ -1150,8 +1194,8 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(db.exec("CREATE TRIGGER `nein2` BEFORE UPDATE ON `rSpielerSpiel` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                     "END"));
     w->cbPos(1)->click();
-    QCOMPARE(o.f.dialogs.messages(),
-             QStringList({"Datenbankfehler (DBUpdateData): gesperrt", "Datenbankfehler (DBUpdateData): gesperrt"}));
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Die Änderung konnte nicht gespeichert werden: gesperrt",
+                                                  "Die Änderung konnte nicht gespeichert werden: gesperrt"}));
     // The list row follows the box anyway.
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "[RL]");
     // The fields typed in say their failure in the window, where it takes no key.
@@ -1161,11 +1205,11 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(!notice->isVisible());
     w->tTrikot()->setEnabled(true);
     w->tTrikot()->setText("5");
-    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Trikot)");
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
     QVERIFY(notice->isVisible());
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 0), "10");
     w->txtHeadline()->setText("Jo");
-    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (Name)");
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
     QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ, "");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());

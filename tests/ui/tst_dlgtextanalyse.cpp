@@ -225,7 +225,7 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     auto* notice = dossier->findChild<QLabel*>("storeNotice");
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), "Datenbankfehler: gesperrt (dlgTextanalyse)");
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
     // It lies over the "Alle | Mit Bemerkung" segments under the note: where it shares its place with them, the user
     // sees the notice, not the segments.
     QAbstractButton* covered = segment(dossier, "Mit Bemerkung");
@@ -250,10 +250,21 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
                        "END"));
     typeAsUser("ln");
     QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehreln");
-    QCOMPARE(notice->text(), "Datenbankfehler: voll (dlgTextanalyse)");
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: voll");
     QVERIFY(notice->isVisible());
     QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
     QCOMPARE(QApplication::activeWindow(), dossier);
+
+    // A full disk is said in words.
+    QVERIFY(f.db->exec("DROP TRIGGER `fail`"));
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        typeAsUser("!");
+    }
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehreln!");
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
     QVERIFY2(watch.closed().isEmpty(), qPrintable("closed unanswered: " + watch.closed().join(" / ")));
 }
 

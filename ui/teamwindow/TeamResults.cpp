@@ -289,21 +289,6 @@ void TeamResults::setStore(Database* db)
     m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
 }
 
-namespace {
-
-QString failure(const QString& error, const QString& field)
-{
-    return error.isEmpty() ? QString()
-                           : QStringLiteral("Datenbankfehler: ") + error + QStringLiteral(" (") + field + u')';
-}
-
-QString detailFailure(const QString& error)
-{
-    return error.isEmpty() ? QString() : QStringLiteral("Datenbankfehler (DBUpdateData): ") + error;
-}
-
-} // namespace
-
 QString TeamResults::storeShown(qint64 id, const QString& column, const QString& value, Column cell,
                                 const std::function<void(SpielerObj&)>& apply)
 {
@@ -312,14 +297,14 @@ QString TeamResults::storeShown(qint64 id, const QString& column, const QString&
         apply(*person);
         changed(id, cell);
     }
-    return detailFailure(error);
+    return error;
 }
 
 QString TeamResults::storeJersey(qint64 id, qint64 number)
 {
     const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
     if (!error.isEmpty())
-        return failure(error, QStringLiteral("Trikot"));
+        return error;
     if (const SpielerPtr person = recordOf(id)) {
         person->Trikot = QString::number(number);
         changed(id, Trikot);
@@ -331,7 +316,7 @@ QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
 {
     const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
     if (!error.isEmpty())
-        return failure(error, QStringLiteral("Name"));
+        return error;
     if (const SpielerPtr person = recordOf(id)) {
         person->NameAlternativ = name;
         changed(id, Info);
@@ -378,7 +363,7 @@ QString TeamResults::storeFoto(qint64 id, const QImage& picture)
     }
     const QString error = m_store ? m_store->updateFoto(id, encoded.value_or(QByteArray())) : QString();
     if (!error.isEmpty())
-        return detailFailure(error);
+        return error;
     if (const SpielerPtr person = recordOf(id)) {
         // What a new read of the file gives, without reading it.
         person->Foto = SpielerObj::fotoOf(encoded);
