@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
+#include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
 
 #include <QLibraryInfo>
@@ -149,8 +150,11 @@ bool App::_DateiQuit_Action()
         Http::afterMainThreadWaits(this, [this] { _DateiQuit_Action(); });
         return true;
     }
-    // Every change is already in the database: nothing to ask, nothing to save. Closing the windows first lets a
-    // running analysis cancel itself cleanly.
+    // Every change is in the database as it is made, but for a text the player window could not store (a full
+    // disk): that window asks first, before any other window has gone, and a user who stays with the text ends the
+    // quit. Closing the windows then lets a running analysis cancel itself cleanly.
+    if (dlgSpieler* player = dlgSpieler::existing(); player && !player->close())
+        return true;
     closeAllWindows();
     quit();
     return true;

@@ -18,6 +18,9 @@ TeamWindowFixture::TeamWindowFixture()
 TeamWindowFixture::~TeamWindowFixture()
 {
     QApplication::closeAllWindows();
+    // A team window kept open (its player window was told to stay with unstored text) goes all the same: its data
+    // file goes with the fixture.
+    delete wStart::instance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppCursor::setStandard();
 }

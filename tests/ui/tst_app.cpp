@@ -2,22 +2,27 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/MannschaftObj.h"
+#include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
 #include "support/WindowManager.h"
 #include "ui/App.h"
+#include "ui/ListRows.h"
 #include "ui/MainMenuBar.h"
 #include "ui/guide/dlgBedienung.h"
+#include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -70,6 +75,7 @@ private Q_SLOTS:
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
     void quitKeyDuringHeaderImport();
+    void quitAsksForTextThatIsNotStored();
 };
 
 void TestApp::cleanup()
@@ -295,6 +301,59 @@ void TestApp::quitKeyDuringHeaderImport()
     QVERIFY(!wStart::exists());
     QVERIFY(!wMain::exists());
     QCOMPARE(dialogs.messages(), QStringList());
+}
+
+// A remark the full disk took no room for: quitting asks once, before any window has gone; staying keeps every window
+// and the text, dropping it ends the program's windows.
+void TestApp::quitAsksForTextThatIsNotStored()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    PortalSim sim({"--fixture"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QVERIFY(app()->Event_Open());
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(Portal::Sis);
+    team->lkFull = sim.demoAddress(PortalSim::Sis);
+    wStart* window = wStart::open(team, *Globals::db, wMain::instance());
+    QVERIFY(QTest::qWaitFor([window] { return window->findChild<QFrame*>("rect")->isVisible(); }, 30000));
+    ListRows::setSelectedRow(window->lbErgebnisse(), 0);
+    dlgSpieler* player = dlgSpieler::existing();
+    QVERIFY(player);
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        player->taBemerkung()->setFocus();
+        QTest::keyClicks(player->taBemerkung(), "Wurf");
+
+        // "Beenden" while the event loop runs, as from the menu; the loop goes on only where the quit was refused.
+        auto quitInLoop = [] {
+            QTimer::singleShot(0, [] {
+                app()->_DateiQuit_Action();
+                QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+            });
+            return QCoreApplication::exec();
+        };
+        dialogs.answerQuestion(0);
+        QCOMPARE(quitInLoop(), 7);
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.questions().constFirst().text, "Deine Eingabe zu Jonas Müller ist nicht gespeichert.");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(wMain::exists() && wMain::instance()->isVisible());
+        QVERIFY(wStart::exists() && window->isVisible());
+        QVERIFY(dlgSpieler::exists());
+        QCOMPARE(player->taBemerkung()->toPlainText(), "Wurf");
+
+        dialogs.answerQuestion(1);
+        QCOMPARE(quitInLoop(), 0);
+        // The exit meant for a refused quit is not left for a later loop.
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(dialogs.questions().size(), 2);
+    QVERIFY(!dlgSpieler::exists());
+    QVERIFY(!wStart::exists());
+    QVERIFY(!wMain::exists());
 }
 
 int main(int argc, char** argv)

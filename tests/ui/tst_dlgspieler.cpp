@@ -17,6 +17,7 @@
 #include "ui/ItemRoles.h"
 #include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
+#include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/PlayerGamesModel.h"
 #include "ui/player/dlgSpieler.h"
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -45,6 +47,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -171,6 +174,9 @@ private Q_SLOTS:
     void editOfAPlayerWithoutRowIsStored();
     void fullDiskIsSaidInWords_data();
     void fullDiskIsSaidInWords();
+    void unstoredTextIsKeptOnLeaving_data();
+    void unstoredTextIsKeptOnLeaving();
+    void dossierShowsOnlyStoredText();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void editShowsInTheSortedTeamList_data();
@@ -1108,6 +1114,151 @@ void TestDlgSpieler::fullDiskIsSaidInWords()
     QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
 }
 
+void TestDlgSpieler::unstoredTextIsKeptOnLeaving_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("roomAgain"); // the disk has room again by the time the user leaves
+    QTest::newRow("\">\" to the next player") << "step" << false;
+    QTest::newRow("another player chosen in the team list") << "choose" << false;
+    QTest::newRow("the player window closed") << "close player" << false;
+    QTest::newRow("the team window closed") << "close team" << false;
+    QTest::newRow("the shown player chosen again") << "choose again" << false;
+    QTest::newRow("\">\" once there is room again") << "step" << true;
+    QTest::newRow("the player window closed once there is room again") << "close player" << true;
+}
+
+// A remark typed while the data file's disk is full is neither lost in silence nor shown anywhere as stored: leaving
+// the player stores it once more, and when that fails too, the user is asked; staying keeps the text in the window
+// and the player shown, dropping it leaves the player with what the file holds.
+void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, roomAgain);
+    Open o;
+    QVERIFY(open(o, 0));
+    QPointer<dlgSpieler> w = o.w;
+    QPointer<wStart> team = o.team;
+    Database& db = *o.f.db;
+    QTreeView* list = o.team->lbErgebnisse();
+    const qint64 mueller = idOf(db, "Jonas Müller");
+    const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY(record);
+    auto leave = [&] {
+        if (way == "step")
+            clickThroughWindow(w->segment(1));
+        else if (way == "choose")
+            ListRows::setSelectedRow(list, 1);
+        else if (way == "close player")
+            w->close();
+        else
+            team->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto* notice = w->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+
+    std::optional<FullDisk> full(std::in_place);
+    QVERIFY(full->isActive());
+    w->taBemerkung()->setFocus();
+    QTest::keyClicks(w->taBemerkung(), "Wurf");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    // Neither the model nor its list shows what the file lacks.
+    QCOMPARE(record->Bemerkung, "");
+    QCOMPARE(o.team->results().playerCell(mueller, TeamResults::Info), "");
+
+    if (way == "choose again") {
+        // Not a leave: the text stays for him, and nothing is asked.
+        ListRows::setSelectedRow(list, -1);
+        ListRows::setSelectedRow(list, ListRows::findRowByTag(list, mueller));
+        QCOMPARE(o.f.dialogs.questions().size(), 0);
+        QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
+        QVERIFY(notice->isVisible());
+        full.reset();
+        QTest::keyClicks(w->taBemerkung(), "e");
+        QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
+        return;
+    }
+    if (roomAgain) {
+        full.reset();
+        leave();
+        // Stored on the way out, nothing asked.
+        QCOMPARE(o.f.dialogs.questions().size(), 0);
+        QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurf");
+        QCOMPARE(record->Bemerkung, "Wurf");
+        return;
+    }
+
+    // Staying: the player, his text and the notice stay, and so does every window.
+    o.f.dialogs.answerQuestion(0);
+    leave();
+    QCOMPARE(o.f.dialogs.questions().size(), 1);
+    const RecordingDialogs::Question asked = o.f.dialogs.questions().constFirst();
+    QCOMPARE(asked.text, "Deine Eingabe zu Jonas Müller ist nicht gespeichert.");
+    QVERIFY2(asked.explanation.startsWith("Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll."),
+             qPrintable(asked.explanation));
+    QCOMPARE(asked.buttons, (QStringList{"Beim Spieler bleiben", "Verwerfen"}));
+    QCOMPARE(asked.defaultButton, 0);
+    QVERIFY(team && w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->idSpieler(), mueller);
+    QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(ListRows::rowTag(list, ListRows::selectedRow(list)), mueller);
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+
+    // Dropping it: the user has been told, and the file and the model keep what was stored.
+    o.f.dialogs.answerQuestion(1);
+    leave();
+    QCOMPARE(o.f.dialogs.questions().size(), 2);
+    full.reset();
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
+    QCOMPARE(record->Bemerkung, "");
+    if (way == "step" || way == "choose") {
+        QVERIFY(w);
+        QCOMPARE(w->idSpieler(), idOf(db, "Lukas Schäfer"));
+        QCOMPARE(w->taBemerkung()->toPlainText(), "");
+        QVERIFY(!notice->isVisible());
+    } else {
+        QVERIFY(!w);
+        QCOMPARE(bool(team), way == "close player");
+    }
+}
+
+// The dossier shows what the file holds: a remark the disk had no room for is not in it until it is stored, which
+// the next change in the player window does.
+void TestDlgSpieler::dossierShowsOnlyStoredText()
+{
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        w->taBemerkung()->setFocus();
+        QTest::keyClicks(w->taBemerkung(), "Wurf");
+    }
+    QTest::mouseClick(o.team->pbTextAnalyse(), Qt::LeftButton);
+    auto* dossier = o.team->findChild<dlgTextanalyse*>();
+    QVERIFY(dossier);
+    auto* withRemark = dossier->findChild<QToolButton*>("sc1");
+    QVERIFY(withRemark);
+    QTest::mouseClick(withRemark, Qt::LeftButton);
+    QCOMPARE(dossier->taSpieler()->toPlainText(), "\n");
+    o.f.dialogs.answerFileDialog(QDir(o.f.home.path()).filePath("dossier.txt"));
+    QTest::mouseClick(dossier->PushButton1(), Qt::LeftButton);
+    QFile exported(QDir(o.f.home.path()).filePath("dossier.txt"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(!QString::fromUtf8(exported.readAll()).contains("Wurf"));
+
+    // The next change stores the whole text, and the dossier shows it.
+    QTest::keyClicks(w->taBemerkung(), "e");
+    QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
+    QTest::mouseClick(withRemark, Qt::LeftButton);
+    QVERIFY2(dossier->taSpieler()->toPlainText().endsWith("\nWurfe\n"),
+             qPrintable(dossier->taSpieler()->toPlainText()));
+}
+
 // While a new run of the team has not filled the rows yet, an edit the player window still sends is kept in the
 // database all the same: the rows come back from there.
 void TestDlgSpieler::editOfAPlayerWithoutRowIsStored()
@@ -1196,8 +1347,9 @@ void TestDlgSpieler::failedWriteIsReported()
     w->cbPos(1)->click();
     QCOMPARE(o.f.dialogs.messages(), QStringList({"Die Änderung konnte nicht gespeichert werden: gesperrt",
                                                   "Die Änderung konnte nicht gespeichert werden: gesperrt"}));
-    // The list row follows the box anyway.
-    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "[RL]");
+    // The list shows what the file holds, which the box's click is not part of.
+    QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "");
+    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->posHaupt, "");
     // The fields typed in say their failure in the window, where it takes no key.
     o.f.dialogs.clear();
     auto* notice = w->findChild<QLabel*>("storeNotice");

@@ -156,6 +156,8 @@ dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWi
             close();
         });
     }
+    // The team window asks this window before it closes: it takes the results with it.
+    over.window()->installEventFilter(this);
     Layout();
     CreateControls();
     connect(&selection, &QItemSelectionModel::selectionChanged, this, &dlgSpieler::selectionChanged);
@@ -178,8 +180,31 @@ int dlgSpieler::selectedRow() const
 
 void dlgSpieler::selectionChanged()
 {
-    if (selectedRow() >= 0)
-        loadRow(selectedRow());
+    QItemSelectionModel* chosen = selection();
+    const int row = selectedRow();
+    if (row < 0 || m_choosingAgain || !chosen)
+        return;
+    const qint64 id = chosen->model()->index(row, 0).data(ItemRoles::IdRole).toLongLong();
+    if (id != m_idSpieler && !mayLeave()) {
+        chooseShownAgain();
+        return;
+    }
+    loadRow(row);
+}
+
+void dlgSpieler::chooseShownAgain()
+{
+    QItemSelectionModel* chosen = selection();
+    if (!chosen)
+        return;
+    const int row = shownRow();
+    m_choosingAgain = true;
+    if (row >= 0)
+        chosen->setCurrentIndex(chosen->model()->index(row, 0),
+                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        chosen->clearSelection();
+    m_choosingAgain = false;
 }
 
 void dlgSpieler::Layout()
@@ -414,6 +439,10 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
         m_raiseWhenMapped = false;
         raise();
     }
+    if (m_over && watched == m_over->window() && event->type() == QEvent::Close && !m_resultsGone && !mayLeave()) {
+        event->ignore();
+        return true;
+    }
     if (watched == m_tTrikot || watched == m_txtHeadline) {
         auto* field = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::MouseButtonPress && !field->isEnabled()) {
@@ -464,6 +493,10 @@ void dlgSpieler::Show()
 
 void dlgSpieler::closeEvent(QCloseEvent* event)
 {
+    if (!m_resultsGone && !mayLeave()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // A team window that is being destroyed has no list left to hear of it.
     if (event->isAccepted() && selection())
@@ -509,6 +542,9 @@ void dlgSpieler::loadRow(int r)
     const qint64 id = row.data(ItemRoles::IdRole).toLongLong();
     const SpielerPtr person = shown.recordOf(id);
     if (!person)
+        return;
+    // The shown player chosen again keeps what was typed for him and could not be stored.
+    if (id == m_idSpieler && !m_unstored.isEmpty())
         return;
     const QString name = shown.playerCell(id, TeamResults::Spieler);
 
@@ -617,7 +653,8 @@ void dlgSpieler::SegmentedControl1_Action(int index)
     } else {
         return;
     }
-    // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there.
+    // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there,
+    // once the shown player may be left (selectionChanged).
     chosen->setCurrentIndex(chosen->model()->index(next, 0),
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -629,21 +666,86 @@ TeamResults* dlgSpieler::editing() const
     return m_startup ? nullptr : results();
 }
 
-void dlgSpieler::storeOutcome(const QString& field, const QString& message, bool typed)
+void dlgSpieler::clickedOutcome(const QString& field, const QString& message)
 {
     if (message.isEmpty()) {
         m_failing.remove(field);
-        m_notice->stored(field);
-        return;
-    }
-    if (typed) {
-        m_notice->failed(field, message);
         return;
     }
     if (m_failing.contains(field))
         return;
     m_failing.insert(field);
     Dialogs::message(message);
+}
+
+QString dlgSpieler::typedName(Typed field)
+{
+    switch (field) {
+    case Typed::Remark:
+        return QStringLiteral("Bemerkung");
+    case Typed::Jersey:
+        return QStringLiteral("Trikot");
+    case Typed::Name:
+        return QStringLiteral("Name");
+    }
+    return {};
+}
+
+void dlgSpieler::storeTyped(Typed field)
+{
+    TeamResults* shown = editing();
+    if (!shown)
+        return;
+    QString message;
+    switch (field) {
+    case Typed::Remark:
+        // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
+        message = shown->storeRemark(m_idSpieler, m_taBemerkung->toPlainText());
+        break;
+    case Typed::Jersey:
+        message = shown->storeJersey(m_idSpieler, SpielerStore::jerseyNumber(m_tTrikot->text()));
+        break;
+    case Typed::Name: {
+        QString text = m_txtHeadline->text();
+        // One line: a pasted line break would end up inside the name.
+        text.remove(u'\r');
+        text.replace(u'\n', u' ');
+        message =
+            shown->storeAlternativeName(m_idSpieler, text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text);
+        break;
+    }
+    }
+    if (message.isEmpty()) {
+        m_unstored.remove(field);
+        m_notice->stored(typedName(field));
+    } else {
+        m_unstored.insert(field);
+        m_notice->failed(typedName(field), message);
+    }
+}
+
+bool dlgSpieler::mayLeave()
+{
+    if (m_unstored.isEmpty())
+        return true;
+    // There may be room again: what the fields hold is stored once more first.
+    for (const Typed field : QList<Typed>(m_unstored.cbegin(), m_unstored.cend()))
+        storeTyped(field);
+    if (m_unstored.isEmpty())
+        return true;
+    const int answer = Dialogs::question(
+        QStringLiteral("Deine Eingabe zu ") + m_name + QStringLiteral(" ist nicht gespeichert."),
+        m_notice->text() +
+            QStringLiteral("\n\nBleibst Du beim Spieler, bleibt sie im Fenster, und die nächste Änderung speichert "
+                           "sie noch einmal. Verwirfst Du sie, ist sie verloren."),
+        {QStringLiteral("Beim Spieler bleiben"), QStringLiteral("Verwerfen")}, 0);
+    if (answer != 1)
+        return false;
+    // Dropped on purpose: the next player's load fills the fields anew.
+    for (const Typed field : std::as_const(m_unstored))
+        m_notice->stored(typedName(field));
+    m_unstored.clear();
+    return true;
 }
 
 void dlgSpieler::cbPos_Action(int index)
@@ -677,7 +779,7 @@ void dlgSpieler::cbPos_Action(int index)
             m_popHaupt->setCurrentIndex(0);
     }
     if (TeamResults* shown = editing())
-        storeOutcome(QStringLiteral("pos") + code, shown->storePosition(m_idSpieler, index, box->isChecked()), false);
+        clickedOutcome(QStringLiteral("pos") + code, shown->storePosition(m_idSpieler, index, box->isChecked()));
 }
 
 void dlgSpieler::popHaupt_Change()
@@ -686,23 +788,20 @@ void dlgSpieler::popHaupt_Change()
     if (index < 0)
         return;
     if (TeamResults* shown = editing())
-        storeOutcome(QStringLiteral("posHaupt"),
-                     shown->storeMainPosition(m_idSpieler, index == 0 ? QString() : m_popHaupt->itemText(index)),
-                     false);
+        clickedOutcome(QStringLiteral("posHaupt"),
+                       shown->storeMainPosition(m_idSpieler, index == 0 ? QString() : m_popHaupt->itemText(index)));
 }
 
 void dlgSpieler::cbLinkshaender_Action()
 {
     if (TeamResults* shown = editing())
-        storeOutcome(QStringLiteral("Linkshaender"), shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()),
-                     false);
+        clickedOutcome(QStringLiteral("Linkshaender"),
+                       shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()));
 }
 
 void dlgSpieler::taBemerkung_TextChange()
 {
-    // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
-    if (TeamResults* shown = editing())
-        storeOutcome(QStringLiteral("Bemerkung"), shown->storeRemark(m_idSpieler, m_taBemerkung->toPlainText()), true);
+    storeTyped(Typed::Remark);
 }
 
 void dlgSpieler::pbFoto_Action()
@@ -724,27 +823,17 @@ void dlgSpieler::pbFoto_Action()
     }
     // Stored for the shown player, whom the team window's selection may have left meanwhile; a null picture
     // removes his photo.
-    storeOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture), false);
+    clickedOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture));
     // What the file holds now: the new photo, or the one before when it could not be stored.
     setImg(shown->photo(m_idSpieler));
 }
 
 void dlgSpieler::tTrikot_TextChange()
 {
-    if (TeamResults* shown = editing())
-        storeOutcome(QStringLiteral("Trikot"),
-                     shown->storeJersey(m_idSpieler, SpielerStore::jerseyNumber(m_tTrikot->text())), true);
+    storeTyped(Typed::Jersey);
 }
 
 void dlgSpieler::txtHeadline_TextChange()
 {
-    TeamResults* shown = editing();
-    if (!shown)
-        return;
-    QString text = m_txtHeadline->text();
-    // One line: a pasted line break would end up inside the name.
-    text.remove(u'\r');
-    text.replace(u'\n', u' ');
-    const QString alt = text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text;
-    storeOutcome(QStringLiteral("Name"), shown->storeAlternativeName(m_idSpieler, alt), true);
+    storeTyped(Typed::Name);
 }

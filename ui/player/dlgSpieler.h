@@ -26,10 +26,11 @@ class QItemSelectionModel;
 class TeamResults;
 
 // The player window "Spieler-Informationen": one player of the team window's player list with his season figures,
-// his games, and the details the user keeps about him. Every edit is stored at once and written into the team's
-// results, whose views show it at once. A floating tool window without parent, so the team window's
-// sheets (heat map, dossier) never block it; it opens beside the window it was called from and closes with the
-// results. One instance at most.
+// his games, and the details the user keeps about him. Every edit is stored at once through the team's results,
+// whose views show it once stored; a typed text the file could not take stays in its field and is not left behind
+// without a word (mayLeave). A floating tool window without parent, so the team window's sheets (heat map, dossier)
+// never block it; it opens beside the window it was called from and closes with the results (the team window asks
+// it first). One instance at most.
 class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
@@ -113,12 +114,27 @@ private:
     // The team's results while the user edits: none while a player is being loaded (setting the controls stores
     // nothing) or once the results are gone.
     TeamResults* editing() const;
-    // The outcome of storing one field (a position box "posLA" ... "posTor", "posHaupt", "Linkshaender", "Foto", or
-    // a typed one: "Bemerkung", "Trikot", "Name"). A field typed in says its failure in the window, under the remark:
-    // a message box would take the keys typed on while it is up. A clicked field shows a message once while its
-    // failure lasts. What was typed stays in the field, the next change stores it again, and a change that goes
-    // through ends the failure.
-    void storeOutcome(const QString& field, const QString& message, bool typed);
+    // The fields typed in. Each is stored at every change; one whose text could not be stored says so in the window,
+    // under the remark (a message box would take the keys typed on while it is up), keeps the text, and the next
+    // change stores it whole.
+    enum class Typed
+    {
+        Remark,
+        Jersey,
+        Name,
+    };
+    static QString typedName(Typed field);
+    // Stores what `field` holds now for the shown player.
+    void storeTyped(Typed field);
+    // The outcome of storing a clicked field (a position box "posLA" ... "posTor", "posHaupt", "Linkshaender",
+    // "Foto"): a failure shows a message once while it lasts; a store that goes through ends it.
+    void clickedOutcome(const QString& field, const QString& message);
+    // Whether the window may leave the shown player (for another player, or closing): a typed text that could not
+    // be stored is stored once more, and when it still cannot be, the user is asked whether to stay with the player
+    // (the text stays) or to drop it. False when he stays.
+    bool mayLeave();
+    // The shown player's row chosen again in the player list, after the user stayed with him.
+    void chooseShownAgain();
 
     void lb_Change();
     void cbPos_Action(int index);
@@ -142,6 +158,8 @@ private:
     bool m_placed = false;
     bool m_raiseWhenMapped = false; // opened just now: raised once more when the window manager has mapped it
     QSet<QString> m_failing;        // the clicked fields whose last store failed, its message shown
+    QSet<Typed> m_unstored;         // the typed fields whose text is not stored
+    bool m_choosingAgain = false;   // the shown player's row is being chosen again
     StoreNotice* m_notice = nullptr;
 
     AnchoredGeometry* m_anchors = nullptr;

@@ -289,15 +289,17 @@ void TeamResults::setStore(Database* db)
     m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
 }
 
-QString TeamResults::storeShown(qint64 id, const QString& column, const QString& value, Column cell,
-                                const std::function<void(SpielerObj&)>& apply)
+QString TeamResults::storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
+                                 const std::function<void(SpielerObj&)>& apply)
 {
     const QString error = m_store ? m_store->DBUpdateData(id, column, value) : QString();
+    if (!error.isEmpty())
+        return error;
     if (const SpielerPtr person = recordOf(id)) {
         apply(*person);
         changed(id, cell);
     }
-    return error;
+    return {};
 }
 
 QString TeamResults::storeJersey(qint64 id, qint64 number)
@@ -326,8 +328,8 @@ QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
 
 QString TeamResults::storeLeftHand(qint64 id, bool left)
 {
-    return storeShown(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"),
-                      Linkshaender, [left](SpielerObj& p) { p.Linkshaender = left; });
+    return storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"),
+                       Linkshaender, [left](SpielerObj& p) { p.Linkshaender = left; });
 }
 
 QString TeamResults::storePosition(qint64 id, int index, bool checked)
@@ -335,21 +337,21 @@ QString TeamResults::storePosition(qint64 id, int index, bool checked)
     const int boxes = int(SpielerStore::kPositionColumns.size());
     if (index < 0 || index >= boxes)
         return {};
-    return storeShown(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"),
-                      Positionen, [&](SpielerObj& p) {
-                          p.Position = p.Position.leftJustified(boxes, u'0', true);
-                          p.Position[index] = checked ? u'1' : u'0';
-                      });
+    return storeDetail(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"),
+                       Positionen, [&](SpielerObj& p) {
+                           p.Position = p.Position.leftJustified(boxes, u'0', true);
+                           p.Position[index] = checked ? u'1' : u'0';
+                       });
 }
 
 QString TeamResults::storeMainPosition(qint64 id, const QString& code)
 {
-    return storeShown(id, QStringLiteral("posHaupt"), code, Positionen, [&](SpielerObj& p) { p.posHaupt = code; });
+    return storeDetail(id, QStringLiteral("posHaupt"), code, Positionen, [&](SpielerObj& p) { p.posHaupt = code; });
 }
 
 QString TeamResults::storeRemark(qint64 id, const QString& remark)
 {
-    return storeShown(id, QStringLiteral("Bemerkung"), remark, Info, [&](SpielerObj& p) { p.Bemerkung = remark; });
+    return storeDetail(id, QStringLiteral("Bemerkung"), remark, Info, [&](SpielerObj& p) { p.Bemerkung = remark; });
 }
 
 QString TeamResults::storeFoto(qint64 id, const QImage& picture)

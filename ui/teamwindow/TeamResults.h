@@ -135,8 +135,8 @@ public:
     // of a player the model holds no row for (the rows of a new run are not in yet) is still stored. Each returns
     // the user's message when the database refused the write, empty when stored (and always empty without a
     // database: a model made only for its views).
-    // Jersey and other name are shown only once stored; the other details are shown either way, as the window's
-    // boxes show them.
+    // An edit reaches the record and the views only once stored: the model holds what the file holds, so no window
+    // shows (and the dossier exports) a detail the file lacks.
     QString storeJersey(qint64 id, qint64 number);
     QString storeAlternativeName(qint64 id, const QString& name);
     QString storeLeftHand(qint64 id, bool left);
@@ -169,10 +169,10 @@ private:
     QString text(const SpielerObj& person, Column column) const;
     // Reports the cell `column` of player `id`'s row as changed, in what it shows under `roles`.
     void changed(qint64 id, Column column, const QList<int>& roles = {Qt::DisplayRole});
-    // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and shown either
-    // way: `apply` changes his record, and his `cell` is reported. The user's message on a failure.
-    QString storeShown(qint64 id, const QString& column, const QString& value, Column cell,
-                       const std::function<void(SpielerObj&)>& apply);
+    // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and, once stored,
+    // shown: `apply` changes his record, and his `cell` is reported. The user's message on a failure.
+    QString storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
+                        const std::function<void(SpielerObj&)>& apply);
 
     MannschaftPtr m_team;
     Database* m_db = nullptr;
