@@ -80,6 +80,23 @@ void typeThroughWindowSystem(const QList<std::pair<Qt::Key, char>>& keys)
     }
 }
 
+// The recording dialogs, which also note the row the team list had selected when each question was asked.
+class SelectionAtQuestion : public RecordingDialogs
+{
+public:
+    explicit SelectionAtQuestion(const QAbstractItemView* list) : m_list(list) {}
+    int question(const QString& text, const QString& explanation, const QStringList& buttons, int defaultButton,
+                 bool cancelButton) override
+    {
+        rows.append(ListRows::selectedRow(m_list));
+        return RecordingDialogs::question(text, explanation, buttons, defaultButton, cancelButton);
+    }
+    QList<int> rows;
+
+private:
+    const QAbstractItemView* m_list;
+};
+
 // The desktop's dialogs, with the file dialog answered from the script.
 class DesktopDialogs : public QtDialogs
 {
@@ -177,6 +194,8 @@ private Q_SLOTS:
     void unstoredTextIsKeptOnLeaving_data();
     void unstoredTextIsKeptOnLeaving();
     void dossierShowsOnlyStoredText();
+    void keyboardStaysInThePlayerWindowAfterTheQuestion_data();
+    void keyboardStaysInThePlayerWindowAfterTheQuestion();
     void keysTypedUnderLastingFailureStay_data();
     void keysTypedUnderLastingFailureStay();
     void editShowsInTheSortedTeamList_data();
@@ -1156,6 +1175,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
     };
     auto* notice = w->findChild<QLabel*>("storeNotice");
     QVERIFY(notice);
+    SelectionAtQuestion dialogs(list);
 
     std::optional<FullDisk> full(std::in_place);
     QVERIFY(full->isActive());
@@ -1171,7 +1191,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
         // Not a leave: the text stays for him, and nothing is asked.
         ListRows::setSelectedRow(list, -1);
         ListRows::setSelectedRow(list, ListRows::findRowByTag(list, mueller));
-        QCOMPARE(o.f.dialogs.questions().size(), 0);
+        QCOMPARE(dialogs.questions().size(), 0);
         QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
         QVERIFY(notice->isVisible());
         full.reset();
@@ -1183,34 +1203,36 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
         full.reset();
         leave();
         // Stored on the way out, nothing asked.
-        QCOMPARE(o.f.dialogs.questions().size(), 0);
+        QCOMPARE(dialogs.questions().size(), 0);
         QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurf");
         QCOMPARE(record->Bemerkung, "Wurf");
         return;
     }
 
     // Staying: the player, his text and the notice stay, and so does every window.
-    o.f.dialogs.answerQuestion(0);
+    dialogs.answerQuestion(0);
     leave();
-    QCOMPARE(o.f.dialogs.questions().size(), 1);
-    const RecordingDialogs::Question asked = o.f.dialogs.questions().constFirst();
+    QCOMPARE(dialogs.questions().size(), 1);
+    const RecordingDialogs::Question asked = dialogs.questions().constFirst();
     QCOMPARE(asked.text, "Deine Eingabe zu Jonas Müller ist nicht gespeichert.");
     QVERIFY2(asked.explanation.startsWith("Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll."),
              qPrintable(asked.explanation));
     QCOMPARE(asked.buttons, (QStringList{"Beim Spieler bleiben", "Verwerfen"}));
     QCOMPARE(asked.defaultButton, 0);
+    // Asked before ">" moved the team list on; a row the user chose there stands chosen until he has answered.
+    QCOMPARE(dialogs.rows, QList<int>{way == "choose" ? 1 : 0});
     QVERIFY(team && w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->idSpieler(), mueller);
     QCOMPARE(w->taBemerkung()->toPlainText(), "Wurf");
     QVERIFY(notice->isVisible());
     QCOMPARE(ListRows::rowTag(list, ListRows::selectedRow(list)), mueller);
-    QCOMPARE(o.f.dialogs.messages(), QStringList());
+    QCOMPARE(dialogs.messages(), QStringList());
 
     // Dropping it: the user has been told, and the file and the model keep what was stored.
-    o.f.dialogs.answerQuestion(1);
+    dialogs.answerQuestion(1);
     leave();
-    QCOMPARE(o.f.dialogs.questions().size(), 2);
+    QCOMPARE(dialogs.questions().size(), 2);
     full.reset();
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
     QCOMPARE(record->Bemerkung, "");
@@ -1257,6 +1279,59 @@ void TestDlgSpieler::dossierShowsOnlyStoredText()
     QTest::mouseClick(withRemark, Qt::LeftButton);
     QVERIFY2(dossier->taSpieler()->toPlainText().endsWith("\nWurfe\n"),
              qPrintable(dossier->taSpieler()->toPlainText()));
+}
+
+void TestDlgSpieler::keyboardStaysInThePlayerWindowAfterTheQuestion_data()
+{
+    QTest::addColumn<bool>("stay");
+    QTest::newRow("staying with the player") << true;
+    QTest::newRow("dropping the text for the next player") << false;
+}
+
+// The question comes up while the user types in the player window and steps on with ">"; whatever the answer, the
+// keyboard is back in the remark afterwards, not in the team window, whose list would take the next keys as a
+// search.
+void TestDlgSpieler::keyboardStaysInThePlayerWindowAfterTheQuestion()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    QFETCH(bool, stay);
+    Open o;
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    DesktopDialogs desktop({});
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&o] { Dialogs::setHandler(&o.f.dialogs); });
+    WindowManager::activate(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    w->taBemerkung()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w->taBemerkung());
+    FullDisk full;
+    QVERIFY(full.isActive());
+    typeAsUser("Wurf");
+
+    QString asked;
+    // Answered once the window manager has given the question the keyboard, as a user sees it: Return for the
+    // default button, staying; a click for dropping.
+    whenShown([&](QDialog* dialog) {
+        if (auto* view = dialog->findChild<QTextEdit*>("message"))
+            asked = view->toPlainText();
+        (void)QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; });
+        if (stay) {
+            QTest::keyClick(dialog, Qt::Key_Return);
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "Verwerfen")
+                button->click();
+        }
+    });
+    clickThroughWindow(w->segment(1));
+    QVERIFY2(asked.startsWith("Deine Eingabe zu Jonas Müller ist nicht gespeichert."), qPrintable(asked));
+    QCOMPARE(w->idSpieler(), idOf(*o.f.db, stay ? QString("Jonas Müller") : QString("Lukas Schäfer")));
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QTRY_COMPARE(QApplication::focusWidget(), w->taBemerkung());
+    typeAsUser("e");
+    QCOMPARE(w->taBemerkung()->toPlainText(), stay ? QString("Wurfe") : QString("e"));
 }
 
 // While a new run of the team has not filled the rows yet, an edit the player window still sends is kept in the

@@ -653,8 +653,10 @@ void dlgSpieler::SegmentedControl1_Action(int index)
     } else {
         return;
     }
-    // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there,
-    // once the shown player may be left (selectionChanged).
+    // Settled before the selection moves, so the team list stays on the shown player while the user is asked.
+    if (!mayLeave())
+        return;
+    // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there.
     chosen->setCurrentIndex(chosen->model()->index(next, 0),
                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -733,12 +735,22 @@ bool dlgSpieler::mayLeave()
         storeTyped(field);
     if (m_unstored.isEmpty())
         return true;
+    const QPointer<QWidget> before = QApplication::activeWindow();
     const int answer = Dialogs::question(
         QStringLiteral("Deine Eingabe zu ") + m_name + QStringLiteral(" ist nicht gespeichert."),
         m_notice->text() +
             QStringLiteral("\n\nBleibst Du beim Spieler, bleibt sie im Fenster, und die nächste Änderung speichert "
                            "sie noch einmal. Verwirfst Du sie, ist sie verloren."),
         {QStringLiteral("Beim Spieler bleiben"), QStringLiteral("Verwerfen")}, 0);
+    // When the question goes, the window manager hands the keyboard to a window of its own choice (the team window
+    // rather than this tool window); it goes back to where the user goes on: here with the text he stays with, else
+    // where he was.
+    QWidget* next = answer != 1 ? this : before.data();
+    if (next && next->isVisible()) {
+        if (next == this)
+            raise();
+        next->activateWindow();
+    }
     if (answer != 1)
         return false;
     // Dropped on purpose: the next player's load fills the fields anew.
