@@ -31,6 +31,10 @@ QImage nopic80x100()
 {
     return named(QStringLiteral("nopic80x100"));
 }
+QImage photoOrPlaceholder(const QImage& photo)
+{
+    return photo.isNull() ? nopic80x100() : photo;
+}
 QImage QXALogo()
 {
     return named(QStringLiteral("QXALogo"));

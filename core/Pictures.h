@@ -11,6 +11,9 @@ namespace Pictures {
 QImage torraum_simple();
 QImage Close_16x16();
 QImage nopic80x100();
+// A person's photo as the program shows it: `photo`, or the placeholder nopic80x100 for none. The one place that
+// decides it, for the stored photo read back (a NULL column) and for every window that draws one.
+QImage photoOrPlaceholder(const QImage& photo);
 QImage QXALogo();
 QImage StartOverview();
 QImage AnalyseOverview();

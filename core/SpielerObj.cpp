@@ -20,8 +20,9 @@ QImage SpielerObj::GetFoto(Database& db, QString& error) const
 
 QImage SpielerObj::fotoOf(const std::optional<QByteArray>& stored)
 {
+    // NULL: no photo.
     if (!stored)
-        return Pictures::nopic80x100();
+        return Pictures::photoOrPlaceholder(QImage());
     // Base64 in lines of 76 characters; the decoder skips the line breaks.
     return QImage::fromData(QByteArray::fromBase64(*stored));
 }

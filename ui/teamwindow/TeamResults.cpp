@@ -43,12 +43,6 @@ QString positions(const QString& flags, const QString& posHaupt)
     return text;
 }
 
-// A player without a photo, also one whose photo was never read, shows the placeholder: the one place this is decided.
-QImage shownPhoto(const SpielerObj& person)
-{
-    return person.Foto.isNull() ? Pictures::nopic80x100() : person.Foto;
-}
-
 } // namespace
 
 TeamResults::TeamResults(MannschaftPtr team, QObject* parent)
@@ -232,7 +226,7 @@ QVariant TeamResults::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return text(person, columnAt(index.column()));
     if (role == Qt::DecorationRole && columnAt(index.column()) == Info)
-        return shownPhoto(person);
+        return Pictures::photoOrPlaceholder(person.Foto);
     // An average and a rate sort by the whole number shown, so rows that show the same keep their order.
     if (role == ItemRoles::SortRole)
         return value(person, columnAt(index.column()));
@@ -261,7 +255,7 @@ QString TeamResults::cell(int row, Column column) const
 QImage TeamResults::photo(qint64 id) const
 {
     const SpielerPtr person = recordOf(id);
-    return person ? shownPhoto(*person) : QImage();
+    return person ? Pictures::photoOrPlaceholder(person->Foto) : QImage();
 }
 
 int TeamResults::rowOf(qint64 id) const

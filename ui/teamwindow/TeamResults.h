@@ -123,7 +123,8 @@ public:
     // show.
     QString cell(int row, Column column) const;
     // The photo of player `id` as every window draws it: his photo as last read or stored, the placeholder for a
-    // player without one (also one whose photo was never read); none for a player the model does not have.
+    // player without one (also one whose photo was never read, Pictures::photoOrPlaceholder); none for a player the
+    // model does not have.
     QImage photo(qint64 id) const;
     // The first row tagged `id`, or -1.
     int rowOf(qint64 id) const;
