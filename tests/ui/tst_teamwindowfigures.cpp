@@ -1,16 +1,22 @@
+// The team's figures above the team window's lists, as their models give them: the two header rows through the
+// stages of one opening, and the statistics table before and after a run, each with its headings and widths.
 #include "core/MannschaftObj.h"
 #include "support/SeasonRows.h"
 #include "ui/ListColumns.h"
 #include "ui/teamwindow/HeaderRows.h"
 #include "ui/teamwindow/TeamHeading.h"
 #include "ui/teamwindow/TeamStanding.h"
+#include "ui/teamwindow/TeamStatistics.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 
 using Stage = TeamPageImport::HeaderStage;
+using SeasonRows::headings;
+using SeasonRows::rows;
 
 // A stored SIS-Handball team as the team list loads it.
 MannschaftObj storedTeam()
@@ -38,23 +44,23 @@ QStringList rowOf(const QAbstractItemModel& model)
     return rows.value(0);
 }
 
-using SeasonRows::headings;
-
 } // namespace
 
-// The two header rows through the stages of one opening, as the header lists' models show them: a cell shows only
-// what this opening has read, and the goals cell writes the stored difference as a plain integer for every portal.
-class TestHeaderRows : public QObject
+class TestTeamWindowFigures : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void rows_data();
-    void rows();
-    void columns();
+    void headerRows_data();
+    void headerRows();
+    void headerColumns();
+    void statisticsBeforeAndAfterARun();
+    void statisticsColumns();
 };
 
-void TestHeaderRows::rows_data()
+// The two header rows through the stages of one opening, as the header lists' models show them: a cell shows only
+// what this opening has read, and the goals cell writes the stored difference as a plain integer for every portal.
+void TestTeamWindowFigures::headerRows_data()
 {
     QTest::addColumn<Stage>("stage");
     QTest::addColumn<qint64>("diff");
@@ -78,7 +84,7 @@ void TestHeaderRows::rows_data()
         << Stage::Complete << qint64(0) << complete << QStringList{"15/18", "10/0/5", "439:418 (0)", "20:10", "1/10"};
 }
 
-void TestHeaderRows::rows()
+void TestTeamWindowFigures::headerRows()
 {
     QFETCH(Stage, stage);
     QFETCH(qint64, diff);
@@ -105,7 +111,7 @@ void TestHeaderRows::rows()
 }
 
 // The headings, and widths that share the list equally.
-void TestHeaderRows::columns()
+void TestTeamWindowFigures::headerColumns()
 {
     const TeamHeading heading;
     const TeamStanding standing;
@@ -116,5 +122,40 @@ void TestHeaderRows::columns()
              (QList<int>{208, 207, 207, 207, 207}));
 }
 
-QTEST_GUILESS_MAIN(TestHeaderRows)
-#include "tst_headerrows.moc"
+// The team window's statistics table as its model gives it: three named rows, their figures by name, and the
+// widths of the columns.
+void TestTeamWindowFigures::statisticsBeforeAndAfterARun()
+{
+    TeamStatistics model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Before a run: the rows' names, no figures.
+    QCOMPARE(rows(model), (QList<QStringList>{{"Heim", "", "", ""}, {"Auswärts", "", "", ""}, {"Gesamt", "", "", ""}}));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    SeasonStatistics figures;
+    figures.home = {"13", "29:26", "6/9 (67%)"};
+    figures.away = {"12", "27:28", "4/9 (44%)"};
+    figures.total = {"13", "28:27", "10/18 (56%)"};
+    model.setFigures(figures);
+    QCOMPARE(rows(model), (QList<QStringList>{{"Heim", "13", "29:26", "6/9 (67%)"},
+                                              {"Auswärts", "12", "27:28", "4/9 (44%)"},
+                                              {"Gesamt", "13", "28:27", "10/18 (56%)"}}));
+    // The view hears of every figure cell.
+    QCOMPARE(changed.size(), 1);
+    const QModelIndex first = changed.first().at(0).toModelIndex();
+    const QModelIndex last = changed.first().at(1).toModelIndex();
+    QCOMPARE(QPoint(first.column(), first.row()), QPoint(TeamStatistics::Spieler, 0));
+    QCOMPARE(QPoint(last.column(), last.row()), QPoint(TeamStatistics::Gewonnen, 2));
+    QCOMPARE(model.figures().away.goals, "27:28");
+}
+
+void TestTeamWindowFigures::statisticsColumns()
+{
+    const TeamStatistics model;
+    QCOMPARE(headings(model), (QStringList{" ", "Ø Spieler", "Ø Tore", "Gewonnen"}));
+    // The names in 65 pixels, the figures share the rest of the table's 324.
+    QCOMPARE(ListColumns::widths(headings(model, ItemRoles::WidthRole).join(','), 324), (QList<int>{65, 87, 86, 86}));
+}
+
+QTEST_GUILESS_MAIN(TestTeamWindowFigures)
+#include "tst_teamwindowfigures.moc"

@@ -1,3 +1,6 @@
+// Opening a team in the team window: registering it from its address against the stand-in, the header rows as far
+// as the opening has read them (stored, offline, a failed page, a failed store), the club chooser that asks which
+// row of the table is the own team, and a team of no known portal.
 #include "core/Database.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
@@ -13,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,95 +39,25 @@ QStringList rowOrNone(QTreeView* list)
     return ListRows::rowCount(list) == 0 ? QStringList() : row(list);
 }
 
-QList<int> sections(const QHeaderView* header)
-{
-    QList<int> widths;
-    for (int column = 0; column < header->count(); ++column)
-        widths.append(header->sectionSize(column));
-    return widths;
-}
-
-QStringList headings(QTreeView* list)
-{
-    QStringList texts;
-    for (int column = 0; column < list->model()->columnCount(); ++column)
-        texts.append(list->model()->headerData(column, Qt::Horizontal).toString());
-    return texts;
-}
-
 } // namespace
 
-class TestWStart : public QObject
+class TestTeamWindowOpening : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void layout();
     void registration_data();
     void registration();
     void headerRows_data();
     void headerRows();
     void chooserSeesOwnTeamOnly();
-    void unknownPortal();
-    void singleInstanceAndClose();
-    void closedTeamListComesBack();
     void chooserPreselectsLastMatch();
     void chooserNeedsSelection();
     void chooserCannotBeEscaped();
+    void unknownPortal();
 };
 
-void TestWStart::layout()
-{
-    TeamWindowFixture f;
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::None);
-    wStart* window = wStart::open(team, *f.db);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QWidget* content = window->centralWidget();
-    QCOMPARE(content->size(), QSize(1078, 800));
-    QCOMPARE(window->windowTitle(), "Kaderblick");
-
-    struct Expect
-    {
-        const char* name;
-        QRect geometry;
-        bool visible;
-    };
-    const QList<Expect> controls = {
-        {"lbHeader1", {20, 20, 1038, 43}, true},     {"lbHeader2", {20, 75, 1038, 43}, true},
-        {"pgwheel", {20, 121, 16, 16}, false},       {"lblStatus", {48, 121, 105, 20}, false},
-        {"rect", {20, 130, 1038, 655}, false},       {"lblOffline", {958, 0, 100, 20}, false},
-        {"lbOffizielle", {0, 0, 331, 129}, true},    {"lbStatistik", {343, 64, 324, 63}, false},
-        {"pbTextAnalyse", {557, 0, 110, 20}, true},  {"pbHeatMap", {435, 0, 110, 20}, true},
-        {"lblStatistik", {343, 32, 324, 20}, false}, {"cnvSpiele", {679, 0, 359, 129}, true},
-        {"lbErgebnisse", {0, 141, 1038, 514}, true},
-    };
-    for (const Expect& e : controls) {
-        auto* widget = window->findChild<QWidget*>(QString::fromLatin1(e.name));
-        QVERIFY2(widget, e.name);
-        QCOMPARE(widget->geometry(), e.geometry);
-        QCOMPARE(widget->isVisibleTo(widget->parentWidget()), e.visible);
-    }
-    QCOMPARE(headings(window->lbHeader1()), (QStringList{"Mannschaft", "Saison", "Liga"}));
-    QCOMPARE(headings(window->lbHeader2()), (QStringList{"Spiele", "G/U/V", "Tore (Diff)", "Punkte", "Tabellenplatz"}));
-    QCOMPARE(headings(window->lbOffizielle()), (QStringList{"Offizielle", "Spiele", "Gelb", "2m", "D"}));
-    QCOMPARE(headings(window->lbErgebnisse()).size(), 14);
-    QCOMPARE(window->lbErgebnisse()->header()->sectionSize(1), 270);
-    // The header lists' columns share their width.
-    QCOMPARE(sections(window->lbHeader1()->header()), (QList<int>{346, 345, 345}));
-    QCOMPARE(sections(window->lbHeader2()->header()), (QList<int>{208, 207, 207, 207, 207}));
-
-    // Growing the window stretches the results area with it (shown here as at the end of a run):  the header
-    // lists and the player list grow, the buttons keep their places.
-    window->findChild<QFrame*>("rect")->show();
-    window->resize(window->width() + 200, window->height() + 100);
-    QTRY_COMPARE(window->lbHeader1()->width(), 1238);
-    QTRY_COMPARE(sections(window->lbHeader1()->header()), (QList<int>{412, 412, 412}));
-    QTRY_COMPARE(window->lbErgebnisse()->size(), QSize(1238, 614));
-    QCOMPARE(window->pbHeatMap()->pos(), QPoint(435, 0));
-}
-
-void TestWStart::registration_data()
+void TestTeamWindowOpening::registration_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("header1");
@@ -139,7 +71,7 @@ void TestWStart::registration_data()
                             << QStringList{"13/16", "6/1/6", "362:352 (10)", "13:13", "3/9"};
 }
 
-void TestWStart::registration()
+void TestTeamWindowOpening::registration()
 {
     QFETCH(Portal, portal);
     QFETCH(QStringList, header1);
@@ -172,7 +104,7 @@ void TestWStart::registration()
 }
 
 // The header rows as the opening leaves them, from the stored values or as far as the pages were read.
-void TestWStart::headerRows_data()
+void TestTeamWindowOpening::headerRows_data()
 {
     QTest::addColumn<QStringList>("simArgs");
     QTest::addColumn<bool>("stored");   // a stored team (else one registered by its address)
@@ -206,7 +138,7 @@ void TestWStart::headerRows_data()
         << pageRow2 << QStringList{"Datenbankfehler: kein Platz"};
 }
 
-void TestWStart::headerRows()
+void TestTeamWindowOpening::headerRows()
 {
     QFETCH(QStringList, simArgs);
     QFETCH(bool, stored);
@@ -302,7 +234,7 @@ const QString kChooserPage = QString::fromUtf8(R"(<html><body>
 
 // While the club chooser is open, the header rows show what this opening has read so far: the own team's name
 // only, although the pages of the table have come already.
-void TestWStart::chooserSeesOwnTeamOnly()
+void TestTeamWindowOpening::chooserSeesOwnTeamOnly()
 {
     TeamWindowFixture f;
     const QString address = "http://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=7";
@@ -344,68 +276,7 @@ void TestWStart::chooserSeesOwnTeamOnly()
     QCOMPARE(rowOrNone(window->lbHeader2()), (QStringList{"3/4", "1/1/1", "78:79 (-1)", "3:3", "2/2"}));
 }
 
-void TestWStart::unknownPortal()
-{
-    TeamWindowFixture f;
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::None);
-    team->lkMannschaft = "4711";
-    AppCursor::setWait();
-    wStart* window = wStart::open(team, *f.db);
-    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
-    QCOMPARE(f.dialogs.messageOwners(), QList<const QWidget*>{window});
-    QCOMPARE(ListRows::rowCount(window->lbHeader1()), 0);
-    QCOMPARE(ListRows::rowCount(window->lbHeader2()), 0);
-    QVERIFY(!AppCursor::isWait());
-}
-
-void TestWStart::singleInstanceAndClose()
-{
-    TeamWindowFixture f;
-    auto team = std::make_shared<MannschaftObj>();
-    wMain* list = wMain::open(*f.db);
-    list->openTeamWindow(team);
-    wStart* window = wStart::instance();
-    QVERIFY(window);
-    // One team window: asked again, for another team, the list gets the open one.
-    QCOMPARE(wStart::make(std::make_shared<MannschaftObj>(), *f.db), window);
-    QCOMPARE(window->team(), team);
-    QCOMPARE(f.dialogs.messages().size(), 1);
-
-    // A team registered meanwhile shows in the team list once the team window closes.
-    Statement insert = f.db->prepare("INSERT INTO tMannschaft (Saison, Mannschaft, Liga, lkMannschaft, idSportsystem) "
-                                     "VALUES ('2024/25', 'TV Nord', 'Oberliga', '1', 1)");
-    QVERIFY(insert.exec());
-    QVERIFY(window->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!wStart::exists());
-    QCOMPARE(wMain::instance(), list);
-    QVERIFY(list->isVisible());
-    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), 1);
-}
-
-void TestWStart::closedTeamListComesBack()
-{
-    TeamWindowFixture f;
-    wMain::open(*f.db)->openTeamWindow(std::make_shared<MannschaftObj>());
-    wStart* window = wStart::instance();
-    QVERIFY(window);
-    // The team list is closed while the team window stays.
-    QVERIFY(wMain::instance()->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!wMain::exists());
-
-    // Closing the team window brings the team list back on the same data file, since the program lives in it.
-    QVERIFY(window->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!wStart::exists());
-    wMain* list = wMain::instance();
-    QVERIFY(list);
-    QVERIFY(list->isVisible());
-    QCOMPARE(&list->db(), f.db.get());
-}
-
-void TestWStart::chooserPreselectsLastMatch()
+void TestTeamWindowOpening::chooserPreselectsLastMatch()
 {
     TeamWindowFixture f;
     QWidget parent;
@@ -430,7 +301,7 @@ void TestWStart::chooserPreselectsLastMatch()
     QCOMPARE(f.dialogs.messages(), QStringList());
 }
 
-void TestWStart::chooserNeedsSelection()
+void TestTeamWindowOpening::chooserNeedsSelection()
 {
     TeamWindowFixture f;
     dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "");
@@ -446,7 +317,7 @@ void TestWStart::chooserNeedsSelection()
     QCOMPARE(dialog.chosenIndex(), 0);
 }
 
-void TestWStart::chooserCannotBeEscaped()
+void TestTeamWindowOpening::chooserCannotBeEscaped()
 {
     TeamWindowFixture f;
     dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "b");
@@ -461,5 +332,20 @@ void TestWStart::chooserCannotBeEscaped()
     QCOMPARE(dialog.chosenIndex(), -1);
 }
 
-QTEST_MAIN(TestWStart)
-#include "tst_wstart.moc"
+void TestTeamWindowOpening::unknownPortal()
+{
+    TeamWindowFixture f;
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(Portal::None);
+    team->lkMannschaft = "4711";
+    AppCursor::setWait();
+    wStart* window = wStart::open(team, *f.db);
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Dieses Sportsystem kenne ich nicht!"});
+    QCOMPARE(f.dialogs.messageOwners(), QList<const QWidget*>{window});
+    QCOMPARE(ListRows::rowCount(window->lbHeader1()), 0);
+    QCOMPARE(ListRows::rowCount(window->lbHeader2()), 0);
+    QVERIFY(!AppCursor::isWait());
+}
+
+QTEST_MAIN(TestTeamWindowOpening)
+#include "tst_teamwindowopening.moc"

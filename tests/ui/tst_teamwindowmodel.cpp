@@ -1,3 +1,6 @@
+// The team window's model (TeamResults): the player rows' cells by column name and per portal, the sorted rows that
+// leave the model's order alone, each edit reaching the player's record and the one cell that shows it, and the
+// model with its officials and sorted rows passing Qt's model tester through a fill, edits, a clear and a refill.
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
 #include "support/SeasonRows.h"
@@ -54,7 +57,7 @@ QStringList names(const TeamResults& model)
 
 } // namespace
 
-class TestTeamResults : public QObject
+class TestTeamWindowModel : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -69,7 +72,7 @@ private Q_SLOTS:
     void cellsByPortal();
 };
 
-void TestTeamResults::cellsByName()
+void TestTeamWindowModel::cellsByName()
 {
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -84,7 +87,7 @@ void TestTeamResults::cellsByName()
     QCOMPARE(model->data(model->index(1, 0), ItemRoles::IdRole).toLongLong(), 12);
 }
 
-void TestTeamResults::editReportsTheChangedCell()
+void TestTeamWindowModel::editReportsTheChangedCell()
 {
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -103,7 +106,7 @@ void TestTeamResults::editReportsTheChangedCell()
     QCOMPARE(changed.size(), 2);
 }
 
-void TestTeamResults::sortedRowsLeaveTheModelAlone()
+void TestTeamWindowModel::sortedRowsLeaveTheModelAlone()
 {
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -123,7 +126,7 @@ void TestTeamResults::sortedRowsLeaveTheModelAlone()
     QCOMPARE(model->sorted().index(2, 0).data(ItemRoles::IdRole).toLongLong(), 11);
 }
 
-void TestTeamResults::editsReachRecordAndRow_data()
+void TestTeamWindowModel::editsReachRecordAndRow_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<int>("column");
@@ -145,7 +148,7 @@ void TestTeamResults::editsReachRecordAndRow_data()
 
 // Each edit is taken once: the player's record and the one cell of his row that shows it change, and each change is
 // reported for that cell alone.
-void TestTeamResults::editsReachRecordAndRow()
+void TestTeamWindowModel::editsReachRecordAndRow()
 {
     QFETCH(QString, edit);
     QFETCH(int, column);
@@ -204,7 +207,7 @@ void TestTeamResults::editsReachRecordAndRow()
     QVERIFY(!people.at(0)->Linkshaender);
 }
 
-void TestTeamResults::playerCells_data()
+void TestTeamWindowModel::playerCells_data()
 {
     QTest::addColumn<QString>("trikot");
     QTest::addColumn<qint64>("tore");
@@ -225,7 +228,7 @@ void TestTeamResults::playerCells_data()
                                  << "" << QStringList{"12", "RL", "1", "0%"};
 }
 
-void TestTeamResults::playerCells()
+void TestTeamWindowModel::playerCells()
 {
     QFETCH(QString, trikot);
     QFETCH(qint64, tore);
@@ -254,7 +257,7 @@ void TestTeamResults::playerCells()
     QCOMPARE(out.tags, QList<qint64>{42});
 }
 
-void TestTeamResults::cellsByPortal_data()
+void TestTeamWindowModel::cellsByPortal_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QStringList>("official");
@@ -274,7 +277,7 @@ void TestTeamResults::cellsByPortal_data()
 }
 
 // The rows fill the columns the headings name: one penalty figure for the portals whose reports give one.
-void TestTeamResults::cellsByPortal()
+void TestTeamWindowModel::cellsByPortal()
 {
     QFETCH(Portal, portal);
     QFETCH(QStringList, official);
@@ -299,5 +302,5 @@ void TestTeamResults::cellsByPortal()
     QCOMPARE(shown.players, QList<QStringList>{player});
 }
 
-QTEST_MAIN(TestTeamResults)
-#include "tst_teamresults.moc"
+QTEST_MAIN(TestTeamWindowModel)
+#include "tst_teamwindowmodel.moc"
