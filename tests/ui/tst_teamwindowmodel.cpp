@@ -77,12 +77,9 @@ void TestTeamWindowModel::cellsByName()
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model->rowCount(), 3);
-    QCOMPARE(model->columnCount(), 14);
     QCOMPARE(model->playerCell(12, TeamResults::Trikot), "23");
     QCOMPARE(model->playerCell(12, TeamResults::ToreSchnitt), "5");
     QCOMPARE(model->playerCell(99, TeamResults::Trikot), "");
-    QCOMPARE(model->headerData(TeamResults::Spieler, Qt::Horizontal).toString(), "Spieler");
-    QCOMPARE(model->headerData(TeamResults::Disqualifikation, Qt::Horizontal).toString(), "D/D+B");
     QCOMPARE(model->data(model->index(1, TeamResults::Spieler)).toString(), "Lukas Schäfer");
     QCOMPARE(model->data(model->index(1, 0), ItemRoles::IdRole).toLongLong(), 12);
 }

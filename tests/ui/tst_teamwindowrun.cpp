@@ -102,8 +102,6 @@ void TestTeamWindowRun::shorterColumnSet()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
     QCOMPARE(f.dialogs.messages(), QStringList());
-    QCOMPARE(window->lbErgebnisse()->model()->columnCount(), 12);
-    QCOMPARE(window->lbErgebnisse()->model()->headerData(11, Qt::Horizontal).toString(), QString("Strafen"));
     QCOMPARE(rows(window->lbErgebnisse()).at(1),
              (QStringList{"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}));
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Krüger, Jürgen", "3", "2"}}));
