@@ -70,6 +70,8 @@ private Q_SLOTS:
     void playerCells();
     void cellsByPortal_data();
     void cellsByPortal();
+    void passesTheModelTester_data();
+    void passesTheModelTester();
 };
 
 void TestTeamWindowModel::cellsByName()
@@ -297,6 +299,66 @@ void TestTeamWindowModel::cellsByPortal()
     const SeasonRows::Shown shown = SeasonRows::shown(SeasonRows::of({trainer, anna}), portal);
     QCOMPARE(shown.officials, QList<QStringList>{official});
     QCOMPARE(shown.players, QList<QStringList>{player});
+}
+
+void TestTeamWindowModel::passesTheModelTester_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::newRow("SIS-Handball: penalties apart") << Portal::Sis;
+    QTest::newRow("Handball4All: one penalty count") << Portal::H4a;
+}
+
+// The model, its officials and its sorted rows stay sound Qt models through what the team window does with them: a
+// run's results, a heading press, edits of the players, a new run starting and its results, fewer this time. Any
+// complaint of Qt's model tester fails the test.
+void TestTeamWindowModel::passesTheModelTester()
+{
+    QFETCH(Portal, portal);
+    auto team = std::make_shared<MannschaftObj>();
+    team->idSportsystem = idOf(portal);
+    TeamResults model(team);
+    using Tester = QAbstractItemModelTester;
+    const Tester players(&model, Tester::FailureReportingMode::QtTest);
+    const Tester officials(model.officials(), Tester::FailureReportingMode::QtTest);
+    const Tester sorted(&model.sorted(), Tester::FailureReportingMode::QtTest);
+    // A coach with a warning and a suspension in three games.
+    auto coach = [](qint64 id, const QString& name) {
+        SpielerPtr record = SeasonRows::official(id, name);
+        record->AnzSpiele = 3;
+        record->Verwarnung = 1;
+        record->ZweiMinuten = 1;
+        record->Strafen = 2;
+        return record;
+    };
+
+    model.setResults(SeasonRows::of({player(11, "10", "Jonas Müller", 18), coach(21, "Jürgen Krüger"),
+                                     player(12, "23", "Lukas Schäfer", 15), player(13, "7", "Tim Weber", 6),
+                                     coach(22, "Anke Vogel")}));
+    QCOMPARE(model.sorted().rowCount(), 3);
+    QCOMPARE(model.officials()->rowCount(), 2);
+    model.sorted().press(model.columnOf(TeamResults::Feldtore));
+    QCOMPARE(model.sorted().index(0, model.columnOf(TeamResults::Spieler)).data().toString(), "Tim Weber");
+
+    QImage photo(80, 100, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QCOMPARE(model.storeJersey(13, 4), "");
+    QCOMPARE(model.storePosition(12, 6, true), "");
+    QCOMPARE(model.storeMainPosition(12, "Tor"), "");
+    QCOMPARE(model.storeLeftHand(11, true), "");
+    QCOMPARE(model.storeRemark(11, "Schnell"), "");
+    QCOMPARE(model.storeFoto(11, photo), "");
+    QCOMPARE(model.storeFoto(11, QImage()), "");
+    QCOMPARE(model.playerCell(13, TeamResults::Trikot), "4");
+
+    model.clear();
+    QCOMPARE(model.sorted().rowCount(), 0);
+    QCOMPARE(model.officials()->rowCount(), 0);
+    model.setResults(SeasonRows::of(
+        {player(31, "5", "Ole Hansen", 12), coach(41, "Jürgen Krüger"), player(32, "18", "Max Öztürk", 21)}));
+    QCOMPARE(model.sorted().rowCount(), 2);
+    QCOMPARE(model.officials()->rowCount(), 1);
+    QCOMPARE(model.storeJersey(32, 9), "");
+    QCOMPARE(model.sorted().index(0, model.columnOf(TeamResults::Trikot)).data().toString(), "5");
 }
 
 QTEST_MAIN(TestTeamWindowModel)
