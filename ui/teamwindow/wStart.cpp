@@ -14,6 +14,7 @@
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
+#include "ui/WindowPlacement.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/player/dlgSpieler.h"
@@ -33,7 +34,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -129,18 +129,7 @@ void wStart::Layout(const QWidget* over)
     WindowContent::resizable(this, {1078, 800}, {1078, 800});
     // Centred over the team list, the window in front when the team window opens, but never past the edges of
     // the screen's free area: with the team list in a corner its menu bar would be off the screen.
-    if (over) {
-        const QRect frame = over->frameGeometry();
-        QPoint topLeft = frame.center() - QPoint(width() / 2, height() / 2);
-        if (const QScreen* screen = over->screen()) {
-            const QRect free = screen->availableGeometry();
-            // This window's frame is not known before it is shown; the other window's frame is a fair measure.
-            const QSize framed = size() + (frame.size() - over->geometry().size());
-            topLeft.setX(qMax(free.left(), qMin(topLeft.x(), free.right() + 1 - framed.width())));
-            topLeft.setY(qMax(free.top(), qMin(topLeft.y(), free.bottom() + 1 - framed.height())));
-        }
-        move(topLeft);
-    }
+    WindowPlacement::placeOver(this, over);
 }
 
 void wStart::CreateControls()
