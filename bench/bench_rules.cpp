@@ -166,7 +166,7 @@ public:
 private:
     static QString fetch(const QString& address)
     {
-        const Http::Result r = Http::get(QUrl(address));
+        const Http::Answer r = Http::get(QUrl(address));
         QString page = PageCharset::decode(r.body, r.contentType);
         constexpr qsizetype kSize = 1024 * 1024;
         if (page.size() < kSize)

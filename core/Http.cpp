@@ -46,9 +46,9 @@ bool refused(const QUrl& url)
     return redirectTarget().isEmpty() && Hosts::isReserved(url.host());
 }
 
-Http::Result refusedResult()
+Http::Answer refusedAnswer()
 {
-    Http::Result result;
+    Http::Answer result;
     result.error = QStringLiteral("reserved host name, nothing sent");
     return result;
 }
@@ -257,7 +257,7 @@ int effectiveDeadline(int requestedMs)
 
 // An answer that kept coming, but not whole before the deadline, counts as a time-out: to the caller it is a host
 // that does not answer.
-void markLate(Http::Result& result)
+void markLate(Http::Answer& result)
 {
     if (result.complete || result.cancelled || result.tooLarge)
         return;
@@ -266,7 +266,7 @@ void markLate(Http::Result& result)
 }
 
 // What an ended reply gave: status, body, whether it is whole, and the target of a redirect.
-void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
+void readReply(QNetworkReply* reply, Http::Answer& result, QUrl& next)
 {
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isOpen())
@@ -294,10 +294,10 @@ void readReply(QNetworkReply* reply, Http::Result& result, QUrl& next)
 }
 
 // One request, one answer. next receives the redirect target of a 3xx answer (relative as sent), else stays empty.
-Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::CancelFlag& cancel,
+Http::Answer fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::CancelFlag& cancel,
                        const QDeadlineTimer& deadline, QUrl& next)
 {
-    Http::Result result;
+    Http::Answer result;
     // A manager per request: each call uses a new connection and keeps nothing, and the manager belongs to the
     // calling thread.
     std::unique_ptr<QNetworkAccessManager> manager(newManager());
@@ -359,7 +359,7 @@ Http::Result fetchOnce(const QUrl& url, int transferTimeoutMs, const Http::Cance
 // Whether a redirect from current to next (relative as sent; made absolute here) is taken. A redirect not taken
 // leaves no page: the 3xx answer's body is a notice of the move, not the page asked for, and reading it as the page
 // would report an empty result instead of a missing page.
-bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Result& result)
+bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Answer& result)
 {
     next = Http::requestUrl(current.resolved(next));
     const bool lessSafe = current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
@@ -378,7 +378,7 @@ bool takeRedirect(const QUrl& current, QUrl& next, int hop, Http::Result& result
 class AsyncGet : public QObject
 {
 public:
-    AsyncGet(int transferTimeoutMs, int deadlineMs, std::function<void(const Http::Result&)> done, QObject* context)
+    AsyncGet(int transferTimeoutMs, int deadlineMs, std::function<void(const Http::Answer&)> done, QObject* context)
         : QObject(context), m_timeoutMs(transferTimeoutMs), m_done(std::move(done)), m_manager(newManager(this))
     {
         // One deadline for the request and its redirects, as for get().
@@ -396,7 +396,7 @@ public:
     {
         m_current = Http::requestUrl(url);
         if (refused(url)) {
-            finish(refusedResult());
+            finish(refusedAnswer());
             return;
         }
         QNetworkReply* reply = m_manager->get(makeRequest(m_current, m_timeoutMs));
@@ -405,7 +405,7 @@ public:
         watchBodySize(reply, m_tooLarge);
         watchCertificate(reply, m_current, m_certificateRejected);
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            Http::Result result;
+            Http::Answer result;
             result.tooLarge = m_tooLarge;
             result.certificateRejected = m_certificateRejected;
             QUrl next;
@@ -422,7 +422,7 @@ public:
     }
 
 private:
-    void finish(const Http::Result& result)
+    void finish(const Http::Answer& result)
     {
         // Handed over from the event loop, once this request is done with, so `done` may open a dialog.
         QTimer::singleShot(0, parent(), [done = std::move(m_done), result] { done(result); });
@@ -430,7 +430,7 @@ private:
     }
 
     int m_timeoutMs;
-    std::function<void(const Http::Result&)> m_done;
+    std::function<void(const Http::Answer&)> m_done;
     QNetworkAccessManager* m_manager;
     QUrl m_current;
     QPointer<QNetworkReply> m_reply; // the hop under way
@@ -490,9 +490,9 @@ QUrl transportUrl(const QUrl& url)
     return local;
 }
 
-Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int deadlineMs)
+Answer get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int deadlineMs)
 {
-    Result result;
+    Answer result;
     transferTimeoutMs = effectiveTimeout(transferTimeoutMs);
     const QDeadlineTimer deadline(effectiveDeadline(deadlineMs));
 
@@ -501,7 +501,7 @@ Result get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int
     QUrl current = requestUrl(url);
     for (int hop = 0;; ++hop) {
         if (refused(current))
-            return refusedResult();
+            return refusedAnswer();
         QUrl next;
         result = fetchOnce(current, transferTimeoutMs, cancel, deadline, next);
         if (!result.complete || next.isEmpty())
@@ -560,7 +560,7 @@ bool closesDuringWait(const QObject* windowOrAction)
     return windowOrAction->property(kClosesDuringWait).toBool();
 }
 
-void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done)
+void getAsync(const QUrl& url, QObject* context, std::function<void(const Answer&)> done)
 {
     (new AsyncGet(effectiveTimeout(kDefaultTimeoutMs), effectiveDeadline(kDefaultDeadlineMs), std::move(done), context))
         ->start(url);

@@ -39,7 +39,9 @@ inline constexpr qint64 kMaxBodyBytes = 10 * 1024 * 1024;
 
 QByteArray userAgent();
 
-struct Result
+// What a request brought back, as it came: the transport's facts, not yet a judgement of them. Whether it is a page
+// the program reads, and in which words a failure is said, is PageReader::fetchBytes's to decide.
+struct Answer
 {
     int status = 0;         // HTTP status, 0 when no answer came
     QByteArray body;        // the body as received, also for 404 or 500 answers
@@ -59,7 +61,7 @@ QString certificateMessage(const QString& host);
 // A flag another thread may set to abort the request that is waiting.
 using CancelFlag = std::shared_ptr<std::atomic_bool>;
 
-Result get(const QUrl& url, int transferTimeoutMs = kDefaultTimeoutMs, const CancelFlag& cancel = {},
+Answer get(const QUrl& url, int transferTimeoutMs = kDefaultTimeoutMs, const CancelFlag& cancel = {},
            int deadlineMs = kDefaultDeadlineMs);
 // Asks only for the headers; True when headers came back within the limit.
 bool head(const QUrl& url, int timeoutMs);
@@ -73,7 +75,7 @@ void setDeadlineOverride(int ms);
 // The same without waiting, for work that must not hold the window's input: `done` runs later from the event loop
 // with what get() would return, or with whether head() would succeed. Deleting `context` ends the request, and then
 // `done` never runs.
-void getAsync(const QUrl& url, QObject* context, std::function<void(const Result&)> done);
+void getAsync(const QUrl& url, QObject* context, std::function<void(const Answer&)> done);
 void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done);
 
 // Main-thread waits. While a request waits on the main thread, user input is held back; a close request of a window

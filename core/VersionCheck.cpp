@@ -32,7 +32,7 @@ bool readsAsVersion(const QString& line)
     return line.size() <= 40 && version.match(line).hasMatch();
 }
 
-Outcome evaluate(const Http::Result& answer, const QString& ownVersion)
+Outcome evaluate(const Http::Answer& answer, const QString& ownVersion)
 {
     Outcome outcome;
     if (!answer.complete || answer.status < 200 || answer.status > 299)

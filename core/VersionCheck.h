@@ -27,7 +27,7 @@ bool readsAsVersion(const QString& line);
 // Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line reads
 // as a version and differs from `ownVersion` announces one: an error page (also one sent with status 200, as proxies
 // do), a time-out or an empty file is no version.
-Outcome evaluate(const Http::Result& answer, const QString& ownVersion);
+Outcome evaluate(const Http::Answer& answer, const QString& ownVersion);
 
 // Fetches the version file (30 s without progress) and evaluates it against the program's long version.
 Outcome NewVersion();

@@ -42,8 +42,8 @@ QString PageReader::readRules(const QString& rules, RuleTable& table)
 PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) const
 {
     Fetched out;
-    const Http::Result result =
-        url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel) : Http::Result();
+    const Http::Answer result =
+        url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel) : Http::Answer();
     if (result.tooLarge) {
         out.error = errorPageTooLarge();
         out.stoppedByBound = true;

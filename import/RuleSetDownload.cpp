@@ -97,7 +97,7 @@ QStringList apply(const QString& file)
     return messages;
 }
 
-QStringList applyAnswer(const Http::Result& answer)
+QStringList applyAnswer(const Http::Answer& answer)
 {
     if (!answer.complete)
         return {};

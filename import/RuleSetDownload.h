@@ -27,7 +27,7 @@ QStringList apply(const QString& file);
 
 // What an answer of the web service changes: an incomplete answer (time-out, broken connection) counts as an
 // empty file and changes nothing; any complete body, whatever its status, is applied.
-QStringList applyAnswer(const Http::Result& answer);
+QStringList applyAnswer(const Http::Answer& answer);
 
 // Fetches the file (30 s without progress) and applies it.
 QStringList GetXML();

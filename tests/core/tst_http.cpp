@@ -55,7 +55,7 @@ void tst_Http::userAgentArrives()
     StubHttpServer server;
     server.setPage("/default.aspx?view=Tabelle&Liga=1", "ok");
     RedirectScope redirect(server);
-    const Http::Result result = Http::get(kPage);
+    const Http::Answer result = Http::get(kPage);
     QVERIFY(result.complete);
     QCOMPARE(result.body, "ok");
     QCOMPARE(server.requests().size(), 1);
@@ -94,7 +94,7 @@ void tst_Http::errorPageBodyIsUsed()
         StubHttpServer::answer(socket, status, "<b>Seite trotzdem</b>");
     });
     RedirectScope redirect(server);
-    const Http::Result result = Http::get(kPage);
+    const Http::Answer result = Http::get(kPage);
     QCOMPARE(result.status, status);
     QVERIFY(result.complete);
     QCOMPARE(result.body, "<b>Seite trotzdem</b>");
@@ -119,7 +119,7 @@ void tst_Http::slowDripWithinTheLimitSucceeds()
     });
     RedirectScope redirect(server);
     Http::setTransferTimeoutOverride(700);
-    const Http::Result result = Http::get(kPage);
+    const Http::Answer result = Http::get(kPage);
     QVERIFY2(result.complete, qPrintable(result.error));
     QCOMPARE(result.body, body);
 }
@@ -133,7 +133,7 @@ void tst_Http::stallLongerThanTheLimitFails()
     });
     RedirectScope redirect(server);
     Http::setTransferTimeoutOverride(300);
-    const Http::Result result = Http::get(kPage);
+    const Http::Answer result = Http::get(kPage);
     QVERIFY(!result.complete);
     QVERIFY(!result.error.isEmpty());
 }
@@ -175,7 +175,7 @@ void tst_Http::trickleEndsAtTheDeadline()
     RedirectScope redirect(server);
     QElapsedTimer clock;
     clock.start();
-    Http::Result result;
+    Http::Answer result;
     if (way == "argument") {
         result = Http::get(kPage, Http::kDefaultTimeoutMs, {}, kDeadlineMs);
     } else if (way == "redirect") {
@@ -187,7 +187,7 @@ void tst_Http::trickleEndsAtTheDeadline()
         Http::setDeadlineOverride(kDeadlineMs);
         QObject context;
         bool done = false;
-        Http::getAsync(kPage, &context, [&](const Http::Result& answer) {
+        Http::getAsync(kPage, &context, [&](const Http::Answer& answer) {
             result = answer;
             done = true;
         });
@@ -252,7 +252,7 @@ void tst_Http::redirectSettingReachesStandIn()
     RedirectScope redirect(server);
     const QUrl url(scheme + "://" + host + "/pfad/seite.php?id=1&url=https://x.&h=ab%20cd");
     const QUrl before = url;
-    const Http::Result result = Http::get(url);
+    const Http::Answer result = Http::get(url);
     QCOMPARE(url, before);
     QVERIFY(result.complete);
     QCOMPARE(result.body, "stand-in");
@@ -272,7 +272,7 @@ void tst_Http::followsRedirectsInsideStandIn()
             StubHttpServer::answer(socket, 200, "am Ziel");
     });
     RedirectScope redirect(server);
-    const Http::Result result = Http::get(QUrl("http://www.sis-handball.de/start"));
+    const Http::Answer result = Http::get(QUrl("http://www.sis-handball.de/start"));
     QVERIFY(result.complete);
     QCOMPARE(result.body, "am Ziel");
     QCOMPARE(server.requests().size(), 2);
@@ -287,7 +287,7 @@ void tst_Http::neverFollowsFromTlsToPlain()
         StubHttpServer::answer(socket, 301, "bleibt", "Location: http://liveticker.sis-handball.org/unsicher\r\n");
     });
     RedirectScope redirect(server);
-    const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
+    const Http::Answer result = Http::get(QUrl("https://www.sis-handball.de/start"));
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(result.status, 301);
     // The move's notice is no page: the fetch counts as failed.
@@ -304,7 +304,7 @@ void tst_Http::portalRedirectToPlainIsAskedOverTls()
             StubHttpServer::answer(socket, 200, "am Ziel");
     });
     RedirectScope redirect(server);
-    const Http::Result result = Http::get(QUrl("https://www.sis-handball.de/start"));
+    const Http::Answer result = Http::get(QUrl("https://www.sis-handball.de/start"));
     QVERIFY(result.complete);
     QCOMPARE(result.body, "am Ziel");
     QCOMPARE(server.requests().size(), 2);
@@ -332,11 +332,11 @@ void tst_Http::certificateNotValidIsRefused()
     // Straight to the server, not through the stand-in.
     EnvScope direct("KADERBLICK_REDIRECT", "");
     const QUrl url = server.url("/default.aspx");
-    Http::Result result;
+    Http::Answer result;
     if (async) {
         QObject context;
         bool done = false;
-        Http::getAsync(url, &context, [&](const Http::Result& answer) {
+        Http::getAsync(url, &context, [&](const Http::Answer& answer) {
             result = answer;
             done = true;
         });

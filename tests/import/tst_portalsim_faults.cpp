@@ -41,7 +41,7 @@ private slots:
         QFETCH(bool, complete);
         PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=huge:%1").arg(megabytes)});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        const Http::Result result = Http::get(sisTeam());
+        const Http::Answer result = Http::get(sisTeam());
         QCOMPARE(result.complete, complete);
         QCOMPARE(result.tooLarge, !complete);
         QCOMPARE(result.body.size(), complete ? qsizetype(megabytes) * 1024 * 1024 : 0);
@@ -86,7 +86,7 @@ private slots:
         Http::setTransferTimeoutOverride(timeoutMs);
         QElapsedTimer clock;
         clock.start();
-        const Http::Result result = Http::get(sisTeam());
+        const Http::Answer result = Http::get(sisTeam());
 
         QCOMPARE(result.complete, complete);
         if (status > 0)
@@ -112,7 +112,7 @@ private slots:
         Http::setDeadlineOverride(1000);
         QElapsedTimer clock;
         clock.start();
-        const Http::Result result = Http::get(sisTeam());
+        const Http::Answer result = Http::get(sisTeam());
         QVERIFY(clock.elapsed() >= 900);
         QVERIFY(!result.complete);
         QVERIFY(result.timedOut);
@@ -135,12 +135,12 @@ private slots:
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
         Http::setTransferTimeoutOverride(300);
         for (int i = 0; i < 2; ++i) {
-            const Http::Result answered = Http::get(sisTeam());
+            const Http::Answer answered = Http::get(sisTeam());
             QCOMPARE(answered.status, 200);
             QVERIFY(!answered.timedOut);
         }
         for (int i = 0; i < 2; ++i) {
-            const Http::Result silent = Http::get(sisTeam());
+            const Http::Answer silent = Http::get(sisTeam());
             QVERIFY(!silent.complete);
             QVERIFY(silent.timedOut);
             QVERIFY(!silent.cancelled);
@@ -153,11 +153,11 @@ private slots:
         PortalSim sim({QStringLiteral("--fault"), QStringLiteral("www.sis-handball.de=cut"), QStringLiteral("--fault"),
                        QStringLiteral("liveticker.sis-handball.org=stall")});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        const Http::Result cut = Http::get(sisTeam());
+        const Http::Answer cut = Http::get(sisTeam());
         QVERIFY(!cut.complete);
         QVERIFY(!cut.timedOut);
         const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(true);
-        const Http::Result cancelled = Http::get(
+        const Http::Answer cancelled = Http::get(
             QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)),
             Http::kDefaultTimeoutMs, cancel);
         QVERIFY(cancelled.cancelled);
@@ -168,9 +168,9 @@ private slots:
     {
         PortalSim sim({QStringLiteral("--fault"), QStringLiteral("/game/show/=404")});
         QVERIFY(sim.isRunning());
-        const Http::Result team = Http::get(sisTeam());
+        const Http::Answer team = Http::get(sisTeam());
         QCOMPARE(team.status, 200);
-        const Http::Result ticker = Http::get(
+        const Http::Answer ticker = Http::get(
             QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)));
         QCOMPARE(ticker.status, 404);
     }
@@ -194,7 +194,7 @@ private slots:
         QFETCH(QString, address);
         PortalSim sim;
         QVERIFY(sim.isRunning());
-        const Http::Result bad = Http::get(QUrl(address));
+        const Http::Answer bad = Http::get(QUrl(address));
         QVERIFY(bad.complete);
         QCOMPARE(bad.status, 404);
         QVERIFY(!bad.body.isEmpty());
@@ -223,7 +223,7 @@ private slots:
         const QByteArray digest = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex();
         PortalSim sim;
         QVERIFY(sim.isRunning());
-        const Http::Result result = Http::get(QUrl(QStringLiteral("https://kaderblick.invalid") + path +
+        const Http::Answer result = Http::get(QUrl(QStringLiteral("https://kaderblick.invalid") + path +
                                                    QString::fromLatin1(rightDigest ? digest : digest.left(39) + "0")));
         QCOMPARE(result.status, status);
         QVERIFY(!result.body.isEmpty());
@@ -234,7 +234,7 @@ private slots:
     {
         PortalSim sim({QStringLiteral("--published-version"), QStringLiteral("2.0 Test")});
         QVERIFY(sim.isRunning());
-        const Http::Result version =
+        const Http::Answer version =
             Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/_downloads/QX-Kaderblick/vQXK.txt")));
         QCOMPARE(version.body.split('\n').value(0), QByteArray("2.0 Test"));
         QVERIFY(Http::head(QUrl(QStringLiteral("https://www.example.com/")), 1000));

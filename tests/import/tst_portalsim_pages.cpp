@@ -326,7 +326,7 @@ private slots:
 
         // The page itself: two bye rows in the real form, "spielfrei" in the opponent cell, no number, no score,
         // no report; one with a hall link, one without.
-        const Http::Result page = Http::get(QUrl(teamPage));
+        const Http::Answer page = Http::get(QUrl(teamPage));
         QCOMPARE(page.status, 200);
         QStringList byeRows;
         for (const QString& row : QString::fromUtf8(page.body).split(QStringLiteral("<tr>"))) {
@@ -469,7 +469,7 @@ private slots:
     {
         PortalSim sim;
         QVERIFY(sim.isRunning());
-        const Http::Result file =
+        const Http::Answer file =
             Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/_downloads/QX-Kaderblick/rpXML_v26.txt")));
         QCOMPARE(file.status, 200);
         QString text = QString::fromUtf8(file.body);
@@ -513,20 +513,20 @@ private slots:
         // An older portal server: its pages in Windows-1252, named in the header and in the page.
         PortalSim sim({QStringLiteral("--windows-1252"), QStringLiteral("sis")});
         QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-        const Http::Result team = Http::get(QUrl(sim.demoAddress(PortalSim::Sis)));
+        const Http::Answer team = Http::get(QUrl(sim.demoAddress(PortalSim::Sis)));
         QCOMPARE(team.status, 200);
         QCOMPARE(team.contentType, QByteArray("text/html; charset=windows-1252"));
         QVERIFY(team.body.contains("<meta charset=\"windows-1252\">"));
         QVERIFY(team.body.contains("SG Neu\xf6tting"));
-        const Http::Result ticker = Http::get(
+        const Http::Answer ticker = Http::get(
             QUrl(QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001)));
         QCOMPARE(ticker.contentType, QByteArray("text/html; charset=windows-1252"));
         QVERIFY(!ticker.body.contains("\xc3"));
 
         // The other portals and the maker's converted reports stay UTF-8.
-        const Http::Result other = Http::get(QUrl(sim.demoAddress(PortalSim::H4a)));
+        const Http::Answer other = Http::get(QUrl(sim.demoAddress(PortalSim::H4a)));
         QCOMPARE(other.contentType, QByteArray("text/html; charset=utf-8"));
-        const Http::Result report =
+        const Http::Answer report =
             Http::get(QUrl(QStringLiteral("https://kaderblick.invalid/pdfparser/parseH4A.php?id=3300001&h=") +
                            QString::fromLatin1(QCryptographicHash::hash("3300001", QCryptographicHash::Sha1).toHex())));
         QCOMPARE(report.status, 200);

@@ -161,7 +161,7 @@ void TestRuleSetDownload::answers()
     QFETCH(bool, complete);
     QFETCH(int, messages);
     QFETCH(int, changedSets);
-    Http::Result answer;
+    Http::Answer answer;
     answer.status = status;
     answer.body = body;
     answer.complete = complete;

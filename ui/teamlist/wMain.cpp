@@ -249,7 +249,7 @@ void wMain::RunOnlinePart()
             finishOnlinePart();
             return;
         }
-        Http::getAsync(VersionCheck::versionFileUrl(), this, [this](const Http::Result& version) {
+        Http::getAsync(VersionCheck::versionFileUrl(), this, [this](const Http::Answer& version) {
             const QPointer<wMain> self(this);
             const QString notice = NewVersion(version);
             if (!notice.isEmpty()) {
@@ -263,7 +263,7 @@ void wMain::RunOnlinePart()
             }
             if (!self)
                 return;
-            Http::getAsync(RuleSetDownload::fileUrl(), this, [this](const Http::Result& rules) {
+            Http::getAsync(RuleSetDownload::fileUrl(), this, [this](const Http::Answer& rules) {
                 const QPointer<wMain> self(this);
                 GetXML(rules);
                 if (self)
@@ -279,7 +279,7 @@ void wMain::finishOnlinePart()
     Q_EMIT onlinePartFinished();
 }
 
-QString wMain::NewVersion(const Http::Result& answer)
+QString wMain::NewVersion(const Http::Answer& answer)
 {
     const VersionCheck::Outcome outcome = VersionCheck::evaluate(answer, Version::LongVersion());
     if (!outcome.notice.isEmpty())
@@ -287,7 +287,7 @@ QString wMain::NewVersion(const Http::Result& answer)
     return outcome.notice;
 }
 
-void wMain::GetXML(const Http::Result& answer)
+void wMain::GetXML(const Http::Answer& answer)
 {
     for (const QString& message : RuleSetDownload::applyAnswer(answer))
         Dialogs::message(message);

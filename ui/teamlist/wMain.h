@@ -87,9 +87,9 @@ Q_SIGNALS:
 
 protected:
     // The version notice's text from the version file's answer, empty when there is nothing to announce.
-    QString NewVersion(const Http::Result& answer);
+    QString NewVersion(const Http::Answer& answer);
     // Puts the published rule sets of the answer in force and shows the download's messages.
-    void GetXML(const Http::Result& answer);
+    void GetXML(const Http::Answer& answer);
     void Msg(const QString& message);
     void DeleteMannschaft(qint64 id);
 
