@@ -30,7 +30,7 @@ AnalysisResults keptResults(const AnalysisResults& results)
 // A report host that has timed out once is asked for no further report in this run: each would wait its whole
 // time-out, four at a time. The flag is set before the result is handed over, so no fetch started after it is taken
 // asks the host again.
-ReportPage fetchUnlessSilent(PageReader& pages, const QString& teamsRules, const ReportRequest& request,
+ReportPage fetchUnlessSilent(const PageReader& pages, const QString& teamsRules, const ReportRequest& request,
                              std::atomic_bool& silent)
 {
     if (silent.load())

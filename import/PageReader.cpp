@@ -39,41 +39,26 @@ QString PageReader::readRules(const QString& rules, RuleTable& table)
     return QStringLiteral("FEHLER: XML error: ") + error;
 }
 
-PageReader::Fetched PageReader::fetchBytes(const QUrl& url, Answers answers) const
+Result<PageReader::Body> PageReader::fetchBytes(const QUrl& url, Answers answers) const
 {
-    Fetched out;
-    const Http::Answer result =
+    const Http::Answer answer =
         url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel) : Http::Answer();
-    if (result.tooLarge) {
-        out.error = errorPageTooLarge();
-        out.stoppedByBound = true;
-        return out;
-    }
-    out.timedOut = result.timedOut;
+    if (answer.tooLarge)
+        return Failed{errorPageTooLarge(), Failure::Bound};
     // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.
-    if (!result.certificateRejected.isEmpty()) {
-        out.error = Http::certificateMessage(result.certificateRejected);
-        out.certificateRejected = true;
-        return out;
-    }
+    if (!answer.certificateRejected.isEmpty())
+        return Failed{Http::certificateMessage(answer.certificateRejected), Failure::Certificate};
     // A body cut short counts as no page: half a page would silently give fewer games.
-    if (!result.complete || result.body.isEmpty() || (answers == Answers::SuccessOnly && result.status >= 400)) {
-        out.error = errorNoPage();
-        return out;
-    }
-    out.body = result.body;
-    out.contentType = result.contentType;
-    return out;
+    if (!answer.complete || answer.body.isEmpty() || (answers == Answers::SuccessOnly && answer.status >= 400))
+        return Failed{errorNoPage(), answer.timedOut ? Failure::TimedOut : Failure::Said};
+    return {{answer.body, answer.contentType}};
 }
 
-Result<QString> PageReader::fetchPage(const QString& rules, const QString& address, Answers answers)
+Result<QString> PageReader::fetchPage(const QString& rules, const QString& address, Answers answers) const
 {
-    m_stoppedByBound = false;
-    m_lastTimedOut = false;
-    m_lastCertificateRejected = false;
     RuleTable table;
     if (QString error = readRules(rules, table); !error.isEmpty())
-        return {QString(), error};
+        return Failed{error};
     // A typed address may carry blanks or line ends; the caller's text stays as it was.
     QString target = RuleParser::trimmed(address);
     if (target.isEmpty())
@@ -84,19 +69,17 @@ Result<QString> PageReader::fetchPage(const QString& rules, const QString& addre
     url.setScheme(target.contains(QStringLiteral("https://")) ? QStringLiteral("https") : QStringLiteral("http"));
 
     // An empty address has no host: fetchBytes sends nothing for it and gives errorNoPage.
-    const Fetched fetched = fetchBytes(url, answers);
-    m_stoppedByBound = fetched.stoppedByBound;
-    m_lastTimedOut = fetched.timedOut;
-    m_lastCertificateRejected = fetched.certificateRejected;
-    const QString page = fetched.error.isEmpty() ? PageCharset::decode(fetched.body, fetched.contentType) : QString();
+    const Result<Body> fetched = fetchBytes(url, answers);
+    if (!fetched.ok())
+        return Failed::of(fetched);
+    QString page = PageCharset::decode(fetched.value.bytes, fetched.value.contentType);
     if (page.isEmpty())
-        return {QString(), fetched.error.isEmpty() ? errorNoPage() : fetched.error};
-    return {page, QString()};
+        return Failed{errorNoPage()};
+    return {std::move(page)};
 }
 
-Result<QString> PageReader::applyRules(const QString& rules, const QString& page)
+Result<QString> PageReader::applyRules(const QString& rules, const QString& page) const
 {
-    m_stoppedByBound = false;
     RuleTable table;
     if (QString error = readRules(rules, table); !error.isEmpty())
         return {QString(), error};
@@ -134,23 +117,19 @@ Result<QString> PageReader::applyRules(const QString& rules, const QString& page
                                        QStringLiteral(", Regel Nr. ") + QString::number(p + 1) + QStringLiteral(": ") +
                                        (error.isEmpty() ? value.toString() : error)};
             }
-            if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars) {
-                m_stoppedByBound = true;
-                return {QString(), errorResultTooLarge()};
-            }
+            if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars)
+                return Failed{errorResultTooLarge(), Failure::Bound};
             result += items.at(p).first % QLatin1String(": ") % value % u'\n';
         }
         if (last)
             return {result, QString()};
         // A rule set whose items never come back empty (whole-text patterns, say) would otherwise run forever.
-        if (round >= kMaxRounds) {
-            m_stoppedByBound = true;
-            return {QString(), errorEndless()};
-        }
+        if (round >= kMaxRounds)
+            return Failed{errorEndless(), Failure::Bound};
     }
 }
 
-Result<QString> PageReader::rpParse(const QString& rules, const QString& address)
+Result<QString> PageReader::rpParse(const QString& rules, const QString& address) const
 {
     const Result<QString> page = fetchPage(rules, address);
     if (!page.ok())
@@ -158,7 +137,7 @@ Result<QString> PageReader::rpParse(const QString& rules, const QString& address
     return applyRules(rules, page.value);
 }
 
-Result<QString> PageReader::GetRawData(const QString& kind, const QString& address)
+Result<QString> PageReader::GetRawData(const QString& kind, const QString& address) const
 {
     const QString rules = RuleSets::forPortal(m_portal, kind);
     if (rules.isEmpty())

@@ -11,8 +11,9 @@ class RuleTable;
 
 // Fetches portal pages and applies rule sets to them, for the team window and its analysis worker. It holds what it
 // needs of the open team as a snapshot (the portal), so it can run on the worker while the window lives on the main
-// thread. Every fetch and reading returns its result together with its failure's text (an empty value then);
-// nothing is shown and no failure is kept for a later caller.
+// thread. Every fetch and reading returns its result together with its failure (an empty value then): its text, and
+// its kind where the caller acts on it (a time-out, a certificate that does not hold, a bound). Nothing is shown and
+// nothing is kept for a later caller.
 class PageReader
 {
 public:
@@ -26,10 +27,10 @@ public:
 
     // Fetches the page at address (the rule set's sample address when address is empty) and applies the rule set:
     // the RawData text, or empty text and the failure's text.
-    Result<QString> rpParse(const QString& rules, const QString& address);
+    Result<QString> rpParse(const QString& rules, const QString& address) const;
     // The RawData of the open team's portal's rule set for kind, trimmed; empty text, no failure and nothing fetched
     // when that portal has no rule set of that kind.
-    Result<QString> GetRawData(const QString& kind, const QString& address);
+    Result<QString> GetRawData(const QString& kind, const QString& address) const;
 
     // Which answers count as a page: any answer with a body (an error status's body is read as the portal's page), or
     // only a successful one (a report: a 404 or a converter's refusal is no report, and reading its body would
@@ -40,53 +41,40 @@ public:
         SuccessOnly
     };
 
-    // One answer's body as every fetch checks it.
-    struct Fetched
+    // One answer's body as every fetch checks it, with the Content-Type the answer named (it may name the charset).
+    struct Body
     {
-        QByteArray body;
+        QByteArray bytes;
         QByteArray contentType;
-        bool timedOut = false; // the host did not answer within the time-out
-        QString error;         // why there is no body (too large, cut short, empty, an error status); empty: it came
-        bool stoppedByBound = false;      // the body was over the size bound
-        bool certificateRejected = false; // the host showed a certificate that does not hold; `error` names it
     };
     // The answer at `url`: the one place that checks an answer, for pages and for a report's bytes alike. A body
-    // over the size bound gives errorPageTooLarge, a certificate that does not hold Http::certificateMessage; one cut
-    // short, an empty one and (SuccessOnly) an error status give
-    // errorNoPage.
-    Fetched fetchBytes(const QUrl& url, Answers answers) const;
+    // over the size bound gives errorPageTooLarge (Failure::Bound), a certificate that does not hold
+    // Http::certificateMessage (Failure::Certificate); one cut short, an empty one and (SuccessOnly) an error status
+    // give errorNoPage, as Failure::TimedOut when the host did not answer within the time-out.
+    Result<Body> fetchBytes(const QUrl& url, Answers answers) const;
 
     // The two halves of rpParse, so one fetched page can serve several rule sets.
-    // The page text, or empty text and the failure (bad rule set, no page). The body's bytes are decoded by their
-    // charset (see PageCharset).
-    Result<QString> fetchPage(const QString& rules, const QString& address, Answers answers = Answers::Any);
-    // The RawData of the rule set over page, or empty text and the failure.
-    Result<QString> applyRules(const QString& rules, const QString& page);
+    // The page text, or empty text and the failure (bad rule set, no page, with fetchBytes's kind). The body's bytes
+    // are decoded by their charset (see PageCharset).
+    Result<QString> fetchPage(const QString& rules, const QString& address, Answers answers = Answers::Any) const;
+    // The RawData of the rule set over page, or empty text and the failure (Failure::Bound for the rounds and the
+    // result size).
+    Result<QString> applyRules(const QString& rules, const QString& page) const;
 
     // A flag another thread may set to abort the pending request; an aborted fetch fails like any other.
     void setCancelFlag(Http::CancelFlag cancel) { m_cancel = std::move(cancel); }
     const Http::CancelFlag& cancelFlag() const { return m_cancel; }
     Portal portal() const { return m_portal; }
-    // The last fetchPage's host did not answer within the time-out.
-    bool lastTimedOut() const { return m_lastTimedOut; }
-    // The last fetchPage's host showed a certificate that does not hold; its failure text names the host.
-    bool lastCertificateRejected() const { return m_lastCertificateRejected; }
 
     static QString errorNoPage();
     static QString errorPageTooLarge();   // "FEHLER: Seite zu groß (mehr als 10 MB)"
     static QString errorEndless();        // "FEHLER: Regelsatz endet nicht (mehr als 1000 Durchläufe)"
     static QString errorResultTooLarge(); // "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)"
-    // The last call that failed was stopped by one of the three bounds above (page size, rounds, result size); its
-    // text then says more than a caller's general failure text.
-    bool stoppedByBound() const { return m_stoppedByBound; }
 
 private:
     // The failure's text of a rule set that cannot be read; empty when `table` holds it.
-    QString readRules(const QString& rules, RuleTable& table);
+    static QString readRules(const QString& rules, RuleTable& table);
 
     Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;
-    bool m_stoppedByBound = false;
-    bool m_lastTimedOut = false;
-    bool m_lastCertificateRejected = false;
 };

@@ -23,17 +23,17 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
     return {PortalAddress::reportRequest(portal, key, nuligaPref), false};
 }
 
-ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address)
+ReportPage asServed(const PageReader& pages, const QString& teamsRules, const QString& address)
 {
     Result<QString> fetched = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
     ReportPage out;
     out.page = std::move(fetched.value);
+    out.timedOut = fetched.failedWith(Failure::TimedOut);
     out.error = std::move(fetched.error);
-    out.timedOut = pages.lastTimedOut();
     return out;
 }
 
-ReportPage ownReport(PageReader& pages, const QString& address)
+ReportPage ownReport(const PageReader& pages, const QString& address)
 {
     ReportPage out;
     const auto readerMissing = [&out] {
@@ -44,14 +44,14 @@ ReportPage ownReport(PageReader& pages, const QString& address)
     // Without the reader program no report is worth fetching.
     if (!PdfReaderProcess::programReady())
         return readerMissing();
-    PageReader::Fetched fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
-    out.timedOut = fetched.timedOut;
-    if (!fetched.error.isEmpty()) {
+    Result<PageReader::Body> fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
+    out.timedOut = fetched.failedWith(Failure::TimedOut);
+    if (!fetched.ok()) {
         out.error = std::move(fetched.error);
         return out;
     }
     // Read in the reader program under its limits, ended at once by the run's cancel.
-    H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(fetched.body, pages.cancelFlag());
+    H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(fetched.value.bytes, pages.cancelFlag());
     if (!read.error.isEmpty()) {
         // The system refused to start the reader program just now.
         if (!PdfReaderProcess::programReady())
@@ -65,7 +65,7 @@ ReportPage ownReport(PageReader& pages, const QString& address)
     return out;
 }
 
-ReportPage fetch(PageReader& pages, const QString& teamsRules, const ReportRequest& request)
+ReportPage fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request)
 {
     if (pages.portal() == Portal::None)
         return {};

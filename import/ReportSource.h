@@ -51,15 +51,15 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
 // The report `request` names, for the portal of `pages`; `teamsRules` is the portal's teams rule set, whose sample
 // address stands in for an empty one. An answer with an error status (404, the converter's refusal) counts as no
 // report. Nothing for `Portal::None`.
-ReportPage fetch(PageReader& pages, const QString& teamsRules, const ReportRequest& request);
+ReportPage fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request);
 
 // The page as the portal, or the conversion service, answers the request at `address`.
-ReportPage asServed(PageReader& pages, const QString& teamsRules, const QString& address);
+ReportPage asServed(const PageReader& pages, const QString& teamsRules, const QString& address);
 
 // The report PDF at `address` fetched as bytes and read by the program (H4aReportPdf, run in the reader program of
 // PdfReaderProcess under its limits and ended by the cancel flag of `pages`). A PDF that cannot be read, or that the
 // reader dies of, gives `unreadable` and the parse-failure text naming the address; a reader program that cannot be
 // started gives `readerMissing`.
-ReportPage ownReport(PageReader& pages, const QString& address);
+ReportPage ownReport(const PageReader& pages, const QString& address);
 
 } // namespace ReportSource

@@ -157,7 +157,7 @@ QString byeName()
 
 } // namespace
 
-TeamPageImport::TeamPageImport(PageReader& reader, Database& db, MannschaftPtr team)
+TeamPageImport::TeamPageImport(const PageReader& reader, Database& db, MannschaftPtr team)
     : m_reader(reader), m_db(db), m_team(std::move(team))
 {
 }
@@ -220,15 +220,15 @@ void TeamPageImport::reached(HeaderStage stage)
 
 // ---- the whole step -----------------------------------------------------------------------------------------------
 
-QString TeamPageImport::rawData(const QString& kind, const QString& address)
+Result<QString> TeamPageImport::rawData(const QString& kind, const QString& address)
 {
     const QString rules = RuleSets::forPortal(m_reader.portal(), kind);
     if (rules.isEmpty())
         return {};
-    const auto failed = [this](const QString& error) {
-        if (!error.isEmpty())
-            m_readError = error;
-        return QString();
+    const auto noted = [this](Result<QString> read) {
+        if (!read.ok())
+            m_readError = read.error;
+        return read;
     };
     // The team page serves the game list, the table link and (outside SIS-Handball) the table and the league; the
     // SIS-Handball table page serves the table and the league. Each is asked for once; a page that did not come is
@@ -236,15 +236,15 @@ QString TeamPageImport::rawData(const QString& kind, const QString& address)
     QString page = m_pages.value(address);
     if (page.isEmpty()) {
         Result<QString> fetched = m_reader.fetchPage(rules, address);
-        if (fetched.value.isEmpty())
-            return failed(fetched.error);
+        if (!fetched.ok())
+            return noted(std::move(fetched));
         page = std::move(fetched.value);
         if (!address.isEmpty())
             m_pages.insert(address, page);
     }
-    const Result<QString> raw = m_reader.applyRules(rules, page);
-    failed(raw.error);
-    return RuleParser::trimmed(raw.value);
+    Result<QString> raw = m_reader.applyRules(rules, page);
+    raw.value = RuleParser::trimmed(raw.value);
+    return noted(std::move(raw));
 }
 
 QString TeamPageImport::teamPage() const
@@ -303,12 +303,13 @@ bool TeamPageImport::storedValues(bool online)
 bool TeamPageImport::readGameList()
 {
     MannschaftObj& team = *m_team;
-    QString raw = rawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
+    const Result<QString> read = rawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
+    QString raw = read.value;
     if (raw.isEmpty()) {
         // A bound that stopped the reading, or a certificate that did not hold, says why; the general text would send
         // the user looking elsewhere.
-        const bool saysWhy = m_reader.stoppedByBound() || m_reader.lastCertificateRejected();
-        message(saysWhy ? m_readError : msgNoGameList());
+        const bool saysWhy = read.failedWith(Failure::Bound) || read.failedWith(Failure::Certificate);
+        message(saysWhy ? read.error : msgNoGameList());
         return false;
     }
     raw = RawData::withoutName(raw, QStringLiteral("Mannschaften"));
@@ -415,14 +416,14 @@ bool TeamPageImport::readTable()
     const PortalTraits* traits = PortalTraits::find(portal);
     QString leagueKey;
     if (traits && traits->tableOnOwnPage) {
-        QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
+        QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite).value;
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
         key = RawData::firstBlock(key);
         leagueKey = decodeEntities(key.trimmed());
     }
     const QString address = PortalAddress::table(portal, LinkMannschaftsseite, leagueKey);
-    const QString table = rawData(QStringLiteral("Tabelle"), address);
+    const QString table = rawData(QStringLiteral("Tabelle"), address).value;
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
@@ -591,7 +592,7 @@ void TeamPageImport::takeStanding(const Standing& standing)
 void TeamPageImport::readLigaSaison(const QString& address)
 {
     MannschaftObj& team = *m_team;
-    const QString text = rawData(QStringLiteral("LigaSaison"), address);
+    const QString text = rawData(QStringLiteral("LigaSaison"), address).value;
     m_ligaSaisonRead = !text.isEmpty();
     const RawData::Block block(RawData::firstBlock(text).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 
 #include <QHash>
 #include <QString>
@@ -23,7 +24,7 @@ public:
     // table's rows and the best guess among them. Returns the index of the chosen row.
     using ClubChooser = std::function<qint64(const QString& team, const QStringList& rows, const QString& guess)>;
 
-    TeamPageImport(PageReader& reader, Database& db, MannschaftPtr team);
+    TeamPageImport(const PageReader& reader, Database& db, MannschaftPtr team);
 
     // Working state, kept as the team window keeps it.
     QString MeineMannschaft;
@@ -116,9 +117,9 @@ public:
     static QString msgNoClubChosen(); // no club chooser, or it chose no row
 
 private:
-    // The RawData of the portal's rule set `kind` over the page at `address`, trimmed; the page is fetched at most
-    // once per GetHeaders. Empty text, nothing fetched, when the portal has no rule set of that kind.
-    QString rawData(const QString& kind, const QString& address);
+    // The RawData of the portal's rule set `kind` over the page at `address`, trimmed, or its failure; the page is
+    // fetched at most once per GetHeaders. Empty text, nothing fetched, when the portal has no rule set of that kind.
+    Result<QString> rawData(const QString& kind, const QString& address);
     bool storedValues(bool online);
     bool readGameList();
     bool readTable();
@@ -136,7 +137,7 @@ private:
     void message(const QString& text) { m_messages.append(text); }
     void changed();
 
-    PageReader& m_reader;
+    const PageReader& m_reader;
     Database& m_db;
     MannschaftPtr m_team;
     ClubChooser m_chooser;

@@ -273,7 +273,7 @@ void tst_PageReader::certificateNotValidIsSaid()
     if (what == "page") {
         const Result<QString> read = reader.rpParse(rules("", {{"B", "<b>{%}</b>"}}), address);
         QCOMPARE(read.value, QString());
-        QVERIFY(reader.lastCertificateRejected());
+        QVERIFY(read.failedWith(Failure::Certificate));
         error = read.error;
     } else {
         const ReportPage report = ReportSource::ownReport(reader, address);
