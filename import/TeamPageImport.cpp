@@ -225,11 +225,6 @@ Result<QString> TeamPageImport::rawData(const QString& kind, const QString& addr
     const QString rules = RuleSets::forPortal(m_reader.portal(), kind);
     if (rules.isEmpty())
         return {};
-    const auto noted = [this](Result<QString> read) {
-        if (!read.ok())
-            m_readError = read.error;
-        return read;
-    };
     // The team page serves the game list, the table link and (outside SIS-Handball) the table and the league; the
     // SIS-Handball table page serves the table and the league. Each is asked for once; a page that did not come is
     // asked for again by the next rule set that needs it, as before.
@@ -237,14 +232,14 @@ Result<QString> TeamPageImport::rawData(const QString& kind, const QString& addr
     if (page.isEmpty()) {
         Result<QString> fetched = m_reader.fetchPage(rules, address);
         if (!fetched.ok())
-            return noted(std::move(fetched));
+            return fetched;
         page = std::move(fetched.value);
         if (!address.isEmpty())
             m_pages.insert(address, page);
     }
     Result<QString> raw = m_reader.applyRules(rules, page);
     raw.value = RuleParser::trimmed(raw.value);
-    return noted(std::move(raw));
+    return raw;
 }
 
 QString TeamPageImport::teamPage() const
@@ -256,7 +251,6 @@ bool TeamPageImport::GetHeaders()
 {
     m_pages.clear();
     m_messages.clear();
-    m_readError.clear();
     m_headerStage = HeaderStage::Nothing;
     isFinished = false;
     MeineMannschaft.clear();
@@ -274,12 +268,6 @@ bool TeamPageImport::GetHeaders()
         return false;
     if (m_team->lkFull.isEmpty())
         return true;
-    // The league's teams are stored under league and season; a page that did not arrive would store them under
-    // empty ones, where no later registration of the same league finds them.
-    if (!m_ligaSaisonRead) {
-        message(m_readError.isEmpty() ? msgNoLeague() : m_readError);
-        return false;
-    }
     return storeLeagueTeams();
 }
 
@@ -414,16 +402,25 @@ bool TeamPageImport::readTable()
     MannschaftObj& team = *m_team;
     const Portal portal = team.portal();
     const PortalTraits* traits = PortalTraits::find(portal);
+    // The last failure of the table's readings: it says why the table or the league could not be read (a page that
+    // did not come, a link or a rule set that gave nothing), where the general texts would send the user elsewhere.
+    QString failure;
+    const auto read = [this, &failure](const QString& kind, const QString& address) {
+        Result<QString> raw = rawData(kind, address);
+        if (!raw.ok())
+            failure = raw.error;
+        return raw.value;
+    };
     QString leagueKey;
     if (traits && traits->tableOnOwnPage) {
-        QString key = rawData(QStringLiteral("LinkTabelle"), LinkMannschaftsseite).value;
+        QString key = read(QStringLiteral("LinkTabelle"), LinkMannschaftsseite);
         // Only the first block names the league: a page with two table links must not glue the second onto it.
         key = withoutFirst(key, QStringLiteral("LinkTabelle: "));
         key = RawData::firstBlock(key);
         leagueKey = decodeEntities(key.trimmed());
     }
     const QString address = PortalAddress::table(portal, LinkMannschaftsseite, leagueKey);
-    const QString table = rawData(QStringLiteral("Tabelle"), address).value;
+    const QString table = read(QStringLiteral("Tabelle"), address);
     const QStringList names = itemNames(portal, QStringLiteral("Tabelle"),
                                         {QStringLiteral("Platz"), QStringLiteral("LinkMannschaft"),
                                          QStringLiteral("Mannschaft"), QStringLiteral("SpieleGUVToreDiffPunkte")});
@@ -436,14 +433,21 @@ bool TeamPageImport::readTable()
         team.lkMannschaft = LinkMannschaftsseite;
         takeStanding(traits->standing(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
     } else {
-        if (!readOwnRow(table))
+        if (!readOwnRow(table, failure))
             return false;
     }
-    readLigaSaison(address);
+    const QString league = read(QStringLiteral("LigaSaison"), address);
+    readLigaSaison(league);
+    // The league's teams of a registration are stored under league and season; a page that did not arrive would
+    // store them under empty ones, where no later registration of the same league finds them.
+    if (!m_team->lkFull.isEmpty() && league.isEmpty()) {
+        message(failure.isEmpty() ? msgNoLeague() : failure);
+        return false;
+    }
     return true;
 }
 
-bool TeamPageImport::readOwnRow(const QString& table)
+bool TeamPageImport::readOwnRow(const QString& table, const QString& failure)
 {
     MannschaftObj& team = *m_team;
     const QStringList names = itemNames(team.portal(), QStringLiteral("Tabelle"),
@@ -453,7 +457,7 @@ bool TeamPageImport::readOwnRow(const QString& table)
     rows.removeLast();
     // Without a row the chooser would offer nothing to choose and no way out.
     if (rows.isEmpty()) {
-        message(m_readError.isEmpty() ? msgNoTable() : m_readError);
+        message(failure.isEmpty() ? msgNoTable() : failure);
         return false;
     }
     QList<RawData::Block> blocks;
@@ -589,11 +593,9 @@ void TeamPageImport::takeStanding(const Standing& standing)
     reached(HeaderStage::Standing);
 }
 
-void TeamPageImport::readLigaSaison(const QString& address)
+void TeamPageImport::readLigaSaison(const QString& text)
 {
     MannschaftObj& team = *m_team;
-    const QString text = rawData(QStringLiteral("LigaSaison"), address).value;
-    m_ligaSaisonRead = !text.isEmpty();
     const RawData::Block block(RawData::firstBlock(text).trimmed(), {QStringLiteral("Liga"), QStringLiteral("Saison")});
     const QString league = block.value(QStringLiteral("Liga"));
     team.Liga = league;

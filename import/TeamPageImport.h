@@ -122,16 +122,14 @@ private:
     Result<QString> rawData(const QString& kind, const QString& address);
     bool storedValues(bool online);
     bool readGameList();
+    // The league table and, for a registration, league and season: false after a failure, whose message is said.
     bool readTable();
-    bool readOwnRow(const QString& table);
-    void readPlaceNuliga();
+    // The own row of the table's RawData; `failure` is the last failure of the table's readings, said when there is
+    // no row.
+    bool readOwnRow(const QString& table, const QString& failure);
     void takeStanding(const Standing& standing);
-    void readLigaSaison(const QString& address);
-    // Whether the last readLigaSaison got a page at all; without one, league and season are unknown.
-    bool m_ligaSaisonRead = false;
-    // The text of the last reading of this import that failed (a page that did not come, a rule set that found
-    // nothing); empty when none failed. Cleared when the import starts, so no earlier import's failure is said.
-    QString m_readError;
+    // League and season from the RawData of the LigaSaison rule set (empty text: unknown).
+    void readLigaSaison(const QString& text);
     bool storeLeagueTeams();
     void reached(HeaderStage stage);
     void message(const QString& text) { m_messages.append(text); }
