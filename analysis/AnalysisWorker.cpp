@@ -30,13 +30,13 @@ AnalysisResults keptResults(const AnalysisResults& results)
 // A report host that has timed out once is asked for no further report in this run: each would wait its whole
 // time-out, four at a time. The flag is set before the result is handed over, so no fetch started after it is taken
 // asks the host again.
-ReportPage fetchUnlessSilent(const PageReader& pages, const QString& teamsRules, const ReportRequest& request,
-                             std::atomic_bool& silent)
+Result<ReportPage> fetchUnlessSilent(const PageReader& pages, const QString& teamsRules, const ReportRequest& request,
+                                     std::atomic_bool& silent)
 {
     if (silent.load())
-        return ReportPage{QString(), PageReader::errorNoPage()};
-    ReportPage fetched = ReportSource::fetch(pages, teamsRules, request);
-    if (fetched.timedOut)
+        return Failed{PageReader::errorNoPage()};
+    Result<ReportPage> fetched = ReportSource::fetch(pages, teamsRules, request);
+    if (fetched.failedWith(Failure::TimedOut))
         silent = true;
     return fetched;
 }
@@ -103,7 +103,7 @@ void AnalysisWorker::Spielanalyse()
     m_progress.isFinished = false;
     m_results = AnalysisResults();
     m_error.clear();
-    m_firstUnreadError.clear();
+    m_firstUnreadFailure.clear();
     m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
     m_teamPage.clear();
 
@@ -157,24 +157,22 @@ void AnalysisWorker::Spielanalyse()
     // Whatever is still under way is aborted, and the run ends when the fetch threads have.
     m_prefetch.reset();
     // When no game could be counted because no report could be read, the run failed as a whole: it ends with the
-    // first report's error text instead of empty statistics.
+    // first report's failure instead of empty statistics.
     if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_error.isEmpty() && !cancelled())
-        m_error = m_firstUnreadError;
+        m_error = m_firstUnreadFailure;
     m_progress.isFinished = true;
 }
 
-bool AnalysisWorker::reportUnread(const QString& key, const ReportCut& read, const QString& earlier)
+void AnalysisWorker::reportUnread(const QString& key, const QString& failure)
 {
-    if (!read.finish || cancelled())
-        return false;
     // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
-    // so the next run tries it again, and the run goes on with the next game.
-    if (m_firstUnreadError.isEmpty())
-        m_firstUnreadError = m_error;
-    noteUnread(key, m_report.fetched.isEmpty() && !m_report.fetched.unreadable ? QStringLiteral("keine Seite")
-                                                                               : QStringLiteral("nicht lesbar"));
-    m_error = earlier;
-    return true;
+    // so the next run tries it again, and the run goes on with the next game. Its failure is no failure of the run
+    // unless no game can be counted at all.
+    if (m_firstUnreadFailure.isEmpty())
+        m_firstUnreadFailure = failure;
+    const Result<ReportPage>& fetched = m_report.fetched;
+    const bool noPage = !fetched.ok() && !fetched.failedWith(Failure::Unreadable);
+    noteUnread(key, noPage ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar"));
 }
 
 void AnalysisWorker::noteUnread(const QString& key, const QString& reason)
@@ -219,20 +217,15 @@ void AnalysisWorker::lookAhead(qsizetype from)
     }
 }
 
-ReportPage AnalysisWorker::fetchReport(qsizetype index, const ReportRequest& request)
+Result<ReportPage> AnalysisWorker::fetchReport(qsizetype index, const ReportRequest& request)
 {
-    if (!m_prefetch) {
-        ReportPage fetched =
-            fetchUnlessSilent(m_pages, m_reader.rules(ReportKind::SpielTeams), request, *m_reportHostSilent);
-        note(fetched.error);
-        return fetched;
-    }
+    if (!m_prefetch)
+        return fetchUnlessSilent(m_pages, m_reader.rules(ReportKind::SpielTeams), request, *m_reportHostSilent);
     // A report not foreseen is fetched now, among the others: the fetch threads keep the limit.
     if (!m_prefetch->has(index))
         m_prefetch->start(index, request);
-    ReportPage fetched = m_prefetch->take(index);
+    Result<ReportPage> fetched = m_prefetch->take(index);
     lookAhead(index + 1);
-    note(fetched.error);
     return fetched;
 }
 
@@ -244,7 +237,7 @@ void AnalysisWorker::analyseGame(qsizetype index, const QString& key)
         storeGame(*read);
 }
 
-const ReportPage& AnalysisWorker::currentReport()
+const Result<ReportPage>& AnalysisWorker::currentReport()
 {
     if (!m_report.done) {
         m_report.fetched = fetchReport(m_report.index, m_report.request);
@@ -253,19 +246,27 @@ const ReportPage& AnalysisWorker::currentReport()
     return m_report.fetched;
 }
 
-std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QString& key, const QString& earlier)
+std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QString& key)
 {
     // Without its report reader program the program reads no report of this kind: said once, and the run ends with
     // this game; the games not read stay for the next opening.
-    if (currentReport().readerMissing) {
+    if (currentReport().failedWith(Failure::NoReader)) {
         fail(currentReport().error);
         return std::nullopt;
     }
-    ReportCut read = m_reader.Read(kind, currentReport(), m_report.request.address);
-    note(read.error);
-    if (reportUnread(key, read, earlier) || stop())
+    // The reading carries its report's failure: that of the fetch when none came, else why it cannot be read.
+    Result<QStringList> read = m_reader.Read(kind, currentReport(), m_report.request.address);
+    if (!read.ok()) {
+        // A cancel is no unread report: the run stops, with the failure it met.
+        if (cancelled())
+            note(read.error);
+        else
+            reportUnread(key, read.error);
         return std::nullopt;
-    return std::move(read.elements);
+    }
+    if (stop())
+        return std::nullopt;
+    return std::move(read.value);
 }
 
 std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index, const QString& key)
@@ -280,11 +281,9 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     if (stop())
         return std::nullopt;
 
-    m_report = CurrentReport{index, reportRequest(key), ReportPage(), false};
-    // The run's error text before this game's report; a report that cannot be read leaves it as it was.
-    const QString earlier = m_error;
+    m_report = CurrentReport{index, reportRequest(key), Result<ReportPage>(), false};
     if (game.id < 1) {
-        const std::optional<QStringList> lines = readReport(ReportKind::SpielErgebnis, key, earlier);
+        const std::optional<QStringList> lines = readReport(ReportKind::SpielErgebnis, key);
         if (!lines)
             return std::nullopt;
         const auto line = [&lines](qsizetype i) { return i < lines->size() ? lines->at(i) : QString(); };
@@ -306,7 +305,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         return std::nullopt;
 
     if (!read.linked) {
-        const std::optional<QStringList> teams = readReport(ReportKind::SpielTeams, key, earlier);
+        const std::optional<QStringList> teams = readReport(ReportKind::SpielTeams, key);
         if (!teams)
             return std::nullopt;
         if (teams->size() >= 2) {
@@ -320,7 +319,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         const QString& own = m_team->MeineMannschaft;
         const QString& ownShort = m_team->MeineMannschaftShort;
         const GameListRow::Entry row = GameListRow::find(m_teamPage, key, own, ownShort);
-        const std::optional<H4aReport>& printedReport = currentReport().report;
+        const std::optional<H4aReport>& printedReport = currentReport().value.report;
         const GameListRow::Printed printed{game.MannschaftHeim, game.MannschaftGast,
                                            printedReport ? printedReport->game : QString(), game.Datum};
         if (!GameListRow::belongs(row, GameListRow::rows(m_teamPage, own, ownShort), printed)) {
@@ -336,12 +335,11 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     read.result = GameOutcome::result(score, home);
 
     if (!read.linked) {
-        const ReportPage& report = currentReport();
-        read.persons = m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast, report,
-                                         m_report.request.address);
-        // The reading's own failure, never an earlier one of the run.
-        read.personsUnread = !read.persons.error.isEmpty();
-        note(read.persons.error);
+        Result<ReadPersons> side = m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast,
+                                                     currentReport(), m_report.request.address);
+        read.persons = std::move(side.value);
+        read.personsUnread = !side.ok();
+        note(side.error);
     } else {
         GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game.id);
         failed(stored.error);

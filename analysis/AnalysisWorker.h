@@ -77,8 +77,8 @@ private:
     // when the game is skipped (no proper score, a report that could not be read) or the run must stop.
     std::optional<GameRead> readGame(qsizetype index, const QString& key);
     // Reads `kind` from the game's report (fetched when first needed); none when the report could not be read
-    // (noted as unread) or the run must stop. `earlier` is the run's error text before this game's report.
-    std::optional<QStringList> readReport(ReportKind kind, const QString& key, const QString& earlier);
+    // (noted as unread, with the reading's failure) or the run must stop.
+    std::optional<QStringList> readReport(ReportKind kind, const QString& key);
     // Stores a game read by readGame whole, in one transaction, and counts it in the results; a failure takes back
     // all of it.
     void storeGame(const GameRead& read);
@@ -88,12 +88,11 @@ private:
     // Starts the fetches of the reports of the games from `from` on, until as many are under way or waiting as the
     // run allows.
     void lookAhead(qsizetype from);
-    // The report of the game with index `index`; a failure's text becomes the run's error text.
-    ReportPage fetchReport(qsizetype index, const ReportRequest& request);
-    // After a report's teams or result were read: when they could not be (`read.finish`), the game is noted as
-    // unread with the reason, the run's error text goes back to `earlier`, and true is returned (the game is
-    // dropped, the run goes on). A cancel is no unread report: the run stops.
-    bool reportUnread(const QString& key, const ReportCut& read, const QString& earlier);
+    // The report of the game with index `index`, or why none came.
+    Result<ReportPage> fetchReport(qsizetype index, const ReportRequest& request);
+    // Notes the game of `key`, whose report's teams or result could not be read for `failure`, as unread with the
+    // reason the user reads (no page, or a report that cannot be read); the game is dropped and the run goes on.
+    void reportUnread(const QString& key, const QString& failure);
     // Notes the game of `key` as not counted, named as the team page's list shows it, with the reason after it.
     void noteUnread(const QString& key, const QString& reason);
     void fail(const QString& text);
@@ -110,10 +109,10 @@ private:
     {
         qsizetype index = 0;
         ReportRequest request;
-        ReportPage fetched;
+        Result<ReportPage> fetched;
         bool done = false; // fetched is the answer
     };
-    const ReportPage& currentReport();
+    const Result<ReportPage>& currentReport();
 
     AnalysisSnapshot m_snapshot;
     MannschaftPtr m_team; // the snapshot's team, shared with the report reader
@@ -129,7 +128,7 @@ private:
     QStringList m_keys;                         // the run's game keys
     qsizetype m_lookedAt = 0;                   // the first game not yet looked at for a fetch ahead
     QString m_error;                            // the run's error text: the last failure's
-    QString m_firstUnreadError;                 // the error text of the first report that could not be read
+    QString m_firstUnreadFailure;               // the failure of the first report whose game stayed unread
     // Set once a report request has timed out: every report of a run comes from the one report host of its portal,
     // and a host that has gone silent would make each further report wait its whole time-out. The run then asks it
     // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the

@@ -1,5 +1,6 @@
 #include "analysis/ReportPrefetch.h"
 
+#include "import/PageReader.h"
 #include "import/ReportCutter.h"
 
 #include <QThreadPool>
@@ -63,16 +64,14 @@ void ReportPrefetch::runOne()
         m_queue.pop_front();
     }
     // A fetch that starts after an abort sends nothing.
-    ReportPage result;
+    Result<ReportPage> result = Failed{PageReader::errorNoPage()};
     // No exception may leave a fetch thread (the pool would end the program): a fetch that throws, out of memory
     // most likely, gives the report that cannot be read, and the run goes on with the next game.
     try {
         if (!m_abort->load())
             result = m_fetch(job.request, m_abort);
     } catch (...) {
-        result = ReportPage();
-        result.unreadable = true;
-        result.error = ReportCutter::teamsFailure(job.request.address);
+        result = Failed{ReportCutter::teamsFailure(job.request.address), Failure::Unreadable};
     }
     // Told under the lock, so the destructor, which takes the lock after the pool is done, comes after this.
     std::lock_guard lock(m_mutex);
@@ -82,12 +81,12 @@ void ReportPrefetch::runOne()
     m_changed.notify_all();
 }
 
-ReportPage ReportPrefetch::take(qsizetype game)
+Result<ReportPage> ReportPrefetch::take(qsizetype game)
 {
     std::unique_lock lock(m_mutex);
     const auto it = m_slots.find(game);
     if (it == m_slots.end())
-        return {};
+        return Failed{PageReader::errorNoPage()};
     const std::shared_ptr<Slot> slot = it->second;
     m_slots.erase(it);
     // The run's cancel flag is another thread's: it is looked at while waiting, and passed on to the fetches.

@@ -24,7 +24,7 @@ class ReportPrefetch
 {
 public:
     // The work of one fetch, run on a fetch thread; `abort` is the flag the request must watch.
-    using Fetch = std::function<ReportPage(const ReportRequest& request, const Http::CancelFlag& abort)>;
+    using Fetch = std::function<Result<ReportPage>(const ReportRequest& request, const Http::CancelFlag& abort)>;
 
     ReportPrefetch(int inFlight, Fetch fetch, Http::CancelFlag cancel);
     // Aborts what is under way and waits for the fetch threads.
@@ -40,8 +40,9 @@ public:
     // Starts the fetch of the report of game `game` (an index of the run) that `request` names.
     void start(qsizetype game, const ReportRequest& request);
     // The report of game `game`, waiting for it when it is still under way. A cancel of the run aborts the fetches
-    // under way, so the wait ends soon after it. The game must have been started.
-    ReportPage take(qsizetype game);
+    // under way, so the wait ends soon after it; a fetch that was aborted before it started, or a game that was not
+    // started, gives no page.
+    Result<ReportPage> take(qsizetype game);
     // Forgets the fetches of every game up to `game` that were not taken; a fetch still under way runs to its end
     // unseen.
     void dropUpTo(qsizetype game);
@@ -51,7 +52,7 @@ private:
     struct Slot
     {
         bool done = false;
-        ReportPage result;
+        Result<ReportPage> result;
     };
     struct Queued
     {

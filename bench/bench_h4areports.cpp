@@ -85,14 +85,14 @@ void BM_ReadReport(benchmark::State& state)
             for (int i = 0; i < 25; ++i) {
                 QElapsedTimer clock;
                 clock.start();
-                const H4aReportPdf::Read read = reader.read(bytes);
+                const Result<H4aReport> read = reader.read(bytes);
                 times.append(double(clock.nsecsElapsed()) / 1e6);
-                if (!read.error.isEmpty() || read.report.home.persons.isEmpty()) {
+                if (!read.error.isEmpty() || read.value.home.persons.isEmpty()) {
                     state.SkipWithError("a report could not be read");
                     return;
                 }
                 clock.start();
-                const H4aReportPdf::Read here = H4aReportPdf::read(bytes);
+                const Result<H4aReport> here = H4aReportPdf::read(bytes);
                 inProcess.append(double(clock.nsecsElapsed()) / 1e6);
                 if (!here.error.isEmpty()) {
                     state.SkipWithError("a report could not be read in this process");

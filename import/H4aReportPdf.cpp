@@ -281,10 +281,9 @@ QString unreadable()
     return QStringLiteral("Der Spielbericht (PDF) ist nicht lesbar.");
 }
 
-Read read(const QByteArray& pdf)
+Result<H4aReport> read(const QByteArray& pdf)
 {
-    Read out;
-    out.error = unreadable();
+    Result<H4aReport> out = Failed{unreadable(), Failure::Unreadable};
     if (pdf.size() > maxBytes || !pdf.startsWith("%PDF"))
         return out;
     static std::once_flag silenced;
@@ -325,7 +324,7 @@ Read read(const QByteArray& pdf)
             break;
     }
 
-    H4aReport& report = out.report;
+    H4aReport& report = out.value;
     // Page 1: "Spiel/Datum 221412 , am 29.10.23 um 11:00h" and "Endstand 39:25 (16:10) , Sieger ...", whose correction
     // note may run over the next line; the first "a:b (c:d)" after "Endstand" is the result.
     static const QRegularExpression gameDate(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -42,7 +44,7 @@ struct H4aReport
 // Pure: no fetch, no state. The program runs it only inside the report reader program (PdfReaderProcess), under that
 // program's memory and processor limits, since poppler bounds neither what it inflates nor how long it takes. A PDF
 // that is too large, has too many pages, is encrypted, broken or not laid out as a report gives an error and no
-// report, never invented figures.
+// report (Failure::Unreadable, with the text unreadable()), never invented figures.
 namespace H4aReportPdf {
 
 constexpr qint64 maxBytes = 5 * 1024 * 1024;
@@ -50,12 +52,7 @@ constexpr int maxPages = 20;
 // Reading the words of the pages stops after this long: a report takes milliseconds.
 constexpr int maxMilliseconds = 3000;
 
-struct Read
-{
-    H4aReport report;
-    QString error; // empty when the report was read
-};
-Read read(const QByteArray& pdf);
+Result<H4aReport> read(const QByteArray& pdf);
 
 // The text of every failure: the report is there but cannot be read.
 QString unreadable();

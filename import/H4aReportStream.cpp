@@ -67,17 +67,17 @@ quint32 lengthOf(const char* fourBytes)
     return qFromBigEndian<quint32>(fourBytes);
 }
 
-QByteArray answer(const H4aReportPdf::Read& read)
+QByteArray answer(const Result<H4aReport>& read)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    const H4aReport& r = read.report;
+    const H4aReport& r = read.value;
     out << kMark << kVersion << read.error << r.game << r.date << r.time << r.result << r.halfTime << r.home << r.guest;
     return bytes;
 }
 
-bool readAnswer(const QByteArray& bytes, H4aReportPdf::Read* read)
+std::optional<Result<H4aReport>> readAnswer(const QByteArray& bytes)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
@@ -85,14 +85,15 @@ bool readAnswer(const QByteArray& bytes, H4aReportPdf::Read* read)
     quint16 version = 0;
     in >> mark >> version;
     if (in.status() != QDataStream::Ok || mark != kMark || version != kVersion)
-        return false;
-    H4aReportPdf::Read out;
-    H4aReport& r = out.report;
+        return std::nullopt;
+    Result<H4aReport> out;
+    H4aReport& r = out.value;
     in >> out.error >> r.game >> r.date >> r.time >> r.result >> r.halfTime >> r.home >> r.guest;
     if (in.status() != QDataStream::Ok || !in.atEnd())
-        return false;
-    *read = std::move(out);
-    return true;
+        return std::nullopt;
+    if (!out.ok())
+        out.failure = Failure::Unreadable;
+    return out;
 }
 
 } // namespace H4aReportStream

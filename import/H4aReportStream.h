@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 // How the PDF reader program (kaderblick-pdfreader) and the program that starts it talk over their pipe: each request
 // and each answer is a frame, its length as four bytes (big-endian) and then its bytes. A request is the PDF, an answer
-// the reading of it (H4aReportPdf::Read) in a QDataStream of a fixed version, behind a mark, so an answer that is cut,
-// garbled or from another program is told from a report.
+// the reading of it (H4aReportPdf::read's Result) in a QDataStream of a fixed version, behind a mark, so an answer that
+// is cut, garbled or from another program is told from a report.
 namespace H4aReportStream {
 
 constexpr int kLengthBytes = 4;
@@ -17,8 +19,9 @@ constexpr quint32 kMaxAnswerBytes = 4 * 1024 * 1024;
 QByteArray frameLength(quint32 length);
 quint32 lengthOf(const char* fourBytes);
 
-QByteArray answer(const H4aReportPdf::Read& read);
-// False when `bytes` are not exactly one whole answer.
-bool readAnswer(const QByteArray& bytes, H4aReportPdf::Read* read);
+QByteArray answer(const Result<H4aReport>& read);
+// The reading `bytes` hold; none when they are not exactly one whole answer. A failed reading comes back as
+// Failure::Unreadable.
+std::optional<Result<H4aReport>> readAnswer(const QByteArray& bytes);
 
 } // namespace H4aReportStream

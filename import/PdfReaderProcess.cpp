@@ -212,10 +212,9 @@ bool PdfReaderProcess::exchange(const QByteArray& request, QByteArray* answer, c
     }
 }
 
-H4aReportPdf::Read PdfReaderProcess::read(const QByteArray& pdf, const Http::CancelFlag& cancel)
+Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::CancelFlag& cancel)
 {
-    H4aReportPdf::Read out;
-    out.error = H4aReportPdf::unreadable();
+    const Result<H4aReport> out = Failed{H4aReportPdf::unreadable(), Failure::Unreadable};
     // What the reader would refuse anyway is not sent.
     if (pdf.size() > H4aReportPdf::maxBytes || !pdf.startsWith("%PDF"))
         return out;
@@ -232,19 +231,19 @@ H4aReportPdf::Read PdfReaderProcess::read(const QByteArray& pdf, const Http::Can
     QByteArray answer;
     const bool answered = exchange(H4aReportStream::frameLength(quint32(pdf.size())) + pdf, &answer, cancel);
     m_lastUse = Clock::now();
-    H4aReportPdf::Read read;
-    if (!answered || !H4aReportStream::readAnswer(answer, &read)) {
+    std::optional<Result<H4aReport>> read = answered ? H4aReportStream::readAnswer(answer) : std::nullopt;
+    if (!read) {
         // Killed at the deadline or on a cancel, dead by a limit or a crash, or talking nonsense: this report is
         // unreadable, and the next one gets a fresh reader.
         stop();
         return out;
     }
-    if (!read.error.isEmpty())
-        read.error = H4aReportPdf::unreadable();
-    return read;
+    if (!read->ok())
+        read->error = H4aReportPdf::unreadable();
+    return std::move(*read);
 }
 
-H4aReportPdf::Read PdfReaderProcess::readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel)
+Result<H4aReport> PdfReaderProcess::readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel)
 {
     // Ended with its thread: the run's fetch threads end with the run.
     thread_local PdfReaderProcess reader;

@@ -32,12 +32,12 @@ public:
     // The report in `pdf`, as H4aReportPdf::read gives it, read in the reader program. A cancel (the flag set by
     // another thread) ends the reading at once, as unreadable. So is a reading whose program cannot be started
     // (programReady tells that case apart).
-    H4aReportPdf::Read read(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
+    Result<H4aReport> read(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
     // The process id of the reader program while one is running, else 0.
     pid_t pid() const { return m_pid; }
 
     // The same with the reader program of the calling thread, kept for as long as the thread lives.
-    static H4aReportPdf::Read readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
+    static Result<H4aReport> readOnThisThread(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
 
     // The reader program: beside the running program, where the installation puts it, and nowhere else; the one a
     // test or benchmark names instead (setProgramOverride). Empty without an application object.

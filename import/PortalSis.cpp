@@ -54,22 +54,20 @@ QStringList gameListTeams(const QStringList& blocks)
     return blocks;
 }
 
-ReportCut cutTeams(const QString& raw, const QString& address)
+Result<QStringList> cutTeams(const QString& raw, const QString& address)
 {
-    ReportCut result;
+    Result<QStringList> result;
     QString text = RawData::withoutName(raw, QStringLiteral("Mannschaft"));
     text.remove(u'\n');
-    result.elements = RawData::blocks(text);
+    result.value = RawData::blocks(text);
     // One block per team and the remainder after the last separator: both names must be there, or the guest would
     // be taken for the home team.
-    const bool bothNames =
-        result.elements.size() >= 3 && !result.elements.at(0).isEmpty() && !result.elements.at(1).isEmpty();
+    const bool bothNames = result.value.size() >= 3 && !result.value.at(0).isEmpty() && !result.value.at(1).isEmpty();
     if (!bothNames) {
-        result.finish = true;
         result.error = ReportCutter::teamsFailure(address);
         return result;
     }
-    result.elements.removeLast();
+    result.value.removeLast();
     return result;
 }
 

@@ -58,8 +58,8 @@ struct PortalTraits
     bool standingCountsGames;
 
     // ---- match reports ----
-    // The two team names of a teams result that is not empty; `finish` and a text when they are not both there.
-    ReportCut (*cutTeams)(const QString& raw, const QString& address);
+    // The two team names of a teams result that is not empty; a failure when they are not both there.
+    Result<QStringList> (*cutTeams)(const QString& raw, const QString& address);
     // The persons' elements of a side's result (SpielerHeim or SpielerGast); none when the result is too short.
     QStringList (*cutPersons)(ReportKind side, const QString& raw);
     // The persons of one element cut by cutPersons.

@@ -24,27 +24,22 @@ namespace {
 
 const QChar lineFeed = u'\n';
 
-ReportCut teams(const PortalTraits& portal, const QString& raw, const QString& address, bool engineWroteError)
+Result<QStringList> teams(const PortalTraits& portal, const Result<QString>& raw, const QString& address)
 {
-    if (raw.isEmpty()) {
-        ReportCut result;
-        result.finish = true;
-        // The engine's own text stands when it wrote one; a page on which nothing was found gets the address.
-        if (!engineWroteError)
-            result.error = teamsFailure(address);
-        return result;
-    }
-    return portal.cutTeams(raw, address);
+    // The engine's own text stands when it wrote one; a page on which nothing was found gets the address.
+    if (!raw.ok())
+        return Failed::of(raw);
+    if (raw.value.isEmpty())
+        return Failed{teamsFailure(address)};
+    return portal.cutTeams(raw.value, address);
 }
 
-ReportCut resultLines(const QString& raw, const QString& address)
+Result<QStringList> resultLines(const QString& raw, const QString& address)
 {
-    ReportCut result;
-    result.elements = raw.split(lineFeed);
-    if (result.elements.size() < 5) {
-        result.finish = true;
+    Result<QStringList> result;
+    result.value = raw.split(lineFeed);
+    if (result.value.size() < 5)
         result.error = QStringLiteral("Hoppla: Fehler beim Parsen des Ergebnisses bei ") + address;
-    }
     return result;
 }
 
@@ -55,21 +50,20 @@ QString teamsFailure(const QString& address)
     return QStringLiteral("Hoppla: Fehler beim Parsen von ") + address;
 }
 
-ReportCut teamItemLines(const QString& raw, const QString& address)
+Result<QStringList> teamItemLines(const QString& raw, const QString& address)
 {
-    ReportCut result;
-    result.elements = raw.split(lineFeed);
+    Result<QStringList> result;
+    result.value = raw.split(lineFeed);
     const QString nameSeparator = QStringLiteral(": ");
     // Each of the first two lines must be an item line; a missing home line would otherwise move the guest up.
-    const bool bothNames = result.elements.size() >= 2 && result.elements.at(0).contains(nameSeparator) &&
-                           result.elements.at(1).contains(nameSeparator);
+    const bool bothNames = result.value.size() >= 2 && result.value.at(0).contains(nameSeparator) &&
+                           result.value.at(1).contains(nameSeparator);
     if (!bothNames) {
-        result.finish = true;
         result.error = teamsFailure(address);
         return result;
     }
     for (qsizetype i = 0; i < 2; ++i) {
-        QString& line = result.elements[i];
+        QString& line = result.value[i];
         line = line.mid(line.indexOf(nameSeparator) + nameSeparator.size());
     }
     return result;
@@ -86,20 +80,21 @@ QStringList blocksBetween(const QString& text, qsizetype dropFirst, qsizetype dr
     return pieces;
 }
 
-ReportCut cut(Portal portal, ReportKind kind, const QString& raw, const QString& address, bool engineWroteError)
+Result<QStringList> cut(Portal portal, ReportKind kind, const Result<QString>& raw, const QString& address)
 {
     const PortalTraits* traits = PortalTraits::find(portal);
     if (!traits)
         return {};
     switch (kind) {
     case ReportKind::SpielTeams:
-        return teams(*traits, raw, address, engineWroteError);
+        return teams(*traits, raw, address);
     case ReportKind::SpielErgebnis:
-        return resultLines(raw, address);
+        // A result that cannot be read names the report, whatever the engine said.
+        return resultLines(raw.value, address);
     case ReportKind::SpielerHeim:
     case ReportKind::SpielerGast: {
-        ReportCut result;
-        result.elements = traits->cutPersons(kind, raw);
+        Result<QStringList> result = Failed::of(raw);
+        result.value = traits->cutPersons(kind, raw.value);
         return result;
     }
     }

@@ -117,66 +117,58 @@ Portal ReportReader::portal() const
     return m_team ? m_team->portal() : Portal::None;
 }
 
-ReportCut ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address) const
+Result<QStringList> ReportReader::ParsePage(ReportKind kind, const QString& page, const QString& address) const
 {
     const Portal portal = this->portal();
     if (portal == Portal::None)
         return {};
-    // An empty page is a failed fetch, which has given its own text already; that text names the cause (no page),
-    // so no parse failure replaces it.
-    if (page.isEmpty()) {
-        ReportCut cut = ReportCutter::cut(portal, kind, QString(), address, true);
-        cut.error.clear();
-        return cut;
-    }
-    PageReader engine(portal);
-    const Result<QString> raw = engine.applyRules(rules(kind), page);
-    ReportCut cut = ReportCutter::cut(portal, kind, raw.value, address, !raw.error.isEmpty());
-    if (cut.error.isEmpty())
-        cut.error = raw.error;
-    return cut;
+    const PageReader engine(portal);
+    return ReportCutter::cut(portal, kind, engine.applyRules(rules(kind), page), address);
 }
 
-ReadPersons ReportReader::ReadSide(ReportKind side, const QString& page, const QString& address) const
+Result<ReadPersons> ReportReader::ReadSide(ReportKind side, const QString& page, const QString& address) const
 {
-    ReportCut cut = ParsePage(side, page, address);
-    ReadPersons read;
-    for (const QString& element : std::as_const(cut.elements))
-        read.add(readElement(element));
-    read.error = std::move(cut.error);
+    const Result<QStringList> cut = ParsePage(side, page, address);
+    Result<ReadPersons> read = Failed::of(cut);
+    for (const QString& element : cut.value)
+        read.value.add(readElement(element));
     return read;
 }
 
-ReportCut ReportReader::Read(ReportKind kind, const ReportPage& report, const QString& address) const
+Result<QStringList> ReportReader::Read(ReportKind kind, const Result<ReportPage>& report, const QString& address) const
 {
-    if (report.report) {
-        const H4aReport& read = *report.report;
+    if (!report.ok())
+        return Failed::of(report);
+    if (const std::optional<H4aReport>& read = report.value.report) {
         switch (kind) {
         case ReportKind::SpielTeams:
-            return {{read.home.team, read.guest.team}, false, QString()};
+            return {{read->home.team, read->guest.team}};
         case ReportKind::SpielErgebnis:
-            return {{read.result, read.date, read.halfTime}, false, QString()};
+            return {{read->result, read->date, read->halfTime}};
         case ReportKind::SpielerHeim:
         case ReportKind::SpielerGast:
             return {};
         }
         return {};
     }
-    ReportCut cut = ParsePage(kind, report.page, address);
+    Result<QStringList> cut = ParsePage(kind, report.value.page, address);
     if (kind == ReportKind::SpielErgebnis) {
-        const auto line = [&cut](qsizetype i) { return i < cut.elements.size() ? cut.elements.at(i) : QString(); };
-        cut.elements = {line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' '),
-                        line(1).remove(QStringLiteral("Datum: ")),
-                        line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ')};
+        const auto line = [&cut](qsizetype i) { return i < cut.value.size() ? cut.value.at(i) : QString(); };
+        cut.value = {line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' '),
+                     line(1).remove(QStringLiteral("Datum: ")),
+                     line(2).remove(QStringLiteral("Halbzeit: ")).remove(u' ')};
     }
     return cut;
 }
 
-ReadPersons ReportReader::ReadSide(ReportKind side, const ReportPage& report, const QString& address) const
+Result<ReadPersons> ReportReader::ReadSide(ReportKind side, const Result<ReportPage>& report,
+                                           const QString& address) const
 {
-    if (report.report)
-        return GetSpielerDataH4A(side == ReportKind::SpielerHeim ? report.report->home : report.report->guest);
-    return ReadSide(side, report.page, address);
+    if (!report.ok())
+        return Failed::of(report);
+    if (const std::optional<H4aReport>& read = report.value.report)
+        return {GetSpielerDataH4A(side == ReportKind::SpielerHeim ? read->home : read->guest)};
+    return ReadSide(side, report.value.page, address);
 }
 
 ReadPersons ReportReader::readElement(const QString& element) const

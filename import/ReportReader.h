@@ -29,9 +29,8 @@ struct ReadPersons
 {
     QList<ReadPerson> persons;
     qint64 players = 0; // the players among them, also one whose row failed; officials never count
-    QString error;      // the side could not be read (the rule set found nothing); empty when it was
 
-    // Appends `more`'s persons and players; the error stays this one's.
+    // Appends `more`'s persons and players.
     void add(ReadPersons&& more);
 };
 
@@ -57,23 +56,25 @@ public:
     // The report rule sets of `portal` in the rule-set store now. The store belongs to the main thread.
     static Rules rulesInForce(Portal portal);
 
-    // Reads `kind` from a report page; `address` names the report in failure texts. Teams and result that cannot
-    // be read come back with `finish` set and the text the run shows; the persons never set it (a report without
-    // persons gives an empty list). An empty page is a failed fetch: its own text names the cause, so no parse
-    // failure text is given for it. Nothing for `Portal::None`.
-    ReportCut ParsePage(ReportKind kind, const QString& page, const QString& address) const;
+    // Reads `kind` from a report page (ReportCutter::cut over the rule set's result); `address` names the report in
+    // failure texts. The failure carries the text the run shows: teams and result that cannot be read, or persons whose
+    // rule set failed on the page (a report without persons gives an empty list and no failure). Nothing for
+    // `Portal::None`.
+    Result<QStringList> ParsePage(ReportKind kind, const QString& page, const QString& address) const;
 
     // The persons of one side (SpielerHeim or SpielerGast) of a report page: ParsePage's elements, each read by the
-    // person reader of the team's portal. `error` is ParsePage's failure text.
-    ReadPersons ReadSide(ReportKind side, const QString& page, const QString& address) const;
+    // person reader of the team's portal, with ParsePage's failure.
+    Result<ReadPersons> ReadSide(ReportKind side, const QString& page, const QString& address) const;
 
     // The game's values of a fetched report, as the game takes them: for SpielTeams the home and the guest team, for
     // SpielErgebnis the result, the date and the half-time result (three elements, without the page's labels).
     // A page is read by ParsePage, with its failures; a report the program read by itself gives its values as they
-    // are. Nothing for the persons' kinds: ReadSide reads them.
-    ReportCut Read(ReportKind kind, const ReportPage& report, const QString& address) const;
-    // The persons of one side of a fetched report: a page's by ReadSide above, a report's by GetSpielerDataH4A.
-    ReadPersons ReadSide(ReportKind side, const ReportPage& report, const QString& address) const;
+    // are; a report that did not come gives its fetch's failure, so the user reads why there was none rather than a
+    // parse failure. Nothing for the persons' kinds: ReadSide reads them.
+    Result<QStringList> Read(ReportKind kind, const Result<ReportPage>& report, const QString& address) const;
+    // The persons of one side of a fetched report: a page's by ReadSide above, a report's by GetSpielerDataH4A; the
+    // fetch's failure for a report that did not come.
+    Result<ReadPersons> ReadSide(ReportKind side, const Result<ReportPage>& report, const QString& address) const;
 
     // The persons of a game's stored person records, as a report row would give them.
     ReadPersons GetSpielerDataSIS(const QList<SpielerDatensatz>& records) const;

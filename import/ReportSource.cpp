@@ -23,49 +23,36 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
     return {PortalAddress::reportRequest(portal, key, nuligaPref), false};
 }
 
-ReportPage asServed(const PageReader& pages, const QString& teamsRules, const QString& address)
+Result<ReportPage> asServed(const PageReader& pages, const QString& teamsRules, const QString& address)
 {
     Result<QString> fetched = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
-    ReportPage out;
-    out.page = std::move(fetched.value);
-    out.timedOut = fetched.failedWith(Failure::TimedOut);
-    out.error = std::move(fetched.error);
-    return out;
+    if (!fetched.ok())
+        return Failed::of(fetched);
+    return {ReportPage{std::move(fetched.value), std::nullopt}};
 }
 
-ReportPage ownReport(const PageReader& pages, const QString& address)
+Result<ReportPage> ownReport(const PageReader& pages, const QString& address)
 {
-    ReportPage out;
-    const auto readerMissing = [&out] {
-        out.readerMissing = true;
-        out.error = PdfReaderProcess::programMissing();
-        return out;
-    };
+    const Failed readerMissing{PdfReaderProcess::programMissing(), Failure::NoReader};
     // Without the reader program no report is worth fetching.
     if (!PdfReaderProcess::programReady())
-        return readerMissing();
-    Result<PageReader::Body> fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
-    out.timedOut = fetched.failedWith(Failure::TimedOut);
-    if (!fetched.ok()) {
-        out.error = std::move(fetched.error);
-        return out;
-    }
+        return readerMissing;
+    const Result<PageReader::Body> fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
+    if (!fetched.ok())
+        return Failed::of(fetched);
     // Read in the reader program under its limits, ended at once by the run's cancel.
-    H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(fetched.value.bytes, pages.cancelFlag());
-    if (!read.error.isEmpty()) {
+    Result<H4aReport> read = PdfReaderProcess::readOnThisThread(fetched.value.bytes, pages.cancelFlag());
+    if (!read.ok()) {
         // The system refused to start the reader program just now.
         if (!PdfReaderProcess::programReady())
-            return readerMissing();
+            return readerMissing;
         // The report is there but cannot be read: the text a report whose teams cannot be read gives.
-        out.unreadable = true;
-        out.error = ReportCutter::teamsFailure(address);
-        return out;
+        return Failed{ReportCutter::teamsFailure(address), Failure::Unreadable};
     }
-    out.report = std::move(read.report);
-    return out;
+    return {ReportPage{QString(), std::move(read.value)}};
 }
 
-ReportPage fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request)
+Result<ReportPage> fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request)
 {
     if (pages.portal() == Portal::None)
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Portal.h"
+#include "core/Result.h"
 #include "import/H4aReportPdf.h"
 
 #include <QString>
@@ -17,18 +18,14 @@ struct ReportRequest
     bool own = false; // the program reads the report by itself
 };
 
-// A match report as fetched: a page the report rule sets read, or the report the program read by itself; or why
-// there is none.
+// A match report as fetched: a page the report rule sets read, or the report the program read by itself. Why none
+// came is the failure of the Result it comes in: its text, and as its kind Failure::TimedOut (the report's host did
+// not answer within the time-out), Failure::Unreadable (a report came but cannot be read, a report PDF the program
+// cannot read) or Failure::NoReader (the program cannot read reports of this kind at all, since its report reader
+// program is missing or cannot be started: no report's fault, and none is fetched).
 struct ReportPage
 {
-    QString page;          // a page the rule sets read; empty when none came or when `report` holds the report
-    QString error;         // the failure's text; empty when the report came
-    bool timedOut = false; // the report's host did not answer within the time-out
-    // A report came but could not be read (a report PDF the program cannot read); there is no report then.
-    bool unreadable = false;
-    // The program cannot read reports of this kind at all, since its report reader program is missing or cannot be
-    // started (PdfReaderProcess::programMissing is the error): no report's fault, and none is fetched.
-    bool readerMissing = false;
+    QString page;                    // a page the rule sets read; empty when `report` holds the report
     std::optional<H4aReport> report; // the report the program read by itself
 
     // Nothing came that could be read.
@@ -50,16 +47,16 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
 
 // The report `request` names, for the portal of `pages`; `teamsRules` is the portal's teams rule set, whose sample
 // address stands in for an empty one. An answer with an error status (404, the converter's refusal) counts as no
-// report. Nothing for `Portal::None`.
-ReportPage fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request);
+// report. Nothing, and no failure, for `Portal::None`.
+Result<ReportPage> fetch(const PageReader& pages, const QString& teamsRules, const ReportRequest& request);
 
 // The page as the portal, or the conversion service, answers the request at `address`.
-ReportPage asServed(const PageReader& pages, const QString& teamsRules, const QString& address);
+Result<ReportPage> asServed(const PageReader& pages, const QString& teamsRules, const QString& address);
 
 // The report PDF at `address` fetched as bytes and read by the program (H4aReportPdf, run in the reader program of
 // PdfReaderProcess under its limits and ended by the cancel flag of `pages`). A PDF that cannot be read, or that the
-// reader dies of, gives `unreadable` and the parse-failure text naming the address; a reader program that cannot be
-// started gives `readerMissing`.
-ReportPage ownReport(const PageReader& pages, const QString& address);
+// reader dies of, gives Failure::Unreadable and the parse-failure text naming the address; a reader program that
+// cannot be started gives Failure::NoReader.
+Result<ReportPage> ownReport(const PageReader& pages, const QString& address);
 
 } // namespace ReportSource

@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         if (!readAll(pdf.data(), size_t(length)))
             return 2;
         limitProcessorTime();
-        H4aReportPdf::Read read;
+        Result<H4aReport> read;
         try {
             read = H4aReportPdf::read(pdf);
         } catch (...) {

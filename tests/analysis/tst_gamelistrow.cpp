@@ -371,9 +371,9 @@ void TestGameListRow::realReports()
     QFETCH(QString, file);
     QFETCH(QString, row);
     QFETCH(QString, otherRow);
-    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
+    const Result<H4aReport> read = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(read.error, QString());
-    const H4aReport& report = read.report;
+    const H4aReport& report = read.value;
     const Printed printed{report.home.team, report.guest.team, report.game, report.date};
     for (const QString& own : {QString("TSV Rot-Malsch 4"), QString("TSV Germania Malsch")}) {
         const QString page = h4aPage(row);

@@ -57,22 +57,22 @@ struct GameRecords
 GameRecords readReport(const QByteArray& pdf)
 {
     GameRecords out;
-    H4aReportPdf::Read pdfRead = H4aReportPdf::read(pdf);
+    Result<H4aReport> pdfRead = H4aReportPdf::read(pdf);
     out.error = pdfRead.error;
-    ReportPage report;
-    report.report = std::move(pdfRead.report);
+    Result<ReportPage> report;
+    report.value.report = std::move(pdfRead.value);
     Database db;
     const ReportReader reader(db, h4aTeam());
-    const ReportCut teams = reader.Read(ReportKind::SpielTeams, report, address);
-    const ReportCut result = reader.Read(ReportKind::SpielErgebnis, report, address);
-    out.facts = teams.elements + result.elements;
+    const Result<QStringList> teams = reader.Read(ReportKind::SpielTeams, report, address);
+    const Result<QStringList> result = reader.Read(ReportKind::SpielErgebnis, report, address);
+    out.facts = teams.value + result.value;
     out.error += teams.error + result.error;
     for (const ReportKind kind : {ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
-        const ReadPersons persons = reader.ReadSide(kind, report, address);
+        const Result<ReadPersons> persons = reader.ReadSide(kind, report, address);
         out.error += persons.error;
         QStringList& records = kind == ReportKind::SpielerHeim ? out.home : out.guest;
-        (kind == ReportKind::SpielerHeim ? out.homePlayers : out.guestPlayers) = persons.players;
-        for (const ReadPerson& person : persons.persons) {
+        (kind == ReportKind::SpielerHeim ? out.homePlayers : out.guestPlayers) = persons.value.players;
+        for (const ReadPerson& person : persons.value.persons) {
             out.error += person.error;
             records.append(person.person ? recordOf(*person.person) : QStringLiteral("(none)"));
         }

@@ -31,7 +31,7 @@ void TestReportPrefetch::throwingFetchIsUnreadable()
     const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
     ReportPrefetch prefetch(
         2,
-        [kind](const ReportRequest& request, const Http::CancelFlag&) -> ReportPage {
+        [kind](const ReportRequest& request, const Http::CancelFlag&) -> Result<ReportPage> {
             const QString& address = request.address;
             if (address.endsWith("2")) {
                 if (kind == 0)
@@ -40,8 +40,8 @@ void TestReportPrefetch::throwingFetchIsUnreadable()
                     throw std::runtime_error("broken");
                 throw 42;
             }
-            ReportPage page;
-            page.page = "Bericht " + address;
+            Result<ReportPage> page;
+            page.value.page = "Bericht " + address;
             return page;
         },
         cancel);
@@ -49,16 +49,16 @@ void TestReportPrefetch::throwingFetchIsUnreadable()
         prefetch.start(
             game, {"http://spo.handball4all.de/misc/sboPublicReports.php?sGID=330000" + QString::number(game), true});
 
-    const ReportPage broken = prefetch.take(2);
-    QCOMPARE(broken.page, QString());
-    QVERIFY(broken.unreadable);
+    const Result<ReportPage> broken = prefetch.take(2);
+    QCOMPARE(broken.value.page, QString());
+    QVERIFY(broken.failedWith(Failure::Unreadable));
     QCOMPARE(broken.error,
              "Hoppla: Fehler beim Parsen von http://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002");
     for (int game : {0, 1, 3}) {
-        const ReportPage page = prefetch.take(game);
-        QCOMPARE(page.page,
+        const Result<ReportPage> page = prefetch.take(game);
+        QCOMPARE(page.value.page,
                  "Bericht http://spo.handball4all.de/misc/sboPublicReports.php?sGID=330000" + QString::number(game));
-        QVERIFY(!page.unreadable);
+        QVERIFY(page.ok());
     }
 }
 

@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (!bytes.startsWith("%PDF-"))
         bytes.prepend("%PDF-1.4\n");
-    const H4aReportPdf::Read read = H4aReportPdf::read(bytes);
+    const Result<H4aReport> read = H4aReportPdf::read(bytes);
     if (!read.error.isEmpty() && read.error != H4aReportPdf::unreadable())
         std::abort();
     // A report always names both teams, its result and its date.
-    if (read.error.isEmpty() && (read.report.home.team.isEmpty() || read.report.guest.team.isEmpty() ||
-                                 read.report.result.isEmpty() || read.report.date.isEmpty()))
+    if (read.error.isEmpty() && (read.value.home.team.isEmpty() || read.value.guest.team.isEmpty() ||
+                                 read.value.result.isEmpty() || read.value.date.isEmpty()))
         std::abort();
     return 0;
 }

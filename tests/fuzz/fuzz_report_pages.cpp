@@ -31,22 +31,23 @@ constexpr qint64 kTeamId = 7;
 
 // The report as fetched, made from the answer's bytes. Every form a report comes in joins the way here: a page the
 // portal or the conversion service serves is decoded by its charset, a report PDF the program reads itself becomes
-// a typed report.
-ReportPage reportPage(Portal portal, const QByteArray& contentType, const QByteArray& body)
+// a typed report, or a report that cannot be read.
+Result<ReportPage> reportPage(Portal portal, const QByteArray& contentType, const QByteArray& body)
 {
-    ReportPage out;
+    Result<ReportPage> out;
     if (portal == Portal::H4a && body.startsWith("%PDF-")) {
         // Read as the program reads it: in the reader program under its limits, so a PDF that inflates to
         // gigabytes or keeps poppler busy for minutes is a report that cannot be read, not a finding.
-        H4aReportPdf::Read read = PdfReaderProcess::readOnThisThread(body);
+        Result<H4aReport> read = PdfReaderProcess::readOnThisThread(body);
         // Either a report or the one failure text.
-        if (!read.error.isEmpty() && read.error != H4aReportPdf::unreadable())
+        if (!read.ok() && (read.error != H4aReportPdf::unreadable() || !read.failedWith(Failure::Unreadable)))
             std::abort();
-        if (read.error.isEmpty())
-            out.report = std::move(read.report);
+        if (!read.ok())
+            return Failed::of(read);
+        out.value.report = std::move(read.value);
         return out;
     }
-    out.page = PageCharset::decode(body, contentType);
+    out.value.page = PageCharset::decode(body, contentType);
     return out;
 }
 
@@ -70,8 +71,9 @@ Database& storedPersons()
     return db;
 }
 
-void checkPersons(const ReadPersons& read)
+void checkPersons(const Result<ReadPersons>& side)
 {
+    const ReadPersons& read = side.value;
     const QString player = QStringLiteral("Spieler");
     const QString official = QStringLiteral("Offizieller");
     qint64 players = 0;
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray contentType = end < 0 ? QByteArray() : input.left(end);
     const QByteArray body = end < 0 ? input : input.mid(end + 1);
 
-    const ReportPage page = reportPage(portal, contentType, body);
+    const Result<ReportPage> page = reportPage(portal, contentType, body);
 
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
@@ -129,12 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString address = QStringLiteral("https://example.invalid/report");
 
     for (ReportKind kind : {ReportKind::SpielTeams, ReportKind::SpielErgebnis}) {
-        const ReportCut cut = reader.Read(kind, page, address);
-        // A report that ends the run names a reason; an empty page is a failed fetch that has named it already.
-        if (cut.finish && cut.error.isEmpty() && !page.isEmpty())
+        const Result<QStringList> cut = reader.Read(kind, page, address);
+        // A report that did not come is read as its fetch's failure, word for word.
+        if (!page.ok() && (cut.error != page.error || cut.failure != page.failure))
             std::abort();
         // A result that can be read gives the game's three values.
-        if (kind == ReportKind::SpielErgebnis && !cut.finish && cut.elements.size() != 3)
+        if (kind == ReportKind::SpielErgebnis && cut.ok() && cut.value.size() != 3)
             std::abort();
     }
     for (ReportKind side : {ReportKind::SpielerHeim, ReportKind::SpielerGast})

@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qint64 portal = selector % 5; // 0 to 4: the three portals and two unknown ones
     const auto kind = static_cast<ReportKind>((selector / 5) % 4);
-    const ReportCut cut = ReportCutter::cut(portalOf(portal), kind, text, QStringLiteral("https://example.invalid/r"),
-                                            (selector & 0x80) != 0);
+    // With or without a failure of the rule engine beside the text.
+    const Result<QString> raw{text, (selector & 0x80) != 0 ? QStringLiteral("FEHLER: Regelsatz") : QString()};
+    const Result<QStringList> cut =
+        ReportCutter::cut(portalOf(portal), kind, raw, QStringLiteral("https://example.invalid/r"));
 
     Database db; // never opened: the season lookup runs only for the season below, which is not set
     auto team = std::make_shared<MannschaftObj>();
@@ -29,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     team->idSportsystem = idOf(kPortals[portal % 3]);
     const ReportReader reader(db, team, ReportReader::Rules{});
 
-    for (const QString& element : cut.elements) {
+    for (const QString& element : cut.value) {
         reader.GetSpielerDataSIS(element.split(u'\n'), false);
         ReportReader::GetSpielerDataH4A(element.split(u' '));
         ReportReader::GetSpielerDataNuliga(element.split(u'\n'));

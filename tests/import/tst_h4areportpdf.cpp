@@ -203,15 +203,15 @@ void TestH4aReportPdf::gameFacts()
 {
     QFETCH(QString, file);
     const Expected e = readme().value(file);
-    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
+    const Result<H4aReport> read = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(read.error, QString());
-    QCOMPARE(read.report.game, e.game);
-    QCOMPARE(read.report.date, e.date);
-    QCOMPARE(read.report.time, e.time);
-    QCOMPARE(read.report.result, e.result);
-    QCOMPARE(read.report.halfTime, e.halfTime);
-    QCOMPARE(read.report.home.team, e.home);
-    QCOMPARE(read.report.guest.team, e.guest);
+    QCOMPARE(read.value.game, e.game);
+    QCOMPARE(read.value.date, e.date);
+    QCOMPARE(read.value.time, e.time);
+    QCOMPARE(read.value.result, e.result);
+    QCOMPARE(read.value.halfTime, e.halfTime);
+    QCOMPARE(read.value.home.team, e.home);
+    QCOMPARE(read.value.guest.team, e.guest);
 }
 
 void TestH4aReportPdf::persons_data()
@@ -229,11 +229,11 @@ void TestH4aReportPdf::persons()
     QFETCH(QString, file);
     QFETCH(bool, home);
     const Expected e = readme().value(file);
-    const H4aReportPdf::Read read = H4aReportPdf::read(h4aReportFile(file));
+    const Result<H4aReport> read = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(read.error, QString());
     const QStringList expected = home ? e.homePersons : e.guestPersons;
     QVERIFY(expected.size() >= 14);
-    QCOMPARE(personsOf(home ? read.report.home : read.report.guest), expected);
+    QCOMPARE(personsOf(home ? read.value.home : read.value.guest), expected);
 }
 
 void TestH4aReportPdf::asRecords_data()
@@ -276,25 +276,25 @@ void TestH4aReportPdf::asRecords()
     QFETCH(qint64, homePersons);
     QFETCH(qint64, guestPersons);
 
-    H4aReportPdf::Read pdf = H4aReportPdf::read(h4aReportFile(file));
+    Result<H4aReport> pdf = H4aReportPdf::read(h4aReportFile(file));
     QCOMPARE(pdf.error, QString());
-    ReportPage report;
-    report.report = std::move(pdf.report);
+    Result<ReportPage> report;
+    report.value.report = std::move(pdf.value);
     Database db;
     const ReportReader reader(db, h4aTeam());
-    const ReportCut teamsRead = reader.Read(ReportKind::SpielTeams, report, address);
-    QCOMPARE(teamsRead.elements, teams);
-    const ReportCut resultRead = reader.Read(ReportKind::SpielErgebnis, report, address);
-    QCOMPARE(resultRead.elements, result);
+    const Result<QStringList> teamsRead = reader.Read(ReportKind::SpielTeams, report, address);
+    QCOMPARE(teamsRead.value, teams);
+    const Result<QStringList> resultRead = reader.Read(ReportKind::SpielErgebnis, report, address);
+    QCOMPARE(resultRead.value, result);
     QCOMPARE(teamsRead.error, QString());
     QCOMPARE(resultRead.error, QString());
 
     QStringList read;
     QString errors;
     const auto side = [&](ReportKind kind) {
-        const ReadPersons persons = reader.ReadSide(kind, report, address);
+        const Result<ReadPersons> persons = reader.ReadSide(kind, report, address);
         errors += persons.error;
-        for (const ReadPerson& person : persons.persons) {
+        for (const ReadPerson& person : persons.value.persons) {
             const SpielerPtr p = person.person;
             read.append(QStringLiteral("%1 %2 %3 %4/%5 %6/%7/%8 %9")
                             .arg(p->Name, p->Trikot)
@@ -306,14 +306,14 @@ void TestH4aReportPdf::asRecords()
                             .arg(p->Disqualifikation)
                             .arg(p->Strafen));
         }
-        return persons.persons.size();
+        return persons.value.persons.size();
     };
     QCOMPARE(side(ReportKind::SpielerHeim), homePersons);
     QCOMPARE(side(ReportKind::SpielerGast), guestPersons);
     QCOMPARE(errors, QString());
     QVERIFY2(read.contains(person), qPrintable(read.join('\n')));
-    QCOMPARE(teamsRead.finish, false);
-    QCOMPARE(resultRead.finish, false);
+    QVERIFY(teamsRead.ok());
+    QVERIFY(resultRead.ok());
 }
 
 void TestH4aReportPdf::notReadable_data()
@@ -344,9 +344,9 @@ void TestH4aReportPdf::notReadable_data()
 void TestH4aReportPdf::notReadable()
 {
     QFETCH(QByteArray, bytes);
-    const H4aReportPdf::Read read = H4aReportPdf::read(bytes);
+    const Result<H4aReport> read = H4aReportPdf::read(bytes);
     QCOMPARE(read.error, QString("Der Spielbericht (PDF) ist nicht lesbar."));
-    QCOMPARE(read.report.home.persons.size(), 0);
+    QCOMPARE(read.value.home.persons.size(), 0);
 }
 
 void TestH4aReportPdf::nameColumnNeverEndsList_data()
@@ -361,16 +361,16 @@ void TestH4aReportPdf::nameColumnNeverEndsList_data()
 void TestH4aReportPdf::nameColumnNeverEndsList()
 {
     QFETCH(QString, nameLine);
-    const H4aReportPdf::Read read = H4aReportPdf::read(listsPdf(nameLine));
+    const Result<H4aReport> read = H4aReportPdf::read(listsPdf(nameLine));
     QCOMPARE(read.error, QString());
-    QCOMPARE(read.report.home.team, QString("TSV Heimstadt"));
-    QCOMPARE(read.report.guest.team, QString("TSV Gaststadt"));
+    QCOMPARE(read.value.home.team, QString("TSV Heimstadt"));
+    QCOMPARE(read.value.guest.team, QString("TSV Gaststadt"));
     QStringList home;
-    for (const H4aReport::Person& p : read.report.home.persons)
+    for (const H4aReport::Person& p : read.value.home.persons)
         home.append(p.jersey + '|' + p.name + '|' + QString::number(p.goals));
     QCOMPARE(home, (QStringList{"7|Anna Alpha|3", "9|Bea Beta|2", "11|Dora Delta|1"}));
-    QCOMPARE(read.report.guest.persons.size(), 1);
-    QCOMPARE(read.report.guest.persons.at(0).name, QString("Emil Eck"));
+    QCOMPARE(read.value.guest.persons.size(), 1);
+    QCOMPARE(read.value.guest.persons.at(0).name, QString("Emil Eck"));
 }
 
 QTEST_MAIN(TestH4aReportPdf)

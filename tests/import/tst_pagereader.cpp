@@ -276,9 +276,9 @@ void tst_PageReader::certificateNotValidIsSaid()
         QVERIFY(read.failedWith(Failure::Certificate));
         error = read.error;
     } else {
-        const ReportPage report = ReportSource::ownReport(reader, address);
-        QVERIFY(report.isEmpty());
-        QVERIFY(!report.unreadable);
+        const Result<ReportPage> report = ReportSource::ownReport(reader, address);
+        QVERIFY(report.value.isEmpty());
+        QVERIFY(report.failedWith(Failure::Certificate));
         error = report.error;
     }
     QCOMPARE(error, QString("Fehler: Das Zertifikat von 127.0.0.1 ist nicht gültig"));

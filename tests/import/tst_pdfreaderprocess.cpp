@@ -44,11 +44,11 @@ QByteArray standInPdf(const QString& game, const QString& fault = {})
 }
 
 // Everything a reading gives, in one text: the error, or the game's values and every person of both sides.
-QString described(const H4aReportPdf::Read& read)
+QString described(const Result<H4aReport>& read)
 {
     if (!read.error.isEmpty())
         return "error: " + read.error;
-    const H4aReport& r = read.report;
+    const H4aReport& r = read.value;
     QStringList lines{r.game, r.date, r.time, r.result, r.halfTime};
     for (const H4aReport::Side* side : {&r.home, &r.guest}) {
         lines.append(side->team);
@@ -113,12 +113,12 @@ pid_t readerAtWork(PdfReaderProcess& reader)
 
 // Reads `pdf` with `reader` on a thread of its own while `watch` looks at the reader every few milliseconds; once it
 // says false, the reading is cancelled. What the reading gave, or nothing when it went on for `limitMs`.
-std::optional<H4aReportPdf::Read> readWatched(PdfReaderProcess& reader, const QByteArray& pdf,
-                                              const std::function<bool()>& watch, int limitMs)
+std::optional<Result<H4aReport>> readWatched(PdfReaderProcess& reader, const QByteArray& pdf,
+                                             const std::function<bool()>& watch, int limitMs)
 {
     const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
     std::atomic_bool done{false};
-    H4aReportPdf::Read read;
+    Result<H4aReport> read;
     std::thread reading([&] {
         read = reader.read(pdf, cancel);
         done = true;
@@ -132,7 +132,7 @@ std::optional<H4aReportPdf::Read> readWatched(PdfReaderProcess& reader, const QB
         limitMs);
     *cancel = true;
     reading.join();
-    return ended ? std::optional<H4aReportPdf::Read>(read) : std::nullopt;
+    return ended ? std::optional<Result<H4aReport>>(read) : std::nullopt;
 }
 
 // A request of the reader as PdfReaderProcess sends it: the PDF's length, then the PDF.
@@ -190,16 +190,16 @@ void TestPdfReaderProcess::readsAsInProcess()
 {
     QFETCH(QByteArray, pdf);
     QVERIFY(!pdf.isEmpty());
-    const H4aReportPdf::Read here = H4aReportPdf::read(pdf);
+    const Result<H4aReport> here = H4aReportPdf::read(pdf);
     PdfReaderProcess reader;
-    const H4aReportPdf::Read there = reader.read(pdf);
+    const Result<H4aReport> there = reader.read(pdf);
     QCOMPARE(described(there), described(here));
-    QCOMPARE(there.report.game, here.report.game);
-    QCOMPARE(there.report.home.persons.size(), here.report.home.persons.size());
-    QCOMPARE(there.report.guest.persons.size(), here.report.guest.persons.size());
-    for (qsizetype i = 0; i < here.report.home.persons.size(); ++i) {
-        const H4aReport::Person& a = there.report.home.persons.at(i);
-        const H4aReport::Person& b = here.report.home.persons.at(i);
+    QCOMPARE(there.value.game, here.value.game);
+    QCOMPARE(there.value.home.persons.size(), here.value.home.persons.size());
+    QCOMPARE(there.value.guest.persons.size(), here.value.guest.persons.size());
+    for (qsizetype i = 0; i < here.value.home.persons.size(); ++i) {
+        const H4aReport::Person& a = there.value.home.persons.at(i);
+        const H4aReport::Person& b = here.value.home.persons.at(i);
         QCOMPARE(a.jersey + '|' + a.name + '|' + QString::number(a.goals) + '|' + a.sevenMetres + '|' +
                      a.warnings.join(',') + '|' + a.suspensions.join(',') + '|' + a.disqualifications.join(','),
                  b.jersey + '|' + b.name + '|' + QString::number(b.goals) + '|' + b.sevenMetres + '|' +
@@ -224,7 +224,7 @@ void TestPdfReaderProcess::keptReaderReadsManyReports()
         QVERIFY(alive(pid));
         int reads = 1;
         for (qint64 used = cpuMs(pid); reads < kMaxReads && used < enoughMs; ++reads, used = cpuMs(pid)) {
-            const H4aReportPdf::Read read = reader.read(pdf);
+            const Result<H4aReport> read = reader.read(pdf);
             // The same reader answered every read, and with the report.
             QVERIFY2(read.error.isEmpty() && reader.pid() == pid,
                      qPrintable(QString("read %1 failed after %2 ms of processor time: %3")
@@ -301,7 +301,7 @@ void TestPdfReaderProcess::limitEndsTheReading()
     const pid_t pid = readerAtWork(reader);
     QVERIFY(alive(pid));
     qint64 most = 0;
-    const std::optional<H4aReportPdf::Read> read = readWatched(
+    const std::optional<Result<H4aReport>> read = readWatched(
         reader, hostile,
         [&] {
             most = std::max(most, memory ? limitedMemory(pid) : cpuMs(pid));
@@ -354,10 +354,10 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     PdfReaderProcess reader;
     QElapsedTimer clock;
     clock.start();
-    const H4aReportPdf::Read read = reader.read(pdf);
+    const Result<H4aReport> read = reader.read(pdf);
     const qint64 took = clock.elapsed();
     QCOMPARE(read.error, unreadable);
-    QCOMPARE(read.report.game, QString());
+    QCOMPARE(read.value.game, QString());
     QCOMPARE(reader.pid(), pid_t(0));
     QVERIFY2(took < kFakeLingersS * 1000 / 2,
              qPrintable(QString("the reading ended after %1 ms, when the fake reader went away by itself").arg(took)));
@@ -382,7 +382,7 @@ void TestPdfReaderProcess::cancelEndsReadingAtOnce()
 
     const Http::CancelFlag cancel = std::make_shared<std::atomic_bool>(false);
     std::atomic_bool done{false};
-    H4aReportPdf::Read read;
+    Result<H4aReport> read;
     std::thread reading([&] {
         read = reader.read(hostile, cancel);
         done = true;

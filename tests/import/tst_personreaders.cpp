@@ -333,9 +333,9 @@ void TestPersonReaders::seasonLookupDatabaseFailure()
     QCOMPARE(read.persons.size(), 1);
     QVERIFY(!read.persons.at(0).person);
     QCOMPARE(read.persons.at(0).error, "Datenbankfehler (GetSpielerData): no such table: tSpieler");
+    // A failed row is no failed side (a row reader gives no failure of the side at all): the run goes on with the
+    // next person.
     QCOMPARE(read.players, 1);
-    // A failed row is no failed side: the run goes on with the next person.
-    QCOMPARE(read.error, QString());
 }
 
 void TestPersonReaders::h4a_data()
@@ -500,7 +500,6 @@ void TestPersonReaders::h4aReportRows()
     QCOMPARE(figures(read.persons.at(0).person), person);
     QCOMPARE(read.persons.at(0).error, QString());
     QCOMPARE(read.players, players);
-    QCOMPARE(read.error, QString());
 }
 
 void TestPersonReaders::nuligaExample()

@@ -432,19 +432,20 @@ private slots:
                 address = QStringLiteral(
                               "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https://hnr-handball.&id=") +
                           key + QStringLiteral("&h=") + digest(key);
-            const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
-            QVERIFY2(fetched.error.isEmpty(), qPrintable(fetched.error));
-            const QString& page = fetched.page;
-            const ReportCut result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
-            QVERIFY2(!result.finish, qPrintable(result.error));
-            const QString score = result.elements.value(0).section(QStringLiteral(": "), 1).remove(u' ');
-            const QStringList teams = reader.ParsePage(ReportKind::SpielTeams, page, address).elements;
+            const Result<ReportPage> fetched =
+                ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
+            QVERIFY2(fetched.ok(), qPrintable(fetched.error));
+            const QString& page = fetched.value.page;
+            const Result<QStringList> result = reader.ParsePage(ReportKind::SpielErgebnis, page, address);
+            QVERIFY2(result.ok(), qPrintable(result.error));
+            const QString score = result.value.value(0).section(QStringLiteral(": "), 1).remove(u' ');
+            const QStringList teams = reader.ParsePage(ReportKind::SpielTeams, page, address).value;
             QVERIFY(teams.size() >= 2 && !teams.at(0).isEmpty() && !teams.at(1).isEmpty());
 
             for (int side = 0; side < 2; ++side) {
                 const ReportKind kind = side == 0 ? ReportKind::SpielerHeim : ReportKind::SpielerGast;
                 QList<SpielerPtr> persons;
-                for (const ReadPerson& read : reader.ReadSide(kind, page, address).persons)
+                for (const ReadPerson& read : reader.ReadSide(kind, page, address).value.persons)
                     persons.append(read.person);
                 qint64 goals = 0;
                 int officials = 0;

@@ -8,8 +8,8 @@ namespace {
 const QString address = "https://kaderblick.invalid/pdfparser/parseH4A.php?id=77&h=ab";
 }
 
-// Cutting a report's rule-engine result per portal and kind: what the analysis gets, when the run is over and
-// which text the user reads.
+// Cutting a report's rule-engine result per portal and kind: what the analysis gets, when the report cannot be read
+// and which text the user reads.
 class TestReportCutter : public QObject
 {
     Q_OBJECT
@@ -23,52 +23,54 @@ void TestReportCutter::cut_data()
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("raw");
-    QTest::addColumn<bool>("engineWroteError");
+    QTest::addColumn<QString>("engineError"); // the rule engine's failure, empty when it gave its text
     QTest::addColumn<QStringList>("elements");
-    QTest::addColumn<bool>("finish");
+    QTest::addColumn<bool>("failed");
     QTest::addColumn<QString>("error");
 
     const QString teamsFailure = "Hoppla: Fehler beim Parsen von " + address;
     const QString resultFailure = "Hoppla: Fehler beim Parsen des Ergebnisses bei " + address;
+    const QString engine = "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
 
     // Teams
     QTest::newRow("SIS teams: two blocks, home first")
         << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\nMannschaft: TV Süd\n---\n"
-        << false << QStringList{"HSG Nord", "TV Süd"} << false << "";
+        << "" << QStringList{"HSG Nord", "TV Süd"} << false << "";
     QTest::newRow("SIS teams: one line without separator")
         << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n"
-        << false << QStringList{"HSG Nord"} << true << teamsFailure;
+        << "" << QStringList{"HSG Nord"} << true << teamsFailure;
     QTest::newRow("SIS teams: only one team found")
         << Portal::Sis << ReportKind::SpielTeams << "Mannschaft: HSG Nord\n---\n"
-        << false << QStringList{"HSG Nord", ""} << true << teamsFailure;
+        << "" << QStringList{"HSG Nord", ""} << true << teamsFailure;
     QTest::newRow("SIS teams: empty after engine error keeps its text")
-        << Portal::Sis << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
+        << Portal::Sis << ReportKind::SpielTeams << "" << engine << QStringList{} << true << engine;
     QTest::newRow("SIS teams: nothing found, no engine error names the address")
-        << Portal::Sis << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+        << Portal::Sis << ReportKind::SpielTeams << ""
+        << "" << QStringList{} << true << teamsFailure;
     QTest::newRow("H4A teams: both lines and separator")
         << Portal::H4a << ReportKind::SpielTeams << "MannschaftHeim: HSG Nord\nMannschaftGast: TV Süd: 2\n---\n"
-        << false << QStringList{"HSG Nord", "TV Süd: 2", "---", ""} << false << "";
+        << "" << QStringList{"HSG Nord", "TV Süd: 2", "---", ""} << false << "";
     QTest::newRow("H4A teams: home line missing")
         << Portal::H4a << ReportKind::SpielTeams << "MannschaftGast: TV Süd\n---\n"
-        << false << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
-    QTest::newRow("nuLiga teams: one line") << Portal::Nuliga << ReportKind::SpielTeams << "MannschaftHeim: A" << false
-                                            << QStringList{"MannschaftHeim: A"} << true << teamsFailure;
+        << "" << QStringList{"MannschaftGast: TV Süd", "---", ""} << true << teamsFailure;
+    QTest::newRow("nuLiga teams: one line") << Portal::Nuliga << ReportKind::SpielTeams << "MannschaftHeim: A"
+                                            << "" << QStringList{"MannschaftHeim: A"} << true << teamsFailure;
     QTest::newRow("nuLiga teams: empty, engine error")
-        << Portal::Nuliga << ReportKind::SpielTeams << "" << true << QStringList{} << true << "";
-    QTest::newRow("nuLiga teams: empty, converter error page")
-        << Portal::Nuliga << ReportKind::SpielTeams << "" << false << QStringList{} << true << teamsFailure;
+        << Portal::Nuliga << ReportKind::SpielTeams << "" << engine << QStringList{} << true << engine;
+    QTest::newRow("nuLiga teams: empty, converter error page") << Portal::Nuliga << ReportKind::SpielTeams << ""
+                                                               << "" << QStringList{} << true << teamsFailure;
 
     // Result
     const QString result = "Ergebnis: 25:22\nDatum: 14.10.2018\nHalbzeit: 12:10\n---\n";
     for (Portal portal : {Portal::Sis, Portal::H4a, Portal::Nuliga}) {
         QTest::addRow("portal %lld result: three lines", idOf(portal))
-            << portal << ReportKind::SpielErgebnis << result << false
+            << portal << ReportKind::SpielErgebnis << result << ""
             << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "Halbzeit: 12:10", "---", ""} << false << "";
         QTest::addRow("portal %lld result: two lines", idOf(portal))
             << portal << ReportKind::SpielErgebnis << "Ergebnis: 25:22\nDatum: 14.10.2018\n---\n"
-            << false << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
+            << "" << QStringList{"Ergebnis: 25:22", "Datum: 14.10.2018", "---", ""} << true << resultFailure;
         QTest::addRow("portal %lld result: engine failed", idOf(portal))
-            << portal << ReportKind::SpielErgebnis << "" << true << QStringList{""} << true << resultFailure;
+            << portal << ReportKind::SpielErgebnis << "" << engine << QStringList{""} << true << resultFailure;
     }
 
     // Persons
@@ -76,26 +78,26 @@ void TestReportCutter::cut_data()
         << Portal::Sis << ReportKind::SpielerHeim
         << "Spieler: <td>Nr.</td>\n<td>Name</td>\n---\nSpieler: <td>7</td>\n<td>Alpha, Anna</td>\n---\n"
            "Spieler: <td>A</td>\n<td>Trainer, Tom</td>\n---\n"
-        << false << QStringList{"\n7\nAlpha, Anna\n", "\nA\nTrainer, Tom\n"} << false << "";
-    QTest::newRow("SIS persons: empty") << Portal::Sis << ReportKind::SpielerGast << "" << true << QStringList{}
-                                        << false << "";
+        << "" << QStringList{"\n7\nAlpha, Anna\n", "\nA\nTrainer, Tom\n"} << false << "";
+    QTest::newRow("SIS persons: empty after engine error keeps its text")
+        << Portal::Sis << ReportKind::SpielerGast << "" << engine << QStringList{} << true << engine;
     QTest::newRow("H4A persons: two blocks give the first")
         << Portal::H4a << ReportKind::SpielerGast << "Spieler: 7 Anna Alpha 5 3/2\n---\nSpieler: Gesamt 20\n---\n"
-        << false << QStringList{"0 7 Anna Alpha 5 3/2"} << false << "";
+        << "" << QStringList{"0 7 Anna Alpha 5 3/2"} << false << "";
     QTest::newRow("H4A persons: one block too short") << Portal::H4a << ReportKind::SpielerHeim << "Spieler: 7 Anna\n"
-                                                      << false << QStringList{} << false << "";
+                                                      << "" << QStringList{} << false << "";
     QTest::newRow("nuLiga guest: only its own prefix goes")
         << Portal::Nuliga << ReportKind::SpielerGast << "SpielerGast: 7Alpha--5SpielerHeim: x\n---\n"
-        << false << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
+        << "" << QStringList{"7Alpha--5SpielerHeim: x"} << false << "";
     QTest::newRow("nuLiga home") << Portal::Nuliga << ReportKind::SpielerHeim << "SpielerHeim: 7Al\npha--5\n---\n"
-                                 << false << QStringList{"7Alpha--5"} << false << "";
-    QTest::newRow("nuLiga persons: empty")
-        << Portal::Nuliga << ReportKind::SpielerHeim << "" << true << QStringList{} << false << "";
+                                 << "" << QStringList{"7Alpha--5"} << false << "";
+    QTest::newRow("nuLiga persons: empty after engine error keeps its text")
+        << Portal::Nuliga << ReportKind::SpielerHeim << "" << engine << QStringList{} << true << engine;
 
     // Unknown portal: none stored, or a number no portal has
-    QTest::newRow("portal 0 teams") << portalOf(0) << ReportKind::SpielTeams << "" << false << QStringList{} << false
-                                    << "";
-    QTest::newRow("portal 4 result") << portalOf(4) << ReportKind::SpielErgebnis << result << false << QStringList{}
+    QTest::newRow("portal 0 teams") << portalOf(0) << ReportKind::SpielTeams << ""
+                                    << "" << QStringList{} << false << "";
+    QTest::newRow("portal 4 result") << portalOf(4) << ReportKind::SpielErgebnis << result << "" << QStringList{}
                                      << false << "";
 }
 
@@ -104,14 +106,14 @@ void TestReportCutter::cut()
     QFETCH(Portal, portal);
     QFETCH(ReportKind, kind);
     QFETCH(QString, raw);
-    QFETCH(bool, engineWroteError);
+    QFETCH(QString, engineError);
     QFETCH(QStringList, elements);
-    QFETCH(bool, finish);
+    QFETCH(bool, failed);
     QFETCH(QString, error);
 
-    const ReportCut cut = ReportCutter::cut(portal, kind, raw, address, engineWroteError);
-    QCOMPARE(cut.elements, elements);
-    QCOMPARE(cut.finish, finish);
+    const Result<QStringList> cut = ReportCutter::cut(portal, kind, {raw, engineError}, address);
+    QCOMPARE(cut.value, elements);
+    QCOMPARE(!cut.ok(), failed);
     QCOMPARE(cut.error, error);
 }
 

@@ -32,7 +32,7 @@ MannschaftPtr teamOf(Portal portal)
 } // namespace
 
 // Reading a match report with the built-in report rule sets: one fetched page, four kinds, three portals; what the
-// analysis gets, when the run is over and which text the user reads.
+// analysis gets, when a report cannot be read and which text the user reads.
 class TestReportParse : public QObject
 {
     Q_OBJECT
@@ -53,7 +53,7 @@ void TestReportParse::parsePage_data()
     QTest::addColumn<ReportKind>("kind");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("elements");
-    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("failed");
     QTest::addColumn<QString>("error");
 
     const QString sis = "sis-liveticker.html";
@@ -63,7 +63,7 @@ void TestReportParse::parsePage_data()
     const QString teamsFailure = "Hoppla: Fehler beim Parsen von " + address;
     const QString resultFailure = "Hoppla: Fehler beim Parsen des Ergebnisses bei " + address;
     const QString narrowing = "FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!";
-    const QString untouched; // no error text: the run's text stays as it was
+    const QString untouched; // no failure
 
     QTest::newRow("SIS teams") << Portal::Sis << ReportKind::SpielTeams << sis << QStringList{"HSG Nord", "TV Süd"}
                                << false << untouched;
@@ -109,12 +109,12 @@ void TestReportParse::parsePage_data()
         << Portal::H4a << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
     QTest::newRow("SIS result, error page")
         << Portal::Sis << ReportKind::SpielErgebnis << broken << QStringList{""} << true << resultFailure;
-    QTest::newRow("H4A persons, error page: engine text, run goes on")
-        << Portal::H4a << ReportKind::SpielerHeim << broken << QStringList{} << false << narrowing;
-    QTest::newRow("nuLiga persons, error page: engine text, run goes on")
-        << Portal::Nuliga << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
-    QTest::newRow("SIS persons, error page: engine text, run goes on")
-        << Portal::Sis << ReportKind::SpielerGast << broken << QStringList{} << false << narrowing;
+    QTest::newRow("H4A persons, error page: engine text")
+        << Portal::H4a << ReportKind::SpielerHeim << broken << QStringList{} << true << narrowing;
+    QTest::newRow("nuLiga persons, error page: engine text")
+        << Portal::Nuliga << ReportKind::SpielerGast << broken << QStringList{} << true << narrowing;
+    QTest::newRow("SIS persons, error page: engine text")
+        << Portal::Sis << ReportKind::SpielerGast << broken << QStringList{} << true << narrowing;
     // The SIS teams item on a page of another portal finds no narrowing either.
     QTest::newRow("SIS teams on a nuLiga page")
         << Portal::Sis << ReportKind::SpielTeams << nu << QStringList{} << true << narrowing;
@@ -126,37 +126,28 @@ void TestReportParse::parsePage()
     QFETCH(ReportKind, kind);
     QFETCH(QString, page);
     QFETCH(QStringList, elements);
-    QFETCH(bool, finished);
+    QFETCH(bool, failed);
     QFETCH(QString, error);
 
     Database db;
     const ReportReader reader(db, teamOf(portal));
-    const ReportCut read = reader.ParsePage(kind, fixture(page), address);
-    QCOMPARE(read.elements, elements);
-    QCOMPARE(read.finish, finished);
+    const Result<QStringList> read = reader.ParsePage(kind, fixture(page), address);
+    QCOMPARE(read.value, elements);
+    QCOMPARE(!read.ok(), failed);
     QCOMPARE(read.error, error);
 }
 
 void TestReportParse::fetchFailure_data()
 {
     QTest::addColumn<ReportKind>("kind");
-    QTest::addColumn<QStringList>("elements");
-    QTest::addColumn<bool>("finished");
-    QTest::addColumn<QString>("error");
-
-    const QString noPage = "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
-    QTest::newRow("teams keep the fetch text") << ReportKind::SpielTeams << QStringList{} << true << noPage;
-    // No page is no parse failure: the message says the page could not be loaded.
-    QTest::newRow("result keeps the fetch text") << ReportKind::SpielErgebnis << QStringList{""} << true << noPage;
-    QTest::newRow("persons: none, run goes on") << ReportKind::SpielerHeim << QStringList{} << false << noPage;
+    QTest::newRow("teams") << ReportKind::SpielTeams;
+    QTest::newRow("result") << ReportKind::SpielErgebnis;
+    QTest::newRow("persons") << ReportKind::SpielerHeim;
 }
 
 void TestReportParse::fetchFailure()
 {
     QFETCH(ReportKind, kind);
-    QFETCH(QStringList, elements);
-    QFETCH(bool, finished);
-    QFETCH(QString, error);
 
     // A loopback port nobody listens on: the request is refused at once and nothing leaves the machine.
     quint16 port = 0;
@@ -171,15 +162,21 @@ void TestReportParse::fetchFailure()
     Database db;
     const ReportReader reader(db, teamOf(Portal::Sis));
     const QString report = "http://liveticker.sis-handball.org/game/show/4711";
-    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {report});
-    QCOMPARE(fetched.page, QString());
-    QCOMPARE(fetched.error, error);
+    const Result<ReportPage> fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {report});
+    const QString noPage = "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+    QCOMPARE(fetched.value.page, QString());
+    QCOMPARE(fetched.error, noPage);
 
-    // Reading from the failed page gives no text of its own: the fetch's text is the one the user reads.
-    const ReportCut read = reader.ParsePage(kind, fetched.page, report);
-    QCOMPARE(read.elements, elements);
-    QCOMPARE(read.finish, finished);
-    QCOMPARE(read.error, QString());
+    // Reading from the report that did not come gives no text of its own: the fetch's text is the one the user reads.
+    if (kind == ReportKind::SpielerHeim) {
+        const Result<ReadPersons> read = reader.ReadSide(kind, fetched, report);
+        QCOMPARE(read.value.persons.size(), 0);
+        QCOMPARE(read.error, noPage);
+    } else {
+        const Result<QStringList> read = reader.Read(kind, fetched, report);
+        QCOMPARE(read.value, QStringList{});
+        QCOMPARE(read.error, noPage);
+    }
     qunsetenv("KADERBLICK_REDIRECT");
 }
 
@@ -198,15 +195,14 @@ void TestReportParse::unknownPortalReadsNothing()
     PageReader pages(*team);
     Database db;
     const ReportReader reader(db, team);
-    const ReportPage fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
-    QCOMPARE(fetched.page, QString());
+    const Result<ReportPage> fetched = ReportSource::fetch(pages, reader.rules(ReportKind::SpielTeams), {address});
+    QCOMPARE(fetched.value.page, QString());
     QCOMPARE(fetched.error, QString());
     for (ReportKind kind :
          {ReportKind::SpielTeams, ReportKind::SpielErgebnis, ReportKind::SpielerHeim, ReportKind::SpielerGast}) {
         for (const QString& page : {QString(), fixture("h4a-report.html")}) {
-            const ReportCut read = reader.ParsePage(kind, page, address);
-            QCOMPARE(read.elements, QStringList{});
-            QCOMPARE(read.finish, false);
+            const Result<QStringList> read = reader.ParsePage(kind, page, address);
+            QCOMPARE(read.value, QStringList{});
             QCOMPARE(read.error, QString());
         }
     }
@@ -257,19 +253,19 @@ void TestReportParse::sidesIntoPersons()
     const QString text = fixture(page);
 
     const auto readSide = [&](ReportKind kind) {
-        const ReadPersons read = reader.ReadSide(kind, text, address);
+        const Result<ReadPersons> read = reader.ReadSide(kind, text, address);
         QStringList persons;
-        for (const ReadPerson& person : read.persons)
+        for (const ReadPerson& person : read.value.persons)
             persons.append(line(person.person));
         return std::make_pair(persons, read);
     };
     const auto [homePersons, homeRead] = readSide(ReportKind::SpielerHeim);
     QCOMPARE(homePersons, home);
-    QCOMPARE(homeRead.players, homePlayers);
+    QCOMPARE(homeRead.value.players, homePlayers);
     QCOMPARE(homeRead.error, QString());
     const auto [guestPersons, guestRead] = readSide(ReportKind::SpielerGast);
     QCOMPARE(guestPersons, guest);
-    QCOMPARE(guestRead.players, 1);
+    QCOMPARE(guestRead.value.players, 1);
     QCOMPARE(guestRead.error, QString());
 }
 
