@@ -30,14 +30,13 @@ bool AnalysisRun::StartAnalyse(AnalysisSnapshot snapshot)
     Http::CancelFlag cancel = m_cancel;
     m_thread = QThread::create([this, snapshot = std::move(snapshot), cancel]() mutable {
         // The worker's own connection: no statement or connection crosses threads.
-        QString error;
-        std::unique_ptr<Database> db = DataFile::connect(snapshot.dataFile, &error);
-        if (!db) {
-            m_pending.ErrorMsg = QStringLiteral("Datenbankfehler: ") + error;
+        Result<std::unique_ptr<Database>> db = DataFile::connect(snapshot.dataFile);
+        if (!db.ok()) {
+            m_pending.ErrorMsg = QStringLiteral("Datenbankfehler: ") + db.error;
             m_progress.isFinished = true;
             return;
         }
-        AnalysisWorker worker(std::move(snapshot), *db, m_progress, cancel);
+        AnalysisWorker worker(std::move(snapshot), *db.value, m_progress, cancel);
         worker.thAnalyse_Run();
         m_pending = worker.takeResults();
     });

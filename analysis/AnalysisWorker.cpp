@@ -364,9 +364,9 @@ void AnalysisWorker::storeGame(const GameRead& read)
     if (cancelled())
         return;
     Transaction transaction(m_db);
-    if (!transaction.isActive()) {
+    if (const Result<void> begun = transaction.begin(); !begun.ok()) {
         // Without the transaction the game's rows would go to the disk one by one, in autocommit.
-        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        fail(QStringLiteral("Datenbankfehler: ") + begun.error);
         return;
     }
     if (game.id == 0) {
@@ -400,9 +400,9 @@ void AnalysisWorker::storeGame(const GameRead& read)
         m_results = before;
         return;
     }
-    if (!transaction.commit()) {
+    if (const Result<void> committed = transaction.commit(); !committed.ok()) {
         m_results = before;
-        fail(QStringLiteral("Datenbankfehler: ") + transaction.error());
+        fail(QStringLiteral("Datenbankfehler: ") + committed.error);
         return;
     }
     m_results.arrSpiele.append(read.game);

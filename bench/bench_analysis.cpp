@@ -39,13 +39,13 @@ struct DataHome
     DataHome()
     {
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-        DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-        db = std::move(opened.db);
+        Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+        db = std::move(opened.value.db);
         if (!db) {
-            error = opened.message.toUtf8();
+            error = opened.error.toUtf8();
             return;
         }
-        if (!DBUpdate(*db).Check() ||
+        if (!DBUpdate(*db).Check().ok() ||
             !db->exec(QStringLiteral("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
                                      "`idSportsystem`) VALUES ('2024/25', 'Liga', 'x', 'x', 1)"))) {
             error = db->lastError().toUtf8();

@@ -137,8 +137,8 @@ void BM_PdfSeason(benchmark::State& state)
             state.SkipWithError("the stand-in did not start");
             break;
         }
-        std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
-        if (!db || !DBUpdate(*db).Check()) {
+        std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).value.db;
+        if (!db || !DBUpdate(*db).Check().ok()) {
             state.SkipWithError("no data file");
             break;
         }

@@ -86,8 +86,8 @@ void BM_ThirtyRegistrations(benchmark::State& state)
             return;
         }
         TempDataHome home;
-        DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-        if (!opened.db || !DBUpdate(*opened.db).Check()) {
+        Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+        if (!opened.value.db || !DBUpdate(*opened.value.db).Check().ok()) {
             state.SkipWithError("no data file");
             return;
         }
@@ -95,7 +95,7 @@ void BM_ThirtyRegistrations(benchmark::State& state)
         for (int i = 0; i < kTeams; ++i) {
             QString error;
             qsizetype games = 0;
-            const double ms = registerTeam(*opened.db, i, error, games);
+            const double ms = registerTeam(*opened.value.db, i, error, games);
             if (ms < 0) {
                 state.SkipWithError(qPrintable(QStringLiteral("team %1: %2").arg(i + 1).arg(error)));
                 return;

@@ -31,36 +31,32 @@ void DBUpdate::Initialize()
     arrDBUpdate = m_entries;
 }
 
-bool DBUpdate::Check()
+Result<void> DBUpdate::Check()
 {
     Initialize();
-    m_error.clear();
     if (arrDBUpdate.isEmpty())
-        return true;
+        return {};
 
-    auto fail = [this] {
-        m_error = QStringLiteral("Datenbankfehler: ") + m_db.lastError();
-        return false;
+    const auto failed = [](const QString& error) -> Result<void> {
+        return Failed{QStringLiteral("Datenbankfehler: ") + error};
     };
 
     qint64 version = 0;
     {
         Statement query = m_db.prepare(QStringLiteral("PRAGMA user_version"));
         if (!query.isValid() || (!query.next() && m_db.hasError()))
-            return fail();
+            return failed(m_db.lastError());
         version = query.integer("user_version");
     }
     // A negative version is not ours to repair; a version beyond the list belongs to a newer program.
     if (version < 0)
-        return true;
+        return {};
 
     while (version < arrDBUpdate.size()) {
         // One entry and its version number go in together, or neither does.
-        Transaction transaction(m_db, Transaction::Mode::Deferred);
-        if (!transaction.isActive()) {
-            m_error = QStringLiteral("Datenbankfehler: ") + transaction.error();
-            return false;
-        }
+        Transaction transaction(m_db);
+        if (const Result<void> begun = transaction.begin(Transaction::Mode::Deferred); !begun.ok())
+            return failed(begun.error);
         QString error;
         for (const QString& piece : arrDBUpdate.at(int(version)).split(u';')) {
             const QString statement = piece.trimmed();
@@ -71,16 +67,15 @@ bool DBUpdate::Check()
         }
         if (error.isEmpty() && !m_db.exec(QStringLiteral("PRAGMA user_version=") + QString::number(version + 1)))
             error = m_db.lastError();
-        if (error.isEmpty() && !transaction.commit())
-            error = transaction.error();
+        if (error.isEmpty())
+            error = transaction.commit().error;
         if (!error.isEmpty()) {
             // Taken back before returning, so the file is not held locked while the caller's message waits for the
             // user.
             transaction.rollback();
-            m_error = QStringLiteral("Datenbankfehler: ") + error;
-            return false;
+            return failed(error);
         }
         ++version;
     }
-    return true;
+    return {};
 }

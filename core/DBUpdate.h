@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QStringList>
 
 class Database;
@@ -13,10 +15,9 @@ public:
     // For tests: a list of entries other than the program's own.
     DBUpdate(Database& db, QStringList entries);
 
-    // Applies the missing entries. Returns False after a failure; error() then holds "Datenbankfehler: " + the
-    // database's message, for the caller to show.
-    bool Check();
-    QString error() const { return m_error; }
+    // Applies the missing entries. A failure gives "Datenbankfehler: " + the database's message, for the caller to
+    // show.
+    Result<void> Check();
 
     static QStringList defaultEntries();
 
@@ -26,5 +27,4 @@ private:
     Database& m_db;
     QStringList m_entries;
     QStringList arrDBUpdate;
-    QString m_error;
 };

@@ -66,9 +66,8 @@ void syncFolder(const QString& folder)
     }
 }
 
-DataFile::OpenResult createFile(const QString& path)
+Result<DataFile::Opened> createFile(const QString& path)
 {
-    DataFile::OpenResult result;
     const QString folder = QFileInfo(path).absolutePath();
     const QString temporary = DataFile::temporaryPath(path);
     QDir().mkpath(folder);
@@ -77,37 +76,31 @@ DataFile::OpenResult createFile(const QString& path)
 
     auto db = std::make_unique<Database>();
     if (!db->open(temporary, DataFile::applicationKey(), Database::OpenMode::Create)) {
-        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + db->lastError();
+        const QString error = db->lastError();
         removeFileSet(temporary);
-        return result;
+        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
     }
     // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction in the
     // rollback journal: once it is committed the whole schema is in the one file that is renamed below.
     if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
-        result.message = QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + db->lastError();
+        const QString error = db->lastError();
         db->close();
         removeFileSet(temporary);
-        return result;
+        return Failed{QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + error};
     }
     db->close();
     if (!QFile::rename(temporary, path)) {
-        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + QFile(path).errorString();
+        const QString error = QFile(path).errorString();
         removeFileSet(temporary);
-        return result;
+        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
     }
     syncFolder(folder);
 
-    if (!db->open(path, DataFile::applicationKey(), Database::OpenMode::ExistingOnly)) {
-        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
-        return result;
-    }
-    if (const QString error = configure(*db); !error.isEmpty()) {
-        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error;
-        return result;
-    }
-    result.db = std::move(db);
-    result.created = true;
-    return result;
+    if (!db->open(path, DataFile::applicationKey(), Database::OpenMode::ExistingOnly))
+        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+    if (const QString error = configure(*db); !error.isEmpty())
+        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
+    return {{std::move(db), true}};
 }
 
 } // namespace
@@ -143,25 +136,19 @@ QByteArray applicationKey()
     return QCryptographicHash::hash(seed, QCryptographicHash::Sha256);
 }
 
-OpenResult openOrCreate(const QString& path)
+Result<Opened> openOrCreate(const QString& path)
 {
     if (isEmptyLeftover(path))
         removeFileSet(path);
     if (!QFileInfo::exists(path))
         return createFile(path);
 
-    OpenResult result;
     auto db = std::make_unique<Database>();
-    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
-        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
-        return result;
-    }
-    if (const QString error = configure(*db); !error.isEmpty()) {
-        result.message = QStringLiteral("Datenbankfehler: ") + error;
-        return result;
-    }
-    result.db = std::move(db);
-    return result;
+    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
+        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+    if (const QString error = configure(*db); !error.isEmpty())
+        return Failed{QStringLiteral("Datenbankfehler: ") + error};
+    return {{std::move(db), false}};
 }
 
 QString temporaryPath(const QString& path)
@@ -174,44 +161,32 @@ QString lockPath(const QString& path)
     return path + QStringLiteral(".lock");
 }
 
-LockResult lock(const QString& path)
+Result<std::unique_ptr<QLockFile>> lock(const QString& path)
 {
-    LockResult result;
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto lockFile = std::make_unique<QLockFile>(lockPath(path));
     // Never stale by age, however long the program runs: only the lock of a process that no longer runs is taken
     // over.
     lockFile->setStaleLockTime(0);
-    if (lockFile->tryLock(0)) {
-        result.lock = std::move(lockFile);
-        return result;
-    }
+    if (lockFile->tryLock(0))
+        return {std::move(lockFile)};
     if (lockFile->error() == QLockFile::LockFailedError)
-        result.message =
-            QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.");
-    else if (QFileInfo::exists(path))
-        result.message = QStringLiteral("Kann Datenbank nicht öffnen!");
-    else
-        // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
-        result.message = QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
-                         QStringLiteral(" lässt sich nicht anlegen.");
-    return result;
+        return Failed{QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.")};
+    if (QFileInfo::exists(path))
+        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+    // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
+    return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
+                  QStringLiteral(" lässt sich nicht anlegen.")};
 }
 
-std::unique_ptr<Database> connect(const QString& path, QString* error)
+Result<std::unique_ptr<Database>> connect(const QString& path)
 {
     auto db = std::make_unique<Database>();
-    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly)) {
-        if (error)
-            *error = db->lastError();
-        return nullptr;
-    }
-    if (const QString failure = configure(*db); !failure.isEmpty()) {
-        if (error)
-            *error = failure;
-        return nullptr;
-    }
-    return db;
+    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
+        return Failed{db->lastError()};
+    if (const QString failure = configure(*db); !failure.isEmpty())
+        return Failed{failure};
+    return {std::move(db)};
 }
 
 } // namespace DataFile

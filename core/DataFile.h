@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Result.h"
 
 #include <QByteArray>
 #include <QLockFile>
@@ -20,35 +21,29 @@ QString path();
 // The raw 256-bit key, derived at run time from data the program keeps in concealed form. The same every start.
 QByteArray applicationKey();
 
-struct OpenResult
+// An open data file.
+struct Opened
 {
-    std::unique_ptr<Database> db; // set on success
-    bool created = false;         // the file was made in this run
-    QString message;              // the user's message on failure
+    std::unique_ptr<Database> db;
+    bool created = false; // the file was made in this run
 };
 
-// Opens the file at `path`, or creates it and runs the schema script. A new file is made under a temporary name
-// (keyed before its first write) and takes its own name only once the schema is committed, so a start that is
-// killed or fails leaves no file or a whole one. A 0-byte file holds nothing and counts as not yet created; any
-// other existing file that does not open is left untouched.
-OpenResult openOrCreate(const QString& path);
+// Opens the file at `path`, or creates it and runs the schema script; the user's message on failure. A new file is made
+// under a temporary name (keyed before its first write) and takes its own name only once the schema is committed, so a
+// start that is killed or fails leaves no file or a whole one. A 0-byte file holds nothing and counts as not yet
+// created; any other existing file that does not open is left untouched.
+Result<Opened> openOrCreate(const QString& path);
 
 // Where a new file is made before it takes its name.
 QString temporaryPath(const QString& path);
 
-struct LockResult
-{
-    std::unique_ptr<QLockFile> lock; // set on success; held until it is destroyed
-    QString message;                 // the user's message on failure
-};
-
 // Takes the lock beside the file at `path` ("<file>.lock"), which keeps a second program off the same data for as
-// long as the first one runs. The lock of a program that ended without removing it (killed, crashed) is taken
-// over. Makes the data folder when it is missing.
-LockResult lock(const QString& path);
+// long as the first one runs: held until the lock is destroyed; the user's message on failure. The lock of a program
+// that ended without removing it (killed, crashed) is taken over. Makes the data folder when it is missing.
+Result<std::unique_ptr<QLockFile>> lock(const QString& path);
 QString lockPath(const QString& path);
 
-// A further connection to an existing file, for the analysis worker.
-std::unique_ptr<Database> connect(const QString& path, QString* error = nullptr);
+// A further connection to an existing file, for the analysis worker; the database's message on failure.
+Result<std::unique_ptr<Database>> connect(const QString& path);
 
 } // namespace DataFile

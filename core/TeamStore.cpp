@@ -14,9 +14,9 @@ QString stepFailure(int step, const QString& error)
 
 TeamStore::TeamStore(Database& db) : m_db(db) {}
 
-TeamStore::ListResult TeamStore::list(const QString& search) const
+Result<QList<TeamStore::Row>> TeamStore::list(const QString& search) const
 {
-    ListResult result;
+    QList<Row> rows;
     // The columns are joined without separators, so a search text may run from the end of one into the next. A
     // NULL column counts as empty; otherwise it would make the joined text NULL and hide the team from every search.
     const bool filtered = !search.isEmpty();
@@ -36,33 +36,23 @@ TeamStore::ListResult TeamStore::list(const QString& search) const
         row.SpieleGespielt = query.text("SpieleGespielt");
         row.Punkte = query.text("Punkte");
         row.Platz = query.text("Platz");
-        result.rows.append(row);
+        rows.append(row);
     }
-    if (m_db.hasError()) {
-        result.rows.clear();
-        result.message = QStringLiteral("Datenbankfehler: ") + m_db.lastError();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (m_db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError()};
+    return {std::move(rows)};
 }
 
-TeamStore::LoadResult TeamStore::load(qint64 id) const
+Result<MannschaftPtr> TeamStore::load(qint64 id) const
 {
-    LoadResult result;
     Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tMannschaft` WHERE `id`=?"));
     if (query.isValid())
         query.bind(1, id);
     const bool found = query.isValid() && query.next();
-    if (m_db.hasError()) {
-        result.message = QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (GetMannschaftObj)");
-        return result;
-    }
-    if (!found) {
-        result.status = LoadStatus::Missing;
-        result.message = QStringLiteral("Hoppla: Diese Mannschaft gibt es nicht mehr.");
-        return result;
-    }
+    if (m_db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (GetMannschaftObj)")};
+    if (!found)
+        return Failed{QStringLiteral("Hoppla: Diese Mannschaft gibt es nicht mehr."), Failure::Missing};
     auto team = std::make_shared<MannschaftObj>();
     team->idMeineMannschaft = id;
     team->MeineMannschaft = query.text("Mannschaft");
@@ -78,27 +68,19 @@ TeamStore::LoadResult TeamStore::load(qint64 id) const
     team->lkMannschaft = query.text("lkMannschaft");
     team->idSportsystem = query.integer("idSportsystem");
     team->Bemerkung = query.text("Bemerkung");
-    result.status = LoadStatus::Loaded;
-    result.team = std::move(team);
-    return result;
+    return {std::move(team)};
 }
 
-TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
+Result<bool> TeamStore::deleteTeam(qint64 id)
 {
-    DeleteResult result;
-    auto fail = [&](int step) {
-        result.status = DeleteStatus::Failed;
-        result.message = stepFailure(step, m_db.lastError());
-        return result; // the transaction takes back every step done so far
-    };
+    // The transaction takes back every step done before a failing one.
+    auto fail = [this](int step) -> Result<bool> { return Failed{stepFailure(step, m_db.lastError())}; };
 
     // One transaction for all steps: a half-done delete would leave a listed team without its persons or a
     // league's teams without their registered team.
     Transaction transaction(m_db);
-    if (!transaction.isActive()) {
-        result.message = stepFailure(1, transaction.error());
-        return result;
-    }
+    if (const Result<void> begun = transaction.begin(); !begun.ok())
+        return Failed{stepFailure(1, begun.error)};
 
     QString saison;
     QString liga;
@@ -110,10 +92,8 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
         const bool found = query.isValid() && query.next();
         if (m_db.hasError())
             return fail(1);
-        if (!found) {
-            result.status = DeleteStatus::Missing;
-            return result;
-        }
+        if (!found)
+            return {false};
         saison = query.text("Saison");
         liga = query.text("Liga");
         idSportsystem = query.integer("idSportsystem");
@@ -148,11 +128,7 @@ TeamStore::DeleteResult TeamStore::deleteTeam(qint64 id)
     }
     if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='tMannschaft';")))
         return fail(9);
-    if (!transaction.commit()) {
-        result.status = DeleteStatus::Failed;
-        result.message = stepFailure(9, transaction.error());
-        return result;
-    }
-    result.status = DeleteStatus::Deleted;
-    return result;
+    if (const Result<void> committed = transaction.commit(); !committed.ok())
+        return Failed{stepFailure(9, committed.error)};
+    return {true};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 
 #include <QList>
 #include <QString>
@@ -23,53 +24,23 @@ public:
         QString Platz;
     };
 
-    struct ListResult
-    {
-        bool ok = false;
-        QString message; // the user's message when not ok
-        QList<Row> rows;
-    };
-
-    enum class LoadStatus
-    {
-        Loaded,
-        Missing, // the row vanished between listing and opening
-        Failed   // a database error; `message` says which
-    };
-
-    struct LoadResult
-    {
-        LoadStatus status = LoadStatus::Failed;
-        MannschaftPtr team;
-        QString message;
-    };
-
-    enum class DeleteStatus
-    {
-        Deleted,
-        Missing, // no row with that id: nothing changed
-        Failed   // nothing changed; `message` names the step that failed
-    };
-
-    struct DeleteResult
-    {
-        DeleteStatus status = DeleteStatus::Failed;
-        QString message;
-    };
-
     explicit TeamStore(Database& db);
 
     // The registered teams (team link set), in no particular order: the list orders them. A non-empty search text keeps
     // the teams whose season, name, league and place, joined, contain it (SQL LIKE: ASCII letters without regard to
     // case, "%" and "_" as wildcards).
-    ListResult list(const QString& search) const;
+    // A database failure gives the user's message.
+    Result<QList<Row>> list(const QString& search) const;
 
-    // The stored row of one team as a new record, ready to become the open team.
-    LoadResult load(qint64 id) const;
+    // The stored row of one team as a new record, ready to become the open team. A row that vanished between listing
+    // and opening is Failure::Missing with its message; a database failure gives the user's message.
+    Result<MannschaftPtr> load(qint64 id) const;
 
     // Deletes the team, its standings, game links, persons and their game lines, and the league's teams that no
-    // registered team needs any more. All steps in one transaction: a failing step leaves everything as it was.
-    DeleteResult deleteTeam(qint64 id);
+    // registered team needs any more. All steps in one transaction: a failing step leaves everything as it was, and
+    // its message names the step. The value says whether there was a team to delete (false: no row with that id,
+    // nothing changed).
+    Result<bool> deleteTeam(qint64 id);
 
 private:
     Database& m_db;

@@ -4,12 +4,17 @@
 
 #include <sqlcipher/sqlite3.h>
 
-Transaction::Transaction(Database& db, Mode mode) : m_db(db)
+Transaction::Transaction(Database& db) : m_db(db) {}
+
+Result<void> Transaction::begin(Mode mode)
 {
+    if (m_active)
+        return Failed{QStringLiteral("Transaktion schon offen")};
     m_active =
         m_db.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN TRANSACTION"));
     if (!m_active)
-        m_error = m_db.lastError();
+        return Failed{m_db.lastError()};
+    return {};
 }
 
 Transaction::~Transaction()
@@ -17,20 +22,17 @@ Transaction::~Transaction()
     rollback();
 }
 
-bool Transaction::commit()
+Result<void> Transaction::commit()
 {
-    if (!m_active) {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("keine offene Transaktion");
-        return false;
-    }
+    if (!m_active)
+        return Failed{QStringLiteral("keine offene Transaktion")};
     if (m_db.exec(QStringLiteral("COMMIT"))) {
         m_active = false;
-        return true;
+        return {};
     }
-    m_error = m_db.lastError();
+    const QString error = m_db.lastError();
     rollback();
-    return false;
+    return Failed{error};
 }
 
 void Transaction::rollback()

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 class Database;
 
-// One transaction on a connection: begun in the constructor, taken back in the destructor unless commit()
-// succeeded. A failed BEGIN or COMMIT keeps the database's own message in error(), so the caller can report it
-// instead of going on in autocommit or as if its rows were stored.
+// One transaction on a connection: begun by begin(), taken back in the destructor unless commit() succeeded. A failed
+// BEGIN or COMMIT comes back with the database's own message, so the caller can report it instead of going on in
+// autocommit or as if its rows were stored.
 class Transaction
 {
 public:
@@ -16,18 +18,18 @@ public:
         Immediate, // BEGIN IMMEDIATE: the write lock is taken at once, so no other writer comes in between
     };
 
-    explicit Transaction(Database& db, Mode mode = Mode::Immediate);
+    explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Begins the transaction; the database's message when the BEGIN failed.
+    [[nodiscard]] Result<void> begin(Mode mode = Mode::Immediate);
     // The BEGIN succeeded and neither commit() nor rollback() has ended the transaction yet.
     bool isActive() const { return m_active; }
-    // The message of the failed BEGIN or COMMIT; empty otherwise.
-    QString error() const { return m_error; }
 
-    // True when the rows are stored. On a failure the rows are taken back and error() says why.
-    [[nodiscard]] bool commit();
+    // Stores the rows. On a failure they are taken back, and the database's message says why.
+    [[nodiscard]] Result<void> commit();
     // Takes the rows back now. The connection's error state stays as it is, so a failure that led here can still be
     // reported after the rollback.
     void rollback();
@@ -35,5 +37,4 @@ public:
 private:
     Database& m_db;
     bool m_active = false;
-    QString m_error;
 };

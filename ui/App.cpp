@@ -55,26 +55,25 @@ App::~App()
 
 bool App::Event_Open()
 {
-    DataFile::LockResult locked = DataFile::lock(DataFile::path());
-    if (!locked.lock) {
-        Dialogs::message(locked.message);
+    Result<std::unique_ptr<QLockFile>> locked = DataFile::lock(DataFile::path());
+    if (!locked.ok()) {
+        Dialogs::message(locked.error);
         return false;
     }
-    m_lock = std::move(locked.lock);
+    m_lock = std::move(locked.value);
 
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    if (!opened.db) {
-        Dialogs::message(opened.message);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    if (!opened.ok()) {
+        Dialogs::message(opened.error);
         return false;
     }
-    m_db = std::move(opened.db);
-    IsNewDB = opened.created;
+    m_db = std::move(opened.value.db);
+    IsNewDB = opened.value.created;
     Globals::db = m_db.get();
 
     // A file whose schema could not be brought up to date would fail at the first thing stored: say why and stop.
-    DBUpdate update(*m_db);
-    if (!update.Check()) {
-        Dialogs::message(update.error());
+    if (const Result<void> updated = DBUpdate(*m_db).Check(); !updated.ok()) {
+        Dialogs::message(updated.error);
         return false;
     }
 

@@ -862,9 +862,9 @@ void TestAnalysisRun::gameTransactionRefused()
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
 
     // The worker on this thread with its own connection, so the refusal reaches exactly the run's connection.
-    QString openError;
-    std::unique_ptr<Database> db = DataFile::connect(DataFile::path(), &openError);
-    QVERIFY2(db, qPrintable(openError));
+    Result<std::unique_ptr<Database>> connected = DataFile::connect(DataFile::path());
+    QVERIFY2(connected.ok(), qPrintable(connected.error));
+    const std::unique_ptr<Database>& db = connected.value;
     if (lockedByOther) {
         QVERIFY(fixture.db().exec("BEGIN IMMEDIATE"));
         sqlite3_busy_timeout(db->handle(), 50);

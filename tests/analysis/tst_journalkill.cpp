@@ -17,7 +17,7 @@ const char* const kChildVariable = "KB_JOURNAL_CHILD_FILE";
 
 int runChild(const QString& path)
 {
-    std::unique_ptr<Database> db = DataFile::connect(path);
+    std::unique_ptr<Database> db = DataFile::connect(path).value;
     if (!db)
         return 2;
     for (qint64 i = 1;; ++i) {
@@ -78,7 +78,7 @@ void TestJournalKill::committedRowsSurviveKill()
             reported.append(line.toLongLong());
 
     // The file opens again and holds every row the child reported (and perhaps one it could not report).
-    std::unique_ptr<Database> db = DataFile::connect(DataFile::path());
+    std::unique_ptr<Database> db = DataFile::connect(DataFile::path()).value;
     QVERIFY(db);
     Statement check = db->prepare("PRAGMA integrity_check");
     QVERIFY(check.next());

@@ -61,9 +61,9 @@ void TestDataFile::failedSchemaScriptLeavesNoFile()
     const QString path = DataFile::path();
     const QString temporary = DataFile::temporaryPath(path);
     QVERIFY(QDir().mkpath(temporary + "-journal"));
-    const DataFile::OpenResult opened = DataFile::openOrCreate(path);
-    QVERIFY(!opened.db);
-    QVERIFY2(opened.message.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.message));
+    const Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.value.db);
+    QVERIFY2(opened.error.startsWith("Datenbankfehler beim Erstellen der Datenbank: "), qPrintable(opened.error));
     // The half-made file is gone, so the next start creates it anew instead of opening a file without tables.
     QVERIFY(!QFileInfo::exists(temporary));
     QVERIFY(!QFileInfo::exists(path));
@@ -73,43 +73,43 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
 {
     TempDataHome home;
     RecordingDialogs dialogs;
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(opened.db, qPrintable(opened.message));
-    QVERIFY(opened.created);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.value.db, qPrintable(opened.error));
+    QVERIFY(opened.value.created);
     QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
-    QCOMPARE(userVersion(*opened.db), 0);
-    QVERIFY(DBUpdate(*opened.db).Check());
-    QCOMPARE(userVersion(*opened.db), 3);
+    QCOMPARE(userVersion(*opened.value.db), 0);
+    QVERIFY(DBUpdate(*opened.value.db).Check().ok());
+    QCOMPARE(userVersion(*opened.value.db), 3);
     QVERIFY(dialogs.messages().isEmpty());
 
-    QCOMPARE(columns(*opened.db, QStringLiteral("tMannschaft")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("tMannschaft")),
              QStringList({"id Integer", "Saison Text", "Liga Text", "Mannschaft Text", "Platz Text", "Punkte Text",
                           "SaisonIsFinished Boolean", "SpieleGespielt Text", "SpieleGUV Text", "Tore Text",
                           "ToreDiff Integer", "lkMannschaft Text", "idSportsystem Integer", "Bemerkung Text"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("tSpiel")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("tSpiel")),
              QStringList({"id Integer", "Datum Date", "Ergebnis Text", "ErgebnisHZ Text", "lkLiveticker Text",
                           "Heimmannschaft Text", "Gastmannschaft Text", "idSportsystem Integer", "Liga Text",
                           "Saison Text"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("tSpieler")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("tSpieler")),
              QStringList({"id Integer", "Name Text", "idMannschaft Integer", "Rolle Text", "idSportsystem Integer",
                           "Bemerkung Text", "posLA Boolean", "posTor Boolean", "posRL Boolean", "posRM Boolean",
                           "posRR Boolean", "posRA Boolean", "posKR Boolean", "Linkshaender Boolean", "posHaupt Text",
                           "Foto BLOB", "NameAlternative text"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("rSpielerSpiel")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("rSpielerSpiel")),
              QStringList({"id Integer", "idSpieler Integer", "idSpiel Integer", "Disqualifikation Integer",
                           "m7Gesamt Text", "m7Verwandelt Integer", "Rolle Text", "Tore Integer", "Trikot Integer",
                           "Verwarnung Integer", "ZweiMinuten Integer", "idMannschaft Integer", "Strafen Integer"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("rSpielMannschaft")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("rSpielMannschaft")),
              QStringList(
                  {"id Integer", "idMannschaft Integer", "idSpiel Integer", "anzSpieler Integer", "HeimAus Integer"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("rMannschaftSpieltag")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("rMannschaftSpieltag")),
              QStringList({"id Integer", "idMannschaft Integer", "Spieltag Integer", "SpieleGespielt Text",
                           "Punkte Text", "Tore Text", "ToreDiff Integer", "Platz Text"}));
-    QCOMPARE(columns(*opened.db, QStringLiteral("tSportsystem")),
+    QCOMPARE(columns(*opened.value.db, QStringLiteral("tSportsystem")),
              QStringList({"id Integer", "Sportsystem Text", "LinkMannschaftsseite Text"}));
 
     {
-        Statement seeds = opened.db->prepare("SELECT `id`, `Sportsystem` FROM `tSportsystem` ORDER BY `id`");
+        Statement seeds = opened.value.db->prepare("SELECT `id`, `Sportsystem` FROM `tSportsystem` ORDER BY `id`");
         QStringList seedRows;
         while (seeds.next())
             seedRows.append(QString::number(seeds.integer("id")) + u' ' + seeds.text("Sportsystem"));
@@ -118,7 +118,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     // Nothing readable in the write-ahead log either, while the connection is open.
     QVERIFY(!fileBytes(DataFile::path() + "-wal").contains("CREATE TABLE"));
 
-    opened.db->close();
+    opened.value.db->close();
     const QByteArray bytes = fileBytes(DataFile::path());
     QVERIFY(bytes.size() >= 4096);
     QVERIFY(!bytes.startsWith("SQLite format 3"));
@@ -133,19 +133,20 @@ void TestDataFile::secondStartKeepsRows()
     TempDataHome home;
     RecordingDialogs dialogs;
     {
-        DataFile::OpenResult first = DataFile::openOrCreate(DataFile::path());
-        QVERIFY(first.db);
-        QVERIFY(DBUpdate(*first.db).Check());
-        Statement insert = first.db->prepare(QStringLiteral("INSERT INTO `tMannschaft` (`Mannschaft`) VALUES (?)"));
+        Result<DataFile::Opened> first = DataFile::openOrCreate(DataFile::path());
+        QVERIFY(first.value.db);
+        QVERIFY(DBUpdate(*first.value.db).Check().ok());
+        Statement insert =
+            first.value.db->prepare(QStringLiteral("INSERT INTO `tMannschaft` (`Mannschaft`) VALUES (?)"));
         insert.bind(1, QStringLiteral("TSV Grün-Weiß"));
         QVERIFY(insert.exec());
     }
-    DataFile::OpenResult second = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(second.db, qPrintable(second.message));
-    QVERIFY(!second.created);
-    QVERIFY(DBUpdate(*second.db).Check());
+    Result<DataFile::Opened> second = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(second.value.db, qPrintable(second.error));
+    QVERIFY(!second.value.created);
+    QVERIFY(DBUpdate(*second.value.db).Check().ok());
     QVERIFY(dialogs.messages().isEmpty());
-    Statement query = second.db->prepare(QStringLiteral("SELECT `Mannschaft` FROM `tMannschaft`"));
+    Statement query = second.value.db->prepare(QStringLiteral("SELECT `Mannschaft` FROM `tMannschaft`"));
     QVERIFY(query.next());
     QCOMPARE(query.text("Mannschaft"), QStringLiteral("TSV Grün-Weiß"));
 }
@@ -178,9 +179,9 @@ void TestDataFile::unreadableFileIsLeftUntouched()
     }
     const QByteArray before = fileBytes(path);
     QCOMPARE(before.startsWith("SQLite format 3"), plaintextDatabase);
-    DataFile::OpenResult opened = DataFile::openOrCreate(path);
-    QVERIFY(!opened.db);
-    QCOMPARE(opened.message, QStringLiteral("Kann Datenbank nicht öffnen!"));
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.value.db);
+    QCOMPARE(opened.error, QStringLiteral("Kann Datenbank nicht öffnen!"));
     QCOMPARE(fileBytes(path), before);
 }
 
@@ -193,11 +194,11 @@ void TestDataFile::folderThatCannotBeCreatedLeavesNoFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QString path = blocker + QStringLiteral("/data/QX-Kaderblick.db");
-    DataFile::OpenResult opened = DataFile::openOrCreate(path);
-    QVERIFY(!opened.db);
-    QVERIFY2(opened.message.startsWith(QStringLiteral("Datenbank konnte nicht angelegt werden: ")),
-             qPrintable(opened.message));
-    QVERIFY(opened.message.size() > QStringLiteral("Datenbank konnte nicht angelegt werden: ").size());
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
+    QVERIFY(!opened.value.db);
+    QVERIFY2(opened.error.startsWith(QStringLiteral("Datenbank konnte nicht angelegt werden: ")),
+             qPrintable(opened.error));
+    QVERIFY(opened.error.size() > QStringLiteral("Datenbank konnte nicht angelegt werden: ").size());
     QVERIFY(!QFile::exists(path));
 }
 
@@ -208,10 +209,10 @@ void TestDataFile::folderThatCannotBeCreatedTakesNoLock()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    DataFile::LockResult locked = DataFile::lock(blocker + QStringLiteral("/data/QX-Kaderblick.db"));
-    QVERIFY(!locked.lock);
-    QCOMPARE(locked.message, QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + blocker +
-                                 QStringLiteral("/data/QX-Kaderblick.db.lock lässt sich nicht anlegen."));
+    Result<std::unique_ptr<QLockFile>> locked = DataFile::lock(blocker + QStringLiteral("/data/QX-Kaderblick.db"));
+    QVERIFY(!locked.value);
+    QCOMPARE(locked.error, QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + blocker +
+                               QStringLiteral("/data/QX-Kaderblick.db.lock lässt sich nicht anlegen."));
 }
 
 void TestDataFile::emptyFileCountsAsNotCreated()
@@ -222,11 +223,11 @@ void TestDataFile::emptyFileCountsAsNotCreated()
     QFile empty(DataFile::path());
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(opened.db, qPrintable(opened.message));
-    QVERIFY(opened.created);
-    QVERIFY(DBUpdate(*opened.db).Check());
-    Statement insert = opened.db->prepare("INSERT INTO `tSpieler` (`Name`) VALUES ('Müller, Anna')");
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.value.db, qPrintable(opened.error));
+    QVERIFY(opened.value.created);
+    QVERIFY(DBUpdate(*opened.value.db).Check().ok());
+    Statement insert = opened.value.db->prepare("INSERT INTO `tSpieler` (`Name`) VALUES ('Müller, Anna')");
     QVERIFY(insert.exec());
 }
 
@@ -241,13 +242,13 @@ void TestDataFile::fileWithoutSchemaIsLeftAlone()
         QVERIFY(other.open(DataFile::path(), DataFile::applicationKey(), Database::OpenMode::Create));
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES (1);")));
     }
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(opened.db, qPrintable(opened.message));
-    QVERIFY(!opened.created);
-    Statement query = opened.db->prepare("SELECT x FROM t");
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.value.db, qPrintable(opened.error));
+    QVERIFY(!opened.value.created);
+    Statement query = opened.value.db->prepare("SELECT x FROM t");
     QVERIFY(query.next());
     QCOMPARE(query.integer(0), 1);
-    QVERIFY(!opened.db->prepare("SELECT * FROM `tSpieler`").isValid());
+    QVERIFY(!opened.value.db->prepare("SELECT * FROM `tSpieler`").isValid());
 }
 
 void TestDataFile::unfinishedCreationIsMadeAgain()
@@ -262,10 +263,10 @@ void TestDataFile::unfinishedCreationIsMadeAgain()
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write(QByteArray(1000, 'x'));
     }
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY2(opened.db, qPrintable(opened.message));
-    QVERIFY(opened.created);
-    QCOMPARE(userVersion(*opened.db), 0);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY2(opened.value.db, qPrintable(opened.error));
+    QVERIFY(opened.value.created);
+    QCOMPARE(userVersion(*opened.value.db), 0);
     QVERIFY(!QFile::exists(temporary));
     QVERIFY(!QFile::exists(temporary + "-journal"));
 }

@@ -33,8 +33,8 @@ QString dataFileIn(const QString& root, int number)
 int runFirstStarts(const QString& root)
 {
     for (int i = 1;; ++i) {
-        DataFile::OpenResult opened = DataFile::openOrCreate(dataFileIn(root, i));
-        if (!opened.db || !DBUpdate(*opened.db).Check())
+        Result<DataFile::Opened> opened = DataFile::openOrCreate(dataFileIn(root, i));
+        if (!opened.value.db || !DBUpdate(*opened.value.db).Check().ok())
             return 2;
         std::printf("%d\n", i);
         std::fflush(stdout);
@@ -44,8 +44,8 @@ int runFirstStarts(const QString& root)
 // Holds the lock as the program does, until its input ends.
 int runLockHolder(const QString& path)
 {
-    DataFile::LockResult locked = DataFile::lock(path);
-    if (!locked.lock)
+    Result<std::unique_ptr<QLockFile>> locked = DataFile::lock(path);
+    if (!locked.value)
         return 2;
     std::printf("locked\n");
     std::fflush(stdout);
@@ -113,13 +113,13 @@ void TestDataFileKill::killedFirstStartLeavesWorkingFile()
     QVERIFY(!folders.isEmpty());
     for (const QString& folder : folders) {
         const QString path = dataFileIn(root.path(), folder.toInt());
-        DataFile::OpenResult opened = DataFile::openOrCreate(path);
-        QVERIFY2(opened.db, qPrintable(folder + u' ' + opened.message));
-        QVERIFY2(DBUpdate(*opened.db).Check(), qPrintable(folder));
-        Statement insert = opened.db->prepare("INSERT INTO `tSpieler` (`Name`, `NameAlternative`) VALUES (?, ?)");
+        Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
+        QVERIFY2(opened.value.db, qPrintable(folder + u' ' + opened.error));
+        QVERIFY2(DBUpdate(*opened.value.db).Check().ok(), qPrintable(folder));
+        Statement insert = opened.value.db->prepare("INSERT INTO `tSpieler` (`Name`, `NameAlternative`) VALUES (?, ?)");
         insert.bind(1, QString("Müller, Anna")).bind(2, QString("Anna"));
-        QVERIFY2(insert.exec(), qPrintable(folder + u' ' + opened.db->lastError()));
-        Statement check = opened.db->prepare("PRAGMA integrity_check");
+        QVERIFY2(insert.exec(), qPrintable(folder + u' ' + opened.value.db->lastError()));
+        Statement check = opened.value.db->prepare("PRAGMA integrity_check");
         QVERIFY(check.next());
         QCOMPARE(check.text(0), QString("ok"));
         QVERIFY2(!QFile::exists(DataFile::temporaryPath(path)), qPrintable(folder));
@@ -137,17 +137,17 @@ void TestDataFileKill::secondProgramIsKeptOff()
     QVERIFY(child.waitForReadyRead(10000));
     QCOMPARE(child.readLine(), QByteArray("locked\n"));
 
-    DataFile::LockResult second = DataFile::lock(path);
-    QVERIFY(!second.lock);
-    QCOMPARE(second.message, QString("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden."));
+    Result<std::unique_ptr<QLockFile>> second = DataFile::lock(path);
+    QVERIFY(!second.value);
+    QCOMPARE(second.error, QString("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden."));
 
     // Once the first program has ended, the next start gets the data.
     child.closeWriteChannel();
     QVERIFY(child.waitForFinished(10000));
     QCOMPARE(child.exitCode(), 0);
-    DataFile::LockResult afterwards = DataFile::lock(path);
-    QVERIFY(afterwards.lock);
-    QCOMPARE(afterwards.message, QString());
+    Result<std::unique_ptr<QLockFile>> afterwards = DataFile::lock(path);
+    QVERIFY(afterwards.value);
+    QCOMPARE(afterwards.error, QString());
 }
 
 void TestDataFileKill::lockOfKilledProgramIsTakenOver()
@@ -164,10 +164,10 @@ void TestDataFileKill::lockOfKilledProgramIsTakenOver()
         return;
     QVERIFY(QFile::exists(DataFile::lockPath(path)));
 
-    DataFile::LockResult next = DataFile::lock(path);
-    QVERIFY2(next.lock, qPrintable(next.message));
+    Result<std::unique_ptr<QLockFile>> next = DataFile::lock(path);
+    QVERIFY2(next.value, qPrintable(next.error));
     // Held now by this process: one more start is kept off again.
-    QVERIFY(!DataFile::lock(path).lock);
+    QVERIFY(!DataFile::lock(path).value);
 }
 
 int main(int argc, char** argv)

@@ -67,9 +67,9 @@ private:
 void TestDBUpdate::init()
 {
     m_home = std::make_unique<TempDataHome>();
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY(opened.db);
-    m_db = std::move(opened.db);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY(opened.value.db);
+    m_db = std::move(opened.value.db);
 }
 
 void TestDBUpdate::cleanup()
@@ -84,11 +84,12 @@ void TestDBUpdate::newFileGoesToCurrentVersion()
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(!hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
     DBUpdate update(*m_db);
-    QVERIFY(update.Check());
+    const Result<void> checked = update.Check();
+    QVERIFY(checked.ok());
     QCOMPARE(userVersion(*m_db), 3);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
-    QCOMPARE(update.error(), QString());
+    QCOMPARE(checked.error, QString());
     QVERIFY(noTransactionOpen(*m_db));
 }
 
@@ -96,8 +97,9 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
 {
     // A file the previous program brought to version 1, with a game stored in it.
     DBUpdate previous(*m_db, {"ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"});
-    QVERIFY(previous.Check());
-    QCOMPARE(previous.error(), QString());
+    const Result<void> previousChecked = previous.Check();
+    QVERIFY(previousChecked.ok());
+    QCOMPARE(previousChecked.error, QString());
     QVERIFY(m_db->exec("INSERT INTO `tSpiel` (`lkLiveticker`, `idSportsystem`) VALUES ('2131001', 1)"));
     auto schema = [this] {
         QStringList entries;
@@ -109,7 +111,8 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
     const QStringList before = schema();
 
     DBUpdate update(*m_db, DBUpdate::defaultEntries().mid(0, 2));
-    QVERIFY(update.Check());
+    const Result<void> checked = update.Check();
+    QVERIFY(checked.ok());
     QCOMPARE(userVersion(*m_db), 2);
     QStringList added = schema();
     for (const QString& entry : before)
@@ -123,7 +126,7 @@ void TestDBUpdate::indexesAreTheOnlyChangeFromOneToTwo()
                           "`idSpieler`)"}));
     Statement game = m_db->prepare("SELECT `id` FROM `tSpiel` WHERE `lkLiveticker` = '2131001'");
     QVERIFY(game.next());
-    QCOMPARE(update.error(), QString());
+    QCOMPARE(checked.error, QString());
 }
 
 void TestDBUpdate::storedLinesKeepTheirPenaltyFigure_data()
@@ -152,14 +155,16 @@ void TestDBUpdate::storedLinesKeepTheirPenaltyFigure()
     QFETCH(QString, counters);
     QFETCH(qint64, strafen);
     DBUpdate previous(*m_db, DBUpdate::defaultEntries().mid(0, 2));
-    QVERIFY(previous.Check());
+    const Result<void> previousChecked = previous.Check();
+    QVERIFY(previousChecked.ok());
     QVERIFY(m_db->exec("INSERT INTO `rSpielerSpiel` (`id`, `idSpieler`, `idSpiel`, `Verwarnung`, `ZweiMinuten`, "
                        "`Disqualifikation`) VALUES (7, 1, 1, " +
                        counters + ")"));
 
     DBUpdate update(*m_db);
-    QVERIFY(update.Check());
-    QCOMPARE(update.error(), QString());
+    const Result<void> checked = update.Check();
+    QVERIFY(checked.ok());
+    QCOMPARE(checked.error, QString());
     QCOMPARE(userVersion(*m_db), 3);
     Statement line = m_db->prepare("SELECT * FROM `rSpielerSpiel` WHERE `id` = 7");
     QVERIFY(line.next());
@@ -188,7 +193,7 @@ void TestDBUpdate::perGameLookupsUseIndexes_data()
 void TestDBUpdate::perGameLookupsUseIndexes()
 {
     QFETCH(QString, sql);
-    QVERIFY(DBUpdate(*m_db).Check());
+    QVERIFY(DBUpdate(*m_db).Check().ok());
     Statement plan = m_db->prepare("EXPLAIN QUERY PLAN " + sql);
     QVERIFY2(plan.isValid(), qPrintable(m_db->lastError()));
     QStringList steps;
@@ -201,12 +206,13 @@ void TestDBUpdate::perGameLookupsUseIndexes()
 
 void TestDBUpdate::currentFileExecutesNothing()
 {
-    QVERIFY(DBUpdate(*m_db).Check());
+    QVERIFY(DBUpdate(*m_db).Check().ok());
     // A second start: an entry that would fail if it ran again proves nothing runs.
     DBUpdate second(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL", "THIS IS NOT SQL"});
-    QVERIFY(second.Check());
+    const Result<void> secondChecked = second.Check();
+    QVERIFY(secondChecked.ok());
     QCOMPARE(userVersion(*m_db), 3);
-    QCOMPARE(second.error(), QString());
+    QCOMPARE(secondChecked.error, QString());
 }
 
 void TestDBUpdate::failingEntryRollsBackWholly()
@@ -214,8 +220,9 @@ void TestDBUpdate::failingEntryRollsBackWholly()
     // The first statement of the entry succeeds, the second fails: neither it nor the version may stay.
     const QStringList entries{"CREATE TABLE `tExtra` (`x` Integer); INSERT INTO `tNichtDa` VALUES (1);"};
     DBUpdate update(*m_db, entries);
-    QVERIFY(!update.Check());
-    QCOMPARE(update.error(), "Datenbankfehler: no such table: tNichtDa");
+    const Result<void> checked = update.Check();
+    QVERIFY(!checked.ok());
+    QCOMPARE(checked.error, "Datenbankfehler: no such table: tNichtDa");
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `tExtra`").isValid());
     QVERIFY(noTransactionOpen(*m_db));
@@ -223,9 +230,9 @@ void TestDBUpdate::failingEntryRollsBackWholly()
     // Later writes of the session land for good.
     QVERIFY(m_db->exec("INSERT INTO `tMannschaft` (`Mannschaft`) VALUES ('HSG')"));
     m_db.reset();
-    DataFile::OpenResult reopened = DataFile::openOrCreate(DataFile::path());
-    QVERIFY(reopened.db);
-    Statement count = reopened.db->prepare("SELECT count(*) AS n FROM `tMannschaft`");
+    Result<DataFile::Opened> reopened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY(reopened.value.db);
+    Statement count = reopened.value.db->prepare("SELECT count(*) AS n FROM `tMannschaft`");
     QVERIFY(count.next());
     QCOMPARE(count.integer("n"), 1);
 }
@@ -235,12 +242,12 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
     int commits = 0;
     sqlite3_commit_hook(m_db->handle(), &vetoFirstCommit, &commits);
     DBUpdate refused(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
-    const bool updated = refused.Check();
+    const Result<void> updated = refused.Check();
     sqlite3_commit_hook(m_db->handle(), nullptr, nullptr);
 
     // The refused entry is taken back, and the next one does not run on a file that lacks it.
-    QVERIFY(!updated);
-    QCOMPARE(refused.error(), "Datenbankfehler: constraint failed");
+    QVERIFY(!updated.ok());
+    QCOMPARE(updated.error, "Datenbankfehler: constraint failed");
     QCOMPARE(commits, 1);
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `a`").isValid());
@@ -249,9 +256,10 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
 
     // The next start applies both.
     DBUpdate next(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
-    QVERIFY(next.Check());
+    const Result<void> nextChecked = next.Check();
+    QVERIFY(nextChecked.ok());
     QCOMPARE(userVersion(*m_db), 2);
-    QCOMPARE(next.error(), QString());
+    QCOMPARE(nextChecked.error, QString());
 }
 
 void TestDBUpdate::columnAlreadyThereFailsEveryStart()
@@ -260,8 +268,9 @@ void TestDBUpdate::columnAlreadyThereFailsEveryStart()
     QStringList errors;
     for (int start = 0; start < 2; ++start) {
         DBUpdate update(*m_db);
-        QVERIFY(!update.Check());
-        errors.append(update.error());
+        const Result<void> checked = update.Check();
+        QVERIFY(!checked.ok());
+        errors.append(checked.error);
         QCOMPARE(userVersion(*m_db), 0);
     }
     QCOMPARE(errors, QStringList(2, "Datenbankfehler: duplicate column name: NameAlternative"));
@@ -279,19 +288,21 @@ void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone()
     QFETCH(int, version);
     QVERIFY(m_db->exec(QStringLiteral("PRAGMA user_version=%1").arg(version)));
     DBUpdate update(*m_db);
-    QVERIFY(update.Check());
+    const Result<void> checked = update.Check();
+    QVERIFY(checked.ok());
     QCOMPARE(userVersion(*m_db), version);
     QVERIFY(!hasColumn(*m_db, "tSpieler", "NameAlternative"));
-    QCOMPARE(update.error(), QString());
+    QCOMPARE(checked.error, QString());
 }
 
 void TestDBUpdate::emptyPiecesAreSkipped()
 {
     DBUpdate update(*m_db, {";  ;CREATE TABLE `a` (`x` Integer);;", "CREATE TABLE `b` (`y` Integer);"});
-    QVERIFY(update.Check());
+    const Result<void> checked = update.Check();
+    QVERIFY(checked.ok());
     QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(m_db->prepare("SELECT * FROM `a`, `b`").isValid());
-    QCOMPARE(update.error(), QString());
+    QCOMPARE(checked.error, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDBUpdate)

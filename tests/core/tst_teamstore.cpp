@@ -63,10 +63,10 @@ struct Fixture
 };
 
 // The names of the listed teams, sorted: the store lists them in no particular order, the team list orders them.
-QStringList names(const TeamStore::ListResult& result)
+QStringList names(const Result<QList<TeamStore::Row>>& result)
 {
     QStringList list;
-    for (const TeamStore::Row& row : result.rows)
+    for (const TeamStore::Row& row : result.value)
         list.append(row.Mannschaft);
     list.sort();
     return list;
@@ -143,8 +143,8 @@ void TestTeamStore::search()
     f.team("2023/24", "Unregistriert NULL", "Oberliga", QVariant());
     f.team("2023/24", "Unregistriert leer", "Oberliga", "");
 
-    const TeamStore::ListResult result = TeamStore(*f.db).list(search);
-    QVERIFY(result.ok);
+    const Result<QList<TeamStore::Row>> result = TeamStore(*f.db).list(search);
+    QVERIFY(result.ok());
     QCOMPARE(names(result), expected);
 }
 
@@ -152,27 +152,27 @@ void TestTeamStore::listRowCarriesCellsAndId()
 {
     Fixture f;
     const qint64 id = f.team("2023/24", "TV Grün", "Oberliga", "a", 1, "3/14", "11", "17");
-    const TeamStore::ListResult result = TeamStore(*f.db).list({});
-    QCOMPARE(result.rows.size(), 1);
-    const TeamStore::Row& row = result.rows.first();
+    const Result<QList<TeamStore::Row>> result = TeamStore(*f.db).list({});
+    QCOMPARE(result.value.size(), 1);
+    const TeamStore::Row& row = result.value.first();
     QCOMPARE(row.id, id);
     QCOMPARE(QStringList({row.Saison, row.Mannschaft, row.Liga, row.SpieleGespielt, row.Punkte, row.Platz}),
              QStringList({"2023/24", "TV Grün", "Oberliga", "11", "17", "3/14"}));
 
     f.run("ALTER TABLE `tMannschaft` RENAME TO `tWeg`");
-    const TeamStore::ListResult failed = TeamStore(*f.db).list({});
-    QVERIFY(!failed.ok);
-    QVERIFY2(failed.message.startsWith("Datenbankfehler: ") && failed.message.contains("tMannschaft"),
-             qPrintable(failed.message));
+    const Result<QList<TeamStore::Row>> failed = TeamStore(*f.db).list({});
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error.startsWith("Datenbankfehler: ") && failed.error.contains("tMannschaft"),
+             qPrintable(failed.error));
 }
 
 void TestTeamStore::loadFillsRecord()
 {
     Fixture f;
     const qint64 id = f.team("2023/24", "TV Grün", "Oberliga", "Liga=123", 1, "3/14", "11", "17");
-    const TeamStore::LoadResult result = TeamStore(*f.db).load(id);
-    QCOMPARE(result.status, TeamStore::LoadStatus::Loaded);
-    const MannschaftObj& team = *result.team;
+    const Result<MannschaftPtr> result = TeamStore(*f.db).load(id);
+    QVERIFY(result.ok());
+    const MannschaftObj& team = *result.value;
     QCOMPARE(team.idMeineMannschaft, id);
     QCOMPARE(team.MeineMannschaft, QString("TV Grün"));
     QCOMPARE(team.Liga, QString("Oberliga"));
@@ -193,19 +193,19 @@ void TestTeamStore::loadFillsRecord()
     QVERIFY(team.Alle.isEmpty());
 
     f.run("ALTER TABLE `tMannschaft` RENAME TO `tWeg`");
-    const TeamStore::LoadResult failed = TeamStore(*f.db).load(id);
-    QCOMPARE(failed.status, TeamStore::LoadStatus::Failed);
-    QVERIFY(failed.message.startsWith("Datenbankfehler: "));
-    QVERIFY(failed.message.endsWith(" (GetMannschaftObj)"));
+    const Result<MannschaftPtr> failed = TeamStore(*f.db).load(id);
+    QVERIFY(failed.failedWith(Failure::Said));
+    QVERIFY(failed.error.startsWith("Datenbankfehler: "));
+    QVERIFY(failed.error.endsWith(" (GetMannschaftObj)"));
 }
 
 void TestTeamStore::loadOfVanishedRow()
 {
     Fixture f;
-    const TeamStore::LoadResult result = TeamStore(*f.db).load(42);
-    QCOMPARE(result.status, TeamStore::LoadStatus::Missing);
-    QCOMPARE(result.message, QString("Hoppla: Diese Mannschaft gibt es nicht mehr."));
-    QVERIFY(!result.team);
+    const Result<MannschaftPtr> result = TeamStore(*f.db).load(42);
+    QVERIFY(result.failedWith(Failure::Missing));
+    QCOMPARE(result.error, QString("Hoppla: Diese Mannschaft gibt es nicht mehr."));
+    QVERIFY(!result.value);
 }
 
 namespace {
@@ -271,9 +271,9 @@ void TestTeamStore::deleteRemovesExactlyTheTeamsRows()
     drop("sqlite_sequence: tSpieler|");
     drop("sqlite_sequence: tMannschaft|");
 
-    const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(f.a);
-    QCOMPARE(result.status, TeamStore::DeleteStatus::Deleted);
-    QCOMPARE(result.message, QString());
+    const Result<bool> result = TeamStore(*f.db).deleteTeam(f.a);
+    QVERIFY(result.value);
+    QCOMPARE(result.error, QString());
     QCOMPARE(f.dump(), expected);
     QCOMPARE(names(TeamStore(*f.db).list({})), QStringList({"HSG Nord", "VfL Mitte"}));
     // The connection is back in autocommit: a later write stands on its own.
@@ -319,10 +319,10 @@ void TestTeamStore::failureAtEachStepChangesNothing()
     if (refusedAction)
         sqlite3_set_authorizer(f.db->handle(), &Refusal::authorize, &refusal);
 
-    const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(f.a);
+    const Result<bool> result = TeamStore(*f.db).deleteTeam(f.a);
     sqlite3_set_authorizer(f.db->handle(), nullptr, nullptr);
-    QCOMPARE(result.status, TeamStore::DeleteStatus::Failed);
-    QCOMPARE(result.message, QString("Datenbankfehler (Delete Mannschaft %1): %2").arg(step).arg(error));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error, QString("Datenbankfehler (Delete Mannschaft %1): %2").arg(step).arg(error));
     if (!trigger.isEmpty())
         f.run("DROP TRIGGER `fail`");
     QCOMPARE(f.dump(), before);
@@ -333,8 +333,9 @@ void TestTeamStore::deleteOfUnknownIdChangesNothing()
 {
     DeleteFixture f;
     const QStringList before = f.dump();
-    const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(999);
-    QCOMPARE(result.status, TeamStore::DeleteStatus::Missing);
+    const Result<bool> result = TeamStore(*f.db).deleteTeam(999);
+    QVERIFY(result.ok());
+    QCOMPARE(result.value, false);
     QCOMPARE(f.dump(), before);
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));
 }
@@ -354,12 +355,12 @@ void TestTeamStore::refusedCommitKeepsTheTeam()
     DeleteFixture f;
     const QStringList before = f.dump();
     sqlite3_commit_hook(f.db->handle(), &vetoCommit, nullptr);
-    const TeamStore::DeleteResult result = TeamStore(*f.db).deleteTeam(f.a);
+    const Result<bool> result = TeamStore(*f.db).deleteTeam(f.a);
     sqlite3_commit_hook(f.db->handle(), nullptr, nullptr);
 
     // Every step ran, yet nothing is stored: the list must keep showing the team.
-    QCOMPARE(result.status, TeamStore::DeleteStatus::Failed);
-    QCOMPARE(result.message, QString("Datenbankfehler (Delete Mannschaft 9): constraint failed"));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error, QString("Datenbankfehler (Delete Mannschaft 9): constraint failed"));
     QCOMPARE(f.dump(), before);
     QCOMPARE(names(TeamStore(*f.db).list({})), QStringList({"HSG Nord", "TV Grün", "VfL Mitte"}));
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));

@@ -64,6 +64,7 @@ private slots:
     void rowsWithoutCommitGoBack();
     void refusedCommitTakesRowsBack();
     void refusedBeginIsReported();
+    void secondBeginKeepsTheFirst();
     void rollbackKeepsTheFailureToReport();
 };
 
@@ -73,11 +74,13 @@ void TestTransaction::committedRowsStay()
     QVERIFY(f.db);
     {
         Transaction transaction(*f.db);
+        QVERIFY(transaction.begin().ok());
         QVERIFY(transaction.isActive());
         QVERIFY(f.insert("Musterstadt"));
-        QVERIFY(transaction.commit());
+        const Result<void> committed = transaction.commit();
+        QVERIFY(committed.ok());
         QVERIFY(!transaction.isActive());
-        QCOMPARE(transaction.error(), QString());
+        QCOMPARE(committed.error, QString());
     }
     QCOMPARE(f.rows(), 1);
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));
@@ -88,7 +91,8 @@ void TestTransaction::rowsWithoutCommitGoBack()
     Fixture f;
     QVERIFY(f.db);
     {
-        Transaction transaction(*f.db, Transaction::Mode::Deferred);
+        Transaction transaction(*f.db);
+        QVERIFY(transaction.begin(Transaction::Mode::Deferred).ok());
         QVERIFY(f.insert("Musterstadt"));
         QVERIFY(f.insert("Altdorf"));
     }
@@ -103,9 +107,11 @@ void TestTransaction::refusedCommitTakesRowsBack()
     sqlite3_commit_hook(f.db->handle(), &vetoCommit, nullptr);
     {
         Transaction transaction(*f.db);
+        QVERIFY(transaction.begin().ok());
         QVERIFY(f.insert("Musterstadt"));
-        QVERIFY(!transaction.commit());
-        QCOMPARE(transaction.error(), QString("constraint failed"));
+        const Result<void> committed = transaction.commit();
+        QVERIFY(!committed.ok());
+        QCOMPARE(committed.error, QString("constraint failed"));
         QVERIFY(!transaction.isActive());
     }
     sqlite3_commit_hook(f.db->handle(), nullptr, nullptr);
@@ -117,18 +123,39 @@ void TestTransaction::refusedBeginIsReported()
 {
     Fixture f;
     QVERIFY(f.db);
-    std::unique_ptr<Database> other = DataFile::connect(DataFile::path());
+    std::unique_ptr<Database> other = DataFile::connect(DataFile::path()).value;
     QVERIFY(other);
     QVERIFY(other->exec("BEGIN IMMEDIATE"));
     sqlite3_busy_timeout(f.db->handle(), 50);
     {
         Transaction transaction(*f.db);
+        const Result<void> begun = transaction.begin();
         QVERIFY(!transaction.isActive());
-        QCOMPARE(transaction.error(), QString("database is locked"));
-        QVERIFY(!transaction.commit());
-        QCOMPARE(transaction.error(), QString("database is locked"));
+        QCOMPARE(begun.error, QString("database is locked"));
+        // Nothing is open to commit: the commit says so of its own, and stores nothing in autocommit.
+        const Result<void> committed = transaction.commit();
+        QVERIFY(!committed.ok());
+        QCOMPARE(committed.error, QString("keine offene Transaktion"));
     }
     QVERIFY(other->exec("ROLLBACK"));
+    QVERIFY(sqlite3_get_autocommit(f.db->handle()));
+}
+
+// A second BEGIN on an open transaction is refused before it reaches the database, which would refuse it too and
+// leave the transaction open but no longer taken back by its end.
+void TestTransaction::secondBeginKeepsTheFirst()
+{
+    Fixture f;
+    QVERIFY(f.db);
+    {
+        Transaction transaction(*f.db);
+        QVERIFY(transaction.begin().ok());
+        QVERIFY(f.insert("Musterstadt"));
+        const Result<void> again = transaction.begin();
+        QCOMPARE(again.error, QString("Transaktion schon offen"));
+        QVERIFY(transaction.isActive());
+    }
+    QCOMPARE(f.rows(), 0);
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));
 }
 
@@ -138,6 +165,7 @@ void TestTransaction::rollbackKeepsTheFailureToReport()
     QVERIFY(f.db);
     {
         Transaction transaction(*f.db);
+        QVERIFY(transaction.begin().ok());
         QVERIFY(f.insert("Musterstadt"));
         QVERIFY(!f.db->exec("INSERT INTO `weg` VALUES (1)"));
         transaction.rollback();

@@ -13,8 +13,8 @@ QString TempDataHome::dataFile() const
 
 std::unique_ptr<Database> TempDataHome::makeDataFile(Tables tables)
 {
-    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).db;
-    if (db && tables == Tables::Current && !DBUpdate(*db).Check())
+    std::unique_ptr<Database> db = DataFile::openOrCreate(DataFile::path()).value.db;
+    if (db && tables == Tables::Current && !DBUpdate(*db).Check().ok())
         db.reset();
     return db;
 }

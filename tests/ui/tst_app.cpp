@@ -97,8 +97,8 @@ void TestApp::firstStartShowsTeamListWindow()
     QCOMPARE(version.integer("user_version"), 3);
     QVERIFY(wMain::exists());
     // The data is this program's while it runs.
-    DataFile::LockResult other = DataFile::lock(DataFile::path());
-    QVERIFY(!other.lock);
+    Result<std::unique_ptr<QLockFile>> other = DataFile::lock(DataFile::path());
+    QVERIFY(!other.value);
     QVERIFY(QTest::qWaitForWindowExposed(wMain::instance()));
     QCOMPARE(wMain::instance()->windowTitle(), QString("Quillet: Analyse von Mannschaften und Spielen"));
 }
@@ -148,8 +148,8 @@ void TestApp::secondStartOnSameDataEndsUntouched()
     file.close();
 
     // The first program holds the data.
-    DataFile::LockResult first = DataFile::lock(DataFile::path());
-    QVERIFY(first.lock);
+    Result<std::unique_ptr<QLockFile>> first = DataFile::lock(DataFile::path());
+    QVERIFY(first.value);
     QVERIFY(!app()->Event_Open());
     QCOMPARE(dialogs.messages(),
              QStringList{"Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden."});

@@ -299,12 +299,12 @@ int main(int argc, char** argv)
         say(QStringLiteral("Der Stand-in der Portale startet nicht: ") + QStringLiteral(KB_PORTAL_SIM));
         return 1;
     }
-    DataFile::OpenResult opened = DataFile::openOrCreate(DataFile::path());
-    if (!opened.db) {
-        say(opened.message);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    if (!opened.ok()) {
+        say(opened.error);
         return 1;
     }
-    Database& db = *opened.db;
+    Database& db = *opened.value.db;
     DBUpdate(db).Check();
 
     // Register the demo team the way a user does, and wait for its run.

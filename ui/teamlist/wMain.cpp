@@ -333,13 +333,13 @@ void wMain::lbMannschaften_Open()
 
 void wMain::ShowMannschaften()
 {
-    const TeamStore::ListResult result = TeamStore(m_db).list(m_tSuche->text());
-    if (!result.ok) {
-        Dialogs::message(result.message);
+    const Result<QList<TeamStore::Row>> listed = TeamStore(m_db).list(m_tSuche->text());
+    if (!listed.ok()) {
+        Dialogs::message(listed.error);
         return;
     }
     // A reset: the selection goes without a word, so nothing of the rebuilding opens a team.
-    m_teams->setTeams(result.rows);
+    m_teams->setTeams(listed.value);
 }
 
 void wMain::tSuche_TextChange()
@@ -380,9 +380,10 @@ void wMain::DeleteMannschaft(qint64 id)
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return;
     }
-    const TeamStore::DeleteResult result = TeamStore(m_db).deleteTeam(id);
-    if (result.status == TeamStore::DeleteStatus::Failed) {
-        Dialogs::message(result.message);
+    // A team that is gone already changes nothing but the list.
+    const Result<bool> deleted = TeamStore(m_db).deleteTeam(id);
+    if (!deleted.ok()) {
+        Dialogs::message(deleted.error);
         return;
     }
     ShowMannschaften();
@@ -427,20 +428,14 @@ void wMain::lbMannschaften_Change()
 
 MannschaftPtr wMain::GetMannschaftObj(qint64 id)
 {
-    const TeamStore::LoadResult result = TeamStore(m_db).load(id);
-    switch (result.status) {
-    case TeamStore::LoadStatus::Loaded:
-        return result.team;
-    case TeamStore::LoadStatus::Missing:
-        AppCursor::setStandard();
-        Dialogs::message(result.message);
+    Result<MannschaftPtr> loaded = TeamStore(m_db).load(id);
+    if (loaded.ok())
+        return std::move(loaded.value);
+    AppCursor::setStandard();
+    Dialogs::message(loaded.error);
+    // A team deleted meanwhile leaves the list.
+    if (loaded.failedWith(Failure::Missing))
         ShowMannschaften();
-        return nullptr;
-    case TeamStore::LoadStatus::Failed:
-        AppCursor::setStandard();
-        Dialogs::message(result.message);
-        return nullptr;
-    }
     return nullptr;
 }
 
