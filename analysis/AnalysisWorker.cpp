@@ -122,7 +122,7 @@ void AnalysisWorker::Spielanalyse()
             note(read.error);
             keys = GameKeys::fromRawData(RuleParser::trimmed(read.value));
         } else {
-            GameStore::Result<QStringList> stored = m_store.DBLoadSpielAlle();
+            Result<QStringList> stored = m_store.DBLoadSpielAlle();
             // The run's error text, so the end of the run shows it instead of a successful run without games.
             failed(stored.error);
             keys = std::move(stored.value);
@@ -195,13 +195,13 @@ bool AnalysisWorker::needsReport(const QString& key) const
     // nothing ahead; the game's own steps then meet it.
     SpielObj game;
     game.lkLiveticker = key;
-    if (!m_store.DBLoadSpiel(game).isEmpty())
+    if (!m_store.DBLoadSpiel(game).ok())
         return false;
     if (game.id < 1)
         return true;
     if (!GameOutcome::readScore(game.Ergebnis).ok)
         return false;
-    const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
+    const Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
     return link.error.isEmpty() && !link.value;
 }
 
@@ -277,7 +277,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
     read.game = std::make_shared<SpielObj>();
     SpielObj& game = *read.game;
     game.lkLiveticker = key;
-    failed(m_store.DBLoadSpiel(game));
+    failed(m_store.DBLoadSpiel(game).error);
     if (stop())
         return std::nullopt;
 
@@ -291,7 +291,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         game.Datum = line(1);
         game.ErgebnisHZ = line(2);
     } else {
-        const GameStore::Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
+        const Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
         failed(link.error);
         read.linked = link.value;
         if (stop())
@@ -332,7 +332,7 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
                                               game.MannschaftHeim, game.MannschaftGast);
     game.HeimAus = home ? kHeimspiel : QStringLiteral("Auswärts");
     game.Gegner = home ? game.MannschaftGast : game.MannschaftHeim;
-    read.result = GameOutcome::result(score, home);
+    read.outcome = GameOutcome::outcome(score, home);
 
     if (!read.linked) {
         Result<ReadPersons> side = m_reader.ReadSide(home ? ReportKind::SpielerHeim : ReportKind::SpielerGast,
@@ -341,17 +341,17 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         read.personsUnread = !side.ok();
         note(side.error);
     } else {
-        GameStore::Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game.id);
+        Result<QList<SpielerDatensatz>> stored = m_store.DBLoadSpieler(game.id);
         failed(stored.error);
         read.persons = m_reader.GetSpielerDataSIS(stored.value);
     }
     if (stop())
         return std::nullopt;
 
-    game.SpielGewonnen = read.result.r == 1 ? 1 : 0;
-    game.SpielVerloren = read.result.r == -1 ? 1 : 0;
-    game.SpielUnentschieden = read.result.r == 0 ? 1 : 0;
-    game.DiffErgebnis = read.result.d;
+    game.SpielGewonnen = read.outcome.r == 1 ? 1 : 0;
+    game.SpielVerloren = read.outcome.r == -1 ? 1 : 0;
+    game.SpielUnentschieden = read.outcome.r == 0 ? 1 : 0;
+    game.DiffErgebnis = read.outcome.d;
     return read;
 }
 
@@ -370,15 +370,15 @@ void AnalysisWorker::storeGame(const GameRead& read)
         return;
     }
     if (game.id == 0) {
-        failed(m_store.DBSaveSpiel(game));
+        failed(m_store.DBSaveSpiel(game).error);
         if (stop())
             return; // the transaction rolls back: nothing of the game stays
     }
     // What the results hold before this game: a game that is not stored is not shown either.
     const AnalysisResults before = keptResults(m_results);
 
-    m_results.arrResult.append(double(read.result.r));
-    m_results.arrDiff.append(double(read.result.d));
+    m_results.arrResult.append(double(read.outcome.r));
+    m_results.arrDiff.append(double(read.outcome.d));
 
     // A person whose row could not be read is left out; its failure becomes the run's error text.
     for (const ReadPerson& person : read.persons.persons) {
@@ -392,7 +392,7 @@ void AnalysisWorker::storeGame(const GameRead& read)
         game.AnzSpieler = players;
     }
     if (!read.linked && !read.personsUnread)
-        failed(m_store.DBUpdateSpiel(game));
+        failed(m_store.DBUpdateSpiel(game).error);
     // A database failure while the game was stored ends the run after this game; what the game had stored is
     // taken back, so no game stays linked with part of its persons and the next run reads it anew. Neither then
     // nor when the COMMIT fails is the game counted: the lists and statistics show only what is stored.
@@ -423,6 +423,6 @@ void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& c
         if (failed(error))
             return;
     }
-    failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler));
+    failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler).error);
     SeasonMerge::add(m_results.dSpieler, person, gameIndex);
 }

@@ -62,10 +62,10 @@ private:
     struct GameRead
     {
         SpielPtr game;
-        qint64 gameIndex = 0;       // the index the game gets in arrSpiele
-        bool linked = false;        // the game was stored and linked to the team by an earlier run
-        GameOutcome::Result result; // won, drawn or lost, and by how much
-        ReadPersons persons;        // the own side's persons: from the report, or the stored records when linked
+        qint64 gameIndex = 0;         // the index the game gets in arrSpiele
+        bool linked = false;          // the game was stored and linked to the team by an earlier run
+        GameOutcome::Outcome outcome; // won, drawn or lost, and by how much
+        ReadPersons persons;          // the own side's persons: from the report, or the stored records when linked
         // Reading the persons from the report failed: the game is then stored without its link, so the next run
         // reads its persons again instead of taking the game as complete.
         bool personsUnread = false;

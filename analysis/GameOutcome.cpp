@@ -37,9 +37,9 @@ Score readScore(const QString& ergebnis)
     return score;
 }
 
-Result result(const Score& score, bool homeGame)
+Outcome outcome(const Score& score, bool homeGame)
 {
-    Result res;
+    Outcome res;
     if (score.home == score.guest)
         return res;
     res.d = homeGame ? TextValue::minus(score.home, score.guest) : TextValue::minus(score.guest, score.home);

@@ -22,12 +22,13 @@ struct Score
 // score.
 Score readScore(const QString& ergebnis);
 
-struct Result
+// Won, drawn or lost, and by how much.
+struct Outcome
 {
     qint64 r = 0; // 1 won, -1 lost, 0 drawn
     qint64 d = 0; // own goals minus the opponent's
 };
 
-Result result(const Score& score, bool homeGame);
+Outcome outcome(const Score& score, bool homeGame);
 
 } // namespace GameOutcome

@@ -14,7 +14,7 @@ const QString kHeimspiel = QStringLiteral("Heimspiel");
 
 GameStore::GameStore(Database& db, const MannschaftObj& team) : m_db(db), m_team(team) {}
 
-GameStore::Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
+Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
 {
     Statement query = m_db.prepare(QStringLiteral(
         "SELECT   `tSpieler`.*, `rSpielerSpiel`.`idSpiel`, `rSpielerSpiel`.`Disqualifikation`, "
@@ -55,7 +55,7 @@ GameStore::Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpi
     return out;
 }
 
-QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const SpielerDict& season)
+Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const SpielerDict& season)
 {
     const QString name = person.Name.mid(2);
     const QString role = person.Name.left(1);
@@ -71,7 +71,8 @@ QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const Spiel
                                                        "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
         insert.bind(1, m_team.idMeineMannschaft).bind(2, name).bind(3, role).bind(4, m_team.idSportsystem);
         if (!insert.exec())
-            return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 1)");
+            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
+                          QStringLiteral(" (DBSaveSpieler: 1)")};
         person.id = m_db.lastInsertId();
     }
     // A person without a row (its row could not be made earlier in this run) gets no lines: they would belong to
@@ -85,7 +86,8 @@ QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const Spiel
         query.bind(1, person.id).bind(2, idSpiel);
         const bool exists = query.next();
         if (m_db.hasError())
-            return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 2)");
+            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
+                          QStringLiteral(" (DBSaveSpieler: 2)")};
         if (exists)
             return {};
     }
@@ -107,11 +109,11 @@ QString GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const Spiel
         .bind(11, m_team.idMeineMannschaft)
         .bind(12, person.Strafen);
     if (!insert.exec())
-        return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 3)");
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 3)")};
     return {};
 }
 
-QString GameStore::DBLoadSpiel(SpielObj& game) const
+Result<void> GameStore::DBLoadSpiel(SpielObj& game) const
 {
     // A key names a game of its portal only: the same number on another portal is another game.
     Statement query = m_db.prepare(QStringLiteral(
@@ -119,7 +121,7 @@ QString GameStore::DBLoadSpiel(SpielObj& game) const
     query.bind(1, game.lkLiveticker).bind(2, m_team.idSportsystem);
     const bool found = query.next();
     if (m_db.hasError())
-        return QStringLiteral("Datenbankfehler (DBGetSpieldaten): ") + m_db.lastError();
+        return Failed{QStringLiteral("Datenbankfehler (DBGetSpieldaten): ") + m_db.lastError()};
     if (!found)
         return {};
     game.id = query.integer("id");
@@ -131,7 +133,7 @@ QString GameStore::DBLoadSpiel(SpielObj& game) const
     return {};
 }
 
-QString GameStore::DBSaveSpiel(SpielObj& game)
+Result<void> GameStore::DBSaveSpiel(SpielObj& game)
 {
     Statement insert = m_db.prepare(QStringLiteral(
         "INSERT INTO tSpiel (`id`, `Heimmannschaft`, `Gastmannschaft`, `Datum`, `Ergebnis`, `ErgebnisHZ`, "
@@ -146,12 +148,12 @@ QString GameStore::DBSaveSpiel(SpielObj& game)
         .bind(8, m_team.Saison)
         .bind(9, m_team.idSportsystem);
     if (!insert.exec())
-        return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpiel)");
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpiel)")};
     game.id = m_db.lastInsertId();
     return {};
 }
 
-QString GameStore::DBUpdateSpiel(const SpielObj& game)
+Result<void> GameStore::DBUpdateSpiel(const SpielObj& game)
 {
     {
         Statement query =
@@ -159,7 +161,8 @@ QString GameStore::DBUpdateSpiel(const SpielObj& game)
         query.bind(1, game.id).bind(2, m_team.idMeineMannschaft);
         const bool exists = query.next();
         if (m_db.hasError())
-            return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateSpiel: 1)");
+            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
+                          QStringLiteral(" (DBUpdateSpiel: 1)")};
         if (exists)
             return {};
     }
@@ -168,11 +171,11 @@ QString GameStore::DBUpdateSpiel(const SpielObj& game)
                                                    "`anzSpieler`, `HeimAus`) VALUES (NULL, ?, ?, ?, ?)"));
     insert.bind(1, m_team.idMeineMannschaft).bind(2, game.id).bind(3, game.AnzSpieler).bind(4, heimAus);
     if (!insert.exec())
-        return QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateSpiel: 2)");
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateSpiel: 2)")};
     return {};
 }
 
-GameStore::Result<bool> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
+Result<bool> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
 {
     Statement query = m_db.prepare(QStringLiteral(
         "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel` FROM `rSpielMannschaft` WHERE ( "
@@ -187,7 +190,7 @@ GameStore::Result<bool> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
     return out;
 }
 
-GameStore::Result<QStringList> GameStore::DBLoadSpielAlle() const
+Result<QStringList> GameStore::DBLoadSpielAlle() const
 {
     Statement query = m_db.prepare(QStringLiteral(
         "SELECT   `tSpiel`.`lkLiveticker`, `rSpielMannschaft`.`idMannschaft`, `tSpiel`.`id` FROM     `tSpiel` INNER "

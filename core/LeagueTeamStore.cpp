@@ -13,14 +13,14 @@ QString dbError(const QString& error)
 
 LeagueTeamStore::LeagueTeamStore(Database& db) : m_db(db) {}
 
-LeagueTeamStore::StoreResult LeagueTeamStore::storeTeams(MannschaftObj& team, const QString& own)
+Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team, const QString& own)
 {
-    StoreResult result;
-    auto standing = [&] {
-        const QString failure = storeStanding(team);
-        if (!failure.isEmpty())
-            result.messages.append(failure);
+    Result<Stored> result;
+    const auto failed = [this, &result] {
+        result.error = dbError(m_db.lastError());
+        return result;
     };
+    const auto standing = [&] { result.value.standing = storeStanding(team); };
     for (const QString& name : team.Alle) {
         const bool isOwn = name.compare(own, Qt::CaseInsensitive) == 0;
         Statement lookup = m_db.prepare(QStringLiteral(
@@ -30,10 +30,8 @@ LeagueTeamStore::StoreResult LeagueTeamStore::storeTeams(MannschaftObj& team, co
             lookup.bind(1, team.Liga).bind(2, name).bind(3, team.Saison).bind(4, team.idSportsystem);
             found = lookup.next();
         }
-        if (m_db.hasError()) {
-            result.messages.append(dbError(m_db.lastError()));
-            return result;
-        }
+        if (m_db.hasError())
+            return failed();
         if (!found) {
             Statement insert = m_db.prepare(
                 QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
@@ -47,10 +45,8 @@ LeagueTeamStore::StoreResult LeagueTeamStore::storeTeams(MannschaftObj& team, co
                     .bind(5, team.idSportsystem);
                 stored = insert.exec();
             }
-            if (!stored) {
-                result.messages.append(dbError(m_db.lastError()));
-                return result;
-            }
+            if (!stored)
+                return failed();
             if (isOwn) {
                 team.idMeineMannschaft = m_db.lastInsertId();
                 standing();
@@ -61,14 +57,14 @@ LeagueTeamStore::StoreResult LeagueTeamStore::storeTeams(MannschaftObj& team, co
             standing();
         }
     }
-    result.ok = true;
     return result;
 }
 
-QString LeagueTeamStore::storeStanding(const MannschaftObj& team)
+Result<void> LeagueTeamStore::storeStanding(const MannschaftObj& team)
 {
-    auto failure = [this](int step) {
-        return dbError(m_db.lastError()) + QStringLiteral(" (DBUpdateMannschaft: ") + QString::number(step) + u')';
+    auto failure = [this](int step) -> Result<void> {
+        return Failed{dbError(m_db.lastError()) + QStringLiteral(" (DBUpdateMannschaft: ") + QString::number(step) +
+                      u')'};
     };
 
     {
@@ -102,7 +98,7 @@ QString LeagueTeamStore::storeStanding(const MannschaftObj& team)
         if (m_db.hasError())
             return failure(2);
         if (recorded)
-            return QString();
+            return {};
     }
     Statement insert = m_db.prepare(
         QStringLiteral("INSERT INTO `rMannschaftSpieltag` (`id`, `idMannschaft`, `Platz`, `Punkte`, `SpieleGespielt`, "
@@ -118,5 +114,5 @@ QString LeagueTeamStore::storeStanding(const MannschaftObj& team)
             .bind(7, team.ToreDiff);
         stored = insert.exec();
     }
-    return stored ? QString() : failure(3);
+    return stored ? Result<void>() : failure(3);
 }

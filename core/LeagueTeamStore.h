@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 
 #include <QString>
-#include <QStringList>
 
 class Database;
 
@@ -12,23 +12,24 @@ class Database;
 class LeagueTeamStore
 {
 public:
-    struct StoreResult
+    // What storing the league's teams did besides their rows.
+    struct Stored
     {
-        bool ok = false;      // false: a league team could not be looked up or stored; the rest were not tried
-        QStringList messages; // the user's messages, in order; a failed standing leaves ok true but says so here
+        Result<void> standing; // the own team's standing; a failure here does not stop the other rows
     };
 
     explicit LeagueTeamStore(Database& db);
 
     // Stores a row for every name of `team.Alle` unless one with the same league, name, season and portal exists.
     // The row of `own` (without regard to letter case) gets the team key; its id goes to `team.idMeineMannschaft`,
-    // a stored note to `team.Bemerkung`, and its standing is written as storeStanding does.
-    StoreResult storeTeams(MannschaftObj& team, const QString& own);
+    // a stored note to `team.Bemerkung`, and its standing is written as storeStanding does, with its own result in
+    // the value. A league team that cannot be looked up or stored fails the step with the user's message; the rest
+    // are not tried.
+    Result<Stored> storeTeams(MannschaftObj& team, const QString& own);
 
     // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`) and, once per matchday,
-    // into rMannschaftSpieltag. Empty text when stored, else the message of the step that failed (later steps are
-    // not tried).
-    QString storeStanding(const MannschaftObj& team);
+    // into rMannschaftSpieltag; on a failure the message of the step that failed (later steps are not tried).
+    Result<void> storeStanding(const MannschaftObj& team);
 
 private:
     Database& m_db;

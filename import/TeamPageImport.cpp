@@ -618,14 +618,19 @@ bool TeamPageImport::storeLeagueTeams()
         message(msgNoTeamKey());
         return false;
     }
-    const LeagueTeamStore::StoreResult stored = LeagueTeamStore(m_db).storeTeams(team, MeineMannschaft);
-    m_messages.append(stored.messages);
-    return stored.ok;
+    const Result<LeagueTeamStore::Stored> stored = LeagueTeamStore(m_db).storeTeams(team, MeineMannschaft);
+    // A standing that could not be written is said, and the league's teams are stored all the same.
+    if (!stored.value.standing.ok())
+        message(stored.value.standing.error);
+    if (!stored.ok()) {
+        message(stored.error);
+        return false;
+    }
+    return true;
 }
 
 void TeamPageImport::DBUpdateMannschaft()
 {
-    const QString failure = LeagueTeamStore(m_db).storeStanding(*m_team);
-    if (!failure.isEmpty())
-        message(failure);
+    if (const Result<void> stored = LeagueTeamStore(m_db).storeStanding(*m_team); !stored.ok())
+        message(stored.error);
 }

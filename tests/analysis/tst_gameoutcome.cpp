@@ -115,7 +115,7 @@ void TestGameOutcome::homeAway()
     QCOMPARE(GameOutcome::isHomeGame(own, ownShort, home, guest), homeGame);
     const GameOutcome::Score s = GameOutcome::readScore(score);
     QVERIFY(s.ok);
-    const GameOutcome::Result result = GameOutcome::result(s, homeGame);
+    const GameOutcome::Outcome result = GameOutcome::outcome(s, homeGame);
     QCOMPARE(result.r, r);
     QCOMPARE(result.d, d);
 }

@@ -94,9 +94,10 @@ void TestLeagueTeamStore::existingRow()
     QVERIFY(f.db);
     const qint64 existing = f.row(liga, "TV Nord", saison, portal);
     MannschaftObj own = team();
-    const LeagueTeamStore::StoreResult result = LeagueTeamStore(*f.db).storeTeams(own, "TV Nord");
-    QVERIFY(result.ok);
-    QCOMPARE(result.messages, QStringList());
+    const Result<LeagueTeamStore::Stored> result = LeagueTeamStore(*f.db).storeTeams(own, "TV Nord");
+    QVERIFY(result.ok());
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.value.standing.error, QString());
 
     QCOMPARE(own.idMeineMannschaft == existing, reused);
     QCOMPARE(own.Bemerkung, reused ? QString("Notiz") : QString());
@@ -111,8 +112,8 @@ void TestLeagueTeamStore::ownTeamWithoutRegardToCase()
     Fixture f;
     QVERIFY(f.db);
     MannschaftObj own = team();
-    const LeagueTeamStore::StoreResult result = LeagueTeamStore(*f.db).storeTeams(own, "tv NORD");
-    QVERIFY(result.ok);
+    const Result<LeagueTeamStore::Stored> result = LeagueTeamStore(*f.db).storeTeams(own, "tv NORD");
+    QVERIFY(result.ok());
     QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft WHERE lkMannschaft='team-7'", "Mannschaft"),
              QStringList{"TV Nord"});
     QCOMPARE(
@@ -128,14 +129,14 @@ void TestLeagueTeamStore::standingOncePerMatchday()
     MannschaftObj own = team();
     own.idMeineMannschaft = f.row(own.Liga, "TV Nord", own.Saison, own.idSportsystem);
     LeagueTeamStore store(*f.db);
-    QCOMPARE(store.storeStanding(own), QString());
+    QCOMPARE(store.storeStanding(own).error, QString());
     own.Platz = "1/4";
-    QCOMPARE(store.storeStanding(own), QString());
+    QCOMPARE(store.storeStanding(own).error, QString());
     QCOMPARE(f.column("SELECT Platz FROM rMannschaftSpieltag ORDER BY id", "Platz"), QStringList{"2/4"});
 
     own.Spieltag = 5;
     own.SpieleGespielt = "5/6";
-    QCOMPARE(store.storeStanding(own), QString());
+    QCOMPARE(store.storeStanding(own).error, QString());
     QCOMPARE(f.column("SELECT Spieltag FROM rMannschaftSpieltag ORDER BY id", "Spieltag"), (QStringList{"4", "5"}));
     QCOMPARE(f.column("SELECT Platz FROM tMannschaft", "Platz"), QStringList{"1/4"});
     QCOMPARE(f.column("SELECT SpieleGespielt FROM tMannschaft", "SpieleGespielt"), QStringList{"5/6"});
