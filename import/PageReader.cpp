@@ -31,12 +31,12 @@ QString PageReader::errorResultTooLarge()
     return QStringLiteral("FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)");
 }
 
-QString PageReader::readRules(const QString& rules, RuleTable& table)
+Result<RuleTable> PageReader::readRules(const QString& rules)
 {
-    QString error;
-    if (RuleParser().ImportXML(rules, table, error))
-        return {};
-    return QStringLiteral("FEHLER: XML error: ") + error;
+    Result<RuleTable> table = RuleParser().ImportXML(rules);
+    if (!table.ok())
+        table.error = QStringLiteral("FEHLER: XML error: ") + table.error;
+    return table;
 }
 
 Result<PageReader::Body> PageReader::fetchBytes(const QUrl& url, Answers answers) const
@@ -56,9 +56,10 @@ Result<PageReader::Body> PageReader::fetchBytes(const QUrl& url, Answers answers
 
 Result<QString> PageReader::fetchPage(const QString& rules, const QString& address, Answers answers) const
 {
-    RuleTable table;
-    if (QString error = readRules(rules, table); !error.isEmpty())
-        return Failed{error};
+    const Result<RuleTable> read = readRules(rules);
+    if (!read.ok())
+        return Failed::of(read);
+    const RuleTable& table = read.value;
     // A typed address may carry blanks or line ends; the caller's text stays as it was.
     QString target = RuleParser::trimmed(address);
     if (target.isEmpty())
@@ -80,17 +81,19 @@ Result<QString> PageReader::fetchPage(const QString& rules, const QString& addre
 
 Result<QString> PageReader::applyRules(const QString& rules, const QString& page) const
 {
-    RuleTable table;
-    if (QString error = readRules(rules, table); !error.isEmpty())
-        return {QString(), error};
-    const RuleParser parser;
-    QString error;
-    const QStringView area = parser.narrowed(table.value(QStringLiteral("eingrenzung")), page, error);
+    const Result<RuleTable> read = readRules(rules);
+    if (!read.ok())
+        return Failed::of(read);
+    const RuleTable& table = read.value;
+    const Result<QStringView> narrowed = RuleParser().narrowed(table.value(QStringLiteral("eingrenzung")), page);
+    if (!narrowed.ok())
+        return Failed::of(narrowed);
+    const QStringView area = narrowed.value;
     // A page whose area itself begins with the error prefix is taken for an error, as every value with it is.
-    if (!error.isEmpty() || area.startsWith(QStringLiteral("FEHLER:")))
-        return {QString(), error.isEmpty() ? area.toString() : error};
+    if (area.startsWith(QStringLiteral("FEHLER:")))
+        return Failed{area.toString()};
     if (area.isEmpty())
-        return {QString(), QStringLiteral("FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!")};
+        return Failed{QStringLiteral("FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!")};
     const QList<RuleTable::Entry> items = table.items();
     if (items.isEmpty())
         return {};
@@ -105,24 +108,24 @@ Result<QString> PageReader::applyRules(const QString& rules, const QString& page
             result += QLatin1String("---\n");
         bool last = false;
         for (qsizetype p = 0; p < items.size(); ++p) {
-            QString error;
-            const QStringView value = rounds.piece(p, round, error);
-            if (value.isEmpty() && error.isEmpty()) {
+            const Result<QStringView> piece = rounds.piece(p, round);
+            const QStringView value = piece.value;
+            if (piece.ok() && value.isEmpty()) {
                 last = true;
                 continue;
             }
             // A value of the page itself that carries the error prefix counts as an error too.
-            if (!error.isEmpty() || value.contains(QLatin1String("FEHLER:"))) {
-                return {QString(), QStringLiteral("FEHLER: Item ") + QString::number(round) +
-                                       QStringLiteral(", Regel Nr. ") + QString::number(p + 1) + QStringLiteral(": ") +
-                                       (error.isEmpty() ? value.toString() : error)};
+            if (!piece.ok() || value.contains(QLatin1String("FEHLER:"))) {
+                return Failed{QStringLiteral("FEHLER: Item ") + QString::number(round) +
+                              QStringLiteral(", Regel Nr. ") + QString::number(p + 1) + QStringLiteral(": ") +
+                              (piece.ok() ? value.toString() : piece.error)};
             }
             if (result.size() + items.at(p).first.size() + value.size() + 3 > kMaxResultChars)
                 return Failed{errorResultTooLarge(), Failure::Bound};
             result += items.at(p).first % QLatin1String(": ") % value % u'\n';
         }
         if (last)
-            return {result, QString()};
+            return {result};
         // A rule set whose items never come back empty (whole-text patterns, say) would otherwise run forever.
         if (round >= kMaxRounds)
             return Failed{errorEndless(), Failure::Bound};

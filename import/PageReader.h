@@ -4,10 +4,9 @@
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
 #include "core/Result.h"
+#include "import/RuleParser.h"
 
 #include <QString>
-
-class RuleTable;
 
 // Fetches portal pages and applies rule sets to them, for the team window and its analysis worker. It holds what it
 // needs of the open team as a snapshot (the portal), so it can run on the worker while the window lives on the main
@@ -72,8 +71,8 @@ public:
     static QString errorResultTooLarge(); // "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)"
 
 private:
-    // The failure's text of a rule set that cannot be read; empty when `table` holds it.
-    static QString readRules(const QString& rules, RuleTable& table);
+    // The rule set's table, or the failure's text of a rule set that cannot be read.
+    static Result<RuleTable> readRules(const QString& rules);
 
     Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;

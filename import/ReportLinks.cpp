@@ -16,14 +16,14 @@ bool knownPortal(const MannschaftObj& team)
     return team.portal() != Portal::None;
 }
 
-ReportLinks::Opening opening(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
+Result<QString> opening(const MannschaftObj& team, const QString& address, const QString& unknownPortal)
 {
     if (!knownPortal(team))
-        return {{}, unknownPortal};
+        return Failed{unknownPortal};
     // A nuLiga team whose own address names no association host has no address to open.
     if (address.isEmpty())
-        return {{}, QStringLiteral("Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!")};
-    return {address, {}};
+        return Failed{QStringLiteral("Hoppla: Die Adresse dieser Mannschaft kenne ich nicht!")};
+    return {address};
 }
 
 } // namespace
@@ -38,12 +38,12 @@ QString ReportLinks::LinkMannschaftsseite(const MannschaftObj& team)
     return PortalAddress::teamPage(team.portal(), team.lkMannschaft);
 }
 
-ReportLinks::Opening ReportLinks::openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
+Result<QString> ReportLinks::openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker)
 {
     return opening(team, LinkSpielbericht(team, lkLiveticker), unknownPortalReport());
 }
 
-ReportLinks::Opening ReportLinks::openingMannschaftsseite(const MannschaftObj& team)
+Result<QString> ReportLinks::openingMannschaftsseite(const MannschaftObj& team)
 {
     return opening(team, LinkMannschaftsseite(team), unknownPortalTeamPage());
 }

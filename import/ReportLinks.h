@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -15,15 +16,10 @@ public:
     static QString LinkSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
     static QString LinkMannschaftsseite(const MannschaftObj& team);
 
-    // What opening the address for `team` comes to: the address for the browser, or, with an empty address, the
-    // "Hoppla" message that says why there is none (an unknown portal, a team without a usable address).
-    struct Opening
-    {
-        QString address;
-        QString message;
-    };
-    static Opening openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
-    static Opening openingMannschaftsseite(const MannschaftObj& team);
+    // What opening the address for `team` comes to: the address for the browser, or the "Hoppla" message that says
+    // why there is none (an unknown portal, a team without a usable address).
+    static Result<QString> openingSpielbericht(const MannschaftObj& team, const QString& lkLiveticker);
+    static Result<QString> openingMannschaftsseite(const MannschaftObj& team);
 
     static QString unknownPortalReport();
     static QString unknownPortalTeamPage();

@@ -233,10 +233,9 @@ QString RuleParser::trimmed(QStringView text)
     return trimmedView(text).toString();
 }
 
-bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error) const
+Result<RuleTable> RuleParser::ImportXML(const QString& xml) const
 {
-    table = RuleTable();
-    error.clear();
+    RuleTable table;
     QXmlStreamReader reader(xml);
     int depth = 0;
     bool haveRuleSet = false;
@@ -268,19 +267,14 @@ bool RuleParser::ImportXML(const QString& xml, RuleTable& table, QString& error)
             --depth;
         }
     }
-    if (reader.hasError()) {
-        table = RuleTable();
-        error = reader.errorString();
-        return false;
-    }
-    if (!haveRuleSet) {
-        error = QStringLiteral("Regelsatz fehlt");
-        return false;
-    }
+    if (reader.hasError())
+        return Failed{reader.errorString()};
+    if (!haveRuleSet)
+        return Failed{QStringLiteral("Regelsatz fehlt"), Failure::Missing};
     // A rule set without items has no narrowing: the whole page is the area, and there is nothing to extract.
     if (!haveNarrowing)
         table.append(QStringLiteral("eingrenzung"), QString());
-    return true;
+    return {std::move(table)};
 }
 
 QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 occurrence) const
@@ -295,44 +289,39 @@ QString RuleParser::GetItem(const QString& pattern, const QString& text, qint64 
 
 namespace {
 
-// The value as a piece of text, or an empty piece and the error text of a malformed pattern.
-QStringView valueOf(const CompiledPattern& pattern, QStringView text, qint64 occurrence, RuleParser::Cursor* cursor,
-                    const auto& search, QString& error)
+// The value as a piece of text, or the error text of a malformed pattern.
+Result<QStringView> pieceOf(const CompiledPattern& pattern, QStringView text, qint64 occurrence,
+                            RuleParser::Cursor* cursor, const auto& search)
 {
     switch (pattern.kind) {
     case CompiledPattern::Kind::WholeText:
-        return text;
+        return {text};
     case CompiledPattern::Kind::SeveralCaptures:
-        error = RuleParser::errorSeveralCaptures();
-        return {};
+        return Failed{RuleParser::errorSeveralCaptures()};
     case CompiledPattern::Kind::NoCapture:
-        error = RuleParser::errorNoCapture();
-        return {};
+        return Failed{RuleParser::errorNoCapture()};
     case CompiledPattern::Kind::Cut:
         break;
     }
-    return trimmedView(cut(pattern, text, occurrence, cursor, search));
+    return {trimmedView(cut(pattern, text, occurrence, cursor, search))};
 }
 
-QString valueOf(const CompiledPattern& pattern, QStringView text, qint64 occurrence, RuleParser::Cursor* cursor,
-                const auto& search)
+// The value as a copy, or the error text in its place.
+QString textOf(const Result<QStringView>& piece)
 {
-    QString error;
-    const QStringView value = valueOf(pattern, text, occurrence, cursor, search, error);
-    return error.isEmpty() ? value.toString() : error;
+    return piece.ok() ? piece.value.toString() : piece.error;
 }
 
 } // namespace
 
-QStringView RuleParser::narrowed(const QString& pattern, QStringView text, QString& error) const
+Result<QStringView> RuleParser::narrowed(const QString& pattern, QStringView text) const
 {
-    error.clear();
-    return valueOf(compile(pattern), text, 1, nullptr, PlainSearch(), error);
+    return pieceOf(compile(pattern), text, 1, nullptr, PlainSearch());
 }
 
 QString RuleParser::getItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor* cursor) const
 {
-    return valueOf(compile(pattern), text, occurrence, cursor, PlainSearch());
+    return textOf(pieceOf(compile(pattern), text, occurrence, cursor, PlainSearch()));
 }
 
 namespace {
@@ -391,15 +380,12 @@ RuleRounds::~RuleRounds() = default;
 
 QString RuleRounds::value(qsizetype item, qint64 round)
 {
-    QString error;
-    const QStringView value = piece(item, round, error);
-    return error.isEmpty() ? value.toString() : error;
+    return textOf(piece(item, round));
 }
 
-QStringView RuleRounds::piece(qsizetype item, qint64 round, QString& error)
+Result<QStringView> RuleRounds::piece(qsizetype item, qint64 round)
 {
     Impl& d = *m_impl;
-    error.clear();
-    return valueOf(d.compiled.at(size_t(item)), d.text, round, &d.cursors[d.cursorOf[size_t(item)]],
-                   IndexedSearch{d.index}, error);
+    return pieceOf(d.compiled.at(size_t(item)), d.text, round, &d.cursors[d.cursorOf[size_t(item)]],
+                   IndexedSearch{d.index});
 }

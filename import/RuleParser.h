@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -53,9 +55,9 @@ public:
         qsizetype next = -2; // start of the next occurrence; -1 none, -2 not searched yet
     };
 
-    // Reads a rule-set document into its table. False with the reader's message in error when the text is no
-    // well-formed XML, and with "Regelsatz fehlt" when the root has no rule-set element.
-    bool ImportXML(const QString& xml, RuleTable& table, QString& error) const;
+    // Reads a rule-set document into its table. The reader's message when the text is no well-formed XML, and
+    // "Regelsatz fehlt" (Failure::Missing) when the root has no rule-set element.
+    Result<RuleTable> ImportXML(const QString& xml) const;
 
     // The value of pattern in text for the given occurrence (counted from 1), trimmed of blanks, tabs, CR and LF;
     // the text unchanged for the four whole-text patterns; empty text when nothing is found; one of the two
@@ -66,8 +68,8 @@ public:
     QString GetItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor& cursor) const;
 
     // The narrowing of a page: what GetItem(pattern, text, 1) gives, as a piece of text rather than a copy, since the
-    // area is most of a page. A malformed pattern gives an empty piece and its "FEHLER:" text in error.
-    QStringView narrowed(const QString& pattern, QStringView text, QString& error) const;
+    // area is most of a page. A malformed pattern fails with its "FEHLER:" text.
+    Result<QStringView> narrowed(const QString& pattern, QStringView text) const;
 
     // Blanks, tabs, CR and LF removed at both ends; nothing else counts as white space here.
     static QString trimmed(QStringView text);
@@ -94,9 +96,8 @@ public:
     RuleRounds& operator=(const RuleRounds&) = delete;
 
     QString value(qsizetype item, qint64 round);
-    // The same as a piece of the text, without a copy; a malformed pattern gives an empty piece and its "FEHLER:"
-    // text in error.
-    QStringView piece(qsizetype item, qint64 round, QString& error);
+    // The same as a piece of the text, without a copy; a malformed pattern fails with its "FEHLER:" text.
+    Result<QStringView> piece(qsizetype item, qint64 round);
 
 private:
     struct Impl;

@@ -77,13 +77,12 @@ QStringList apply(const QString& file)
     for (const QString& piece : pieces) {
         if (piece.trimmed().isEmpty())
             continue;
-        RuleTable table;
-        QString error;
+        const Result<RuleTable> table = parser.ImportXML(piece);
         QString name;
-        if (parser.ImportXML(piece, table, error)) {
-            name = table.value(QStringLiteral("bezeichnung"));
-        } else if (error != QLatin1String("Regelsatz fehlt")) {
-            messages.append(QStringLiteral("FEHLER: XML error: ") + error);
+        if (table.ok()) {
+            name = table.value.value(QStringLiteral("bezeichnung"));
+        } else if (!table.failedWith(Failure::Missing)) {
+            messages.append(QStringLiteral("FEHLER: XML error: ") + table.error);
             break;
         }
         // A well-formed piece without a rule set keeps the empty name: a piece of unknown kind.

@@ -89,12 +89,11 @@ QString decodeEntities(const QString& text)
 // The item names of the portal's rule set of a kind, so blocks are read by the names in force.
 QStringList itemNames(Portal portal, const QString& kind, const QStringList& fallback)
 {
-    RuleTable table;
-    QString error;
-    if (!RuleParser().ImportXML(RuleSets::forPortal(portal, kind), table, error))
+    const Result<RuleTable> table = RuleParser().ImportXML(RuleSets::forPortal(portal, kind));
+    if (!table.ok())
         return fallback;
     QStringList names;
-    for (const RuleTable::Entry& item : table.items())
+    for (const RuleTable::Entry& item : table.value.items())
         names.append(item.first);
     return names.isEmpty() ? fallback : names;
 }

@@ -5,17 +5,17 @@
 
 namespace {
 
-bool open(const ReportLinks::Opening& opening)
+bool open(const Result<QString>& address)
 {
-    if (!opening.message.isEmpty()) {
-        Dialogs::message(opening.message);
+    if (!address.ok()) {
+        Dialogs::message(address.error);
         return false;
     }
-    switch (Dialogs::openUrl(opening.address)) {
+    switch (Dialogs::openUrl(address.value)) {
     case Dialogs::UrlOpening::Opened:
         return true;
     case Dialogs::UrlOpening::Refused:
-        Dialogs::message(QStringLiteral("Hoppla: Diese Adresse kann ich nicht öffnen: ") + opening.address);
+        Dialogs::message(QStringLiteral("Hoppla: Diese Adresse kann ich nicht öffnen: ") + address.value);
         return false;
     case Dialogs::UrlOpening::Failed:
         // Already said, with the address to copy.

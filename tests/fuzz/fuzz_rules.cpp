@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RuleParser parser;
     checkPattern(parser, pattern, text, occurrence);
 
-    RuleTable table;
-    QString error;
-    if (parser.ImportXML(xml, table, error)) {
-        if (table.size() < 3 || !error.isEmpty())
+    const Result<RuleTable> read = parser.ImportXML(xml);
+    if (read.ok()) {
+        const RuleTable& table = read.value;
+        if (table.size() < 3)
             std::abort();
         const QString area = parser.GetItem(table.value(QStringLiteral("eingrenzung")), text, 1);
         const QList<RuleTable::Entry> items = table.items();
@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (last)
                 break;
         }
-    } else if (error.isEmpty()) {
+    } else if (read.failedWith(Failure::Missing) != (read.error == QStringLiteral("Regelsatz fehlt"))) {
+        // A document without a rule set is told from a broken one by the failure's kind alone.
         std::abort();
     }
     return 0;

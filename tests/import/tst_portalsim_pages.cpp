@@ -490,9 +490,9 @@ private slots:
         QString nuSpielerGast;
         RuleParser parser;
         for (const QString& piece : pieces) {
-            RuleTable table;
-            QString error;
-            QVERIFY2(parser.ImportXML(piece, table, error), qPrintable(error));
+            const Result<RuleTable> read = parser.ImportXML(piece);
+            QVERIFY2(read.ok(), qPrintable(read.error));
+            const RuleTable& table = read.value;
             const QString name = table.value(QStringLiteral("bezeichnung"));
             QVERIFY2(downloadNames.contains(name), qPrintable(name));
             QVERIFY(!seen.contains(name));
@@ -502,11 +502,11 @@ private slots:
             QVERIFY(table.size() > 3);
         }
         // Each piece carries the built-in items of the set it replaces.
-        RuleTable published, builtIn;
-        QString error;
-        QVERIFY(parser.ImportXML(nuSpielerGast, published, error));
-        QVERIFY(parser.ImportXML(RuleSets::builtIn(QStringLiteral("NUrpXMLLivetickerGast")), builtIn, error));
-        QCOMPARE(published.items(), builtIn.items());
+        const Result<RuleTable> published = parser.ImportXML(nuSpielerGast);
+        QVERIFY(published.ok());
+        const Result<RuleTable> builtIn = parser.ImportXML(RuleSets::builtIn(QStringLiteral("NUrpXMLLivetickerGast")));
+        QVERIFY(builtIn.ok());
+        QCOMPARE(published.value.items(), builtIn.value.items());
     }
 
     void windows1252Pages()

@@ -219,9 +219,8 @@ void tst_RuleParser::roundsGiveWhatGetItemGives()
         for (qsizetype p = 0; p < patterns.size(); ++p) {
             const QString alone = parser.GetItem(patterns.at(p), text, n);
             QCOMPARE(rounds.value(p, n), alone);
-            QString error;
-            const QStringView piece = rounds.piece(p, n, error);
-            QCOMPARE(error.isEmpty() ? piece.toString() : error, alone);
+            const Result<QStringView> piece = rounds.piece(p, n);
+            QCOMPARE(piece.ok() ? piece.value.toString() : piece.error, alone);
         }
     }
 }
@@ -266,13 +265,13 @@ QStringList values(const RuleTable& table)
 
 void tst_RuleParser::importXml()
 {
-    RuleTable table;
-    QString error;
     const QString xml = ruleSet(R"(<Regelsatz bezeichnung="Test" url="http://x/?a=1&amp;b=2">)"
                                 R"(<Item name="eingrenzung" wert="A{%}"/><Item name="Zwei" wert="2{%}"/>)"
                                 R"(<Item name="Eins" wert="1{%}"/><Other name="Drei" wert="3{%}"/></Regelsatz>)");
-    QVERIFY(RuleParser().ImportXML(xml, table, error));
-    QCOMPARE(error, QString());
+    const Result<RuleTable> read = RuleParser().ImportXML(xml);
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
+    QCOMPARE(read.error, QString());
     QCOMPARE(keys(table), QStringList({"bezeichnung", "url", "eingrenzung", "Zwei", "Eins", "Drei"}));
     QCOMPARE(values(table), QStringList({"Test", "http://x/?a=1&b=2", "A{%}", "2{%}", "1{%}", "3{%}"}));
     QCOMPARE(table.value("Eins"), "1{%}");
@@ -281,33 +280,31 @@ void tst_RuleParser::importXml()
 
 void tst_RuleParser::importXmlMissingAttributes()
 {
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(ruleSet(R"(<Regelsatz><Item/><Item wert="x{%}"/><Item name="n"/></Regelsatz>)"),
-                                   table, error));
+    const Result<RuleTable> read =
+        RuleParser().ImportXML(ruleSet(R"(<Regelsatz><Item/><Item wert="x{%}"/><Item name="n"/></Regelsatz>)"));
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
     QCOMPARE(keys(table), QStringList({"bezeichnung", "url", "eingrenzung", "", "n"}));
     QCOMPARE(values(table), QStringList({"", "", "", "x{%}", ""}));
 }
 
 void tst_RuleParser::importXmlEscapedPatterns()
 {
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(
+    const Result<RuleTable> read = RuleParser().ImportXML(
         ruleSet(R"(<Regelsatz bezeichnung="E"><Item name="eingrenzung" wert=""/>)"
-                R"(<Item name="Link" wert="&lt;a href=&quot;?id={%}&quot;&gt;&amp;nbsp;"/></Regelsatz>)"),
-        table, error));
+                R"(<Item name="Link" wert="&lt;a href=&quot;?id={%}&quot;&gt;&amp;nbsp;"/></Regelsatz>)"));
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
     QCOMPARE(table.value("Link"), R"(<a href="?id={%}">&nbsp;)");
 }
 
 void tst_RuleParser::importXmlIgnoresSecondRuleSet()
 {
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(
+    const Result<RuleTable> read = RuleParser().ImportXML(
         ruleSet(R"(<Regelsatz bezeichnung="A"><Item wert="a{%}"/><Item name="i" wert="1{%}"/></Regelsatz>)"
-                R"(<Regelsatz bezeichnung="B"><Item wert="b{%}"/><Item name="j" wert="2{%}"/></Regelsatz>)"),
-        table, error));
+                R"(<Regelsatz bezeichnung="B"><Item wert="b{%}"/><Item name="j" wert="2{%}"/></Regelsatz>)"));
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
     QCOMPARE(keys(table), QStringList({"bezeichnung", "url", "eingrenzung", "i"}));
     QCOMPARE(table.value("bezeichnung"), "A");
 }
@@ -327,9 +324,9 @@ void tst_RuleParser::importXmlShortRuleSets()
 {
     QFETCH(QString, xml);
     QFETCH(QString, eingrenzung);
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(xml, table, error));
+    const Result<RuleTable> read = RuleParser().ImportXML(xml);
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
     QCOMPARE(table.size(), 3);
     QCOMPARE(table.value("eingrenzung"), eingrenzung);
     QVERIFY(table.items().isEmpty());
@@ -355,10 +352,9 @@ void tst_RuleParser::importXmlErrors()
 {
     QFETCH(QString, xml);
     QFETCH(QString, error);
-    RuleTable table;
-    QString message;
-    QVERIFY(!RuleParser().ImportXML(xml, table, message));
-    QCOMPARE(message, error);
+    const Result<RuleTable> read = RuleParser().ImportXML(xml);
+    QVERIFY(!read.ok());
+    QCOMPARE(read.error, error);
 }
 
 QTEST_GUILESS_MAIN(tst_RuleParser)

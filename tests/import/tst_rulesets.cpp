@@ -220,9 +220,9 @@ void tst_RuleSets::builtInSetOnItsPage()
     QFETCH(QString, rawData);
 
     const QString rules = RuleSets::text(name);
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(rules, table, error));
+    const Result<RuleTable> read = RuleParser().ImportXML(rules);
+    QVERIFY(read.ok());
+    const RuleTable& table = read.value;
     QCOMPARE(table.value("bezeichnung"), bezeichnung);
     QCOMPARE(table.at(2).first, "eingrenzung");
 
@@ -246,16 +246,14 @@ void tst_RuleSets::documentLayout()
         QVERIFY2(!text.contains("&#") && !text.contains("&apos;"), qPrintable(name));
         for (const QChar c : text)
             QVERIFY2(c.unicode() < 128, qPrintable(name));
-        RuleTable table;
-        QString error;
-        QVERIFY(RuleParser().ImportXML(text, table, error));
-        QVERIFY2(!table.value("url").isEmpty(), qPrintable(name));
+        const Result<RuleTable> read = RuleParser().ImportXML(text);
+        QVERIFY(read.ok());
+        QVERIFY2(!read.value.value("url").isEmpty(), qPrintable(name));
     }
     // The one pattern that carries an entity of the page itself keeps it as six characters.
-    RuleTable table;
-    QString error;
-    QVERIFY(RuleParser().ImportXML(rpNuliga::NUrpXMLTabelle(), table, error));
-    QVERIFY(table.value("SpieleGUVToreDiffPunkte").contains("&nbsp;{%}</td>"));
+    const Result<RuleTable> read = RuleParser().ImportXML(rpNuliga::NUrpXMLTabelle());
+    QVERIFY(read.ok());
+    QVERIFY(read.value.value("SpieleGUVToreDiffPunkte").contains("&nbsp;{%}</td>"));
     QVERIFY(rpNuliga::NUrpXMLTabelle().contains("&amp;nbsp;"));
 }
 
