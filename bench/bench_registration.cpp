@@ -49,8 +49,8 @@ double registerTeam(Database& db, int index, QString& error, qsizetype& games)
     import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*team);
     import.setClubChooser([](const QString&, const QStringList&, const QString&) { return qint64(-1);
 });
-if (!import.GetHeaders()) {
-    error = import.messages().join(u' ');
+if (const Result<QStringList> headers = import.GetHeaders(); !headers.ok()) {
+    error = (headers.value + QStringList{headers.error}).join(u' ');
     return -1;
 }
 

@@ -246,10 +246,9 @@ QString TeamPageImport::teamPage() const
     return m_pages.value(LinkMannschaftsseite);
 }
 
-bool TeamPageImport::GetHeaders()
+Result<QStringList> TeamPageImport::GetHeaders()
 {
     m_pages.clear();
-    m_messages.clear();
     m_headerStage = HeaderStage::Nothing;
     isFinished = false;
     MeineMannschaft.clear();
@@ -261,16 +260,16 @@ bool TeamPageImport::GetHeaders()
 
     if (m_team->SaisonIsFinished || !online)
         return storedValues(online);
-    if (!readGameList())
-        return false;
-    if (!readTable())
-        return false;
+    if (const Result<void> read = readGameList(); !read.ok())
+        return Failed::of(read);
+    if (const Result<void> read = readTable(); !read.ok())
+        return Failed::of(read);
     if (m_team->lkFull.isEmpty())
-        return true;
+        return {};
     return storeLeagueTeams();
 }
 
-bool TeamPageImport::storedValues(bool online)
+Result<QStringList> TeamPageImport::storedValues(bool online)
 {
     MannschaftObj& team = *m_team;
     MeineMannschaft = team.MeineMannschaft;
@@ -281,13 +280,13 @@ bool TeamPageImport::storedValues(bool online)
     ToreDiff = team.ToreDiff;
     reached(HeaderStage::Complete);
     if (!online)
-        message(msgOffline());
-    return true;
+        return {{msgOffline()}};
+    return {};
 }
 
 // ---- the game list and the own team -------------------------------------------------------------------------------
 
-bool TeamPageImport::readGameList()
+Result<void> TeamPageImport::readGameList()
 {
     MannschaftObj& team = *m_team;
     const Result<QString> read = rawData(QStringLiteral("Mannschaften"), LinkMannschaftsseite);
@@ -296,23 +295,20 @@ bool TeamPageImport::readGameList()
         // A bound that stopped the reading, or a certificate that did not hold, says why; the general text would send
         // the user looking elsewhere.
         const bool saysWhy = read.failedWith(Failure::Bound) || read.failedWith(Failure::Certificate);
-        message(saysWhy ? read.error : msgNoGameList());
-        return false;
+        return Failed{saysWhy ? read.error : msgNoGameList()};
     }
     raw = RawData::withoutName(raw, QStringLiteral("Mannschaften"));
     raw.remove(u'\n');
     QStringList names = RawData::blocks(raw);
     if (names.size() < 3) {
-        message(msgNoTeams());
-        return false;
+        return Failed{msgNoTeams()};
     }
     names.removeLast();
     if (const PortalTraits* portal = PortalTraits::find(team.portal()))
         names = portal->gameListTeams(names);
     // A page whose cells no longer match leaves no name at all: there is no own team to take.
     if (std::all_of(names.cbegin(), names.cend(), [](const QString& name) { return name.isEmpty(); })) {
-        message(msgNoTeams());
-        return false;
+        return Failed{msgNoTeams()};
     }
     SpielGesamtOffiziell = names.size() / 2;
     // The league's teams as the game list names them, the own team included: the count behind the nuLiga place.
@@ -327,7 +323,7 @@ bool TeamPageImport::readGameList()
         MeineMannschaft = team.MeineMannschaft;
     }
     reached(HeaderStage::OwnTeam);
-    return true;
+    return {};
 }
 
 TeamPageImport::OwnTeam TeamPageImport::ownTeamOf(QStringList names)
@@ -396,7 +392,7 @@ QStringList TeamPageImport::nuLigaMannschaften(const QStringList& blocks)
 
 // ---- the league table ---------------------------------------------------------------------------------------------
 
-bool TeamPageImport::readTable()
+Result<void> TeamPageImport::readTable()
 {
     MannschaftObj& team = *m_team;
     const Portal portal = team.portal();
@@ -432,21 +428,19 @@ bool TeamPageImport::readTable()
         team.lkMannschaft = LinkMannschaftsseite;
         takeStanding(traits->standing(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));
     } else {
-        if (!readOwnRow(table, failure))
-            return false;
+        if (const Result<void> own = readOwnRow(table, failure); !own.ok())
+            return own;
     }
     const QString league = read(QStringLiteral("LigaSaison"), address);
     readLigaSaison(league);
     // The league's teams of a registration are stored under league and season; a page that did not arrive would
     // store them under empty ones, where no later registration of the same league finds them.
-    if (!m_team->lkFull.isEmpty() && league.isEmpty()) {
-        message(failure.isEmpty() ? msgNoLeague() : failure);
-        return false;
-    }
-    return true;
+    if (!m_team->lkFull.isEmpty() && league.isEmpty())
+        return Failed{failure.isEmpty() ? msgNoLeague() : failure};
+    return {};
 }
 
-bool TeamPageImport::readOwnRow(const QString& table, const QString& failure)
+Result<void> TeamPageImport::readOwnRow(const QString& table, const QString& failure)
 {
     MannschaftObj& team = *m_team;
     const QStringList names = itemNames(team.portal(), QStringLiteral("Tabelle"),
@@ -455,10 +449,8 @@ bool TeamPageImport::readOwnRow(const QString& table, const QString& failure)
     QStringList rows = RawData::blocks(table);
     rows.removeLast();
     // Without a row the chooser would offer nothing to choose and no way out.
-    if (rows.isEmpty()) {
-        message(failure.isEmpty() ? msgNoTable() : failure);
-        return false;
-    }
+    if (rows.isEmpty())
+        return Failed{failure.isEmpty() ? msgNoTable() : failure};
     QList<RawData::Block> blocks;
     QStringList rowNames;
     for (const QString& row : rows) {
@@ -491,10 +483,8 @@ bool TeamPageImport::readOwnRow(const QString& table, const QString& failure)
     if (own < 0) {
         team.MeineMannschaftShort = bestName;
         const qint64 chosen = m_chooser ? m_chooser(team.MeineMannschaft, arrVereine, bestName) : -1;
-        if (chosen < 0 || chosen >= rows.size() || chosen >= arrVereine.size()) {
-            message(msgNoClubChosen());
-            return false;
-        }
+        if (chosen < 0 || chosen >= rows.size() || chosen >= arrVereine.size())
+            return Failed{msgNoClubChosen()};
         idxVereinAbk = chosen;
         team.MeineMannschaftShort = arrVereine.at(chosen);
         own = chosen;
@@ -507,16 +497,14 @@ bool TeamPageImport::readOwnRow(const QString& table, const QString& failure)
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
     // Only a portal's own rows come this far: Portal::None has no rule sets, so no table.
     const PortalTraits* portal = PortalTraits::find(team.portal());
-    if (!portal) {
-        message(msgNoTable());
-        return false;
-    }
+    if (!portal)
+        return Failed{msgNoTable()};
     const Standing standing = portal->standing(cells, SpielGesamtOffiziell);
     // A row that counts the games (SIS-Handball's): the game list's count gives way to it.
     if (portal->standingCountsGames)
         SpielGesamtOffiziell = standing.counts.played;
     takeStanding(standing);
-    return true;
+    return {};
 }
 
 TeamPageImport::Standing TeamPageImport::standingSis(const QStringList& cells, qint64 scheduled)
@@ -609,27 +597,22 @@ void TeamPageImport::readLigaSaison(const QString& text)
 
 // ---- the league's teams in the database ---------------------------------------------------------------------------
 
-bool TeamPageImport::storeLeagueTeams()
+Result<QStringList> TeamPageImport::storeLeagueTeams()
 {
     MannschaftObj& team = *m_team;
     // Games stored under a team without a key would belong to a team the list never shows.
-    if (team.lkMannschaft.isEmpty()) {
-        message(msgNoTeamKey());
-        return false;
-    }
+    if (team.lkMannschaft.isEmpty())
+        return Failed{msgNoTeamKey()};
     const Result<LeagueTeamStore::Stored> stored = LeagueTeamStore(m_db).storeTeams(team, MeineMannschaft);
+    Result<QStringList> said;
     // A standing that could not be written is said, and the league's teams are stored all the same.
     if (!stored.value.standing.ok())
-        message(stored.value.standing.error);
-    if (!stored.ok()) {
-        message(stored.error);
-        return false;
-    }
-    return true;
+        said.value.append(stored.value.standing.error);
+    said.error = stored.error;
+    return said;
 }
 
-void TeamPageImport::DBUpdateMannschaft()
+Result<void> TeamPageImport::DBUpdateMannschaft()
 {
-    if (const Result<void> stored = LeagueTeamStore(m_db).storeStanding(*m_team); !stored.ok())
-        message(stored.error);
+    return LeagueTeamStore(m_db).storeStanding(*m_team);
 }

@@ -41,13 +41,14 @@ public:
     // club chooser opens in the middle of the import).
     void setHeadersChanged(std::function<void()> listener) { m_headersChanged = std::move(listener); }
 
-    // Reads the team page (and league table), fills the record and, for a team being
-    // registered, stores the league's teams. True when the analysis may start; False after a failure, whose
-    // message is in messages().
-    bool GetHeaders();
-    // Writes the open team's standing into its tMannschaft row and, once per matchday, into rMannschaftSpieltag.
-    // A failure adds its message and stops at that step.
-    void DBUpdateMannschaft();
+    // Reads the team page (and league table), fills the record and, for a team being registered, stores the league's
+    // teams. It succeeds when the analysis may start. Its value holds the messages for the user that did not stop it,
+    // in order (offline, a standing that could not be written); its failure is the message of the step that stopped
+    // it, said after them.
+    Result<QStringList> GetHeaders();
+    // Writes the open team's standing into its tMannschaft row and, once per matchday, into rMannschaftSpieltag; the
+    // message of the step that failed (later steps are not tried).
+    Result<void> DBUpdateMannschaft();
 
     // The Handball4All cleaning of the game list: every entry equal to the first one (the league code) goes.
     static QStringList h4aMannschaften(const QStringList& names);
@@ -105,8 +106,6 @@ public:
     HeaderStage headerStage() const { return m_headerStage; }
     // The online test failed: the window shows "Offline".
     bool offline() const { return m_offline; }
-    // The messages for the user, in order, since GetHeaders started.
-    QStringList messages() const { return m_messages; }
 
     static QString msgNoGameList();   // "FEHLER: Konnte Mannschaften nicht ermitteln!"
     static QString msgNoTeams();      // "Fehler: Kann Mannschaften nicht erkennen. ..."
@@ -120,19 +119,18 @@ private:
     // The RawData of the portal's rule set `kind` over the page at `address`, trimmed, or its failure; the page is
     // fetched at most once per GetHeaders. Empty text, nothing fetched, when the portal has no rule set of that kind.
     Result<QString> rawData(const QString& kind, const QString& address);
-    bool storedValues(bool online);
-    bool readGameList();
-    // The league table and, for a registration, league and season: false after a failure, whose message is said.
-    bool readTable();
+    Result<QStringList> storedValues(bool online);
+    Result<void> readGameList();
+    // The league table and, for a registration, league and season.
+    Result<void> readTable();
     // The own row of the table's RawData; `failure` is the last failure of the table's readings, said when there is
     // no row.
-    bool readOwnRow(const QString& table, const QString& failure);
+    Result<void> readOwnRow(const QString& table, const QString& failure);
     void takeStanding(const Standing& standing);
     // League and season from the RawData of the LigaSaison rule set (empty text: unknown).
     void readLigaSaison(const QString& text);
-    bool storeLeagueTeams();
+    Result<QStringList> storeLeagueTeams();
     void reached(HeaderStage stage);
-    void message(const QString& text) { m_messages.append(text); }
     void changed();
 
     const PageReader& m_reader;
@@ -142,7 +140,6 @@ private:
     std::function<void()> m_headersChanged;
     HeaderStage m_headerStage = HeaderStage::Nothing;
     bool m_offline = false;
-    QStringList m_messages;
     QHash<QString, QString> m_pages; // page text by address, for one GetHeaders
     qsizetype m_teamCount = 0;       // distinct teams of the game list
 };

@@ -988,7 +988,8 @@ void TestAnalysisRun::h4aSeasonOfShortNamedTeam()
     import.LinkMannschaftsseite = address;
     import.setClubChooser([row](const QString&, const QStringList&, const QString&) { return row;
 });
-QVERIFY2(import.GetHeaders(), qPrintable(import.messages().join('\n')));
+const Result<QStringList> headers = import.GetHeaders();
+QVERIFY2(headers.ok(), qPrintable(headers.error));
 AnalysisSnapshot snapshot = AnalysisSnapshot::take(*record, address, DataFile::path());
 snapshot.isConnected = [] { return true; };
 

@@ -49,6 +49,17 @@ struct Run
     QString chooserGuess;
     QString chooserTeam;
     int chooserCalls = 0;
+    QStringList said; // what the last import said, in order: its messages, then its failure
+
+    // Runs the import; true when the analysis may start.
+    bool headers()
+    {
+        const Result<QStringList> read = import.GetHeaders();
+        said = read.value;
+        if (!read.ok())
+            said.append(read.error);
+        return read.ok();
+    }
 
     Run(Database& db, MannschaftPtr record, qint64 choice = -1)
         : team(std::move(record)), reader(*team), import(reader, db, team)
@@ -269,8 +280,8 @@ void TestTeamPageImport::registration()
     PortalSim sim;
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     Run run(*f.db, newTeam(portal, sim.demoAddress(portal)));
-    QVERIFY(run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList());
+    QVERIFY(run.headers());
+    QCOMPARE(run.said, QStringList());
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(teamSeasonLeague(*run.team), header1);
     QCOMPARE(standingOf(*run.team), standing);
@@ -325,12 +336,12 @@ void TestTeamPageImport::registerAgainInsertsNothing()
     QVERIFY(sim.isRunning());
     const QString address = sim.demoAddress(Portal::H4a);
     Run first(*f.db, newTeam(Portal::H4a, address));
-    QVERIFY(first.import.GetHeaders());
+    QVERIFY(first.headers());
     QVERIFY(f.db->exec("UPDATE tMannschaft SET Bemerkung='Notiz' WHERE id=" +
                        QString::number(first.team->idMeineMannschaft)));
 
     Run again(*f.db, newTeam(Portal::H4a, address));
-    QVERIFY(again.import.GetHeaders());
+    QVERIFY(again.headers());
     QCOMPARE(again.team->idMeineMannschaft, first.team->idMeineMannschaft);
     QCOMPARE(again.team->Bemerkung, "Notiz");
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"10"});
@@ -348,7 +359,7 @@ void TestTeamPageImport::storedTeamRefreshesInMemoryOnly()
     team->MeineMannschaft = "SG Neuötting";
     team->lkMannschaft = "001519505501509501000000000000000003100";
     Run run(*f.db, team);
-    QVERIFY(run.import.GetHeaders());
+    QVERIFY(run.headers());
     QCOMPARE(run.import.MeineMannschaft, "SG Neuötting");
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(standingOf(*run.team), (QStringList{"15/18", "10/0/5", "439:418", "21", "20:10", "1/10"}));
@@ -510,7 +521,7 @@ void TestTeamPageImport::exactNameWins()
     H4aSite site(h4aPage(kLeague, nordGames()));
     QVERIFY(site.sim->isRunning());
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(run.import.GetHeaders());
+    QVERIFY(run.headers());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");
     // "HSG Nordheim" holds "Nord" but comes first; the own row is the one named exactly.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
@@ -531,7 +542,7 @@ void TestTeamPageImport::chooserSetsPlace()
     H4aSite site(h4aPage(league, nordGames()));
     QVERIFY(site.sim->isRunning());
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress), 1);
-    QVERIFY(run.import.GetHeaders());
+    QVERIFY(run.headers());
     QCOMPARE(run.chooserCalls, 1);
     QCOMPARE(run.chooserTeam, "TV Nord");
     QCOMPARE(run.chooserRows, (QStringList{"HSG Nordheim", "TV N.", "SG Ost", "Nord II"}));
@@ -578,8 +589,8 @@ void TestTeamPageImport::failures()
     H4aSite site(page);
     QVERIFY(site.sim->isRunning());
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{message});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{message});
     QCOMPARE(run.import.headerStage(), stage);
     QCOMPARE(run.team->MeineMannschaft, own);
     // Nothing of the table reached the record.
@@ -595,13 +606,13 @@ void TestTeamPageImport::earlierImportsFailureIsNotSaid()
     H4aSite site(h4aPage({}, nordGames(), false, true).replace("Platz", ""));
     QVERIFY(site.sim->isRunning());
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
 
     // Now the table is there without rows: every reading succeeds, and the import says what it found.
     site.setPage(h4aPage({}, nordGames()));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"Fehler: Konnte die Tabelle nicht lesen!"});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"Fehler: Konnte die Tabelle nicht lesen!"});
 }
 
 void TestTeamPageImport::boundsSayWhy_data()
@@ -675,10 +686,10 @@ void TestTeamPageImport::boundsSayWhy()
     Http::setDeadlineOverride(deadlineMs);
     QElapsedTimer clock;
     clock.start();
-    const bool read = run.import.GetHeaders();
+    const bool read = run.headers();
     Http::setDeadlineOverride(0);
     QVERIFY(!read);
-    QCOMPARE(run.import.messages(), QStringList{message});
+    QCOMPARE(run.said, QStringList{message});
     QCOMPARE(f.column("SELECT id FROM tMannschaft", "id"), QStringList());
     if (deadlineMs > 0)
         QVERIFY(clock.elapsed() >= deadlineMs * 9 / 10);
@@ -690,8 +701,8 @@ void TestTeamPageImport::lookupFails()
     QVERIFY(f.db->exec("ALTER TABLE tMannschaft RENAME TO tMannschaftAlt"));
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: no such table: tMannschaft"});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"Datenbankfehler: no such table: tMannschaft"});
     // The import got through the pages; the window's rows stay as far as they were filled.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
@@ -704,8 +715,8 @@ void TestTeamPageImport::insertFails()
                        "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: kein Platz"});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"Datenbankfehler: kein Platz"});
     // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one stay.
     QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft ORDER BY id", "Mannschaft"),
              (QStringList{"HSG Nordheim", "SG Ost"}));
@@ -720,8 +731,8 @@ void TestTeamPageImport::standingHistoryFails()
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     // The standing's own failure is shown, the import goes on and succeeds.
-    QVERIFY(run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"Datenbankfehler: voll (DBUpdateMannschaft: 3)"});
+    QVERIFY(run.headers());
+    QCOMPARE(run.said, QStringList{"Datenbankfehler: voll (DBUpdateMannschaft: 3)"});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"4"});
     QCOMPARE(f.column("SELECT Platz FROM tMannschaft WHERE Mannschaft='TV Nord'", "Platz"), QStringList{"2/4"});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
@@ -736,10 +747,9 @@ void TestTeamPageImport::emptyTeamKeyWritesNothing()
     QVERIFY(RuleSets::replace("H4ArpXMLTabelle", rules));
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(),
-             QStringList{"Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft "
-                         "wurde nicht gespeichert."});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"Fehler: Konnte den Link der Mannschaft in der Tabelle nicht lesen! Die Mannschaft "
+                                   "wurde nicht gespeichert."});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
 }
 
@@ -756,8 +766,8 @@ void TestTeamPageImport::unreadLeagueWritesNothing()
     QVERIFY(RuleSets::replace("H4ArpXMLLigaSaison", rules));
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    QVERIFY(!run.import.GetHeaders());
-    QCOMPARE(run.import.messages(), QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
+    QVERIFY(!run.headers());
+    QCOMPARE(run.said, QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
 }
@@ -802,12 +812,12 @@ void TestTeamPageImport::storedValues()
     team->SaisonIsFinished = !offline;
     team->lkMannschaft = "4711";
     Run run(*f.db, team);
-    QVERIFY(run.import.GetHeaders());
+    QVERIFY(run.headers());
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(teamSeasonLeague(*run.team), (QStringList{"TV Nord", "2018/2019", "Oberliga"}));
     QCOMPARE(standingOf(*run.team), (QStringList{games, "10/2/6", "512:488", QString::number(diff), "22:14", "3/12"}));
     QCOMPARE(run.import.offline(), offline);
-    QCOMPARE(run.import.messages(), offline ? QStringList{"Keine Verbindung zum Internet!"} : QStringList());
+    QCOMPARE(run.said, offline ? QStringList{"Keine Verbindung zum Internet!"} : QStringList());
     QCOMPARE(run.import.MeineMannschaft, "TV Nord");
     QCOMPARE(run.import.SpielGesamtOffiziell, matchday);
     QCOMPARE(run.team->Spieltag, matchday);

@@ -36,11 +36,9 @@ AnalysisSnapshot AnalysisFixture::registerDemoTeam(Database& db, const PortalSim
     PageReader reader(*team);
     TeamPageImport import(reader, db, team);
     import.LinkMannschaftsseite = team->lkFull;
-    if (!import.GetHeaders()) {
+    if (const Result<QStringList> headers = import.GetHeaders(); !headers.ok()) {
         // Never empty here: an empty failure is how the callers tell a registered team.
-        failure = import.messages().join(u'\n');
-        if (failure.isEmpty())
-            failure = QStringLiteral("the team was not registered");
+        failure = (headers.value + QStringList{headers.error}).join(u'\n');
         return {};
     }
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());

@@ -489,7 +489,8 @@ bool wStart::GetHeaders()
     m_lblStatistik->clear();
     m_lblStatistik->hide();
     m_importing = true;
-    const bool ok = m_import.GetHeaders();
+    const Result<QStringList> headers = m_import.GetHeaders();
+    const bool ok = headers.ok();
     m_importing = false;
     // A registration has stored the team (also when a close came meanwhile): it is a registered team now.
     if (ok && !m_team->lkFull.isEmpty())
@@ -497,8 +498,10 @@ bool wStart::GetHeaders()
     if (m_closeRequested)
         return false;
     showHeaders();
-    for (const QString& message : m_import.messages())
+    for (const QString& message : headers.value)
         say(message);
+    if (!ok)
+        say(headers.error);
     return ok;
 }
 
