@@ -41,6 +41,18 @@ void appendOnce(QList<qint64>& games, qint64 id)
         games.append(id);
 }
 
+// The map of a builder that draws an empty one where the goal statement failed.
+Result<HeatMapTable> orEmpty(const Result<std::optional<HeatMapTable>>& computed)
+{
+    return {computed.value.value_or(HeatMapTable()), computed.error, computed.failure};
+}
+
+// A builder's map, which is always there, as one that may be missing.
+Result<std::optional<HeatMapTable>> maybe(Result<HeatMapTable> map)
+{
+    return {std::move(map.value), map.error, map.failure};
+}
+
 } // namespace
 
 HeatMapData::HeatMapData(Database& db, qint64 idMannschaft) : m_db(db), m_idMannschaft(idMannschaft) {}
@@ -57,34 +69,38 @@ qint64 HeatMapData::average(double sum, qint64 games)
     return qint64(std::llround(sum / double(games)));
 }
 
-std::optional<HeatMapTable> HeatMapData::GetPosTore(const QString& code, const Selection& selection)
+HeatMapData::Map HeatMapData::GetPosTore(const QString& code, const Selection& selection)
 {
-    m_messages.clear();
     if (waitsForText(selection))
-        return std::nullopt;
-    std::optional<HeatMapTable> d;
+        return {};
+    Result<std::optional<HeatMapTable>> d;
     if (same(selection.item, kDieLetzten) || same(selection.item, kDieErsten))
-        d = GetToreSpieleEingrenzung(code, selection);
+        d = maybe(GetToreSpieleEingrenzung(code, selection));
     else if (same(selection.item, kAuswahl))
-        d = GetToreSpieleAuswahl(code, selection);
+        d = maybe(GetToreSpieleAuswahl(code, selection));
     else
         d = GetToreSpieleAlle(code, selection);
-    if (!d) {
-        m_messages.append(QStringLiteral("Keine Daten gefunden!"));
-        return HeatMapTable();
+    Map map;
+    if (!d.ok())
+        map.messages.append(d.error);
+    if (!d.value) {
+        map.messages.append(QStringLiteral("Keine Daten gefunden!"));
+        map.table = HeatMapTable();
+        return map;
     }
-    d->pos = code;
-    return d;
+    map.table = std::move(d.value);
+    map.table->pos = code;
+    return map;
 }
 
-std::optional<HeatMapTable> HeatMapData::GetToreSpieleAlle(const QString& code, const Selection& selection)
+Result<std::optional<HeatMapTable>> HeatMapData::GetToreSpieleAlle(const QString& code, const Selection& selection)
 {
     QList<qint64> games;
     for (qint64 id : selection.arrSpiele)
         appendOnce(games, id);
     // Without a game there is no average: nothing to draw rather than a division by zero.
     if (games.isEmpty())
-        return HeatMapTable();
+        return {HeatMapTable()};
     return compute(code, games, QStringLiteral("GetToreSpieleAlle"), false);
 }
 
@@ -104,35 +120,31 @@ QList<qint64> HeatMapData::countedGames(const Selection& selection)
     return games;
 }
 
-HeatMapTable HeatMapData::GetToreSpieleEingrenzung(const QString& code, const Selection& selection)
+Result<HeatMapTable> HeatMapData::GetToreSpieleEingrenzung(const QString& code, const Selection& selection)
 {
     const QList<qint64> games = countedGames(selection);
     if (games.isEmpty())
-        return HeatMapTable();
-    return compute(code, games, QStringLiteral("GetToreSpieleEingrenzung"), true).value_or(HeatMapTable());
+        return {};
+    return orEmpty(compute(code, games, QStringLiteral("GetToreSpieleEingrenzung"), true));
 }
 
-HeatMapTable HeatMapData::GetToreSpieleAuswahl(const QString& code, const Selection& selection)
+Result<HeatMapTable> HeatMapData::GetToreSpieleAuswahl(const QString& code, const Selection& selection)
 {
     QList<qint64> games;
     const QStringList entries = selection.text.split(u';');
     for (const QString& entry : entries) {
         const qint64 k = numberOf(entry);
-        if (k <= 0) {
-            m_messages.append(QStringLiteral("Hoppla: Ungültige Zahl! Bitte trenne einzelne Spiele durch Semikolon!"));
-            return HeatMapTable();
-        }
-        if (k > selection.arrSpiele.size()) {
-            m_messages.append(QStringLiteral("Hoppla: Das Spiel Nr. ") + QString::number(k) +
-                              QStringLiteral(" kenne ich nicht!"));
-            return HeatMapTable();
-        }
+        if (k <= 0)
+            return Failed{QStringLiteral("Hoppla: Ungültige Zahl! Bitte trenne einzelne Spiele durch Semikolon!")};
+        if (k > selection.arrSpiele.size())
+            return Failed{QStringLiteral("Hoppla: Das Spiel Nr. ") + QString::number(k) +
+                          QStringLiteral(" kenne ich nicht!")};
         // A game named twice counts once, in its lines and in the divisor.
         appendOnce(games, selection.arrSpiele.at(qsizetype(k - 1)));
     }
     if (games.isEmpty())
-        return HeatMapTable();
-    return compute(code, games, QStringLiteral("GetToreSpieleAuswahl"), true).value_or(HeatMapTable());
+        return {};
+    return orEmpty(compute(code, games, QStringLiteral("GetToreSpieleAuswahl"), true));
 }
 
 HeatMapTable HeatMapData::GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games)
@@ -151,8 +163,8 @@ HeatMapTable HeatMapData::GetFeldTore(const QList<GoalRow>& rows, const QString&
     return d;
 }
 
-std::optional<HeatMapTable> HeatMapData::compute(const QString& code, const QList<qint64>& games,
-                                                 const QString& builder, bool byGoals)
+Result<std::optional<HeatMapTable>> HeatMapData::compute(const QString& code, const QList<qint64>& games,
+                                                         const QString& builder, bool byGoals)
 {
     const bool unknown = same(code, kUnbekannt);
     // The code is a value like any other and is bound, never written into the statement.
@@ -182,14 +194,12 @@ std::optional<HeatMapTable> HeatMapData::compute(const QString& code, const QLis
     QList<GoalRow> rows;
     while (goals.next())
         rows.append({goals.text("posHaupt"), goals.integer("anzTore"), goals.text("Name"), goals.integer("id")});
-    if (m_db.hasError()) {
-        m_messages.append(QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 1): ") + m_db.lastError());
-        return std::nullopt;
-    }
+    if (m_db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 1): ") + m_db.lastError()};
 
     HeatMapTable d = GetFeldTore(rows, code, games.size());
     if (!code.isEmpty())
-        return d;
+        return {std::move(d)};
 
     // Every person of the team counts here, officials included, as the team's 7-metre figures do.
     Statement sevens = m_db.prepare(
@@ -202,13 +212,13 @@ std::optional<HeatMapTable> HeatMapData::compute(const QString& code, const QLis
     for (qint64 id : games)
         sevens.bind(position++, id);
     const bool row = sevens.next();
-    if (m_db.hasError()) {
-        m_messages.append(QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 2): ") + m_db.lastError());
-        return d;
-    }
+    // The goals are drawn without the 7-metre figures, and their failure said.
+    if (m_db.hasError())
+        return {std::move(d),
+                QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 2): ") + m_db.lastError()};
     if (row) {
         d.insert(kM7Gesamt, average(sevens.real("m7Gesamt"), games.size()));
         d.insert(kM7Verwandelt, average(sevens.real("m7Verwandelt"), games.size()));
     }
-    return d;
+    return {std::move(d)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/HeatMapTable.h"
+#include "core/Result.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,8 @@ class Database;
 // The figures of the heat map: per main position the team's average field goals per game, with the 7-metre averages
 // (the position map), or per player of one main position (the players map), for a selection of games. The heat-map
 // window owns one and shows what it computes; the window's selection (the chosen item and the typed count or list)
-// and the team window's games come in as arguments, the messages go out as texts, so it runs without a window.
+// and the team window's games come in as arguments, the messages go out as texts with the map, so it runs without a
+// window.
 class HeatMapData
 {
 public:
@@ -48,14 +50,23 @@ public:
     // A count or list choice whose field is still empty has nothing to compute; the map stays as it was.
     static bool waitsForText(const Selection& selection);
 
-    // The position map (empty code) or the players map of a position (its code, or "Unbekannt"), with `pos` set to
-    // the code. None when the selection waits for its text. The messages to show are in messages() afterwards.
-    std::optional<HeatMapTable> GetPosTore(const QString& code, const Selection& selection);
+    // What computing a map comes to: the map, none while the selection waits for its text, and the messages for the
+    // user in the order they arose.
+    struct Map
+    {
+        std::optional<HeatMapTable> table;
+        QStringList messages;
+    };
 
-    // The builders of the three kinds of selection. GetToreSpieleAlle gives none when its goal statement fails.
-    std::optional<HeatMapTable> GetToreSpieleAlle(const QString& code, const Selection& selection);
-    HeatMapTable GetToreSpieleEingrenzung(const QString& code, const Selection& selection);
-    HeatMapTable GetToreSpieleAuswahl(const QString& code, const Selection& selection);
+    // The position map (empty code) or the players map of a position (its code, or "Unbekannt"), with `pos` set to
+    // the code.
+    Map GetPosTore(const QString& code, const Selection& selection);
+
+    // The builders of the three kinds of selection, each with the message of its failure; a map made in part (the
+    // 7-metre figures missing) comes with it. GetToreSpieleAlle gives none when its goal statement fails.
+    Result<std::optional<HeatMapTable>> GetToreSpieleAlle(const QString& code, const Selection& selection);
+    Result<HeatMapTable> GetToreSpieleEingrenzung(const QString& code, const Selection& selection);
+    Result<HeatMapTable> GetToreSpieleAuswahl(const QString& code, const Selection& selection);
     // Goal rows to a map: summed per position (empty code) or per player of the code (with his id), then averaged
     // over `games`.
     static HeatMapTable GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games);
@@ -65,16 +76,13 @@ public:
     // An average per game, rounded to the nearest whole number (halves away from zero).
     static qint64 average(double sum, qint64 games);
 
-    // The messages of the last computation, in the order they arose.
-    const QStringList& messages() const { return m_messages; }
-
 private:
     // Goal statement, GetFeldTore and, for the position map, the 7-metre statement over `games`; `builder` names the
-    // caller in the messages. None when the goal statement failed.
-    std::optional<HeatMapTable> compute(const QString& code, const QList<qint64>& games, const QString& builder,
-                                        bool byGoals);
+    // caller in the failure's message. None when the goal statement failed; the map without its 7-metre figures when
+    // their statement failed.
+    Result<std::optional<HeatMapTable>> compute(const QString& code, const QList<qint64>& games, const QString& builder,
+                                                bool byGoals);
 
     Database& m_db;
     qint64 m_idMannschaft;
-    QStringList m_messages;
 };

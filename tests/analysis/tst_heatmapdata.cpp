@@ -278,9 +278,10 @@ void TestHeatMapData::selections()
 
     AnalysisFixture::setPositions(m_fixture->db(), mueller, schaefer);
     HeatMapData data(m_fixture->db(), m_fixture->teamId());
-    const std::optional<HeatMapTable> t = data.GetPosTore(code, {item, text, m_games});
+    const HeatMapData::Map map = data.GetPosTore(code, {item, text, m_games});
+    const std::optional<HeatMapTable>& t = map.table;
     QCOMPARE(t ? entries(*t) : QStringList{"unchanged"}, expected);
-    QCOMPARE(data.messages(), messages);
+    QCOMPARE(map.messages, messages);
 }
 
 void TestHeatMapData::roundedOncePerPosition()
@@ -307,14 +308,16 @@ void TestHeatMapData::noGames()
     AnalysisFixture::setPositions(m_fixture->db(), "RL", "RA");
     HeatMapData data(m_fixture->db(), m_fixture->teamId());
     for (const QString& item : QStringList{"Alle Spiele", "Die letzten ...", "Die ersten ..."}) {
-        const std::optional<HeatMapTable> t = data.GetPosTore("", {item, "3", {}});
+        const HeatMapData::Map map = data.GetPosTore("", {item, "3", {}});
+        const std::optional<HeatMapTable>& t = map.table;
         QVERIFY(t);
         QCOMPARE(entries(*t), QStringList());
-        QCOMPARE(data.messages(), QStringList());
+        QCOMPARE(map.messages, QStringList());
     }
-    const std::optional<HeatMapTable> list = data.GetPosTore("", {"Auswahl", "1", {}});
+    const HeatMapData::Map map = data.GetPosTore("", {"Auswahl", "1", {}});
+    const std::optional<HeatMapTable>& list = map.table;
     QVERIFY(list && list->isEmpty());
-    QCOMPARE(data.messages(), QStringList{"Hoppla: Das Spiel Nr. 1 kenne ich nicht!"});
+    QCOMPARE(map.messages, QStringList{"Hoppla: Das Spiel Nr. 1 kenne ich nicht!"});
 }
 
 void TestHeatMapData::gameOrderOfTheTeamWindow()
@@ -334,15 +337,15 @@ void TestHeatMapData::gameOrderOfTheTeamWindow()
     AnalysisFixture::setPositions(fixture.db(), "RL", "RA");
     HeatMapData data(fixture.db(), fixture.teamId());
     // The first game: Schäfer 5, 7 m 3/2.
-    QCOMPARE(entries(*data.GetPosTore("", {"Die ersten ...", "1", games})),
+    QCOMPARE(entries(*data.GetPosTore("", {"Die ersten ...", "1", games}).table),
              (QStringList{"RA=5", "RL=6", "m7Gesamt=3", "m7Verwandelt=2"}));
     // The last two games: Schäfer 4/2 = 2 (he misses game 2), 7 m 1/2 = 0.5 gives 1.
-    QCOMPARE(entries(*data.GetPosTore("", {"Die letzten ...", "2", games})),
+    QCOMPARE(entries(*data.GetPosTore("", {"Die letzten ...", "2", games}).table),
              (QStringList{"RA=2", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"}));
-    QCOMPARE(entries(*data.GetPosTore("", {"Auswahl", "3", games})),
+    QCOMPARE(entries(*data.GetPosTore("", {"Auswahl", "3", games}).table),
              (QStringList{"RA=4", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"}));
     // Celle's persons are another team's and never counted.
-    QCOMPARE(entries(*data.GetPosTore("", {"Alle Spiele", "", games})),
+    QCOMPARE(entries(*data.GetPosTore("", {"Alle Spiele", "", games}).table),
              (QStringList{"RA=3", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"}));
 }
 
@@ -401,11 +404,12 @@ void TestHeatMapData::databaseFailures()
                 columns.join(", ") + " FROM `rSpielerSpielAlt`"),
         qPrintable(db.lastError()));
     HeatMapData data(db, m_fixture->teamId());
-    const std::optional<HeatMapTable> t = data.GetPosTore("", {item, text, m_games});
+    const HeatMapData::Map map = data.GetPosTore("", {item, text, m_games});
     QVERIFY(db.exec("DROP TABLE `rSpielerSpiel`; ALTER TABLE `rSpielerSpielAlt` RENAME TO `rSpielerSpiel`"));
+    const std::optional<HeatMapTable>& t = map.table;
     QVERIFY(t);
     QCOMPARE(entries(*t), expected);
-    QCOMPARE(data.messages(), messages);
+    QCOMPARE(map.messages, messages);
 }
 
 QTEST_GUILESS_MAIN(TestHeatMapData)

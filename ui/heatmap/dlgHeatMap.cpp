@@ -206,9 +206,10 @@ void dlgHeatMap::GetPosTore(const QString& code)
     HeatMapData::Selection selection{m_popSpiele->currentText(), m_txtEingrenzung->text(), {}};
     for (const SpielPtr& game : m_results.arrSpiele())
         selection.arrSpiele.append(game ? game->id : 0);
-    const std::optional<HeatMapTable> result = m_data.GetPosTore(code, selection);
-    for (const QString& message : m_data.messages())
+    const HeatMapData::Map map = m_data.GetPosTore(code, selection);
+    for (const QString& message : map.messages)
         Dialogs::message(message);
+    const std::optional<HeatMapTable>& result = map.table;
     if (!result) {
         // A count or list still to be typed: the bare court, the figures as they were.
         PrintHeatMap();
