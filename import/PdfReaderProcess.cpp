@@ -168,7 +168,7 @@ void PdfReaderProcess::stop()
     m_pid = 0;
 }
 
-bool PdfReaderProcess::exchange(const QByteArray& request, QByteArray* answer, const Http::CancelFlag& cancel)
+std::optional<QByteArray> PdfReaderProcess::exchange(const QByteArray& request, const Http::CancelFlag& cancel)
 {
     const int limitMs = deadlineOverride() > 0 ? deadlineOverride().load() : H4aReportPdf::maxMilliseconds;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
@@ -178,35 +178,36 @@ bool PdfReaderProcess::exchange(const QByteArray& request, QByteArray* answer, c
     char buffer[64 * 1024];
     for (;;) {
         if ((cancel && cancel->load()) || Clock::now() >= deadline)
-            return false;
+            return std::nullopt;
         pollfd p{m_socket, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0};
         const int ready = ::poll(&p, 1, kPollMs);
         if (ready < 0 && errno != EINTR)
-            return false;
+            return std::nullopt;
         if (ready <= 0)
             continue;
         if ((p.revents & POLLOUT) && sent < request.size()) {
             const ssize_t n = ::send(m_socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
             if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
+                return std::nullopt;
             sent += n > 0 ? n : 0;
         }
         if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return false; // the reader ended or died before its answer was whole
+                return std::nullopt; // the reader ended or died before its answer was whole
             if (n > 0)
                 received.append(buffer, n);
             if (expected < 0 && received.size() >= H4aReportStream::kLengthBytes) {
                 expected = H4aReportStream::lengthOf(received.constData());
                 if (expected > H4aReportStream::kMaxAnswerBytes)
-                    return false;
+                    return std::nullopt;
             }
             if (expected >= 0 && received.size() > H4aReportStream::kLengthBytes + expected)
-                return false; // more than it announced: no answer of ours
+                return std::nullopt; // more than it announced: no answer of ours
             if (expected >= 0 && received.size() == H4aReportStream::kLengthBytes + expected) {
-                *answer = received.mid(H4aReportStream::kLengthBytes);
-                return sent == request.size();
+                if (sent != request.size())
+                    return std::nullopt;
+                return received.mid(H4aReportStream::kLengthBytes);
             }
         }
     }
@@ -228,10 +229,9 @@ Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::Canc
     }
     if (m_pid <= 0 && !start())
         return out;
-    QByteArray answer;
-    const bool answered = exchange(H4aReportStream::frameLength(quint32(pdf.size())) + pdf, &answer, cancel);
+    const std::optional<QByteArray> answer = exchange(H4aReportStream::frameLength(quint32(pdf.size())) + pdf, cancel);
     m_lastUse = Clock::now();
-    std::optional<Result<H4aReport>> read = answered ? H4aReportStream::readAnswer(answer) : std::nullopt;
+    std::optional<Result<H4aReport>> read = answer ? H4aReportStream::readAnswer(*answer) : std::nullopt;
     if (!read) {
         // Killed at the deadline or on a cancel, dead by a limit or a crash, or talking nonsense: this report is
         // unreadable, and the next one gets a fresh reader.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <sys/types.h>
 
 // Reads Handball4All report PDFs in a program of its own, kaderblick-pdfreader (installed beside kaderblick), so no
@@ -58,8 +59,8 @@ private:
     // blame).
     bool start();
     void stop();
-    // Sends the request and waits for the whole answer; false after a failure, the deadline or a cancel.
-    bool exchange(const QByteArray& request, QByteArray* answer, const Http::CancelFlag& cancel);
+    // Sends the request and waits for the whole answer; none after a failure, the deadline or a cancel.
+    std::optional<QByteArray> exchange(const QByteArray& request, const Http::CancelFlag& cancel);
 
     pid_t m_pid = 0;
     int m_socket = -1;
