@@ -417,10 +417,10 @@ void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& c
         SpielerDatensatz::fromCells(cells).applyTo(*person);
     // A person read from a report has no tSpieler row yet (id 0), so there is no photo to look up.
     if (person->id > 0) {
-        QString error;
-        person->Foto = person->GetFoto(m_db, error);
+        const Result<QImage> foto = person->GetFoto(m_db);
+        person->Foto = foto.value;
         // A photo that cannot be read means a database that fails: the run ends with that error, as for a write.
-        if (failed(error))
+        if (failed(foto.error))
             return;
     }
     failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler).error);

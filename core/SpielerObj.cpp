@@ -3,19 +3,16 @@
 #include "core/Database.h"
 #include "core/Pictures.h"
 
-QImage SpielerObj::GetFoto(Database& db, QString& error) const
+Result<QImage> SpielerObj::GetFoto(Database& db) const
 {
-    error.clear();
     Statement query = db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
     query.bind(1, id);
     const bool found = query.isValid() && query.next();
-    if (db.hasError()) {
-        error = QStringLiteral("Datenbankfehler: ") + db.lastError();
-        return {};
-    }
+    if (db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler: ") + db.lastError()};
     if (!found)
         return {};
-    return fotoOf(query.isNull("Foto") ? std::nullopt : std::optional<QByteArray>(query.bytes("Foto")));
+    return {fotoOf(query.isNull("Foto") ? std::nullopt : std::optional<QByteArray>(query.bytes("Foto")))};
 }
 
 QImage SpielerObj::fotoOf(const std::optional<QByteArray>& stored)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -36,9 +38,9 @@ public:
     QString NameAlternativ;
 
     // The stored photo of the person `id` on `db`: the placeholder when the person has none, a null image when the
-    // person is not stored or on a database failure. `error` is set to "Datenbankfehler: " + the database's message
-    // after a failure and emptied otherwise; the caller says it (the window) or carries it (the analysis run).
-    QImage GetFoto(Database& db, QString& error) const;
+    // person is not stored. A database failure gives "Datenbankfehler: " + the database's message and a null image;
+    // the caller says it (the window) or carries it (the analysis run).
+    Result<QImage> GetFoto(Database& db) const;
     // The photo a `Foto` column holds: the placeholder for NULL (none), else the picture its Base64 text decodes to
     // (the decoder skips the line breaks).
     static QImage fotoOf(const std::optional<QByteArray>& stored);

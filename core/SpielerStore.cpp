@@ -23,28 +23,25 @@ QString SpielerStore::positionColumn(int index)
     return index >= 0 && index < 7 ? QLatin1String(kPositionColumns[size_t(index)]) : QString();
 }
 
-SpielerStore::Daten SpielerStore::DBLoadDaten(qint64 id) const
+Result<SpielerStore::Daten> SpielerStore::DBLoadDaten(qint64 id) const
 {
-    Daten out;
     Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
     query.bind(1, id);
     const bool row = query.isValid() && query.next();
-    if (m_db.hasError()) {
-        out.error = m_db.lastError();
-        return out;
-    }
+    if (m_db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBLoadSpieler)")};
     if (!row)
-        return out;
-    out.found = true;
+        return Failed{QStringLiteral("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"), Failure::Missing};
+    Daten out;
     for (int k = 0; k < 7; ++k)
         out.pos[k] = query.boolean(kPositionColumns[size_t(k)]);
     out.Linkshaender = query.boolean("Linkshaender");
     out.Bemerkung = query.text("Bemerkung");
     out.posHaupt = query.text("posHaupt");
-    return out;
+    return {std::move(out)};
 }
 
-QString SpielerStore::DBUpdateData(qint64 id, const QString& column, const QString& value)
+Result<void> SpielerStore::DBUpdateData(qint64 id, const QString& column, const QString& value)
 {
     const qsizetype known = columns().indexOf(column);
     if (known < 0)
@@ -57,10 +54,12 @@ QString SpielerStore::DBUpdateData(qint64 id, const QString& column, const QStri
     else
         update.bind(1, value != QStringLiteral("0"));
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.changeNotStored();
+    if (!update.exec())
+        return Failed{m_db.changeNotStored()};
+    return {};
 }
 
-QString SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
+Result<void> SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
 {
     Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `Foto`=? WHERE `id`=?"));
     if (encoded.isEmpty())
@@ -68,23 +67,29 @@ QString SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
     else
         update.bindBlob(1, encoded);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.changeNotStored();
+    if (!update.exec())
+        return Failed{m_db.changeNotStored()};
+    return {};
 }
 
-QString SpielerStore::updateTrikot(qint64 id, qint64 number)
+Result<void> SpielerStore::updateTrikot(qint64 id, qint64 number)
 {
     Statement update = m_db.prepare(QStringLiteral("UPDATE `rSpielerSpiel` SET `Trikot`=? WHERE `idSpieler`= ?"));
     update.bind(1, number);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.changeNotStored();
+    if (!update.exec())
+        return Failed{m_db.changeNotStored()};
+    return {};
 }
 
-QString SpielerStore::updateNameAlternative(qint64 id, const QString& name)
+Result<void> SpielerStore::updateNameAlternative(qint64 id, const QString& name)
 {
     Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `NameAlternative`=? WHERE `id`= ?"));
     update.bind(1, name);
     update.bind(2, id);
-    return update.exec() ? QString() : m_db.changeNotStored();
+    if (!update.exec())
+        return Failed{m_db.changeNotStored()};
+    return {};
 }
 
 QByteArray SpielerStore::encodeFoto(const QImage& picture)

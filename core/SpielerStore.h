@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -10,16 +12,14 @@
 class Database;
 
 // The stored details of one player that the player window shows and edits: the row of tSpieler and the jersey
-// numbers of his game lines. Each write is one statement in autocommit; every value is bound. A write returns the
-// user's sentence on failure (Database::changeNotStored) and an empty text on success.
+// numbers of his game lines. Each write is one statement in autocommit; every value is bound. A failure comes back
+// as the user's sentence (Database::changeNotStored for a write).
 class SpielerStore
 {
 public:
     // What the player window reads of a tSpieler row.
     struct Daten
     {
-        bool found = false;
-        QString error;             // the database's message when the read failed
         std::array<bool, 7> pos{}; // posLA, posRL, posRM, posRR, posRA, posKR, posTor
         bool Linkshaender = false;
         QString Bemerkung;
@@ -37,16 +37,17 @@ public:
     // "posLA" ... "posTor" by box index 0 to 6.
     static QString positionColumn(int index);
 
-    Daten DBLoadDaten(qint64 id) const;
+    // The row of player `id`; a player without a row is Failure::Missing.
+    Result<Daten> DBLoadDaten(qint64 id) const;
 
     // Bemerkung and posHaupt take the value as text; the other columns take a Boolean, false for "0" and true for
     // any other text. An unknown column writes nothing.
-    QString DBUpdateData(qint64 id, const QString& column, const QString& value);
+    Result<void> DBUpdateData(qint64 id, const QString& column, const QString& value);
     // Stores the encoded photo (encodeFoto), or NULL for an empty `encoded`.
-    QString updateFoto(qint64 id, const QByteArray& encoded);
+    Result<void> updateFoto(qint64 id, const QByteArray& encoded);
     // The jersey number of every stored game line of the player.
-    QString updateTrikot(qint64 id, qint64 number);
-    QString updateNameAlternative(qint64 id, const QString& name);
+    Result<void> updateTrikot(qint64 id, qint64 number);
+    Result<void> updateNameAlternative(qint64 id, const QString& name);
 
     // The stored form of a photo: Base64 of its PNG file in lines of 76 characters; empty when the picture cannot
     // be written as PNG.

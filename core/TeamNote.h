@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 class Database;
@@ -8,19 +10,8 @@ class Database;
 class TeamNote
 {
 public:
-    enum class Status
-    {
-        Stored,
-        Missing, // no row with that id: nothing was stored
-        Failed   // a database error; `message` is the user's sentence for it
-    };
-
-    struct Result
-    {
-        Status status = Status::Failed;
-        QString message;
-    };
-
-    // Writes `note` into the row `teamId` of tMannschaft, one statement in autocommit.
-    static Result store(Database& db, qint64 teamId, const QString& note);
+    // Writes `note` into the row `teamId` of tMannschaft, one statement in autocommit. A database failure gives the
+    // user's sentence for it (Database::changeNotStored); a team whose row is gone, so that nothing was stored, is
+    // Failure::Missing with its own.
+    static Result<void> store(Database& db, qint64 teamId, const QString& note);
 };

@@ -102,8 +102,8 @@ void TestRecords::getFoto()
         person.id = 4711;
     }
 
-    QString error;
-    const QImage result = person.GetFoto(db, error);
+    const Result<QImage> read = person.GetFoto(db);
+    const QImage& result = read.value;
     if (expected == "none") {
         QVERIFY(result.isNull());
     } else if (expected == "placeholder") {
@@ -112,7 +112,7 @@ void TestRecords::getFoto()
         QCOMPARE(result.size(), QSize(60, 90));
         QCOMPARE(result.pixelColor(30, 45), QColor(Qt::red));
     }
-    QCOMPARE(error, QString());
+    QCOMPARE(read.error, QString());
 }
 
 void TestRecords::getFotoReportsDatabaseFailure()
@@ -123,9 +123,9 @@ void TestRecords::getFotoReportsDatabaseFailure()
     QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
     SpielerObj person;
     person.id = 1;
-    QString error;
-    QVERIFY(person.GetFoto(*db, error).isNull());
-    QCOMPARE(error, "Datenbankfehler: no such table: tSpieler");
+    const Result<QImage> read = person.GetFoto(*db);
+    QVERIFY(read.value.isNull());
+    QCOMPARE(read.error, "Datenbankfehler: no such table: tSpieler");
 }
 
 void TestRecords::picturesAreCachedAndMissingOnesLookedUpAgain()

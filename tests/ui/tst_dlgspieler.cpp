@@ -350,7 +350,7 @@ void TestDlgSpieler::storeColumns()
     QVERIFY(fixture.db().exec("INSERT INTO `tSpieler` (`Name`, `Rolle`, `idMannschaft`) VALUES ('Probe', 'S', 1)"));
     const qint64 id = fixture.db().lastInsertId();
     SpielerStore store(fixture.db());
-    QCOMPARE(store.DBUpdateData(id, column, value), QString());
+    QCOMPARE(store.DBUpdateData(id, column, value).error, QString());
     QCOMPARE(TestDlgSpieler::column(fixture.db(), column, "Probe"), stored);
 }
 
@@ -364,13 +364,13 @@ void TestDlgSpieler::storeTakesOnlyItsColumns()
     SpielerStore store(fixture.db());
     const qint64 changes = fixture.db().totalChanges();
     // A name outside the ten columns never reaches the statement text.
-    QCOMPARE(store.DBUpdateData(id, "Name", "Anders"), QString());
-    QCOMPARE(store.DBUpdateData(id, "Bemerkung`='x', `Name", "Anders"), QString());
-    QCOMPARE(store.DBUpdateData(id, "Foto", "1"), QString());
+    QCOMPARE(store.DBUpdateData(id, "Name", "Anders").error, QString());
+    QCOMPARE(store.DBUpdateData(id, "Bemerkung`='x', `Name", "Anders").error, QString());
+    QCOMPARE(store.DBUpdateData(id, "Foto", "1").error, QString());
     QCOMPARE(fixture.db().totalChanges(), changes);
     QCOMPARE(column(fixture.db(), "Name", "Probe").toString(), "Probe");
     // A value with quotes is bound, not spliced in.
-    QCOMPARE(store.DBUpdateData(id, "Bemerkung", "Er sagt: 'links'; --"), QString());
+    QCOMPARE(store.DBUpdateData(id, "Bemerkung", "Er sagt: 'links'; --").error, QString());
     QCOMPARE(column(fixture.db(), "Bemerkung", "Probe").toString(), "Er sagt: 'links'; --");
     // No picture, no stored form: the window then stores nothing rather than an empty value.
     QCOMPARE(SpielerStore::encodeFoto(QImage()), QByteArray());
@@ -1062,16 +1062,16 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures()
     const QString shownBefore = cell >= 0 ? model.playerCell(id, TeamResults::Column(cell)) : QString();
     auto store = [&] {
         if (edit == "jersey")
-            return model.storeJersey(id, stored.toLongLong());
+            return model.storeJersey(id, stored.toLongLong()).error;
         if (edit == "left hand")
-            return model.storeLeftHand(id, true);
+            return model.storeLeftHand(id, true).error;
         if (edit == "position")
-            return model.storePosition(id, 1, true);
+            return model.storePosition(id, 1, true).error;
         if (edit == "main position")
-            return model.storeMainPosition(id, stored);
+            return model.storeMainPosition(id, stored).error;
         if (edit == "name")
-            return model.storeAlternativeName(id, stored);
-        return model.storeRemark(id, stored);
+            return model.storeAlternativeName(id, stored).error;
+        return model.storeRemark(id, stored).error;
     };
 
     QVERIFY(
@@ -1117,19 +1117,19 @@ void TestDlgSpieler::fullDiskIsSaidInWords()
         FullDisk full;
         QVERIFY(full.isActive());
         if (edit == "remark")
-            message = model.storeRemark(id, "Kreis");
+            message = model.storeRemark(id, "Kreis").error;
         else if (edit == "jersey")
-            message = model.storeJersey(id, 77);
+            message = model.storeJersey(id, 77).error;
         else if (edit == "name")
-            message = model.storeAlternativeName(id, "Jo");
+            message = model.storeAlternativeName(id, "Jo").error;
         else if (edit == "position")
-            message = model.storePosition(id, 1, true);
+            message = model.storePosition(id, 1, true).error;
         else
-            message = model.storeFoto(id, red);
+            message = model.storeFoto(id, red).error;
     }
     QCOMPARE(message, "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
     // With room again, the same change goes through.
-    QCOMPARE(model.storeRemark(id, "Kreis"), QString());
+    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
     QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
 }
 
@@ -1345,9 +1345,9 @@ void TestDlgSpieler::editOfAPlayerWithoutRowIsStored()
     const qint64 id = idOf(db, "Jonas Müller");
     model.clear();
     QCOMPARE(model.rowOf(id), -1);
-    QCOMPARE(model.storeRemark(id, "Kreis"), QString());
-    QCOMPARE(model.storePosition(id, 6, true), QString());
-    QCOMPARE(model.storeAlternativeName(id, "Jo"), QString());
+    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
+    QCOMPARE(model.storePosition(id, 6, true).error, QString());
+    QCOMPARE(model.storeAlternativeName(id, "Jo").error, QString());
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
     QCOMPARE(column(db, "posTor", "Jonas Müller").toString(), "1");
     QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jo");

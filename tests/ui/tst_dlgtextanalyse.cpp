@@ -301,7 +301,7 @@ void TestDlgTextanalyse::segmentsRebuildTheSummary()
     // A remark entered meanwhile (in the player window) shows at the next rebuild.
     const SpielerPtr schaefer = SeasonRows::recordNamed(window->results(), "Lukas Schäfer");
     QVERIFY(schaefer);
-    QCOMPARE(window->results().storeRemark(schaefer->id, "Schnell.\nLinks stark."), QString());
+    QCOMPARE(window->results().storeRemark(schaefer->id, "Schnell.\nLinks stark.").error, QString());
     QTest::mouseClick(segment(dossier, "Mit Bemerkung"), Qt::LeftButton);
     QVERIFY(segment(dossier, "Mit Bemerkung")->isChecked());
     QCOMPARE(dossier->taSpieler()->toPlainText(),

@@ -412,12 +412,12 @@ void TestHeatMap::playersSheet()
     // the results.
     QTreeView* list = window->lbErgebnisse();
     QSignalSpy shown(players, &QAbstractItemModel::dataChanged);
-    QCOMPARE(window->results().storeJersey(mueller->id, 77), QString());
+    QCOMPARE(window->results().storeJersey(mueller->id, 77).error, QString());
     QCOMPARE(ListRows::cellText(list, ListRows::findRowByTag(list, mueller->id), 0), QString("77"));
     QCOMPARE(sheetLines(sheet, 0).first(), QString("[77] Jonas Müller"));
     QImage green(30, 40, QImage::Format_RGB32);
     green.fill(Qt::green);
-    QCOMPARE(window->results().storeFoto(mueller->id, green), QString());
+    QCOMPARE(window->results().storeFoto(mueller->id, green).error, QString());
     QCOMPARE(players->index(0, HeatMapPlayers::Foto).data(Qt::DecorationRole).value<QImage>().pixelColor(5, 5),
              QColor(Qt::green));
     QCOMPARE(shown.size(), 2);

@@ -62,11 +62,11 @@ void TestHeatMapPlayers::passesTheModelTester()
     model.setPlayers(playersMap({{"Jonas Müller", 6, 11}, {"Lukas Schäfer", 3, 12}}));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(lines(model, 0), "[10] Jonas Müller\nØ 6 Tore");
-    QCOMPARE(results.storeJersey(11, 77), "");
+    QCOMPARE(results.storeJersey(11, 77).error, "");
     QCOMPARE(lines(model, 0), "[77] Jonas Müller\nØ 6 Tore");
     QImage photo(80, 100, QImage::Format_RGB32);
     photo.fill(Qt::darkRed);
-    QCOMPARE(results.storeFoto(12, photo), "");
+    QCOMPARE(results.storeFoto(12, photo).error, "");
     QCOMPARE(model.index(1, HeatMapPlayers::Foto).data(Qt::DecorationRole).value<QImage>().pixelColor(5, 5),
              QColor(Qt::darkRed));
 

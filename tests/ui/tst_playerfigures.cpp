@@ -61,11 +61,11 @@ void TestPlayerFigures::passesTheModelTester()
 
     QImage photo(80, 100, QImage::Format_RGB32);
     photo.fill(Qt::darkBlue);
-    QCOMPARE(sis->storeJersey(12, 7), "");
-    QCOMPARE(sis->storePosition(12, 4, true), "");
-    QCOMPARE(sis->storeRemark(12, "Stark im Gegenstoß"), "");
-    QCOMPARE(sis->storeFoto(12, photo), "");
-    QCOMPARE(sis->storeJersey(11, 4), "");
+    QCOMPARE(sis->storeJersey(12, 7).error, "");
+    QCOMPARE(sis->storePosition(12, 4, true).error, "");
+    QCOMPARE(sis->storeRemark(12, "Stark im Gegenstoß").error, "");
+    QCOMPARE(sis->storeFoto(12, photo).error, "");
+    QCOMPARE(sis->storeJersey(11, 4).error, "");
     QCOMPARE(games(figures), "2");
 
     sis->setResults(SeasonRows::of({player(11, "10", "Jonas Müller", 4, 22)}));

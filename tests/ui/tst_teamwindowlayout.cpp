@@ -272,12 +272,12 @@ void TestTeamWindowLayout::photoCell()
     QCOMPARE(differing(image, 2), 0);
 
     // A photo stored through the model: the list draws it at once.
-    QCOMPARE(model->storeFoto(102, blue), QString());
+    QCOMPARE(model->storeFoto(102, blue).error, QString());
     image = grab();
     QCOMPARE(image.pixelColor(box(2).center()), QColor(Qt::blue));
     QCOMPARE(model->photo(102).size(), QSize(10, 10));
     // Removed: the placeholder again.
-    QCOMPARE(model->storeFoto(102, QImage()), QString());
+    QCOMPARE(model->storeFoto(102, QImage()).error, QString());
     QCOMPARE(model->photo(102).cacheKey(), Pictures::nopic80x100().cacheKey());
     QCOMPARE(differing(grab(), 2), 0);
 }

@@ -91,17 +91,17 @@ void TestTeamWindowModel::editReportsTheChangedCell()
     const auto model = results();
     QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(model.get(), &TeamResults::dataChanged);
-    QCOMPARE(model->storePosition(12, 1, true), "");
+    QCOMPARE(model->storePosition(12, 1, true).error, "");
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toModelIndex(), model->index(1, TeamResults::Positionen));
     QCOMPARE(changed.at(0).at(1).toModelIndex(), model->index(1, TeamResults::Positionen));
     QCOMPARE(model->playerCell(12, TeamResults::Positionen), "RL");
-    QCOMPARE(model->storeMainPosition(12, "rl"), "");
+    QCOMPARE(model->storeMainPosition(12, "rl").error, "");
     QCOMPARE(model->playerCell(12, TeamResults::Positionen), "[RL]");
     QCOMPARE(model->playerCell(11, TeamResults::Positionen), "");
     QCOMPARE(changed.size(), 2);
     // A player the results do not hold: nothing changes, nothing is reported.
-    QCOMPARE(model->storePosition(99, 1, true), "");
+    QCOMPARE(model->storePosition(99, 1, true).error, "");
     QCOMPARE(changed.size(), 2);
 }
 
@@ -120,7 +120,7 @@ void TestTeamWindowModel::sortedRowsLeaveTheModelAlone()
     QCOMPARE(names(*model), (QStringList{"Jonas Müller", "Lukas Schäfer", "Tim Weber"}));
     QCOMPARE(moved.size(), 0);
     // An edit reaches the sorted rows at the player's place there.
-    QCOMPARE(model->storeJersey(11, 4), "");
+    QCOMPARE(model->storeJersey(11, 4).error, "");
     QCOMPARE(model->sorted().index(2, TeamResults::Trikot).data().toString(), "4");
     QCOMPARE(model->sorted().index(2, 0).data(ItemRoles::IdRole).toLongLong(), 11);
 }
@@ -172,23 +172,23 @@ void TestTeamWindowModel::editsReachRecordAndRow()
     QString field;
     QStringList messages;
     if (edit == "left hand") {
-        messages << model.storeLeftHand(12, true);
+        messages << model.storeLeftHand(12, true).error;
         field = schaefer->Linkshaender ? "1" : "0";
     } else if (edit == "jersey") {
-        messages << model.storeJersey(12, 7);
+        messages << model.storeJersey(12, 7).error;
         field = schaefer->Trikot;
     } else if (edit == "positions") {
-        messages << model.storePosition(12, 0, true) << model.storePosition(12, 5, true)
-                 << model.storeMainPosition(12, "KR");
+        messages << model.storePosition(12, 0, true).error << model.storePosition(12, 5, true).error
+                 << model.storeMainPosition(12, "KR").error;
         field = schaefer->Position + " " + schaefer->posHaupt;
     } else if (edit == "remark") {
-        messages << model.storeRemark(12, "Schnell");
+        messages << model.storeRemark(12, "Schnell").error;
         field = schaefer->Bemerkung;
     } else if (edit == "name") {
-        messages << model.storeAlternativeName(12, "Jo");
+        messages << model.storeAlternativeName(12, "Jo").error;
         field = schaefer->NameAlternativ;
     } else {
-        messages << model.storeAlternativeName(12, "Jo") << model.storeAlternativeName(12, "");
+        messages << model.storeAlternativeName(12, "Jo").error << model.storeAlternativeName(12, "").error;
         field = schaefer->NameAlternativ;
     }
     // Without a database the model keeps the edit for its views alone, and nothing can fail.
@@ -341,13 +341,13 @@ void TestTeamWindowModel::passesTheModelTester()
 
     QImage photo(80, 100, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
-    QCOMPARE(model.storeJersey(13, 4), "");
-    QCOMPARE(model.storePosition(12, 6, true), "");
-    QCOMPARE(model.storeMainPosition(12, "Tor"), "");
-    QCOMPARE(model.storeLeftHand(11, true), "");
-    QCOMPARE(model.storeRemark(11, "Schnell"), "");
-    QCOMPARE(model.storeFoto(11, photo), "");
-    QCOMPARE(model.storeFoto(11, QImage()), "");
+    QCOMPARE(model.storeJersey(13, 4).error, "");
+    QCOMPARE(model.storePosition(12, 6, true).error, "");
+    QCOMPARE(model.storeMainPosition(12, "Tor").error, "");
+    QCOMPARE(model.storeLeftHand(11, true).error, "");
+    QCOMPARE(model.storeRemark(11, "Schnell").error, "");
+    QCOMPARE(model.storeFoto(11, photo).error, "");
+    QCOMPARE(model.storeFoto(11, QImage()).error, "");
     QCOMPARE(model.playerCell(13, TeamResults::Trikot), "4");
 
     model.clear();
@@ -357,7 +357,7 @@ void TestTeamWindowModel::passesTheModelTester()
         {player(31, "5", "Ole Hansen", 12), coach(41, "Jürgen Krüger"), player(32, "18", "Max Öztürk", 21)}));
     QCOMPARE(model.sorted().rowCount(), 2);
     QCOMPARE(model.officials()->rowCount(), 1);
-    QCOMPARE(model.storeJersey(32, 9), "");
+    QCOMPARE(model.storeJersey(32, 9).error, "");
     QCOMPARE(model.sorted().index(0, model.columnOf(TeamResults::Trikot)).data().toString(), "5");
 }
 

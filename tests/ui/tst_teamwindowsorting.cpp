@@ -180,7 +180,7 @@ void TestTeamWindowSorting::editsStayInPlaceUntilTheNextSort()
     pressHeading(*tree, 0);
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // Zoe's new jersey shows at once in her row, which stays where it is.
-    QCOMPARE(model->storeJersey(100, 1), "");
+    QCOMPARE(model->storeJersey(100, 1).error, "");
     QCOMPARE(column(*tree, 0), QStringList({"2", "7", "1"}));
     QCOMPARE(column(*tree, 1), QStringList({"adam", "Bernd", "Zoe"}));
     // New rows come in the order of the column pressed last.

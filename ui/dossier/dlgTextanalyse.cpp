@@ -158,21 +158,14 @@ void dlgTextanalyse::taMannschaft_TextChange()
         return;
     m_noteHandled = note;
     m_noteHandledOnce = true;
-    const TeamNote::Result stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
+    const Result<void> stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
     const QString source = QStringLiteral("Bemerkung");
-    switch (stored.status) {
-    case TeamNote::Status::Stored:
-        m_team->Bemerkung = note;
-        m_notice->stored(source);
-        break;
-    case TeamNote::Status::Missing:
-        m_notice->failed(source, QStringLiteral("Die Infos zur Mannschaft können nicht gespeichert werden: Die "
-                                                "Mannschaft ist nicht mehr in der Datenbank."));
-        break;
-    case TeamNote::Status::Failed:
-        m_notice->failed(source, stored.message);
-        break;
+    if (!stored.ok()) {
+        m_notice->failed(source, stored.error);
+        return;
     }
+    m_team->Bemerkung = note;
+    m_notice->stored(source);
 }
 
 void dlgTextanalyse::sc_Action(int index)

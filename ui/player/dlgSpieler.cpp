@@ -562,9 +562,8 @@ void dlgSpieler::loadRow(int r)
     DBLoadDaten();
 
     // The stored photo, read anew into his record.
-    const QString error = results()->readFoto(id);
-    if (!error.isEmpty())
-        Dialogs::message(error);
+    if (const Result<void> read = results()->readFoto(id); !read.ok())
+        Dialogs::message(read.error);
     setImg(shown.photo(id));
 
     fillGames(*person);
@@ -574,15 +573,14 @@ void dlgSpieler::loadRow(int r)
 
 void dlgSpieler::DBLoadDaten()
 {
-    const SpielerStore::Daten daten = m_store.DBLoadDaten(m_idSpieler);
-    if (!daten.error.isEmpty() || !daten.found) {
-        Dialogs::message(!daten.error.isEmpty()
-                             ? QStringLiteral("Datenbankfehler: ") + daten.error + QStringLiteral(" (DBLoadSpieler)")
-                             : QStringLiteral("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"));
+    const Result<SpielerStore::Daten> read = m_store.DBLoadDaten(m_idSpieler);
+    if (!read.ok()) {
+        Dialogs::message(read.error);
         // Design values rather than the previous player's: the next keystroke would store them for this one.
         resetDaten();
         return;
     }
+    const SpielerStore::Daten& daten = read.value;
     for (int k = 0; k < 7; ++k)
         m_cbPos.at(k)->setChecked(daten.pos[k]);
     m_cbLinkshaender->setChecked(daten.Linkshaender);
@@ -668,16 +666,16 @@ TeamResults* dlgSpieler::editing() const
     return m_startup ? nullptr : results();
 }
 
-void dlgSpieler::clickedOutcome(const QString& field, const QString& message)
+void dlgSpieler::clickedOutcome(const QString& field, const Result<void>& stored)
 {
-    if (message.isEmpty()) {
+    if (stored.ok()) {
         m_failing.remove(field);
         return;
     }
     if (m_failing.contains(field))
         return;
     m_failing.insert(field);
-    Dialogs::message(message);
+    Dialogs::message(stored.error);
 }
 
 QString dlgSpieler::typedName(Typed field)
@@ -698,31 +696,31 @@ void dlgSpieler::storeTyped(Typed field)
     TeamResults* shown = editing();
     if (!shown)
         return;
-    QString message;
+    Result<void> stored;
     switch (field) {
     case Typed::Remark:
         // Stored with its line breaks: the remark is its own field of the record, and a re-analysis keeps them.
-        message = shown->storeRemark(m_idSpieler, m_taBemerkung->toPlainText());
+        stored = shown->storeRemark(m_idSpieler, m_taBemerkung->toPlainText());
         break;
     case Typed::Jersey:
-        message = shown->storeJersey(m_idSpieler, SpielerStore::jerseyNumber(m_tTrikot->text()));
+        stored = shown->storeJersey(m_idSpieler, SpielerStore::jerseyNumber(m_tTrikot->text()));
         break;
     case Typed::Name: {
         QString text = m_txtHeadline->text();
         // One line: a pasted line break would end up inside the name.
         text.remove(u'\r');
         text.replace(u'\n', u' ');
-        message =
+        stored =
             shown->storeAlternativeName(m_idSpieler, text.compare(m_name, Qt::CaseInsensitive) == 0 ? QString() : text);
         break;
     }
     }
-    if (message.isEmpty()) {
+    if (stored.ok()) {
         m_unstored.remove(field);
         m_notice->stored(typedName(field));
     } else {
         m_unstored.insert(field);
-        m_notice->failed(typedName(field), message);
+        m_notice->failed(typedName(field), stored.error);
     }
 }
 

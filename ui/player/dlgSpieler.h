@@ -128,7 +128,7 @@ private:
     void storeTyped(Typed field);
     // The outcome of storing a clicked field (a position box "posLA" ... "posTor", "posHaupt", "Linkshaender",
     // "Foto"): a failure shows a message once while it lasts; a store that goes through ends it.
-    void clickedOutcome(const QString& field, const QString& message);
+    void clickedOutcome(const QString& field, const Result<void>& stored);
     // Whether the window may leave the shown player (for another player, or closing): a typed text that could not
     // be stored is stored once more, and when it still cannot be, the user is asked whether to stay with the player
     // (the text stays) or to drop it. False when he stays.

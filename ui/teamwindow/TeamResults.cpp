@@ -283,12 +283,13 @@ void TeamResults::setStore(Database* db)
     m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
 }
 
-QString TeamResults::storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
-                                 const std::function<void(SpielerObj&)>& apply)
+Result<void> TeamResults::storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
+                                      const std::function<void(SpielerObj&)>& apply)
 {
-    const QString error = m_store ? m_store->DBUpdateData(id, column, value) : QString();
-    if (!error.isEmpty())
-        return error;
+    if (m_store) {
+        if (const Result<void> stored = m_store->DBUpdateData(id, column, value); !stored.ok())
+            return stored;
+    }
     if (const SpielerPtr person = recordOf(id)) {
         apply(*person);
         changed(id, cell);
@@ -296,11 +297,12 @@ QString TeamResults::storeDetail(qint64 id, const QString& column, const QString
     return {};
 }
 
-QString TeamResults::storeJersey(qint64 id, qint64 number)
+Result<void> TeamResults::storeJersey(qint64 id, qint64 number)
 {
-    const QString error = m_store ? m_store->updateTrikot(id, number) : QString();
-    if (!error.isEmpty())
-        return error;
+    if (m_store) {
+        if (const Result<void> stored = m_store->updateTrikot(id, number); !stored.ok())
+            return stored;
+    }
     if (const SpielerPtr person = recordOf(id)) {
         person->Trikot = QString::number(number);
         changed(id, Trikot);
@@ -308,11 +310,12 @@ QString TeamResults::storeJersey(qint64 id, qint64 number)
     return {};
 }
 
-QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
+Result<void> TeamResults::storeAlternativeName(qint64 id, const QString& name)
 {
-    const QString error = m_store ? m_store->updateNameAlternative(id, name) : QString();
-    if (!error.isEmpty())
-        return error;
+    if (m_store) {
+        if (const Result<void> stored = m_store->updateNameAlternative(id, name); !stored.ok())
+            return stored;
+    }
     if (const SpielerPtr person = recordOf(id)) {
         person->NameAlternativ = name;
         changed(id, Info);
@@ -320,13 +323,13 @@ QString TeamResults::storeAlternativeName(qint64 id, const QString& name)
     return {};
 }
 
-QString TeamResults::storeLeftHand(qint64 id, bool left)
+Result<void> TeamResults::storeLeftHand(qint64 id, bool left)
 {
     return storeDetail(id, QStringLiteral("Linkshaender"), left ? QStringLiteral("1") : QStringLiteral("0"),
                        Linkshaender, [left](SpielerObj& p) { p.Linkshaender = left; });
 }
 
-QString TeamResults::storePosition(qint64 id, int index, bool checked)
+Result<void> TeamResults::storePosition(qint64 id, int index, bool checked)
 {
     const int boxes = int(SpielerStore::kPositionColumns.size());
     if (index < 0 || index >= boxes)
@@ -338,17 +341,17 @@ QString TeamResults::storePosition(qint64 id, int index, bool checked)
                        });
 }
 
-QString TeamResults::storeMainPosition(qint64 id, const QString& code)
+Result<void> TeamResults::storeMainPosition(qint64 id, const QString& code)
 {
     return storeDetail(id, QStringLiteral("posHaupt"), code, Positionen, [&](SpielerObj& p) { p.posHaupt = code; });
 }
 
-QString TeamResults::storeRemark(qint64 id, const QString& remark)
+Result<void> TeamResults::storeRemark(qint64 id, const QString& remark)
 {
     return storeDetail(id, QStringLiteral("Bemerkung"), remark, Info, [&](SpielerObj& p) { p.Bemerkung = remark; });
 }
 
-QString TeamResults::storeFoto(qint64 id, const QImage& picture)
+Result<void> TeamResults::storeFoto(qint64 id, const QImage& picture)
 {
     std::optional<QByteArray> encoded;
     if (!picture.isNull()) {
@@ -357,9 +360,10 @@ QString TeamResults::storeFoto(qint64 id, const QImage& picture)
         if (encoded->isEmpty())
             return {};
     }
-    const QString error = m_store ? m_store->updateFoto(id, encoded.value_or(QByteArray())) : QString();
-    if (!error.isEmpty())
-        return error;
+    if (m_store) {
+        if (const Result<void> stored = m_store->updateFoto(id, encoded.value_or(QByteArray())); !stored.ok())
+            return stored;
+    }
     if (const SpielerPtr person = recordOf(id)) {
         // What a new read of the file gives, without reading it.
         person->Foto = SpielerObj::fotoOf(encoded);
@@ -368,13 +372,13 @@ QString TeamResults::storeFoto(qint64 id, const QImage& picture)
     return {};
 }
 
-QString TeamResults::readFoto(qint64 id)
+Result<void> TeamResults::readFoto(qint64 id)
 {
     const SpielerPtr person = recordOf(id);
     if (!person || !m_db)
         return {};
-    QString error;
-    person->Foto = person->GetFoto(*m_db, error);
+    const Result<QImage> foto = person->GetFoto(*m_db);
+    person->Foto = foto.value;
     changed(id, Info, {Qt::DecorationRole});
-    return error;
+    return Failed::of(foto);
 }

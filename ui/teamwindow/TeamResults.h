@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/TeamFigures.h"
 #include "core/MannschaftObj.h"
+#include "core/Result.h"
 #include "ui/ItemRoles.h"
 #include "ui/ListSorter.h"
 #include "ui/teamwindow/TeamHeading.h"
@@ -133,25 +134,25 @@ public:
     QString playerCell(qint64 id, Column column) const { return cell(rowOf(id), column); }
     // Edits of player `id`'s details, each taken once: the model keeps the edit in the database given by setStore,
     // writes his season record and reports the cells of his row that show it to every view (dataChanged). An edit
-    // of a player the model holds no row for (the rows of a new run are not in yet) is still stored. Each returns
-    // the user's message when the database refused the write, empty when stored (and always empty without a
-    // database: a model made only for its views).
+    // of a player the model holds no row for (the rows of a new run are not in yet) is still stored. Each fails with
+    // the user's message when the database refused the write (and never without a database: a model made only for
+    // its views).
     // An edit reaches the record and the views only once stored: the model holds what the file holds, so no window
     // shows (and the dossier exports) a detail the file lacks.
-    QString storeJersey(qint64 id, qint64 number);
-    QString storeAlternativeName(qint64 id, const QString& name);
-    QString storeLeftHand(qint64 id, bool left);
+    Result<void> storeJersey(qint64 id, qint64 number);
+    Result<void> storeAlternativeName(qint64 id, const QString& name);
+    Result<void> storeLeftHand(qint64 id, bool left);
     // The position box `index` (0 "LA" to 6 "Tor") checked or not.
-    QString storePosition(qint64 id, int index, bool checked);
+    Result<void> storePosition(qint64 id, int index, bool checked);
     // The main position: a position code, or empty for none.
-    QString storeMainPosition(qint64 id, const QString& code);
-    QString storeRemark(qint64 id, const QString& remark);
+    Result<void> storeMainPosition(qint64 id, const QString& code);
+    Result<void> storeRemark(qint64 id, const QString& remark);
     // The photo, stored as the Base64 text of its PNG file; a null picture removes it. Shown once stored, as the
     // file then holds it (`photo`); a picture that cannot be written as PNG is not stored.
-    QString storeFoto(qint64 id, const QImage& picture);
+    Result<void> storeFoto(qint64 id, const QImage& picture);
     // Reads player `id`'s photo from the database into his record, as a load of the player window does, and shows
-    // it; the user's message when the database could not be read.
-    QString readFoto(qint64 id);
+    // it; it fails with the user's message when the database could not be read.
+    Result<void> readFoto(qint64 id);
 
     // Where edits of the players' details are kept: the database of their records.
     void setStore(Database* db);
@@ -171,9 +172,9 @@ private:
     // Reports the cell `column` of player `id`'s row as changed, in what it shows under `roles`.
     void changed(qint64 id, Column column, const QList<int>& roles = {Qt::DisplayRole});
     // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and, once stored,
-    // shown: `apply` changes his record, and his `cell` is reported. The user's message on a failure.
-    QString storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
-                        const std::function<void(SpielerObj&)>& apply);
+    // shown: `apply` changes his record, and his `cell` is reported.
+    Result<void> storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
+                             const std::function<void(SpielerObj&)>& apply);
 
     MannschaftPtr m_team;
     Database* m_db = nullptr;
