@@ -80,8 +80,10 @@ void TestTeamWindowInFront::noticeLeavesTheTeamInFront()
     notice.watch(list, Qt::Key_Escape, "wStart-notice-over-the-team");
     QTRY_VERIFY(WindowManager::isFramed(list));
     QVERIFY(WindowManager::click(list->findChild<QPushButton*>("pbNeu")));
-    QTRY_VERIFY_WITH_TIMEOUT(notice.text.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."),
-                             30000);
+    // Should another message come instead (the online test behind "Los!" answering "offline" on a loaded machine),
+    // the failure names it.
+    QTRY_VERIFY2_WITH_TIMEOUT(notice.text.startsWith("Die Spielberichte dieser Spiele konnten nicht gelesen werden."),
+                              qPrintable("the message shown: \"" + notice.text + "\""), 30000);
     QVERIFY(wStart::exists());
     wStart* team = wStart::instance();
     // While it was up, the notice belonged to the analysed team and stood over it, the team list behind the team.
