@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -457,6 +458,7 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
     QString text;
     QWidget* owner = nullptr;
     QRect frame;
+    QPixmap shot; // saved once the disk has room again
     bool asked = false;
     auto message = [&](QDialog* box) {
         if (auto* view = box->findChild<QTextEdit*>("message"))
@@ -464,8 +466,7 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
         owner = box->parentWidget();
         settlesCentredOn(box, dossier->frameGeometry().center());
         frame = box->frameGeometry();
-        saveScreenshot(box,
-                       QString("dlgTextanalyse-export-failure-") + (overwrite ? QString("replacing") : QString("new")));
+        shot = box->grab();
         QTest::keyClick(box, Qt::Key_Escape);
     };
     bool chosen = false;
@@ -496,6 +497,8 @@ void TestDlgTextanalyse::exportFailureStandsOverTheDossier()
         QTest::mouseClick(dossier->windowHandle(), Qt::LeftButton, {},
                           exportButton->mapTo(dossier, exportButton->rect().center()));
     }
+    saveScreenshot(shot,
+                   QString("dlgTextanalyse-export-failure-") + (overwrite ? QString("replacing") : QString("new")));
     QVERIFY2(watch.closed().isEmpty(), qPrintable("closed unanswered: " + watch.closed().join(" / ")));
     QVERIFY2(chosen, "the file dialog did not take the file");
     QCOMPARE(asked, overwrite);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/AnalysisResults.h"
 #include "core/MannschaftObj.h"
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
