@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,47 @@ bool xdotool(const QStringList& arguments)
     if (!process.waitForFinished(10000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Where the point `inWindow` of the top-level `window` stands on the screen, by the X server's account.
+std::optional<QPoint> serverPosition(xcb_connection_t* c, xcb_window_t window, QPoint inWindow)
+{
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, window, rootWindow(c), qint16(inWindow.x()), qint16(inWindow.y())),
+            nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
+// The window right below the root that holds `window`: the frame the window manager put around it, or the window
+// itself where none did.
+xcb_window_t frameOf(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_window_t root = rootWindow(c);
+    while (window != XCB_WINDOW_NONE) {
+        const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr), &std::free);
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        if (tree->parent == root)
+            return window;
+        window = tree->parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// The topmost window right below the root that is shown at `screen`: the one a click there reaches.
+xcb_window_t topWindowAt(xcb_connection_t* c, QPoint screen)
+{
+    const xcb_window_t root = rootWindow(c);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, root, root, qint16(screen.x()), qint16(screen.y())), nullptr),
+        &std::free);
+    return reply ? reply->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // A click of the left button at `screen`, made through the X server.
@@ -124,9 +166,23 @@ bool isFramed(const QWidget* window)
 
 bool click(const QWidget* widget, QPoint at)
 {
-    if (!widget || !connection())
+    xcb_connection_t* c = connection();
+    if (!widget || !c || !widget->window()->internalWinId())
         return false;
-    return clickAt(widget->mapToGlobal(at.isNull() ? widget->rect().center() : at));
+    const QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, at.isNull() ? widget->rect().center() : at);
+    // The program learns where the window manager put a window some time after it moved it; the X server knows.
+    // The click waits until the window stands at the point on top of every other one, so that it cannot land in
+    // whatever stood there before.
+    QPoint screen;
+    const bool onTop = QTest::qWaitFor([&] {
+        const auto place = serverPosition(c, xcb_window_t(window->internalWinId()), inWindow);
+        if (!place)
+            return false;
+        screen = *place;
+        return topWindowAt(c, screen) == frameOf(c, xcb_window_t(window->internalWinId()));
+    });
+    return onTop && clickAt(screen);
 }
 
 bool key(const QString& name)
@@ -152,8 +208,32 @@ void activate(QWidget* window)
         }
         return true;
     });
+    // Where another window covers the middle of the title bar, the user clicks the part of it that shows; openbox
+    // keeps its window menu at the left end and its buttons at the right end.
     const QRect frame = window->frameGeometry();
-    clickAt(QPoint(frame.center().x(), (frame.top() + window->geometry().top()) / 2));
+    const int titleHeight = window->geometry().top() - frame.top();
+    xcb_connection_t* c = connection();
+    const auto id = xcb_window_t(window->internalWinId());
+    QPoint target(frame.center().x(), frame.top() + titleHeight / 2);
+    (void)QTest::qWaitFor([&] {
+        const auto client = serverPosition(c, id, QPoint(0, 0));
+        if (!client)
+            return false;
+        const int y = client->y() - titleHeight / 2;
+        const int left = client->x() + 30;
+        const int right = client->x() + frame.width() - 90;
+        const int middle = client->x() + frame.width() / 2;
+        for (int step = 0; middle - step >= left || middle + step <= right; step += 20) {
+            for (const int x : {middle - step, middle + step}) {
+                if (x >= left && x <= right && topWindowAt(c, QPoint(x, y)) == frameOf(c, id)) {
+                    target = QPoint(x, y);
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
+    clickAt(target);
 }
 
 } // namespace WindowManager

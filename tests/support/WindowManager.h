@@ -25,12 +25,13 @@ bool isFramed(const QWidget* window);
 // A click of the left button at `at` in `widget` (its centre when null), and keys (xdotool's names, such as "Down"
 // or "k"), made as the user makes them: through the X server, which hands them to the window manager first (a
 // click on a window raises and activates it) and then to whichever window it gives them. Returns whether xdotool
-// made them.
+// made them; a click is made only once the widget's window stands at the point, on top, by the X server's account,
+// and is not made (false) when it does not get there.
 bool click(const QWidget* widget, QPoint at = {});
 bool key(const QString& name);
-// Makes `window` the active window as the user does: with a window manager by a click on its title bar (a window
-// manager may refuse a program's own request, to keep a window from stealing the keyboard), without one by asking
-// the window system. The activation follows later; wait for it.
+// Makes `window` the active window as the user does: with a window manager by a click on the part of its title bar
+// that shows (a window manager may refuse a program's own request, to keep a window from stealing the keyboard),
+// without one by asking the window system. The activation follows later; wait for it.
 void activate(QWidget* window);
 
 } // namespace WindowManager
