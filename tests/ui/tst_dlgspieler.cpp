@@ -1640,14 +1640,30 @@ void TestDlgSpieler::standsOverTheTeamWindow()
     list->setFocus();
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 1), QItemSelectionModel::NoUpdate);
     const QList<int> rows = byKeys ? QList<int>{1, 0, 1} : QList<int>{0, 1, 0};
-    for (const int row : rows) {
-        if (byKeys) {
-            QVERIFY(WindowManager::key(row == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
-        } else {
-            // At the start of the row: the player window stands over the middle of the team window.
-            const QRect cell = list->visualRect(list->model()->index(row, 1));
-            QVERIFY(WindowManager::click(list->viewport(), {cell.left() + 10, cell.center().y()}));
+    // A point of the row that the player window leaves in view (on a small screen it covers part of the team
+    // window), `from` pixels into what shows of it.
+    const auto inView = [list](int row, int from) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QRect covered;
+        if (dlgSpieler::exists()) {
+            // Where it stands once framed and placed again on the screen with its frame.
+            const dlgSpieler* player = dlgSpieler::existing();
+            (void)QTest::qWaitFor([player] {
+                return WindowManager::isFramed(player) &&
+                       player->screen()->availableGeometry().contains(player->frameGeometry());
+            });
+            covered = player->frameGeometry();
         }
+        QPoint at(cell.left(), cell.center().y());
+        while (at.x() < list->viewport()->width() && covered.contains(list->viewport()->mapToGlobal(at)))
+            at.rx() += 10;
+        return at + QPoint(from, 0);
+    };
+    for (const int row : rows) {
+        if (byKeys)
+            QVERIFY(WindowManager::key(row == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+        else
+            QVERIFY(WindowManager::click(list->viewport(), inView(row, 10)));
         QTRY_COMPARE(ListRows::selectedRow(list), row);
         QVERIFY(dlgSpieler::exists());
         dlgSpieler* w = dlgSpieler::existing();
@@ -1664,9 +1680,8 @@ void TestDlgSpieler::standsOverTheTeamWindow()
     // It stays in front when the user clicks the shown player's row once more. The window manager raises the team
     // window at the press, before it hands the click on to the list.
     QSignalSpy clicked(list, &QAbstractItemView::clicked);
-    const QRect cell = list->visualRect(list->model()->index(rows.last(), 1));
     // Not where the last click went: that would make a double click.
-    QVERIFY(WindowManager::click(list->viewport(), {cell.left() + 40, cell.center().y()}));
+    QVERIFY(WindowManager::click(list->viewport(), inView(rows.last(), 40)));
     QTRY_COMPARE(clicked.count(), 1);
     QVERIFY(WindowManager::isAbove(dlgSpieler::existing(), team));
     QCOMPARE(ListRows::selectedRow(list), rows.last());

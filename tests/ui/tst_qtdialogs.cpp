@@ -437,6 +437,9 @@ void TestQtDialogs::helpKeepsEachAddressWhole()
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     Dialogs::question("So erfasst Du neue Mannschaften", help, {"OK"}, 0);
+    // On a small screen the dialog stays on it and the longest address breaks (longUnbrokenTextWrapsAtTheScreen).
+    if (QGuiApplication::primaryScreen()->availableGeometry().width() < 1280)
+        QSKIP("the help's longest address is wider than a small screen leaves a dialog");
     QVERIFY2(labelWidth >= widest, qPrintable(QString("%1 < %2").arg(labelWidth).arg(widest)));
     QVERIFY2(height < (lines + 1) * lineSpacing, qPrintable(QString("%1 for %2 lines").arg(height).arg(lines)));
 }

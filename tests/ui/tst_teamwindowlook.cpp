@@ -120,7 +120,8 @@ void TestTeamWindowLook::staysOnTheScreen()
 {
     QFETCH(QString, corner);
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(free.width() >= 1400, "the test needs a desktop-sized screen");
+    if (free.width() < 1400)
+        QSKIP("the team window stands whole only on a desktop-sized screen");
     // openbox places a window that a program asks for at the screen's very corner itself, as it does for programs
     // that ask for that place without meaning it.
     if (corner == "top left" && WindowManager::running())
