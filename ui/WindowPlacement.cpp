@@ -228,7 +228,65 @@ private:
     QMargins m_placedWith;
 };
 
+// Fits a window that opens now onto the free area of its screen, and once more when the desktop has framed it.
+class Fitter : public QObject
+{
+public:
+    explicit Fitter(QWidget* window) : QObject(window), m_window(window)
+    {
+        fit({});
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Show && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
+            QMetaObject::invokeMethod(this, &Fitter::framed, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void fit(const QMargins& margins)
+    {
+        const QRect screen = screenOf(m_window);
+        if (screen.isEmpty())
+            return;
+        const QSize room = screen.size().shrunkBy(margins);
+        if (m_window->width() > room.width() || m_window->height() > room.height())
+            m_window->resize(m_window->size().boundedTo(room).expandedTo(m_window->minimumSize()));
+        if (!margins.isNull()) {
+            const QRect frame = m_window->frameGeometry();
+            const QRect onScreen = ontoScreen(frame, screen);
+            // A window is moved by its frame's corner.
+            if (onScreen.topLeft() != frame.topLeft())
+                m_window->move(onScreen.topLeft());
+        }
+    }
+
+    void framed()
+    {
+        if (!m_window->isVisible())
+            return;
+        const QMargins margins = frameMargins(m_window);
+        if (margins.isNull())
+            return;
+        fit(margins);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+};
+
 } // namespace
+
+void WindowPlacement::fitOnScreen(QWidget* window)
+{
+    new Fitter(window);
+}
 
 void WindowPlacement::placeBeside(QWidget* window, const QWidget* caller)
 {

@@ -31,4 +31,9 @@ public:
     // it. Nothing moves without a caller.
     static void placeBeside(QWidget* window, const QWidget* caller);
     static void placeOver(QWidget* window, const QWidget* caller);
+    // Lets a resizable `window`, not shown yet, that opens larger than the free area of its screen (a small screen)
+    // open as small as it needs to stand on it whole, its controls at the bottom in reach, though not smaller than
+    // its minimum, and moves it onto the screen: before it is shown, and again with the frame the desktop gives it.
+    // On a screen with room it opens at its own size where the desktop puts it.
+    static void fitOnScreen(QWidget* window);
 };

@@ -1,5 +1,5 @@
+#include "DesktopScreen.h"
 #include "support/ChooseFile.h"
-#include "support/DesktopScreen.h"
 #include "support/EnvScope.h"
 #include "support/Screenshot.h"
 #include "support/WhenShown.h"

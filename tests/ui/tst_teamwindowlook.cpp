@@ -1,7 +1,7 @@
 // The team window as a user sees it on a desktop, opened the way a coach opens it: an address pasted into the team
 // list window and "Los!" pressed, against the loopback stand-in.
+#include "DesktopScreen.h"
 #include "import/RuleSets.h"
-#include "support/DesktopScreen.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"

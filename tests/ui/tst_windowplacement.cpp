@@ -1,9 +1,9 @@
 // Where the windows open: the player window beside the window the user called it from, the guide over it. The rules
 // on frames alone, and the real windows on the screen the test runs on (KB_TEST_SCREEN: CTest runs this test on a
 // desktop of 1920 x 1080 pixels and again on 1300 x 1000 and 1024 x 768, headless and under openbox).
+#include "DesktopScreen.h"
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
-#include "support/DesktopScreen.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -91,6 +91,7 @@ private Q_SLOTS:
     void playerWindowBesideThePlayersSheet();
     void guideOverTheWindowCalledFrom_data();
     void guideOverTheWindowCalledFrom();
+    void teamListStandsWholeOnTheScreen();
 
 private:
     // The team window of the fixture team, opened from the team list as the user opens it, its run ended.
@@ -378,6 +379,29 @@ int main(int argc, char** argv)
     App application(argc, argv);
     TestWindowPlacement test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The team list opens at its own size where the screen has room; on a small screen it opens as small as it needs to
+// stand on it whole, so that the address field and "Los!" at its bottom are in reach.
+void TestWindowPlacement::teamListStandsWholeOnTheScreen()
+{
+    QVERIFY(static_cast<App*>(QCoreApplication::instance())->Event_Open());
+    wMain* list = wMain::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(settled(list));
+    const QRect area = freeArea();
+    const QRect frame = frameOnScreen(list);
+    QVERIFY2(area.contains(frame), qPrintable(describe(frame) + " on " + describe(area)));
+    for (const QString& name : {QStringLiteral("txtURL"), QStringLiteral("pbNeu")}) {
+        const QWidget* control = list->findChild<QWidget*>(name);
+        QVERIFY(control && control->isVisible());
+        QVERIFY2(area.contains(globalRect(control)), qPrintable(name + " at " + describe(globalRect(control))));
+    }
+    const QSize content = list->centralWidget()->size();
+    if (area.width() >= 1100 && area.height() >= 900)
+        QCOMPARE(content, QSize(1024, 768));
+    else
+        QVERIFY2(content.width() >= 800 && content.height() >= 600, qPrintable(describe(QRect(QPoint(), content))));
 }
 
 #include "tst_windowplacement.moc"

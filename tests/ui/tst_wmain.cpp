@@ -1,3 +1,4 @@
+#include "DesktopScreen.h"
 #include "core/Database.h"
 #include "core/Http.h"
 #include "core/Version.h"
@@ -29,6 +30,13 @@
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
+
+// Whether the screen has room for the team list at its own size and more: on a small one it opens smaller.
+bool desktopSized()
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    return free.width() >= 1300 && free.height() >= 900;
+}
 
 const QByteArray kVersionPath = "/_downloads/QX-Kaderblick/vQXK.txt";
 const QByteArray kRulesPath = "/_downloads/QX-Kaderblick/rpXML_v26.txt";
@@ -255,7 +263,8 @@ void TestWMain::layout()
     OfflineScope offline;
     wMain* window = f.openWindow();
     QVERIFY(window);
-    QCOMPARE(window->centralWidget()->size(), QSize(1024, 768));
+    if (desktopSized())
+        QCOMPARE(window->centralWidget()->size(), QSize(1024, 768));
     const int extra = window->height() - window->centralWidget()->height();
     // Asking for less than the minimum gives the minimum.
     window->resize(content.width() - 50, content.height() + extra - 50);
@@ -339,6 +348,8 @@ void TestWMain::userColumnWidthsStay()
     Fixture f;
     OfflineScope offline;
     f.threeTeams();
+    if (!desktopSized())
+        QSKIP("the team list 200 pixels wider than its own size needs a desktop-sized screen");
     wMain* window = f.openWindow();
     QVERIFY(window);
     QTreeView* list = window->lbMannschaften();
@@ -1271,5 +1282,12 @@ void TestWMain::ruleSetDownload()
     RuleSets::resetToBuiltIn();
 }
 
-QTEST_MAIN(TestWMain)
+int main(int argc, char** argv)
+{
+    // The team list opens at its own size on a desktop; the headless platform's small screen would make it smaller.
+    DesktopScreen screen;
+    QApplication application(argc, argv);
+    TestWMain test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wmain.moc"

@@ -2,6 +2,7 @@
 // SIS-Handball demo team in a throwaway data folder, gives the players positions and remarks and the team a note,
 // opens the team list, the team window, the player window, the heat map and the dossier offscreen, grabs each,
 // marks the places that the guide's page texts number, and writes the five PNGs into the folder given.
+#include "DesktopScreen.h"
 #include "GuideMarks.h"
 #include "analysis/HeatMapData.h"
 #include "core/DBUpdate.h"
@@ -277,6 +278,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows as they open on a desktop: the headless platform's small screen would make the team list smaller.
+    DesktopScreen screen;
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);

@@ -19,6 +19,7 @@
 #include "ui/Lists.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
+#include "ui/WindowPlacement.h"
 #include "ui/teamlist/RegisteredTeams.h"
 #include "ui/teamlist/TeamWindowLink.h"
 
@@ -115,6 +116,8 @@ void wMain::Layout()
 {
     setWindowTitle(QStringLiteral("Quillet: Analyse von Mannschaften und Spielen"));
     WindowContent::resizable(this, {1024, 768}, {800, 600}, WindowContent::Background::White);
+    // On a small screen the address field and "Los!" at the bottom would stand below its edge.
+    WindowPlacement::fitOnScreen(this);
 }
 
 void wMain::CreateControls()

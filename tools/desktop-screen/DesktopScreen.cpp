@@ -1,4 +1,4 @@
-#include "support/DesktopScreen.h"
+#include "DesktopScreen.h"
 
 #include <QFile>
 #include <QStringList>
