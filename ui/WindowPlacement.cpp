@@ -153,10 +153,35 @@ QWidget* WindowPlacement::callingWindow(QWidget* home)
 
 namespace {
 
+// Watches a window that opens now until the desktop has framed it: `framed` is called, queued, after each of the
+// window's moves, resizes and exposures, until it deletes the watch. The frame is known only some time after the
+// window is shown.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    virtual void framed() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_window && type == QEvent::Show && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
+            QMetaObject::invokeMethod(
+                this, [this] { framed(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+    QWidget* m_window;
+};
+
 // Places a window that opens now beside or over its caller, and once more when the desktop has framed it: its frame,
 // taken as the caller's before, may be another (a tool window's title bar is lower than a sheet's), and a window
 // placed at a screen's edge with the wrong frame would stand a few pixels off it.
-class Placer : public QObject
+class Placer : public FrameWatch
 {
 public:
     enum class Mode
@@ -165,23 +190,10 @@ public:
         Over
     };
 
-    Placer(QWidget* window, const QWidget* caller, Mode mode)
-        : QObject(window), m_window(window), m_caller(caller), m_mode(mode)
+    Placer(QWidget* window, const QWidget* caller, Mode mode) : FrameWatch(window), m_caller(caller), m_mode(mode)
     {
         m_placedWith = frameMargins(caller);
         place();
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == m_window && type == QEvent::Show && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
-            QMetaObject::invokeMethod(this, &Placer::framed, Qt::QueuedConnection);
-        return false;
     }
 
 private:
@@ -207,7 +219,7 @@ private:
 
     // Once the window stands on the screen with its frame: placed again when the frame is another than the one it
     // was placed with, then left to the user.
-    void framed()
+    void framed() override
     {
         if (!m_window->isVisible())
             return;
@@ -222,32 +234,16 @@ private:
         deleteLater();
     }
 
-    QWidget* m_window;
     QPointer<const QWidget> m_caller;
     Mode m_mode;
     QMargins m_placedWith;
 };
 
 // Fits a window that opens now onto the free area of its screen, and once more when the desktop has framed it.
-class Fitter : public QObject
+class Fitter : public FrameWatch
 {
 public:
-    explicit Fitter(QWidget* window) : QObject(window), m_window(window)
-    {
-        fit({});
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == m_window && type == QEvent::Show && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
-            QMetaObject::invokeMethod(this, &Fitter::framed, Qt::QueuedConnection);
-        return false;
-    }
+    explicit Fitter(QWidget* window) : FrameWatch(window) { fit({}); }
 
 private:
     void fit(const QMargins& margins)
@@ -267,7 +263,8 @@ private:
         }
     }
 
-    void framed()
+    // Once the window stands on the screen with its frame: fitted with that frame, then left to the user.
+    void framed() override
     {
         if (!m_window->isVisible())
             return;
@@ -277,8 +274,6 @@ private:
         fit(margins);
         deleteLater();
     }
-
-    QWidget* m_window;
 };
 
 } // namespace
