@@ -105,6 +105,13 @@ xcb_window_t topWindowAt(xcb_connection_t* c, QPoint screen)
     return reply ? reply->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+// Whether `window` (through its frame) is the topmost window at `screen`: a click there would reach it. `frame` is
+// the window's frame, frameOf(c, window).
+bool onTopAt(xcb_connection_t* c, xcb_window_t frame, QPoint screen)
+{
+    return frame != XCB_WINDOW_NONE && topWindowAt(c, screen) == frame;
+}
+
 // A click of the left button at `screen`, made through the X server.
 bool clickAt(QPoint screen)
 {
@@ -174,13 +181,14 @@ bool click(const QWidget* widget, QPoint at)
     // The program learns where the window manager put a window some time after it moved it; the X server knows.
     // The click waits until the window stands at the point on top of every other one, so that it cannot land in
     // whatever stood there before.
+    const auto id = xcb_window_t(window->internalWinId());
     QPoint screen;
     const bool onTop = QTest::qWaitFor([&] {
-        const auto place = serverPosition(c, xcb_window_t(window->internalWinId()), inWindow);
+        const auto place = serverPosition(c, id, inWindow);
         if (!place)
             return false;
         screen = *place;
-        return topWindowAt(c, screen) == frameOf(c, xcb_window_t(window->internalWinId()));
+        return onTopAt(c, frameOf(c, id), screen);
     });
     return onTop && clickAt(screen);
 }
@@ -223,9 +231,10 @@ void activate(QWidget* window)
         const int left = client->x() + 30;
         const int right = client->x() + frame.width() - 90;
         const int middle = client->x() + frame.width() / 2;
+        const xcb_window_t ownFrame = frameOf(c, id);
         for (int step = 0; middle - step >= left || middle + step <= right; step += 20) {
             for (const int x : {middle - step, middle + step}) {
-                if (x >= left && x <= right && topWindowAt(c, QPoint(x, y)) == frameOf(c, id)) {
+                if (x >= left && x <= right && onTopAt(c, ownFrame, QPoint(x, y))) {
                     target = QPoint(x, y);
                     return true;
                 }
