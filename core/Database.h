@@ -96,8 +96,6 @@ public:
     qint64 totalChanges() const;
     bool hasError() const { return m_error; }
     QString lastError() const { return m_lastError; }
-    // The last failure was a write that found no room: a full disk or quota, or a file that may not grow further.
-    bool lastErrorIsFull() const { return m_full; }
     // The user's sentence for a change the last statement could not store: "Die Änderung konnte nicht gespeichert
     // werden: " and why, "Der Datenträger ist voll." for no room, else the database's own message.
     QString changeNotStored() const;
@@ -115,6 +113,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_error = false;
+    // The last failure was a write that found no room: a full disk or quota, or a file that may not grow further.
     bool m_full = false;
     QString m_lastError;
 };

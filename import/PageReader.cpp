@@ -7,6 +7,19 @@
 #include <QStringBuilder>
 #include <QUrl>
 
+namespace {
+
+// The rule set's table, or the failure's text of a rule set that cannot be read.
+Result<RuleTable> readRules(const QString& rules)
+{
+    Result<RuleTable> table = RuleParser().ImportXML(rules);
+    if (!table.ok())
+        table.error = QStringLiteral("FEHLER: XML error: ") + table.error;
+    return table;
+}
+
+} // namespace
+
 PageReader::PageReader(Portal portal) : m_portal(portal) {}
 
 PageReader::PageReader(const MannschaftObj& team) : m_portal(team.portal()) {}
@@ -29,14 +42,6 @@ QString PageReader::errorEndless()
 QString PageReader::errorResultTooLarge()
 {
     return QStringLiteral("FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)");
-}
-
-Result<RuleTable> PageReader::readRules(const QString& rules)
-{
-    Result<RuleTable> table = RuleParser().ImportXML(rules);
-    if (!table.ok())
-        table.error = QStringLiteral("FEHLER: XML error: ") + table.error;
-    return table;
 }
 
 Result<PageReader::Body> PageReader::fetchBytes(const QUrl& url, Answers answers) const

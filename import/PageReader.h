@@ -4,7 +4,6 @@
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
 #include "core/Result.h"
-#include "import/RuleParser.h"
 
 #include <QString>
 
@@ -71,9 +70,6 @@ public:
     static QString errorResultTooLarge(); // "FEHLER: Regelsatz liefert zu viel (mehr als 10 Mio. Zeichen)"
 
 private:
-    // The rule set's table, or the failure's text of a rule set that cannot be read.
-    static Result<RuleTable> readRules(const QString& rules);
-
     Portal m_portal = Portal::None;
     Http::CancelFlag m_cancel;
 };

@@ -10,11 +10,6 @@ void ListRows::setRowTag(QTreeWidgetItem* row, qint64 id)
     row->setData(0, ItemRoles::IdRole, id);
 }
 
-qint64 ListRows::rowTag(const QTreeWidgetItem* row)
-{
-    return row ? row->data(0, ItemRoles::IdRole).toLongLong() : 0;
-}
-
 qint64 ListRows::rowTag(const QAbstractItemView* list, int row)
 {
     const QAbstractItemModel* model = list->model();

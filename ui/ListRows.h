@@ -17,7 +17,6 @@ class ListRows
 {
 public:
     static void setRowTag(QTreeWidgetItem* row, qint64 id);
-    static qint64 rowTag(const QTreeWidgetItem* row);
 
     // The tag of row `row` as shown, 0 for none.
     static qint64 rowTag(const QAbstractItemView* list, int row);

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -51,16 +51,6 @@ void setUpTree(QTreeView* list, const QString& name, const Look& look, QHeaderVi
 }
 
 } // namespace
-
-QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look,
-                  QHeaderView* header)
-{
-    auto* list = new QTreeWidget(parent);
-    setUpTree(list, name, look, header);
-    list->setColumnCount(int(headings.size()));
-    list->setHeaderLabels(headings);
-    return list;
-}
 
 QTreeView* view(QWidget* parent, const QString& name, const Look& look, QHeaderView* header)
 {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 class QHeaderView;
 class QListWidget;
 class QTableView;
 class QTreeView;
-class QTreeWidget;
 class QWidget;
 
 // The lists of the windows, made in one place so they behave alike: one row selected at most and always the whole
@@ -25,13 +24,9 @@ struct Look
     bool scrolls = true;
 };
 
-// A list of rows with a heading row of the given headings (no columns yet when there are none). `header`, when
-// given, is the heading row the list takes over; its sections cannot be dragged into another order. Without one the
-// tree's own heading row keeps what Qt gives it, sections that can be dragged among them.
-QTreeWidget* tree(QWidget* parent, const QString& name, const QStringList& headings, const Look& look = {},
-                  QHeaderView* header = nullptr);
-
-// The same list as a view for a model of its own: its columns and headings come from the model it is given.
+// A list of rows as a view for a model of its own: its columns and headings come from the model it is given.
+// `header`, when given, is the heading row the list takes over; its sections cannot be dragged into another order.
+// Without one the view's own heading row keeps what Qt gives it, sections that can be dragged among them.
 QTreeView* view(QWidget* parent, const QString& name, const Look& look = {}, QHeaderView* header = nullptr);
 
 // A table for a model of its own, without row headings: its columns and headings come from the model it is given,

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QtTest>
 
 namespace {

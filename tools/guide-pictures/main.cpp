@@ -38,7 +38,6 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <cstdio>
 #include <functional>

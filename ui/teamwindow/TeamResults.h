@@ -9,7 +9,6 @@
 #include "ui/teamwindow/TeamHeading.h"
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPointer>

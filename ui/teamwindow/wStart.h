@@ -4,7 +4,6 @@
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
 
-#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
