@@ -106,6 +106,7 @@ void AnalysisWorker::Spielanalyse()
     m_firstUnreadFailure.clear();
     m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
     m_teamPage.clear();
+    m_gameRows.clear();
 
     const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
     QStringList keys;
@@ -117,6 +118,7 @@ void AnalysisWorker::Spielanalyse()
             if (read.value.isEmpty())
                 read = m_pages.fetchPage(m_snapshot.rulesLinkLiveticker, m_snapshot.LinkMannschaftsseite);
             m_teamPage = read.value;
+            m_gameRows = GameListRow::rows(m_teamPage, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
             if (!m_teamPage.isEmpty())
                 read = m_pages.applyRules(m_snapshot.rulesLinkLiveticker, m_teamPage);
             note(read.error);
@@ -316,13 +318,12 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         // stored, it would add a strange game, count one of the team's games twice, or take the opponent's persons
         // for the team's own. The game list's row says which game it is: its number, its day, its two teams in
         // order, each held against what the report prints.
-        const QString& own = m_team->MeineMannschaft;
-        const QString& ownShort = m_team->MeineMannschaftShort;
-        const GameListRow::Entry row = GameListRow::find(m_teamPage, key, own, ownShort);
+        const GameListRow::Entry row =
+            GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
         const std::optional<H4aReport>& printedReport = currentReport().value.report;
         const GameListRow::Printed printed{game.MannschaftHeim, game.MannschaftGast,
                                            printedReport ? printedReport->game : QString(), game.Datum};
-        if (!GameListRow::belongs(row, GameListRow::rows(m_teamPage, own, ownShort), printed)) {
+        if (!GameListRow::belongs(row, m_gameRows, printed)) {
             noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisSnapshot.h"
+#include "analysis/GameListRow.h"
 #include "analysis/GameOutcome.h"
 #include "analysis/GameStore.h"
 #include "core/Http.h"
@@ -134,5 +135,6 @@ private:
     // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the
     // fetch threads.
     std::shared_ptr<std::atomic_bool> m_reportHostSilent;
-    QString m_teamPage; // the team page the game keys came from; empty offline
+    QString m_teamPage;                   // the team page the game keys came from; empty offline
+    QList<GameListRow::Entry> m_gameRows; // the game list on it, read once a run for every report held against it
 };
