@@ -1,5 +1,7 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -220,17 +222,9 @@ protected:
     }
 
 private:
-    static QMargins frameMargins(const QWidget* window)
-    {
-        const QRect frame = window->frameGeometry();
-        const QRect inner = window->geometry();
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
-    }
-
     void placeOverFramed()
     {
-        if (isVisible() && frameMargins(this) != m_placedWith)
+        if (isVisible() && WindowPlacement::frameMargins(this) != m_placedWith)
             placeOver();
     }
 
@@ -240,14 +234,10 @@ private:
     {
         const QWidget* owner = m_owner;
         const QRect room = screenRoom(owner);
-        const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
-        m_placedWith = frameMargins(this);
-        const QMargins margins = m_placedWith.isNull() && owner ? frameMargins(owner) : m_placedWith;
-        QRect frame(QPoint(), size().grownBy(margins));
-        frame.moveCenter(centre);
-        frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
-        frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
-        move(frame.topLeft());
+        m_placedWith = WindowPlacement::frameMargins(this);
+        const QMargins margins = m_placedWith.isNull() && owner ? WindowPlacement::frameMargins(owner) : m_placedWith;
+        // A window is moved by its frame's corner.
+        move(WindowPlacement::over(owner ? owner->frameGeometry() : room, size().grownBy(margins), room).topLeft());
     }
 
     QPointer<QWidget> m_owner;

@@ -80,15 +80,6 @@ QList<int> alongSide(Side side, const QRect& caller, const QSize& size, const QR
     return {caller.left(), caller.right() + 1 - size.width(), screen.left(), screen.right() + 1 - size.width()};
 }
 
-// The margins the desktop's frame adds around `window`.
-QMargins frameMargins(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-}
-
 QRect screenOf(const QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -96,6 +87,14 @@ QRect screenOf(const QWidget* window)
 }
 
 } // namespace
+
+QMargins WindowPlacement::frameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
 
 QRect WindowPlacement::beside(const QRect& caller, const QSize& size, const QRect& screen,
                               const QList<QRect>& keepClear)
@@ -192,7 +191,7 @@ public:
 
     Placer(QWidget* window, const QWidget* caller, Mode mode) : FrameWatch(window), m_caller(caller), m_mode(mode)
     {
-        m_placedWith = frameMargins(caller);
+        m_placedWith = WindowPlacement::frameMargins(caller);
         place();
     }
 
@@ -223,7 +222,7 @@ private:
     {
         if (!m_window->isVisible())
             return;
-        const QMargins margins = frameMargins(m_window);
+        const QMargins margins = WindowPlacement::frameMargins(m_window);
         const bool known = !margins.isNull() || m_placedWith.isNull();
         if (!known)
             return;
@@ -268,7 +267,7 @@ private:
     {
         if (!m_window->isVisible())
             return;
-        const QMargins margins = frameMargins(m_window);
+        const QMargins margins = WindowPlacement::frameMargins(m_window);
         if (margins.isNull())
             return;
         fit(margins);

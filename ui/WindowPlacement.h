@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -22,6 +23,8 @@ public:
     // The frame for a window of frame size `size` centred over the window with frame `caller`, moved back onto the
     // screen as far as needed.
     static QRect over(const QRect& caller, const QSize& size, const QRect& screen);
+    // The margins the desktop's frame adds around `window`: none until the desktop has framed it.
+    static QMargins frameMargins(const QWidget* window);
 
     // The window a window that opens now was called from: the window the user acted in last when it is `home` or one
     // of the windows it holds (its sheets and theirs), else `home`.
