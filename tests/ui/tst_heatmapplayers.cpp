@@ -1,8 +1,8 @@
 // The heat map's players sheet (HeatMapPlayers) as a model: a row per player of a position's players map, drawn from
 // his record in the team's results, sound through what the heat map and the team window do with it.
 #include "analysis/HeatMapTable.h"
-#include "core/MannschaftObj.h"
 #include "core/Portal.h"
+#include "support/PlayerList.h"
 #include "support/SeasonRows.h"
 #include "ui/ItemRoles.h"
 #include "ui/heatmap/HeatMapPlayers.h"
@@ -50,11 +50,10 @@ private Q_SLOTS:
 // none. Any complaint of Qt's model tester fails the test.
 void TestHeatMapPlayers::passesTheModelTester()
 {
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::Sis);
-    TeamResults results(team);
-    results.setResults(SeasonRows::of(
-        {player(11, "10", "Jonas Müller"), player(12, "23", "Lukas Schäfer"), player(13, "7", "Tim Weber")}));
+    const std::unique_ptr<TeamResults> owned =
+        PlayerList::results(Portal::Sis, {player(11, "10", "Jonas Müller"), player(12, "23", "Lukas Schäfer"),
+                                          player(13, "7", "Tim Weber")});
+    TeamResults& results = *owned;
     HeatMapPlayers model(results);
     const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.rowCount(), 0);

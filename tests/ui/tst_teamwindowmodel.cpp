@@ -3,6 +3,7 @@
 // model with its officials and sorted rows passing Qt's model tester through a fill, edits, a clear and a refill.
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
+#include "support/PlayerList.h"
 #include "support/SeasonRows.h"
 #include "ui/ItemRoles.h"
 #include "ui/teamwindow/TeamResults.h"
@@ -30,12 +31,8 @@ SpielerPtr player(qint64 id, const QString& jersey, const QString& name, qint64 
 // Three players of an SIS-Handball team, in the order of the run.
 std::unique_ptr<TeamResults> results()
 {
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::Sis);
-    auto model = std::make_unique<TeamResults>(team);
-    model->setResults(SeasonRows::of({player(11, "10", "Jonas Müller", 18), player(12, "23", "Lukas Schäfer", 15),
-                                      player(13, "7", "Tim Weber", 6)}));
-    return model;
+    return PlayerList::results(Portal::Sis, {player(11, "10", "Jonas Müller", 18),
+                                             player(12, "23", "Lukas Schäfer", 15), player(13, "7", "Tim Weber", 6)});
 }
 
 // Every cell of the model's first row.
@@ -153,9 +150,6 @@ void TestTeamWindowModel::editsReachRecordAndRow()
     QFETCH(int, column);
     QFETCH(QString, cell);
     QFETCH(QString, record);
-    auto team = std::make_shared<MannschaftObj>();
-    team->idSportsystem = idOf(Portal::Sis);
-    TeamResults model(team);
     QList<SpielerPtr> people;
     for (const QString& name : {QString("Jonas Müller"), QString("Lukas Schäfer")}) {
         SpielerPtr person = SeasonRows::player(11 + people.size(), name);
@@ -164,7 +158,8 @@ void TestTeamWindowModel::editsReachRecordAndRow()
     }
     if (edit == "name removed")
         people.at(1)->Bemerkung = "Schnell";
-    model.setResults(SeasonRows::of(people));
+    const std::unique_ptr<TeamResults> owned = PlayerList::results(Portal::Sis, people);
+    TeamResults& model = *owned;
     const QStringList other = firstRow(model);
     QSignalSpy changed(&model, &TeamResults::dataChanged);
 
@@ -238,14 +233,8 @@ void TestTeamWindowModel::playerCells()
     QFETCH(QString, posHaupt);
     QFETCH(QStringList, cells);
 
-    const SpielerPtr p = SeasonRows::player(42, "Anna Beispiel");
-    p->Trikot = trikot;
-    p->Tore = tore;
+    const SpielerPtr p = PlayerList::record(42, trikot, "Anna Beispiel", position, posHaupt, m7, m7Tore, tore);
     p->AnzSpiele = spiele;
-    p->m7Gesamt = m7;
-    p->m7Verwandelt = m7Tore;
-    p->Position = position;
-    p->posHaupt = posHaupt;
     const SeasonRows::Shown out = SeasonRows::shown(SeasonRows::of({p}), Portal::Sis);
     QCOMPARE(out.players.size(), 1);
     const QStringList row = out.players.at(0);

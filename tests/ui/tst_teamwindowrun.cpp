@@ -23,19 +23,12 @@ using Rows = QList<QStringList>;
 
 namespace {
 
-Rows rows(QTreeView* list)
+// Every row of a list or table as shown.
+Rows rows(const QAbstractItemView* list)
 {
     Rows out;
     for (int r = 0; r < ListRows::rowCount(list); ++r)
         out.append(ListRows::rowTexts(list, r));
-    return out;
-}
-
-Rows statistik(QTableView* table)
-{
-    Rows out;
-    for (int r = 0; r < ListRows::rowCount(table); ++r)
-        out.append(ListRows::rowTexts(table, r));
     return out;
 }
 
@@ -79,9 +72,9 @@ void TestTeamWindowRun::analysedTeam()
         QVERIFY(tag > 0);
     }
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Jürgen Krüger", "3", "1", "1", "0"}}));
-    QCOMPARE(statistik(window->lbStatistik()), (Rows{{"Heim", "2", "25:24", "1/2 (50%)"},
-                                                     {"Auswärts", "1", "31:28", "1/1 (100%)"},
-                                                     {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
+    QCOMPARE(rows(window->lbStatistik()), (Rows{{"Heim", "2", "25:24", "1/2 (50%)"},
+                                                {"Auswärts", "1", "31:28", "1/1 (100%)"},
+                                                {"Gesamt", "2", "27:25", "2/3 (67%)"}}));
     QVERIFY(window->lbStatistik()->isVisible());
     // The rows' names in 65 pixels, the figures share the rest.
     const QHeaderView* columns = window->lbStatistik()->horizontalHeader();
