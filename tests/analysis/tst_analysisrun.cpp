@@ -7,7 +7,6 @@
 #include "import/PdfReaderProcess.h"
 #include "import/ReportCutter.h"
 #include "import/RuleSets.h"
-#include "import/TeamPageImport.h"
 #include "support/AnalysisFixture.h"
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
@@ -980,30 +979,22 @@ void TestAnalysisRun::h4aSeasonOfShortNamedTeam()
     const qsizetype played = pages.GetRawData("LinkLiveticker", address).value.count("LinkLiveticker: ");
     QVERIFY(played >= 6);
 
-    auto record = std::make_shared<MannschaftObj>();
-    record->idSportsystem = idOf(Portal::H4a);
-    record->lkFull = address;
-    PageReader reader(*record);
-    TeamPageImport import(reader, *db, record);
-    import.LinkMannschaftsseite = address;
-    import.setClubChooser([row](const QString&, const QStringList&, const QString&) { return row;
-});
-const Result<QStringList> headers = import.GetHeaders();
-QVERIFY2(headers.ok(), qPrintable(headers.error));
-AnalysisSnapshot snapshot = AnalysisSnapshot::take(*record, address, DataFile::path());
-snapshot.isConnected = [] { return true; };
+    QString failure;
+    AnalysisSnapshot snapshot = AnalysisFixture::registerTeam(
+        *db, Portal::H4a, address, failure, [row](const QString&, const QStringList&, const QString&) { return row; });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-AnalysisRun run;
-QVERIFY(AnalysisFixture::runToEnd(run, std::move(snapshot)));
-const AnalysisResults& results = run.results();
-QCOMPARE(results.ErrorMsg, QString());
-QCOMPARE(results.unreadReports, QStringList());
-QCOMPARE(results.arrSpiele.size(), played);
-for (const SpielPtr& game : results.arrSpiele) {
-    QVERIFY2(game->Gegner != longName, qPrintable(game->MannschaftHeim + " - " + game->MannschaftGast));
-    const QString own = game->HeimAus == "Heimspiel" ? game->MannschaftHeim : game->MannschaftGast;
-    QCOMPARE(own, longName);
-}
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, std::move(snapshot)));
+    const AnalysisResults& results = run.results();
+    QCOMPARE(results.ErrorMsg, QString());
+    QCOMPARE(results.unreadReports, QStringList());
+    QCOMPARE(results.arrSpiele.size(), played);
+    for (const SpielPtr& game : results.arrSpiele) {
+        QVERIFY2(game->Gegner != longName, qPrintable(game->MannschaftHeim + " - " + game->MannschaftGast));
+        const QString own = game->HeimAus == "Heimspiel" ? game->MannschaftHeim : game->MannschaftGast;
+        QCOMPARE(own, longName);
+    }
 }
 
 void TestAnalysisRun::cancelDuringRun()

@@ -30,12 +30,20 @@ AnalysisFixture::AnalysisFixture(PortalSim::Portal portal) : m_portal(portal)
 AnalysisSnapshot AnalysisFixture::registerDemoTeam(Database& db, const PortalSim& sim, PortalSim::Portal portal,
                                                    QString& failure)
 {
+    return registerTeam(db, portal, sim.demoAddress(portal), failure);
+}
+
+AnalysisSnapshot AnalysisFixture::registerTeam(Database& db, Portal portal, const QString& address, QString& failure,
+                                               TeamPageImport::ClubChooser chooser)
+{
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
-    team->lkFull = sim.demoAddress(portal);
+    team->lkFull = address;
     PageReader reader(*team);
     TeamPageImport import(reader, db, team);
     import.LinkMannschaftsseite = team->lkFull;
+    if (chooser)
+        import.setClubChooser(std::move(chooser));
     if (const Result<QStringList> headers = import.GetHeaders(); !headers.ok()) {
         // Never empty here: an empty failure is how the callers tell a registered team.
         failure = (headers.value + QStringList{headers.error}).join(u'\n');

@@ -3,6 +3,8 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/AnalysisSnapshot.h"
 #include "core/Database.h"
+#include "core/Portal.h"
+#include "import/TeamPageImport.h"
 #include "support/PortalSim.h"
 
 #include <QString>
@@ -29,6 +31,10 @@ public:
     // not register (never empty then).
     static AnalysisSnapshot registerDemoTeam(Database& db, const PortalSim& sim, PortalSim::Portal portal,
                                              QString& failure);
+    // The same for the team of `portal` at `address`, the club of a list that names it in a short form chosen by
+    // `chooser` when given.
+    static AnalysisSnapshot registerTeam(Database& db, Portal portal, const QString& address, QString& failure,
+                                         TeamPageImport::ClubChooser chooser = {});
 
     // Starts a run and waits for its end; false when it did not end in time.
     static bool runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs = 60000);
