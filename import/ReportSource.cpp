@@ -33,10 +33,10 @@ Result<ReportPage> asServed(const PageReader& pages, const QString& teamsRules, 
 
 Result<ReportPage> ownReport(const PageReader& pages, const QString& address)
 {
-    const Failed readerMissing{PdfReaderProcess::programMissing(), Failure::NoReader};
+    const auto readerMissing = [] { return Failed{PdfReaderProcess::programMissing(), Failure::NoReader}; };
     // Without the reader program no report is worth fetching.
     if (!PdfReaderProcess::programReady())
-        return readerMissing;
+        return readerMissing();
     const Result<PageReader::Body> fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
     if (!fetched.ok())
         return Failed::of(fetched);
@@ -45,7 +45,7 @@ Result<ReportPage> ownReport(const PageReader& pages, const QString& address)
     if (!read.ok()) {
         // The system refused to start the reader program just now.
         if (!PdfReaderProcess::programReady())
-            return readerMissing;
+            return readerMissing();
         // The report is there but cannot be read: the text a report whose teams cannot be read gives.
         return Failed{ReportCutter::teamsFailure(address), Failure::Unreadable};
     }
