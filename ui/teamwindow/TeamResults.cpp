@@ -280,47 +280,42 @@ void TeamResults::changed(qint64 id, Column column, const QList<int>& roles)
 void TeamResults::setStore(Database* db)
 {
     m_db = db;
-    m_store = db ? std::make_shared<SpielerStore>(*db) : nullptr;
+}
+
+Result<void> TeamResults::store(qint64 id, const std::function<Result<void>(SpielerStore&)>& write, Column cell,
+                                const std::function<void(SpielerObj&)>& apply, const QList<int>& roles)
+{
+    if (m_db) {
+        SpielerStore players(*m_db);
+        if (const Result<void> stored = write(players); !stored.ok())
+            return stored;
+    }
+    if (const SpielerPtr person = recordOf(id)) {
+        apply(*person);
+        changed(id, cell, roles);
+    }
+    return {};
 }
 
 Result<void> TeamResults::storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
                                       const std::function<void(SpielerObj&)>& apply)
 {
-    if (m_store) {
-        if (const Result<void> stored = m_store->DBUpdateData(id, column, value); !stored.ok())
-            return stored;
-    }
-    if (const SpielerPtr person = recordOf(id)) {
-        apply(*person);
-        changed(id, cell);
-    }
-    return {};
+    return store(
+        id, [&](SpielerStore& players) { return players.DBUpdateData(id, column, value); }, cell, apply);
 }
 
 Result<void> TeamResults::storeJersey(qint64 id, qint64 number)
 {
-    if (m_store) {
-        if (const Result<void> stored = m_store->updateTrikot(id, number); !stored.ok())
-            return stored;
-    }
-    if (const SpielerPtr person = recordOf(id)) {
-        person->Trikot = QString::number(number);
-        changed(id, Trikot);
-    }
-    return {};
+    return store(
+        id, [&](SpielerStore& players) { return players.updateTrikot(id, number); }, Trikot,
+        [&](SpielerObj& p) { p.Trikot = QString::number(number); });
 }
 
 Result<void> TeamResults::storeAlternativeName(qint64 id, const QString& name)
 {
-    if (m_store) {
-        if (const Result<void> stored = m_store->updateNameAlternative(id, name); !stored.ok())
-            return stored;
-    }
-    if (const SpielerPtr person = recordOf(id)) {
-        person->NameAlternativ = name;
-        changed(id, Info);
-    }
-    return {};
+    return store(
+        id, [&](SpielerStore& players) { return players.updateNameAlternative(id, name); }, Info,
+        [&](SpielerObj& p) { p.NameAlternativ = name; });
 }
 
 Result<void> TeamResults::storeLeftHand(qint64 id, bool left)
@@ -360,16 +355,10 @@ Result<void> TeamResults::storeFoto(qint64 id, const QImage& picture)
         if (encoded->isEmpty())
             return {};
     }
-    if (m_store) {
-        if (const Result<void> stored = m_store->updateFoto(id, encoded.value_or(QByteArray())); !stored.ok())
-            return stored;
-    }
-    if (const SpielerPtr person = recordOf(id)) {
-        // What a new read of the file gives, without reading it.
-        person->Foto = SpielerObj::fotoOf(encoded);
-        changed(id, Info, {Qt::DecorationRole});
-    }
-    return {};
+    // Once stored, the record holds what a new read of the file gives, without reading it.
+    return store(
+        id, [&](SpielerStore& players) { return players.updateFoto(id, encoded.value_or(QByteArray())); }, Info,
+        [&](SpielerObj& p) { p.Foto = SpielerObj::fotoOf(encoded); }, {Qt::DecorationRole});
 }
 
 Result<void> TeamResults::readFoto(qint64 id)

@@ -170,14 +170,16 @@ private:
     QString text(const SpielerObj& person, Column column) const;
     // Reports the cell `column` of player `id`'s row as changed, in what it shows under `roles`.
     void changed(qint64 id, Column column, const QList<int>& roles = {Qt::DisplayRole});
-    // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData) and, once stored,
-    // shown: `apply` changes his record, and his `cell` is reported.
+    // A change of player `id` written by `write` (nothing written without a database) and, once stored, shown:
+    // `apply` changes his record, and his `cell` is reported under `roles`.
+    Result<void> store(qint64 id, const std::function<Result<void>(SpielerStore&)>& write, Column cell,
+                       const std::function<void(SpielerObj&)>& apply, const QList<int>& roles = {Qt::DisplayRole});
+    // A detail of player `id` written to `column` of his tSpieler row (SpielerStore::DBUpdateData), then as `store`.
     Result<void> storeDetail(qint64 id, const QString& column, const QString& value, Column cell,
                              const std::function<void(SpielerObj&)>& apply);
 
     MannschaftPtr m_team;
     Database* m_db = nullptr;
-    std::shared_ptr<SpielerStore> m_store;
     AnalysisResults m_analysis;
     QList<SpielerPtr> m_players; // the rows: the players among the run's persons, in the run's order
     TeamOfficials* m_officials = nullptr;
