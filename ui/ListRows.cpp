@@ -66,10 +66,14 @@ int ListRows::selectedRow(const QItemSelectionModel* selection)
 
 void ListRows::setSelectedRow(QAbstractItemView* list, int index)
 {
-    QItemSelectionModel* selection = list->selectionModel();
-    if (!selection)
+    setSelectedRow(list->selectionModel(), index);
+}
+
+void ListRows::setSelectedRow(QItemSelectionModel* selection, int index)
+{
+    if (!selection || !selection->model())
         return;
-    const QModelIndex row = list->model()->index(index, 0);
+    const QModelIndex row = selection->model()->index(index, 0);
     if (!row.isValid()) {
         selection->clearSelection();
         return;

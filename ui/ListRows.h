@@ -36,4 +36,6 @@ public:
     static int selectedRow(const QItemSelectionModel* selection);
     // Selects row `index`; -1 (or any index without a row) clears the selection.
     static void setSelectedRow(QAbstractItemView* list, int index);
+    // The same for a selection shared between views.
+    static void setSelectedRow(QItemSelectionModel* selection, int index);
 };

@@ -197,13 +197,8 @@ void dlgSpieler::chooseShownAgain()
     QItemSelectionModel* chosen = selection();
     if (!chosen)
         return;
-    const int row = shownRow();
     m_choosingAgain = true;
-    if (row >= 0)
-        chosen->setCurrentIndex(chosen->model()->index(row, 0),
-                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        chosen->clearSelection();
+    ListRows::setSelectedRow(chosen, shownRow());
     m_choosingAgain = false;
 }
 
@@ -655,8 +650,7 @@ void dlgSpieler::SegmentedControl1_Action(int index)
     if (!mayLeave())
         return;
     // The shared selection moves; the list shows it (and scrolls to it), and the window loads the row from there.
-    chosen->setCurrentIndex(chosen->model()->index(next, 0),
-                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListRows::setSelectedRow(chosen, next);
 }
 
 // ---- storing edits ---------------------------------------------------------------------------------------------
