@@ -5,9 +5,29 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class QAbstractItemView;
 class QHeaderView;
+
+// A column's heading and width as a list model writes them down, for a table of its columns: the heading under
+// Qt::DisplayRole, the width (pixels, or "*" for a column that takes what the others leave) under
+// ItemRoles::WidthRole.
+struct ColumnLook
+{
+    const char16_t* heading;
+    const char16_t* width;
+
+    // What the column's heading gives under `role`; nothing under any other role.
+    QVariant header(int role) const
+    {
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf16(heading);
+        if (role == ItemRoles::WidthRole)
+            return QString::fromUtf16(width);
+        return {};
+    }
+};
 
 // The widths of a list's columns, fitted to the list's width. The list's model names each column's width as its
 // heading data under `ItemRoles::WidthRole`: pixels, or "*" for the columns that share what the others leave. The

@@ -1,5 +1,6 @@
 #include "ui/teamlist/RegisteredTeams.h"
 
+#include "ui/ListColumns.h"
 #include "ui/ListSorter.h"
 
 #include <QRegularExpression>
@@ -7,11 +8,6 @@
 namespace {
 
 // The heading and width of each column.
-struct ColumnLook
-{
-    const char16_t* heading;
-    const char16_t* width;
-};
 constexpr ColumnLook kColumns[RegisteredTeams::ColumnCount] = {
     {u"Saison", u"120"}, {u"Mannschaft", u"*"}, {u"Liga", u"*"},  {u"Spiele", u"70"},
     {u"Punkte", u"70"},  {u"Platz", u"70"},     {u"🗑", u"30"},
@@ -103,14 +99,7 @@ QVariant RegisteredTeams::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromUtf16(kColumns[section].heading);
-    case Qt::TextAlignmentRole:
+    if (role == Qt::TextAlignmentRole)
         return section == Loeschen ? QVariant(int(Qt::AlignCenter)) : QVariant();
-    case ItemRoles::WidthRole:
-        return QString::fromUtf16(kColumns[section].width);
-    default:
-        return {};
-    }
+    return kColumns[section].header(role);
 }

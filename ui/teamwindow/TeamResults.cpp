@@ -14,11 +14,6 @@
 namespace {
 
 // The heading and width of each column, "*" for the one that takes what the others leave.
-struct ColumnLook
-{
-    const char16_t* heading;
-    const char16_t* width;
-};
 constexpr ColumnLook kColumns[TeamResults::ColumnCount] = {
     {u"#", u"40"},        {u"Spieler", u"270"}, {u"Positionen", u"*"}, {u"LH", u"30"},    {u"Info", u"45"},
     {u"Spiele", u"50"},   {u"Feldtore", u"60"}, {u"Ø Tore", u"60"},    {u"7m", u"60"},    {u"7m Erfolg", u"70"},
@@ -237,12 +232,7 @@ QVariant TeamResults::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    const ColumnLook& look = kColumns[columnAt(section)];
-    if (role == Qt::DisplayRole)
-        return QString::fromUtf16(look.heading);
-    if (role == ItemRoles::WidthRole)
-        return QString::fromUtf16(look.width);
-    return {};
+    return kColumns[columnAt(section)].header(role);
 }
 
 QString TeamResults::cell(int row, Column column) const
