@@ -7,6 +7,12 @@
 
 namespace {
 
+// Whether a team's name ends in its number: a blank and a digit ("MTV Völklingen 2").
+bool endsWithTeamNumber(const QString& name)
+{
+    return name.size() > 2 && name.at(name.size() - 2) == u' ' && name.back().isDigit();
+}
+
 const char* const kTowns[] = {
     "Mühlheim",     "Würzburg",     "Göttingen",   "Lübeck",    "Überlingen", "Öhringen",     "Füssen",
     "Jülich",       "Düren",        "Lörrach",     "Nürtingen", "Tübingen",   "Bückeburg",    "Gießen",
@@ -353,8 +359,7 @@ void SimLeague::addH4aTeamNames()
     // registered without asking for its row of the table.
     for (qsizetype t = 1; t < m_teams.size(); ++t) {
         QString& shortName = m_teams[t].shortName;
-        const bool numbered =
-            shortName.size() > 2 && shortName.at(shortName.size() - 2) == u' ' && shortName.back().isDigit();
+        const bool numbered = endsWithTeamNumber(shortName);
         const QString number = numbered ? shortName.right(2) : QString();
         const QString base = shortName.left(shortName.size() - number.size());
         if (base.size() > 14)
@@ -454,13 +459,14 @@ void SimLeague::writeTickerNames()
     if (m_portal != Sis)
         return;
     // The live ticker writes "SURNAME, First", typed by hand: mostly in capitals, some in mixed case.
-    QList<QStringList> mixed;
-    for (Team& team : m_teams) {
-        mixed.append(QStringList());
-        for (qsizetype i = 0; i < team.squad.size(); ++i) {
-            Person& p = team.squad[i];
-            mixed.last().append(p.name.section(u' ', 1) + QStringLiteral(", ") + p.name.section(u' ', 0, 0));
-            p.name = i % 4 == 3 ? mixed.last().last() : mixed.last().last().toUpper();
+    QString mixedFifth; // the first team's fifth squad place in mixed case, for its second spelling below
+    for (qsizetype t = 0; t < m_teams.size(); ++t) {
+        for (qsizetype i = 0; i < m_teams.at(t).squad.size(); ++i) {
+            Person& p = m_teams[t].squad[i];
+            const QString mixed = p.name.section(u' ', 1) + QStringLiteral(", ") + p.name.section(u' ', 0, 0);
+            if (t == 0 && i == 4)
+                mixedFifth = mixed;
+            p.name = i % 4 == 3 ? mixed : mixed.toUpper();
         }
     }
     // One person of the first team in two spellings, from his second game on in a spelling of its own: the fifth
@@ -484,7 +490,7 @@ void SimLeague::writeTickerNames()
         }
     };
     if (team.squad.size() > 4) {
-        respell(4, mixed.at(0).at(4));
+        respell(4, mixedFifth);
         respell(3, QString(team.squad.at(3).name).replace(QStringLiteral(", "), QStringLiteral(",")));
     }
 }
@@ -694,7 +700,7 @@ SimLeague SimLeague::withGameChanged(int game, Change change) const
         for (const int team : {g.home, g.guest}) {
             Team& t = copy.m_teams[team];
             // "MTV Völklingen 2" becomes "MTV Völklingen 3", a name without a number "... 2".
-            const bool numbered = t.name.size() > 2 && t.name.at(t.name.size() - 2) == u' ' && t.name.back().isDigit();
+            const bool numbered = endsWithTeamNumber(t.name);
             const QString next = QString::number(numbered ? t.name.back().digitValue() + 1 : 2);
             t.name = (numbered ? t.name.chopped(1) : t.name + u' ') + next;
             t.shortName = (numbered ? t.shortName.chopped(1) : t.shortName + u' ') + next;
