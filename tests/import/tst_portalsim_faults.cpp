@@ -147,6 +147,26 @@ private slots:
         }
     }
 
+    // A report that appears late: missing for the route's first requests, there from then on; another game's report
+    // is there all the time.
+    void lateReport()
+    {
+        const QString late =
+            QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200001);
+        const QString other =
+            QStringLiteral("http://liveticker.sis-handball.org/game/show/") + PortalSim::sisGameKey(2200002);
+        PortalSim sim({QStringLiteral("--fault"), QStringLiteral("liveticker.sis-handball.org/game/show/") +
+                                                      PortalSim::sisGameKey(2200001) + QStringLiteral("=late:2")});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        QCOMPARE(Http::get(QUrl(other)).status, 200);
+        QCOMPARE(Http::get(QUrl(late)).status, 404);
+        QCOMPARE(Http::get(QUrl(late)).status, 404);
+        const Http::Answer published = Http::get(QUrl(late));
+        QCOMPARE(published.status, 200);
+        QVERIFY(published.body.contains("Spielminute"));
+        QCOMPARE(Http::get(QUrl(late)).status, 200);
+    }
+
     // Only the time-out counts as one: a cut answer and a cancelled request do not.
     void otherFailuresAreNoTimeOut()
     {

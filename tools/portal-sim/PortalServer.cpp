@@ -118,6 +118,9 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
     } else if (mode == QStringLiteral("stall")) {
         f.mode = FaultMode::Stall;
         f.arg = arg.isEmpty() ? 0 : arg.toInt(&ok);
+    } else if (mode == QStringLiteral("late")) {
+        f.mode = FaultMode::Late;
+        f.arg = arg.isEmpty() ? 1 : arg.toInt(&ok);
     } else if (mode == QStringLiteral("404")) {
         f.mode = FaultMode::NotFound;
     } else if (mode == QStringLiteral("empty")) {
@@ -143,6 +146,8 @@ bool PortalServer::Fault::parse(const QString& spec, Fault* fault, QString* erro
         f.mode = FaultMode::OtherTeams;
     } else if (mode == QStringLiteral("renumbered")) {
         f.mode = FaultMode::OtherNumber;
+    } else if (mode == QStringLiteral("oneteam")) {
+        f.mode = FaultMode::HomeTwice;
     } else if (mode == QStringLiteral("pdf-bomb") || mode == QStringLiteral("pdf-blanks")) {
         f.mode = mode == QStringLiteral("pdf-bomb") ? FaultMode::PdfBomb : FaultMode::PdfBlanks;
         f.arg = arg.isEmpty() ? 4 : arg.toInt(&ok);
@@ -229,12 +234,20 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
 
     Fault fault;
     for (Fault& f : m_faults) {
-        if (f.matches(host, pathAndQuery)) {
+        if (!f.matches(host, pathAndQuery))
+            continue;
+        if (f.mode == FaultMode::Stall) {
             // A host that stops answering: the route's first ARG requests are answered as usual.
-            if (f.mode != FaultMode::Stall || f.matched++ >= f.arg)
+            if (f.matched++ >= f.arg)
                 fault = f;
-            break;
+        } else if (f.mode == FaultMode::Late) {
+            // A report published days after its game: the route's first ARG requests find nothing yet.
+            if (f.matched++ < f.arg)
+                fault.mode = FaultMode::NotFound;
+        } else {
+            fault = f;
         }
+        break;
     }
     // A report of another game, or the asked one with its teams named wrongly, answered in place of the one asked
     // for.
@@ -252,6 +265,8 @@ bool PortalServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         twist.kind = PortalSite::ReportTwist::Kind::OtherTeams;
     } else if (fault.mode == FaultMode::OtherNumber) {
         twist.kind = PortalSite::ReportTwist::Kind::OtherNumber;
+    } else if (fault.mode == FaultMode::HomeTwice) {
+        twist.kind = PortalSite::ReportTwist::Kind::HomeTwice;
     }
     PortalSite::Answer answer = m_site.answer(method, host, url, twist);
     if (fault.mode == FaultMode::NotFound) {

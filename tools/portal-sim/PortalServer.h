@@ -21,6 +21,7 @@ public:
         Drip,
         Trickle,
         Stall,
+        Late,
         NotFound,
         Empty,
         Cut,
@@ -32,6 +33,7 @@ public:
         EarlierDate,
         OtherTeams,
         OtherNumber,
+        HomeTwice,
         PdfBomb,
         PdfBlanks
     };

@@ -96,6 +96,8 @@ QByteArray twisted(const SimLeague& league, int game, const PortalSite::ReportTw
         return draw(league.withGameChanged(game, SimLeague::Change::NextTeams), game);
     case Kind::OtherNumber:
         return draw(league.withGameChanged(game, SimLeague::Change::NextNumber), game);
+    case Kind::HomeTwice:
+        return draw(league.withGameChanged(game, SimLeague::Change::HomeTwice), game);
     case Kind::None:
         break;
     }

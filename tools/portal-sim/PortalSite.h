@@ -25,7 +25,8 @@ public:
     // A report served wrongly: the report of another game of the league (`otherKey`), or the asked game's report
     // with its teams named the wrong way round or named as two other clubs (SimLeague::withTeamsRenamed), dated a
     // year earlier (the same teams' game of another season), naming the clubs' next teams ("... 2": the report of
-    // the club's other team), or numbered as the league's next game (an identical fixture of another number).
+    // the club's other team), numbered as the league's next game (an identical fixture of another number), or naming
+    // its home team on both sides.
     struct ReportTwist
     {
         enum class Kind
@@ -36,7 +37,8 @@ public:
             ForeignTeams,
             EarlierDate,
             OtherTeams,
-            OtherNumber
+            OtherNumber,
+            HomeTwice
         };
         Kind kind = Kind::None;
         QString otherKey;

@@ -709,6 +709,10 @@ SimLeague SimLeague::withGameChanged(int game, Change change) const
     case Change::NextNumber:
         g.number = QString::number(g.number.toLongLong() + 1);
         break;
+    case Change::HomeTwice:
+        copy.m_teams[g.guest].name = m_teams.at(g.home).name;
+        copy.m_teams[g.guest].shortName = m_teams.at(g.home).shortName;
+        break;
     }
     return copy;
 }

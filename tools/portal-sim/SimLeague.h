@@ -136,6 +136,7 @@ public:
         YearEarlier, // dated 52 weeks earlier: the same teams' game of another season
         NextTeams,   // both teams named as their clubs' next team ("TSV Musterstadt 2"): the club's other team's game
         NextNumber,  // numbered as the league's next game: an identical fixture of another number
+        HomeTwice,   // the home team named on both sides ("DJK Zülpich - DJK Zülpich"), as a portal's slip prints it
     };
     SimLeague withGameChanged(int game, Change change) const;
 
