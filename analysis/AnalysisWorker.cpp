@@ -2,6 +2,7 @@
 
 #include "analysis/GameKeys.h"
 #include "analysis/GameListRow.h"
+#include "analysis/GameOrder.h"
 #include "analysis/GameOutcome.h"
 #include "analysis/ReportPrefetch.h"
 #include "analysis/SeasonMerge.h"
@@ -130,6 +131,9 @@ void AnalysisWorker::Spielanalyse()
             keys = std::move(stored.value);
         }
     }
+    // Every list and picture of the season follows the run's order, so the games are read in the order they were
+    // played: the portal's list, or the order the file stored them in, may say otherwise.
+    keys = GameOrder::inPlayOrder(keys, [this](const QString& key) { return playedOf(key); });
     if (!keys.isEmpty())
         m_progress.SpielGesamt = keys.size();
 
@@ -163,6 +167,19 @@ void AnalysisWorker::Spielanalyse()
     if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_error.isEmpty() && !cancelled())
         m_error = m_firstUnreadFailure;
     m_progress.isFinished = true;
+}
+
+GameOrder::Played AnalysisWorker::playedOf(const QString& key) const
+{
+    // A stored game as it was stored, online and offline alike; a new one as the team page's list gives it. A
+    // database failure leaves the game where it is; the game's own steps then meet it.
+    SpielObj game;
+    game.lkLiveticker = key;
+    if (m_store.DBLoadSpiel(game).ok() && game.id > 0)
+        return {GameListRow::dayOf(game.Datum), GameListRow::timeOf(game.Uhrzeit)};
+    const GameListRow::Entry row =
+        GameListRow::find(m_teamPage, key, m_team->MeineMannschaft, m_team->MeineMannschaftShort);
+    return {GameListRow::dayOf(row.date), GameListRow::timeOf(row.time)};
 }
 
 void AnalysisWorker::reportUnread(const QString& key, const QString& failure)
@@ -327,6 +344,8 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
             noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
             return std::nullopt;
         }
+        if (game.id < 1)
+            game.Uhrzeit = row.time;
     }
 
     const bool home = GameOutcome::isHomeGame(m_team->MeineMannschaft, m_team->MeineMannschaftShort,

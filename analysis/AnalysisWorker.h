@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisSnapshot.h"
 #include "analysis/GameListRow.h"
+#include "analysis/GameOrder.h"
 #include "analysis/GameOutcome.h"
 #include "analysis/GameStore.h"
 #include "core/Http.h"
@@ -83,6 +84,8 @@ private:
     // Stores a game read by readGame whole, in one transaction, and counts it in the results; a failure takes back
     // all of it.
     void storeGame(const GameRead& read);
+    // When the game of `key` was played, for the run's order.
+    GameOrder::Played playedOf(const QString& key) const;
     ReportRequest reportRequest(const QString& key) const;
     // Whether readGame will ask for the game's report.
     bool needsReport(const QString& key) const;

@@ -136,6 +136,13 @@ Entry readRow(const QList<Cell>& cells, const QString& ownTeam, const QString& o
         return entry;
     entry.home = cells.at(homeAt).text;
     entry.guest = cells.at(guestAt).text;
+    // The time stands before the teams, with the date or in a cell of its own; after them a score looks like one.
+    for (qsizetype i = 0; i < homeAt; ++i) {
+        if (const QTime time = timeOf(cells.at(i).text); time.isValid()) {
+            entry.time = time.toString(QStringLiteral("hh:mm"));
+            break;
+        }
+    }
     // The game's number: digits alone, no link (the hall's number is one), before the home team.
     for (qsizetype i = 0; i < homeAt; ++i) {
         if (!cells.at(i).link && TextValue::isDigits(cells.at(i).text)) {
@@ -262,6 +269,13 @@ QString numberText(const QString& number)
 }
 
 } // namespace
+
+QTime timeOf(const QString& text)
+{
+    static const QRegularExpression clock(QStringLiteral(R"((?<![\d:.])(\d{1,2}):(\d{2})(?![\d:]))"));
+    const QRegularExpressionMatch m = clock.match(text);
+    return m.hasMatch() ? QTime(m.captured(1).toInt(), m.captured(2).toInt()) : QTime();
+}
 
 QDate dayOf(const QString& text)
 {

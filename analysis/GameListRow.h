@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QTime>
 
 // A game as the user knows it from the team page's game list: its date, its opponent and its number, read from the
 // list's row that links the game's report. Used to name a game whose report could not be read, when all the run has
@@ -17,6 +18,7 @@ struct Entry
     QString home;     // the row's home and guest team as the list writes them, the home team first; both empty
     QString guest;    // when they cannot be told
     QString number;   // the game's number in its league where the list writes one (Handball4All's "Nr."), else empty
+    QString time;     // "hh:mm", the time of day a cell before the teams gives ("20:00h", "19:30"); empty when none
 };
 
 // The row of `teamPage` that holds the game key `key` as a whole number (in its report link), its cells read as
@@ -56,6 +58,9 @@ struct Printed
 //   very different forms.
 // A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided.
 bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed);
+
+// The time of day a text names: "20:00", "20:00h", "Sa, 08.09.18, 20:00h"; an invalid time when it names none.
+QTime timeOf(const QString& text);
 
 // The day a text names: "26.01.19", "Sa, 26.01.19, 20:00h", "26.01.2019" or "2019-01-26" (a two-digit year in this
 // century); an invalid date when it names none.

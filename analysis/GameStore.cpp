@@ -66,6 +66,20 @@ Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const 
         if (const SpielerPtr record = season.value(person.Name))
             person.id = record->id;
     }
+    // A person the team has had before keeps the row that holds what the user noted about him, whatever game he was
+    // first met in: a season is read over many openings, and a game read late must not make him a second person.
+    if (person.id == 0) {
+        Statement query =
+            m_db.prepare(QStringLiteral("SELECT `id` FROM `tSpieler` WHERE `idMannschaft` = ? AND `Rolle` = ? AND "
+                                        "PersonKey(`Name`) = PersonKey(?) ORDER BY `id` LIMIT 1"));
+        query.bind(1, m_team.idMeineMannschaft).bind(2, role).bind(3, name);
+        const bool stored = query.next();
+        if (m_db.hasError())
+            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
+                          QStringLiteral(" (DBSaveSpieler: 1)")};
+        if (stored)
+            person.id = query.integer("id");
+    }
     if (person.id == 0) {
         Statement insert = m_db.prepare(QStringLiteral("INSERT INTO `tSpieler` (`id`, `idMannschaft`, `Name`, `Rolle`, "
                                                        "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
@@ -128,6 +142,7 @@ Result<void> GameStore::DBLoadSpiel(SpielObj& game) const
     game.Datum = MyFunctions::TransformDate(query.text("Datum"));
     game.Ergebnis = query.text("Ergebnis");
     game.ErgebnisHZ = query.text("ErgebnisHZ");
+    game.Uhrzeit = query.text("Uhrzeit");
     game.MannschaftHeim = query.text("Heimmannschaft");
     game.MannschaftGast = query.text("Gastmannschaft");
     return {};
@@ -137,7 +152,7 @@ Result<void> GameStore::DBSaveSpiel(SpielObj& game)
 {
     Statement insert = m_db.prepare(QStringLiteral(
         "INSERT INTO tSpiel (`id`, `Heimmannschaft`, `Gastmannschaft`, `Datum`, `Ergebnis`, `ErgebnisHZ`, "
-        "`lkLiveticker`, `Liga`, `Saison`, `idSportsystem`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "`lkLiveticker`, `Liga`, `Saison`, `idSportsystem`, `Uhrzeit`) VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bind(1, game.MannschaftHeim)
         .bind(2, game.MannschaftGast)
         .bind(3, MyFunctions::TransformDate(game.Datum))
@@ -147,6 +162,10 @@ Result<void> GameStore::DBSaveSpiel(SpielObj& game)
         .bind(7, m_team.Liga)
         .bind(8, m_team.Saison)
         .bind(9, m_team.idSportsystem);
+    if (game.Uhrzeit.isEmpty())
+        insert.bindNull(10);
+    else
+        insert.bind(10, game.Uhrzeit);
     if (!insert.exec())
         return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpiel)")};
     game.id = m_db.lastInsertId();

@@ -24,8 +24,9 @@ public:
 
     // The stored person records of the team's lines of a game.
     Result<QList<SpielerDatensatz>> DBLoadSpieler(qint64 idSpiel) const;
-    // Gives the person its tSpieler row (the season record's of the same key, else a new one) and the game its line
-    // for that person, unless it has one. `season` is the run's season records so far.
+    // Gives the person its tSpieler row (the season record's of the same key, else the team's stored row of the same
+    // role and person key, else a new one) and the game its line for that person, unless it has one. `season` is the
+    // run's season records so far.
     Result<void> DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const SpielerDict& season);
     // The stored game of the key `game.lkLiveticker` on the team's portal, filled into game; game stays as it was
     // when there is none.

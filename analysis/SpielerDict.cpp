@@ -1,18 +1,13 @@
 #include "analysis/SpielerDict.h"
 
+#include "core/PersonKey.h"
+
 namespace {
 
-// One person's key whatever its spelling's letter case and blanks: the live ticker's names are typed by hand, and
-// one person comes as "STEPHANY, CHRISTIAN" and "Stephany, Christian", or "Murselji,Raif" and "Murselji, Raif".
+// "S|" or "O|" and the name, one key whatever the name's letter case and blanks.
 QString folded(const QString& key)
 {
-    QString out;
-    out.reserve(key.size());
-    for (const QChar c : key.toCaseFolded()) {
-        if (!c.isSpace())
-            out += c;
-    }
-    return out;
+    return PersonKey::of(key);
 }
 
 } // namespace

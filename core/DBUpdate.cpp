@@ -1,29 +1,54 @@
 #include "core/DBUpdate.h"
 
 #include "core/Database.h"
+#include "core/PersonRows.h"
 #include "core/Transaction.h"
+
+namespace {
+
+QList<DBUpdate::Entry> sqlEntries(const QStringList& scripts)
+{
+    QList<DBUpdate::Entry> entries;
+    for (const QString& script : scripts)
+        entries.append({script, {}});
+    return entries;
+}
+
+} // namespace
 
 DBUpdate::DBUpdate(Database& db) : DBUpdate(db, defaultEntries()) {}
 
-DBUpdate::DBUpdate(Database& db, QStringList entries) : m_db(db), m_entries(std::move(entries)) {}
+DBUpdate::DBUpdate(Database& db, QList<Entry> entries) : m_db(db), m_entries(std::move(entries)) {}
 
-QStringList DBUpdate::defaultEntries()
+DBUpdate::DBUpdate(Database& db, const QStringList& entries) : DBUpdate(db, sqlEntries(entries)) {}
+
+QList<DBUpdate::Entry> DBUpdate::defaultEntries()
 {
-    return {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"),
-            // The lookups the analysis makes for every game and every person in it; without them each one reads
-            // its whole table, and registering one more team gets slower with every team stored.
-            QStringLiteral("CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, `idSpieler`);"
-                           "CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, `idSportsystem`);"
-                           "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);"),
-            // Every penalty once beside the three counters: the counters alone cannot tell one warning, one
-            // suspension and one disqualification from one penalty that a portal naming no kinds counts in each of
-            // them. A line stored before gets the figure it has always been read as (equal counters one penalty in
-            // each, else their sum), so the file shows what it showed.
-            QStringLiteral(
-                "ALTER TABLE `rSpielerSpiel` ADD COLUMN `Strafen` Integer;"
-                "UPDATE `rSpielerSpiel` SET `Strafen` = CASE WHEN IFNULL(`Verwarnung`, 0) = IFNULL(`ZweiMinuten`, 0) "
-                "AND IFNULL(`ZweiMinuten`, 0) = IFNULL(`Disqualifikation`, 0) THEN IFNULL(`ZweiMinuten`, 0) ELSE "
-                "IFNULL(`Verwarnung`, 0) + IFNULL(`ZweiMinuten`, 0) + IFNULL(`Disqualifikation`, 0) END;")};
+    QList<Entry> entries = sqlEntries(
+        {QStringLiteral("ALTER TABLE `tSpieler` ADD COLUMN `NameAlternative` text;"),
+         // The lookups the analysis makes for every game and every person in it; without them each one reads
+         // its whole table, and registering one more team gets slower with every team stored.
+         QStringLiteral("CREATE INDEX `ixSpielerSpielSpiel` ON `rSpielerSpiel` (`idSpiel`, `idSpieler`);"
+                        "CREATE INDEX `ixSpielLiveticker` ON `tSpiel` (`lkLiveticker`, `idSportsystem`);"
+                        "CREATE INDEX `ixSpielMannschaftSpiel` ON `rSpielMannschaft` (`idSpiel`, `idMannschaft`);"),
+         // Every penalty once beside the three counters: the counters alone cannot tell one warning, one
+         // suspension and one disqualification from one penalty that a portal naming no kinds counts in each of
+         // them. A line stored before gets the figure it has always been read as (equal counters one penalty in
+         // each, else their sum), so the file shows what it showed.
+         QStringLiteral(
+             "ALTER TABLE `rSpielerSpiel` ADD COLUMN `Strafen` Integer;"
+             "UPDATE `rSpielerSpiel` SET `Strafen` = CASE WHEN IFNULL(`Verwarnung`, 0) = IFNULL(`ZweiMinuten`, 0) "
+             "AND IFNULL(`ZweiMinuten`, 0) = IFNULL(`Disqualifikation`, 0) THEN IFNULL(`ZweiMinuten`, 0) ELSE "
+             "IFNULL(`Verwarnung`, 0) + IFNULL(`ZweiMinuten`, 0) + IFNULL(`Disqualifikation`, 0) END;")});
+    // One row per person of a team, kept by the file itself: earlier versions gave a person met first in a game read
+    // at a later opening a second row, which hid what the user had noted on the first. Their rows are merged first.
+    entries.append({QStringLiteral("CREATE UNIQUE INDEX `ixSpielerPerson` ON `tSpieler` (`idMannschaft`, `Rolle`, "
+                                   "PersonKey(`Name`));"),
+                    PersonRows::mergeSecondRows});
+    // The time a game began, so the games of one day stand in the order they were played in, offline as online.
+    // Games stored before have none and keep their order within their day.
+    entries.append({QStringLiteral("ALTER TABLE `tSpiel` ADD COLUMN `Uhrzeit` Text;"), {}});
+    return entries;
 }
 
 void DBUpdate::Initialize()
@@ -57,13 +82,14 @@ Result<void> DBUpdate::Check()
         Transaction transaction(m_db);
         if (const Result<void> begun = transaction.begin(Transaction::Mode::Deferred); !begun.ok())
             return failed(begun.error);
-        QString error;
-        for (const QString& piece : arrDBUpdate.at(int(version)).split(u';')) {
+        const Entry& entry = arrDBUpdate.at(qsizetype(version));
+        QString error = entry.step ? entry.step(m_db).error : QString();
+        for (const QString& piece : entry.sql.split(u';')) {
             const QString statement = piece.trimmed();
-            if (!statement.isEmpty() && !m_db.exec(statement)) {
-                error = m_db.lastError();
+            if (!error.isEmpty())
                 break;
-            }
+            if (!statement.isEmpty() && !m_db.exec(statement))
+                error = m_db.lastError();
         }
         if (error.isEmpty() && !m_db.exec(QStringLiteral("PRAGMA user_version=") + QString::number(version + 1)))
             error = m_db.lastError();

@@ -2,7 +2,11 @@
 
 #include "core/Result.h"
 
+#include <QList>
+#include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class Database;
 
@@ -11,20 +15,29 @@ class Database;
 class DBUpdate
 {
 public:
+    // One entry: where SQL alone cannot say it, a step of the program's own (its failure the database's message),
+    // then statements separated by ";"; both on the entry's transaction.
+    struct Entry
+    {
+        QString sql;
+        std::function<Result<void>(Database&)> step;
+    };
+
     explicit DBUpdate(Database& db);
     // For tests: a list of entries other than the program's own.
-    DBUpdate(Database& db, QStringList entries);
+    DBUpdate(Database& db, QList<Entry> entries);
+    DBUpdate(Database& db, const QStringList& entries);
 
     // Applies the missing entries. A failure gives "Datenbankfehler: " + the database's message, for the caller to
     // show.
     Result<void> Check();
 
-    static QStringList defaultEntries();
+    static QList<Entry> defaultEntries();
 
 private:
     void Initialize();
 
     Database& m_db;
-    QStringList m_entries;
-    QStringList arrDBUpdate;
+    QList<Entry> m_entries;
+    QList<Entry> arrDBUpdate;
 };

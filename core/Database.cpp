@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include "core/PersonKey.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
@@ -8,7 +10,21 @@
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+// PersonKey(name) in SQL: the person key of core/PersonKey, so the file can keep one row per person of a team (a
+// unique index over it) and a person is found by it. NULL stays NULL.
+void personKeySql(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const QByteArray key = PersonKey::of(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
+
+} // namespace
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db), m_stmt(other.m_stmt), m_columns(std::move(other.m_columns))
@@ -203,6 +219,14 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Every connection has the function before its first statement: the index of the persons calls it on every
+    // write of tSpieler, and a connection without it could write no person at all.
+    if (sqlite3_create_function_v2(m_db, "PersonKey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, personKeySql,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        close();
+        return false;
+    }
     if (mode == OpenMode::ExistingOnly) {
         Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!probe.isValid() || (!probe.next() && hasError())) {

@@ -19,6 +19,7 @@ public:
     qint64 SpielUnentschieden = 0;
     QString ErgebnisHZ;
     QString Datum;
+    QString Uhrzeit; // "hh:mm" as the team page's game list gave it when the game was stored; empty when unknown
     qint64 id = 0;
     QString MannschaftHeim;
     QString MannschaftGast;

@@ -155,23 +155,23 @@ void TestGameListRow::readRow_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("own");
-    // date, home, guest, number
+    // date, home, guest, number, time (before the teams: a score after them reads like one)
     QTest::addColumn<QStringList>("read");
 
     QTest::newRow("Handball4All: league code, number, Wann cell, hall link, home - guest")
         << h4aGames << "658043"
-        << "H2Ku Herrenb." << QStringList{"08.09.2018", "H2Ku Herrenb.", "SG Könd/Tening", "201005"};
+        << "H2Ku Herrenb." << QStringList{"08.09.2018", "H2Ku Herrenb.", "SG Könd/Tening", "201005", "20:00"};
     // Without the own team's name the "-" cell still tells home from guest.
     QTest::newRow("Handball4All, own team not named")
         << h4aGames << "658050"
-        << "" << QStringList{"15.09.2018", "TV N'hausen/E.", "H2Ku Herrenb.", "201012"};
+        << "" << QStringList{"15.09.2018", "TV N'hausen/E.", "H2Ku Herrenb.", "201012", "19:30"};
     QTest::newRow("SIS-Handball: no number")
         << sisRows << "2200001"
-        << "TSV Musterstadt" << QStringList{"14.09.2024", "SG Bergheim", "TSV Musterstadt", ""};
+        << "TSV Musterstadt" << QStringList{"14.09.2024", "SG Bergheim", "TSV Musterstadt", "", "19:30"};
     QTest::newRow("nuLiga: the number after the hall link")
         << "<table>" + nuligaRow + "</table>"
         << "7400003"
-        << "TSV Musterstadt" << QStringList{"21.09.2024", "TSV Musterstadt", "TuS Celle", "3"};
+        << "TSV Musterstadt" << QStringList{"21.09.2024", "TSV Musterstadt", "TuS Celle", "3", "19:30"};
 }
 
 void TestGameListRow::readRow()
@@ -181,7 +181,7 @@ void TestGameListRow::readRow()
     QFETCH(QString, own);
     QFETCH(QStringList, read);
     const Entry entry = GameListRow::find(page, key, own, "");
-    QCOMPARE((QStringList{entry.date, entry.home, entry.guest, entry.number}), read);
+    QCOMPARE((QStringList{entry.date, entry.home, entry.guest, entry.number, entry.time}), read);
 }
 
 // Every game row of the list, the one not played yet (no report link) included; the league table's rows are none.

@@ -79,7 +79,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
     QCOMPARE(userVersion(*opened.value.db), 0);
     QVERIFY(DBUpdate(*opened.value.db).Check().ok());
-    QCOMPARE(userVersion(*opened.value.db), 3);
+    QCOMPARE(userVersion(*opened.value.db), 5);
     QVERIFY(dialogs.messages().isEmpty());
 
     QCOMPARE(columns(*opened.value.db, QStringLiteral("tMannschaft")),
@@ -89,7 +89,7 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(columns(*opened.value.db, QStringLiteral("tSpiel")),
              QStringList({"id Integer", "Datum Date", "Ergebnis Text", "ErgebnisHZ Text", "lkLiveticker Text",
                           "Heimmannschaft Text", "Gastmannschaft Text", "idSportsystem Integer", "Liga Text",
-                          "Saison Text"}));
+                          "Saison Text", "Uhrzeit Text"}));
     QCOMPARE(columns(*opened.value.db, QStringLiteral("tSpieler")),
              QStringList({"id Integer", "Name Text", "idMannschaft Integer", "Rolle Text", "idSportsystem Integer",
                           "Bemerkung Text", "posLA Boolean", "posTor Boolean", "posRL Boolean", "posRM Boolean",

@@ -1,6 +1,7 @@
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
+#include "core/SpielerObj.h"
 #include "support/TempDataHome.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -37,6 +38,57 @@ int vetoFirstCommit(void* seen)
     return (*static_cast<int*>(seen))++ == 0 ? 1 : 0;
 }
 
+// The data file `name` of tests/data/second-rows as the program's own, opened with its key.
+std::unique_ptr<Database> openFixture(const QString& name)
+{
+    for (const QString& suffix : QStringList{"", "-wal", "-shm"})
+        QFile::remove(DataFile::path() + suffix);
+    if (!QFile::copy(QStringLiteral(KB_TEST_DATA "/second-rows/") + name, DataFile::path()))
+        return {};
+    QFile::setPermissions(DataFile::path(), QFile::ReadOwner | QFile::WriteOwner);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    return std::move(opened.value.db);
+}
+
+// Every row of the tables a person's merge touches, each as its cells joined, in the order of the ids.
+QStringList rowsOf(Database& db, const QString& table)
+{
+    Statement query = db.prepare("SELECT * FROM `" + table + "` ORDER BY `id`");
+    QStringList rows;
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < query.columnCount(); ++i)
+            cells.append(query.columnName(i) + '=' + (query.isNull(i) ? QString("NULL") : query.text(i)));
+        rows.append(cells.join(" | "));
+    }
+    return rows;
+}
+
+// The game lines of the persons, each as role, person key, game and figures, sorted: the season as stored, whichever
+// row holds it.
+QStringList linesOf(Database& db)
+{
+    Statement query =
+        db.prepare("SELECT `tSpieler`.`Rolle`, PersonKey(`tSpieler`.`Name`), `l`.`idSpiel`, `l`.`Trikot`, `l`.`Tore`, "
+                   "`l`.`m7Gesamt`, `l`.`m7Verwandelt`, `l`.`Verwarnung`, `l`.`ZweiMinuten`, `l`.`Disqualifikation`, "
+                   "`l`.`Strafen` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON `tSpieler`.`id` = `l`.`idSpieler`");
+    QStringList lines;
+    while (query.next()) {
+        QStringList cells;
+        for (int i = 0; i < 11; ++i)
+            cells.append(query.text(i));
+        lines.append(cells.join(" | "));
+    }
+    lines.sort();
+    return lines;
+}
+
+qint64 count(Database& db, const QString& sql)
+{
+    Statement query = db.prepare(sql);
+    return query.next() ? query.integer(0) : -1;
+}
+
 } // namespace
 
 class TestDBUpdate : public QObject
@@ -58,6 +110,12 @@ private Q_SLOTS:
     void versionBeyondListOrNegativeIsLeftAlone_data();
     void versionBeyondListOrNegativeIsLeftAlone();
     void emptyPiecesAreSkipped();
+    void secondRowsOfALateGameMerged();
+    void fileWithoutSecondRowsUnchanged();
+    void mergedEntries_data();
+    void mergedEntries();
+    void onePersonRowKeptByTheFile_data();
+    void onePersonRowKeptByTheFile();
 
 private:
     std::unique_ptr<TempDataHome> m_home;
@@ -86,7 +144,7 @@ void TestDBUpdate::newFileGoesToCurrentVersion()
     DBUpdate update(*m_db);
     const Result<void> checked = update.Check();
     QVERIFY(checked.ok());
-    QCOMPARE(userVersion(*m_db), 3);
+    QCOMPARE(userVersion(*m_db), 5);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
     QCOMPARE(checked.error, QString());
@@ -165,7 +223,7 @@ void TestDBUpdate::storedLinesKeepTheirPenaltyFigure()
     const Result<void> checked = update.Check();
     QVERIFY(checked.ok());
     QCOMPARE(checked.error, QString());
-    QCOMPARE(userVersion(*m_db), 3);
+    QCOMPARE(userVersion(*m_db), 5);
     Statement line = m_db->prepare("SELECT * FROM `rSpielerSpiel` WHERE `id` = 7");
     QVERIFY(line.next());
     QCOMPARE(line.integer("Strafen"), strafen);
@@ -184,6 +242,9 @@ void TestDBUpdate::perGameLookupsUseIndexes_data()
     QTest::newRow("team's link to a game, read back")
         << "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel` FROM `rSpielMannschaft` WHERE ( "
            "`rSpielMannschaft`.`idMannschaft` = ? ) AND ( `rSpielMannschaft`.`idSpiel` = ? )";
+    QTest::newRow("a stored person of the team")
+        << "SELECT `id` FROM `tSpieler` WHERE `idMannschaft` = ? AND `Rolle` = ? AND PersonKey(`Name`) = "
+           "PersonKey(?) ORDER BY `id` LIMIT 1";
     QTest::newRow("persons of a game")
         << "SELECT `tSpieler`.*, `rSpielerSpiel`.`idSpiel`, `rSpielerSpiel`.`Tore` FROM `tSpieler` INNER JOIN "
            "`rSpielerSpiel` ON `tSpieler`.`id` = `rSpielerSpiel`.`idSpieler` WHERE `rSpielerSpiel`.`idSpiel` = ? AND "
@@ -208,10 +269,10 @@ void TestDBUpdate::currentFileExecutesNothing()
 {
     QVERIFY(DBUpdate(*m_db).Check().ok());
     // A second start: an entry that would fail if it ran again proves nothing runs.
-    DBUpdate second(*m_db, {"THIS IS NOT SQL", "THIS IS NOT SQL", "THIS IS NOT SQL"});
+    DBUpdate second(*m_db, QStringList(5, "THIS IS NOT SQL"));
     const Result<void> secondChecked = second.Check();
     QVERIFY(secondChecked.ok());
-    QCOMPARE(userVersion(*m_db), 3);
+    QCOMPARE(userVersion(*m_db), 5);
     QCOMPARE(secondChecked.error, QString());
 }
 
@@ -241,7 +302,7 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
 {
     int commits = 0;
     sqlite3_commit_hook(m_db->handle(), &vetoFirstCommit, &commits);
-    DBUpdate refused(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
+    DBUpdate refused(*m_db, QStringList{"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
     const Result<void> updated = refused.Check();
     sqlite3_commit_hook(m_db->handle(), nullptr, nullptr);
 
@@ -255,7 +316,7 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
     QVERIFY(noTransactionOpen(*m_db));
 
     // The next start applies both.
-    DBUpdate next(*m_db, {"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
+    DBUpdate next(*m_db, QStringList{"CREATE TABLE `a` (`x` Integer);", "CREATE TABLE `b` (`y` Integer);"});
     const Result<void> nextChecked = next.Check();
     QVERIFY(nextChecked.ok());
     QCOMPARE(userVersion(*m_db), 2);
@@ -279,7 +340,7 @@ void TestDBUpdate::columnAlreadyThereFailsEveryStart()
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
 {
     QTest::addColumn<int>("version");
-    QTest::newRow("newer program's file") << 4;
+    QTest::newRow("newer program's file") << 6;
     QTest::newRow("negative version") << -1;
 }
 
@@ -297,12 +358,191 @@ void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone()
 
 void TestDBUpdate::emptyPiecesAreSkipped()
 {
-    DBUpdate update(*m_db, {";  ;CREATE TABLE `a` (`x` Integer);;", "CREATE TABLE `b` (`y` Integer);"});
+    DBUpdate update(*m_db, QStringList{";  ;CREATE TABLE `a` (`x` Integer);;", "CREATE TABLE `b` (`y` Integer);"});
     const Result<void> checked = update.Check();
     QVERIFY(checked.ok());
     QCOMPARE(userVersion(*m_db), 2);
     QVERIFY(m_db->prepare("SELECT * FROM `a`, `b`").isValid());
     QCOMPARE(checked.error, QString());
+}
+
+// A file an earlier version made over two openings, the report of the first game missing at the first: each of its
+// 18 persons stored twice, with the user's notes on either row. Opening it merges every second row into the first,
+// with every game line once and every note kept, and leaves the season it holds as one opening stores it.
+void TestDBUpdate::secondRowsOfALateGameMerged()
+{
+    m_db.reset();
+    m_db = openFixture("late-game.db");
+    QVERIFY(m_db);
+    QCOMPARE(userVersion(*m_db), 3);
+    QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM `tSpieler`"), 37);
+    const QStringList linesBefore = linesOf(*m_db);
+    const qint64 firstRowOfBecker = count(*m_db, "SELECT MIN(`id`) FROM `tSpieler` WHERE `Name` = 'Becker, Rüdiger'");
+
+    const Result<void> checked = DBUpdate(*m_db).Check();
+    QCOMPARE(checked.error, QString());
+    QCOMPARE(userVersion(*m_db), 5);
+    QVERIFY(noTransactionOpen(*m_db));
+
+    QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM `tSpieler`"), 19);
+    QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM (SELECT 1 FROM `tSpieler` GROUP BY `idMannschaft`, `Rolle`, "
+                          "PersonKey(`Name`) HAVING COUNT(*) > 1)"),
+             0);
+    // The lines of the game read late stood on the second rows; each is now the first row's, once.
+    QStringList expectedLines = linesBefore;
+    expectedLines.removeDuplicates();
+    QCOMPARE(linesOf(*m_db), expectedLines);
+    QCOMPARE(
+        count(*m_db, "SELECT COUNT(*) FROM `rSpielerSpiel` WHERE `idSpieler` NOT IN (SELECT `id` FROM `tSpieler`)"), 0);
+
+    // Becker's notes of both openings on his first row: both remarks, both positions, the main position and the
+    // other name noted last, the photo of the first.
+    {
+        Statement becker = m_db->prepare("SELECT * FROM `tSpieler` WHERE `Name` = 'Becker, Rüdiger'");
+        QVERIFY(becker.next());
+        QCOMPARE(becker.integer("id"), firstRowOfBecker);
+        QCOMPARE(becker.text("Bemerkung"), QString("sehr schnell\n\ntrifft gut von außen"));
+        QVERIFY(becker.boolean("posRL"));
+        QVERIFY(becker.boolean("posRA"));
+        QVERIFY(!becker.boolean("posTor"));
+        QCOMPARE(becker.text("posHaupt"), QString("RA"));
+        QCOMPARE(becker.text("NameAlternative"), QString("Rüdi"));
+        QCOMPARE(SpielerObj::fotoOf(becker.bytes("Foto")).pixelColor(0, 0), QColor(Qt::darkBlue));
+        QVERIFY(!becker.next());
+
+        // The captain's: the remark and the left hand of the first, the goal position and the photo of the second.
+        Statement captain = m_db->prepare("SELECT * FROM `tSpieler` WHERE `Bemerkung` = 'Kapitän'");
+        QVERIFY(captain.next());
+        QVERIFY(captain.boolean("Linkshaender"));
+        QVERIFY(captain.boolean("posTor"));
+        QCOMPARE(SpielerObj::fotoOf(captain.bytes("Foto")).pixelColor(0, 0), QColor(Qt::darkRed));
+        QVERIFY(!captain.next());
+    }
+
+    // What the file now holds of the season is what one opening with every report stores: the same lines of the
+    // same persons (the games' ids differ with the order they were stored in).
+    m_db.reset();
+    std::unique_ptr<Database> oneSitting = openFixture("one-sitting.db");
+    QVERIFY(oneSitting);
+    QCOMPARE(DBUpdate(*oneSitting).Check().error, QString());
+    const auto withoutGame = [](QStringList lines) {
+        for (QString& line : lines) {
+            QStringList cells = line.split(" | ");
+            cells.removeAt(2);
+            line = cells.join(" | ");
+        }
+        lines.sort();
+        return lines;
+    };
+    QCOMPARE(withoutGame(expectedLines), withoutGame(linesOf(*oneSitting)));
+}
+
+// A file of the earlier version without second rows: opening it changes none of its rows.
+void TestDBUpdate::fileWithoutSecondRowsUnchanged()
+{
+    m_db.reset();
+    m_db = openFixture("one-sitting.db");
+    QVERIFY(m_db);
+    QCOMPARE(userVersion(*m_db), 3);
+    const QStringList tables = {"tMannschaft",   "tSpiel",           "tSpieler",
+                                "rSpielerSpiel", "rSpielMannschaft", "rMannschaftSpieltag"};
+    QList<QStringList> before;
+    for (const QString& table : tables)
+        before.append(rowsOf(*m_db, table));
+    QCOMPARE(DBUpdate(*m_db).Check().error, QString());
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        QStringList after = rowsOf(*m_db, tables.at(i));
+        // The column a later entry adds to the games, empty for every game stored before it.
+        for (QString& row : after)
+            row.remove(" | Uhrzeit=NULL");
+        QCOMPARE(after, before.at(i));
+    }
+}
+
+void TestDBUpdate::mergedEntries_data()
+{
+    // Two rows of one person, the earliest first: what each holds (remark, positions as seven flags LA RL RM RR RA
+    // KR Tor, left hand, main position, other name), and what the one row left holds.
+    QTest::addColumn<QStringList>("earliest");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<QStringList>("merged");
+    const QStringList none = {"", "0000000", "0", "", ""};
+    QTest::newRow("nothing noted") << none << none << none;
+    QTest::newRow("noted on the earliest only") << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi"} << none
+                                                << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi"};
+    QTest::newRow("noted on the later only") << none << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi"}
+                                             << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi"};
+    QTest::newRow("both noted") << QStringList{"sehr schnell", "0100000", "0", "RL", "Rüdi"}
+                                << QStringList{"wirft links", "0000100", "1", "RA", "Rudi"}
+                                << QStringList{"sehr schnell\n\nwirft links", "0100100", "1", "RA", "Rudi"};
+    QTest::newRow("the same remark on both")
+        << QStringList{"sehr schnell", "0000000", "0", "", ""} << QStringList{"sehr schnell", "0000000", "0", "", ""}
+        << QStringList{"sehr schnell", "0000000", "0", "", ""};
+}
+
+// The merge rule for what the user noted: nothing is lost. Positions and the left hand as either row has them,
+// every different remark in the order of the rows, the main position and the other name of the row noted last.
+void TestDBUpdate::mergedEntries()
+{
+    QFETCH(QStringList, earliest);
+    QFETCH(QStringList, later);
+    QFETCH(QStringList, merged);
+    QVERIFY(DBUpdate(*m_db, DBUpdate::defaultEntries().mid(0, 3)).Check().ok());
+    const auto insert = [this](const QString& name, const QStringList& e) {
+        Statement row = m_db->prepare(
+            "INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`, `Bemerkung`, `posLA`, `posRL`, `posRM`, "
+            "`posRR`, `posRA`, `posKR`, `posTor`, `Linkshaender`, `posHaupt`, `NameAlternative`) VALUES (?, 4, "
+            "'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        row.bind(1, name);
+        e.at(0).isEmpty() ? row.bindNull(2) : row.bind(2, e.at(0));
+        for (int i = 0; i < 7; ++i)
+            row.bind(3 + i, e.at(1).at(i) == u'1');
+        row.bind(10, e.at(2) == "1");
+        e.at(3).isEmpty() ? row.bindNull(11) : row.bind(11, e.at(3));
+        e.at(4).isEmpty() ? row.bindNull(12) : row.bind(12, e.at(4));
+        return row.exec();
+    };
+    QVERIFY(insert("Becker, Rüdiger", earliest));
+    QVERIFY(insert("BECKER,RÜDIGER", later));
+    QVERIFY(DBUpdate(*m_db).Check().ok());
+
+    Statement row = m_db->prepare("SELECT * FROM `tSpieler`");
+    QVERIFY(row.next());
+    QString flags;
+    for (const char* column : {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"})
+        flags += row.boolean(column) ? u'1' : u'0';
+    QCOMPARE((QStringList{row.text("Bemerkung"), flags, row.boolean("Linkshaender") ? "1" : "0", row.text("posHaupt"),
+                          row.text("NameAlternative")}),
+             merged);
+    QCOMPARE(row.text("Name"), QString("Becker, Rüdiger"));
+    QVERIFY(!row.next());
+}
+
+void TestDBUpdate::onePersonRowKeptByTheFile_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<qint64>("team");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the same name") << "Becker, Rüdiger" << qint64(4) << "S" << true;
+    QTest::newRow("in other letter case and blanks") << "BECKER,RÜDIGER" << qint64(4) << "S" << true;
+    QTest::newRow("of another team") << "Becker, Rüdiger" << qint64(5) << "S" << false;
+    QTest::newRow("as an official") << "Becker, Rüdiger" << qint64(4) << "O" << false;
+    QTest::newRow("another name") << "Becker, Rüdi" << qint64(4) << "S" << false;
+}
+
+// After the update no way of writing can give a team's person a second row.
+void TestDBUpdate::onePersonRowKeptByTheFile()
+{
+    QFETCH(QString, second);
+    QFETCH(qint64, team);
+    QFETCH(QString, role);
+    QFETCH(bool, refused);
+    QVERIFY(DBUpdate(*m_db).Check().ok());
+    QVERIFY(m_db->exec("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES ('Becker, Rüdiger', 4, 'S')"));
+    Statement insert = m_db->prepare("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES (?, ?, ?)");
+    insert.bind(1, second).bind(2, team).bind(3, role);
+    QCOMPARE(!insert.exec(), refused);
 }
 
 QTEST_GUILESS_MAIN(TestDBUpdate)

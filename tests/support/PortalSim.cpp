@@ -142,6 +142,21 @@ QString PortalSim::demoAddress(Portal portal) const
     return colon < 0 ? QString() : QString::fromUtf8(line.mid(colon + 2)).trimmed();
 }
 
+QString PortalSim::reportRoute(Portal portal, const QString& key)
+{
+    switch (portal) {
+    case Portal::Sis:
+        return QStringLiteral("liveticker.sis-handball.org/game/show/") + key;
+    case Portal::H4a:
+        return QStringLiteral("spo.handball4all.de/misc/sboPublicReports.php?sGID=") + key;
+    case Portal::Nuliga:
+        return QStringLiteral("kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=") + key;
+    case Portal::None:
+        break;
+    }
+    return {};
+}
+
 QString PortalSim::output()
 {
     m_output += QString::fromUtf8(m_process.readAll());

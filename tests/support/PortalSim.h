@@ -61,6 +61,9 @@ public:
     int mostAtOnce() const;
     // The team-page address of the demo team of a portal, as a user would paste it.
     QString demoAddress(Portal portal) const;
+    // The route of the report of game `key` of `portal`, as a fault names it: the live ticker, the Handball4All report
+    // PDF, the nuLiga report through the conversion service.
+    static QString reportRoute(Portal portal, const QString& key);
     // The live-ticker key of the stand-in's SIS-Handball game `game` (2200001 the first of the schedule): 39 digits,
     // as the real ticker's keys.
     static QString sisGameKey(qint64 game);

@@ -94,7 +94,7 @@ void TestApp::firstStartShowsTeamListWindow()
     QVERIFY(Globals::db);
     Statement version = Globals::db->prepare("PRAGMA user_version");
     QVERIFY(version.next());
-    QCOMPARE(version.integer("user_version"), 3);
+    QCOMPARE(version.integer("user_version"), 5);
     QVERIFY(wMain::exists());
     // The data is this program's while it runs.
     Result<std::unique_ptr<QLockFile>> other = DataFile::lock(DataFile::path());

@@ -1,0 +1,221 @@
+#include "analysis/AnalysisRun.h"
+#include "analysis/GameListRow.h"
+#include "core/DBUpdate.h"
+#include "core/DataFile.h"
+#include "core/Database.h"
+#include "core/PersonKey.h"
+#include "core/SpielerStore.h"
+#include "core/TeamStore.h"
+#include "support/AnalysisFixture.h"
+#include "support/PortalSim.h"
+#include "support/RecordingDialogs.h"
+#include "support/TempDataHome.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+// Every stored game line of the team's persons, each as "role | person key | game | figures", sorted: what the file
+// holds of the season, whatever order it was read in. The person's key, not its spelling: a name spelt two ways
+// is stored as it was first met.
+QStringList storedLines(Database& db, qint64 team)
+{
+    Statement query = db.prepare(
+        "SELECT `tSpieler`.`Rolle`, `tSpieler`.`Name`, `tSpiel`.`lkLiveticker`, `l`.`Trikot`, `l`.`Tore`, "
+        "`l`.`m7Gesamt`, `l`.`m7Verwandelt`, `l`.`Verwarnung`, `l`.`ZweiMinuten`, `l`.`Disqualifikation`, "
+        "`l`.`Strafen` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON `tSpieler`.`id` = `l`.`idSpieler` JOIN `tSpiel` "
+        "ON `tSpiel`.`id` = `l`.`idSpiel` WHERE `tSpieler`.`idMannschaft` = ?");
+    query.bind(1, team);
+    QStringList lines;
+    while (query.next()) {
+        QStringList cells{query.text(0), PersonKey::of(query.text(1))};
+        for (int i = 2; i < 11; ++i)
+            cells.append(query.text(i));
+        lines.append(cells.join(" | "));
+    }
+    lines.sort();
+    return lines;
+}
+
+qint64 countOf(Database& db, const QString& sql, qint64 team)
+{
+    Statement query = db.prepare(sql);
+    query.bind(1, team);
+    return query.next() ? query.integer(0) : -1;
+}
+
+qint64 persons(Database& db, qint64 team)
+{
+    return countOf(db, "SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ?", team);
+}
+
+QStringList keysOf(const AnalysisResults& results)
+{
+    QStringList keys;
+    for (const SpielPtr& game : results.arrSpiele)
+        keys.append(game->lkLiveticker);
+    return keys;
+}
+
+} // namespace
+
+class TestSeasonSittings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void seasonInSittings_data();
+    void seasonInSittings();
+    void healedFileReadsAsOneSitting();
+};
+
+void TestSeasonSittings::seasonInSittings_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::newRow("SIS-Handball") << Portal::Sis;
+    QTest::newRow("Handball4All") << Portal::H4a;
+    QTest::newRow("nuLiga") << Portal::Nuliga;
+}
+
+// The stand-in's demo team read in one sitting, and again, in another data file, in three: at the first opening the
+// reports of its first and third game are not there yet, at the first two that of its fifth. The three sittings
+// store exactly the persons and game lines of the one, every person once, and what the user noted about a player
+// of the first game between the sittings stays on him.
+void TestSeasonSittings::seasonInSittings()
+{
+    QFETCH(Portal, portal);
+    RecordingDialogs dialogs;
+
+    QStringList oneSittingLines;
+    qint64 oneSittingPersons = 0;
+    QStringList keys; // the demo team's played games, in the order of its game list
+    {
+        TempDataHome home;
+        std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+        QVERIFY(db);
+        PortalSim sim;
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        QString failure;
+        const AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, portal, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, snapshot));
+        QCOMPARE(run.results().ErrorMsg, QString());
+        keys = keysOf(run.results());
+        QVERIFY2(keys.size() >= 6, qPrintable(keys.join(", ")));
+        oneSittingLines = storedLines(*db, snapshot.team.idMeineMannschaft);
+        oneSittingPersons = persons(*db, snapshot.team.idMeineMannschaft);
+    }
+    QVERIFY(oneSittingPersons > 0);
+
+    TempDataHome home;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    PortalSim sim({"--fault", PortalSim::reportRoute(portal, keys.at(0)) + "=late:1", "--fault",
+                   PortalSim::reportRoute(portal, keys.at(2)) + "=late:1", "--fault",
+                   PortalSim::reportRoute(portal, keys.at(4)) + "=late:2"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QString failure;
+    const AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(*db, sim, portal, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const qint64 team = snapshot.team.idMeineMannschaft;
+
+    AnalysisRun first;
+    QVERIFY(AnalysisFixture::runToEnd(first, snapshot));
+    QCOMPARE(first.results().unreadReports.size(), 3);
+    QCOMPARE(keysOf(first.results()).size(), keys.size() - 3);
+
+    // Between the sittings the user notes something about every person of the first sitting, whom the late first
+    // game also names.
+    QImage photo(8, 10, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    Statement note = db->prepare("UPDATE `tSpieler` SET `Bemerkung` = 'sehr schnell ' || `id`, `posLA` = 1, "
+                                 "`posHaupt` = 'LA', `Linkshaender` = 1, `NameAlternative` = 'Spitzname ' || `id`, "
+                                 "`Foto` = ?");
+    note.bindBlob(1, SpielerStore::encodeFoto(photo));
+    QVERIFY(note.exec());
+    const qint64 personsAfterFirst = persons(*db, team);
+
+    AnalysisRun second;
+    QVERIFY(AnalysisFixture::runToEnd(second, snapshot));
+    QCOMPARE(second.results().ErrorMsg, QString());
+    QCOMPARE(second.results().unreadReports.size(), 1);
+    AnalysisRun third;
+    QVERIFY(AnalysisFixture::runToEnd(third, snapshot));
+    QCOMPARE(third.results().ErrorMsg, QString());
+    QCOMPARE(third.results().unreadReports, QStringList());
+
+    QCOMPARE(persons(*db, team), oneSittingPersons);
+    QCOMPARE(storedLines(*db, team), oneSittingLines);
+    // Every person noted about keeps it, whichever game the run met him in first.
+    QCOMPARE(countOf(*db,
+                     "SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ? AND `Bemerkung` = 'sehr schnell ' || "
+                     "`id` AND `posLA` = 1 AND `NameAlternative` = 'Spitzname ' || `id` AND `Foto` IS NOT NULL",
+                     team),
+             personsAfterFirst);
+    qsizetype noted = 0;
+    for (const SpielerPtr& person : third.results().dSpieler.values()) {
+        if (person->Bemerkung.isEmpty())
+            continue;
+        ++noted;
+        QCOMPARE(person->Bemerkung, "sehr schnell " + QString::number(person->id));
+        QCOMPARE(person->Position.at(0), QChar(u'1'));
+        QCOMPARE(person->posHaupt, QString("LA"));
+        QVERIFY(person->Linkshaender);
+        QCOMPARE(person->Foto.size(), photo.size());
+    }
+    QCOMPARE(noted, personsAfterFirst);
+    QCOMPARE(third.results().dSpieler.size(), oneSittingPersons);
+
+    // The games read late stand where they were played, online and offline alike.
+    QCOMPARE(keysOf(third.results()), keys);
+    AnalysisSnapshot offline = snapshot;
+    offline.isConnected = [] { return false; };
+    AnalysisRun reopened;
+    QVERIFY(AnalysisFixture::runToEnd(reopened, offline));
+    QCOMPARE(reopened.results().ErrorMsg, QString());
+    QCOMPARE(keysOf(reopened.results()), keys);
+    QCOMPARE(reopened.results().dSpieler.size(), oneSittingPersons);
+}
+
+// A file an earlier version made with the first game's report read at the second opening (tests/data/second-rows),
+// healed on opening: read offline it shows the season of one opening, every person once with what the user noted on
+// either of his rows, and the games in the order they were played, the one read late first.
+void TestSeasonSittings::healedFileReadsAsOneSitting()
+{
+    RecordingDialogs dialogs;
+    TempDataHome home;
+    QVERIFY(QFile::copy(KB_TEST_DATA "/second-rows/late-game.db", DataFile::path()));
+    QFile::setPermissions(DataFile::path(), QFile::ReadOwner | QFile::WriteOwner);
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    QVERIFY(opened.value.db);
+    Database& db = *opened.value.db;
+    QCOMPARE(DBUpdate(db).Check().error, QString());
+
+    const Result<MannschaftPtr> team = TeamStore(db).load(1);
+    QCOMPARE(team.error, QString());
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team.value, QString(), DataFile::path());
+    snapshot.isConnected = [] { return false; };
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, snapshot));
+    const AnalysisResults& results = run.results();
+    QCOMPARE(results.ErrorMsg, QString());
+    QCOMPARE(results.arrSpiele.size(), 15);
+    QCOMPARE(results.arrSpiele.first()->lkLiveticker, QString("3300001"));
+    for (qsizetype i = 1; i < results.arrSpiele.size(); ++i)
+        QVERIFY(GameListRow::dayOf(results.arrSpiele.at(i - 1)->Datum) <=
+                GameListRow::dayOf(results.arrSpiele.at(i)->Datum));
+    QCOMPARE(results.dSpieler.size(), 19);
+    const SpielerPtr becker = results.dSpieler.value("S|Becker, Rüdiger");
+    QVERIFY(becker);
+    QCOMPARE(becker->AnzSpiele, 15);
+    QCOMPARE(becker->Bemerkung, QString("sehr schnell\n\ntrifft gut von außen"));
+    QCOMPARE(becker->posHaupt, QString("RA"));
+    QCOMPARE(becker->NameAlternativ, QString("Rüdi"));
+    QVERIFY(!becker->Foto.isNull());
+}
+
+QTEST_GUILESS_MAIN(TestSeasonSittings)
+#include "tst_seasonsittings.moc"
