@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace GameListRow {
 
@@ -259,6 +260,18 @@ std::optional<double> pairFit(const QString& rowHome, const QString& rowGuest, c
     return fit(rowHome, home) + fit(rowGuest, guest);
 }
 
+// How well a report's name of one side stands for a team called `names`: whether a team's number agrees, then how
+// well the name fits, each at the best of the names.
+std::pair<bool, double> likenessOf(const QStringList& names, const QString& side)
+{
+    std::pair<bool, double> best{false, 0};
+    for (const QString& name : names) {
+        if (!name.trimmed().isEmpty())
+            best = std::max(best, std::pair<bool, double>{teamNumber(name) == teamNumber(side), fit(name, side)});
+    }
+    return best;
+}
+
 // A game's number without leading zeros.
 QString numberText(const QString& number)
 {
@@ -333,7 +346,7 @@ QString describe(const Entry& entry, const QString& key)
     return text;
 }
 
-bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed)
+bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames)
 {
     if (!row.number.isEmpty() && !printed.number.trimmed().isEmpty() &&
         numberText(row.number) != numberText(printed.number))
@@ -355,6 +368,14 @@ bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed)
     // The return game fits better: the report names the sides the other way round.
     if (const std::optional<double> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
         return false;
+    // With one team named on both sides both orders fit alike: only the analysed team's own name tells whether it
+    // stands where the row has it.
+    if (!row.opponent.isEmpty() && row.home != row.guest) {
+        const bool ownHome = row.opponent == row.guest;
+        const QStringList names = ownNames + QStringList{ownHome ? row.home : row.guest};
+        if (likenessOf(names, ownHome ? home : guest) <= likenessOf(names, ownHome ? guest : home))
+            return false;
+    }
     return std::none_of(list.cbegin(), list.cend(),
                         [&](const Entry& other) { return pairFit(other.home, other.guest, home, guest) > own; });
 }

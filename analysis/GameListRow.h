@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 // A game as the user knows it from the team page's game list: its date, its opponent and its number, read from the
@@ -56,8 +57,12 @@ struct Printed
 //   keeps letters of the long one ("SG Könd/Tening" of "SG Köndringen/Teningen") or its initials ("NSU" of
 //   "Neckarsulmer Sport-Union"). No likeness counts as too low by itself: a list and its reports may write a team in
 //   very different forms.
+// - the analysed team, named `ownNames` (its name and short name as its record holds them), stands on the side the
+//   row gives it: the report's team on that side fits it better than the report's other team does, a team's number
+//   first. A report that names one team on both sides, or the analysed team on the wrong side, does not belong:
+//   stored, it would count the opponent's persons as the team's own and a home win as an away loss.
 // A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided.
-bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed);
+bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames);
 
 // The time of day a text names: "20:00", "20:00h", "Sa, 08.09.18, 20:00h"; an invalid time when it names none.
 QTime timeOf(const QString& text);

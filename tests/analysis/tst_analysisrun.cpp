@@ -61,6 +61,8 @@ private slots:
     void missingReportDoesNotStopSeason();
     void reportOfAnotherGame_data();
     void reportOfAnotherGame();
+    void oneTeamOnBothSides_data();
+    void oneTeamOnBothSides();
     void foreignReportInLeague();
     void hostileNames_data();
     void hostileNames();
@@ -420,6 +422,78 @@ void TestAnalysisRun::reportOfAnotherGame_data()
     // The same teams on the same day under another game number: only the number tells, which the report PDF
     // prints and the list writes.
     QTest::newRow("Handball4All PDF: another game's number") << PortalSim::H4a << h4a + "renumbered";
+    // "SG Bergheim - SG Bergheim": both orders fit the row alike; only the team's own name tells it is missing.
+    QTest::newRow("SIS-Handball: the opponent on both sides") << PortalSim::Sis << sis + "oneteam";
+    QTest::newRow("Handball4All PDF: the opponent on both sides") << PortalSim::H4a << h4a + "oneteam";
+    QTest::newRow("nuLiga: the opponent on both sides") << PortalSim::Nuliga << nuliga + "oneteam";
+}
+
+void TestAnalysisRun::oneTeamOnBothSides_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::newRow("SIS-Handball") << PortalSim::Sis;
+    QTest::newRow("Handball4All PDF") << PortalSim::H4a;
+    QTest::newRow("nuLiga") << PortalSim::Nuliga;
+}
+
+// The stand-in's demo team, whose first four played games' reports name one team on both sides: its own name at
+// home ("DJK Schönau - DJK Schönau"), the opponent's away ("DJK Zülpich - DJK Zülpich"). Stored, they would count
+// the opponents' persons as the team's own, a home win as an away loss, the team as its own opponent. Each is
+// refused as another game's report, and the season is the one the run keeps when those four reports are missing.
+void TestAnalysisRun::oneTeamOnBothSides()
+{
+    QFETCH(Portal, portal);
+    RecordingDialogs dialogs;
+    QStringList keys;
+    QStringList sides;
+    {
+        TempDataHome home;
+        std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+        PortalSim sim;
+        QString failure;
+        AnalysisRun run;
+        QVERIFY(db);
+        QVERIFY(AnalysisFixture::runToEnd(run, AnalysisFixture::registerDemoTeam(*db, sim, portal, failure)));
+        QVERIFY2(run.results().arrSpiele.size() >= 4, qPrintable(failure));
+        for (qsizetype i = 0; i < 4; ++i) {
+            keys.append(run.results().arrSpiele.at(i)->lkLiveticker);
+            sides.append(run.results().arrSpiele.at(i)->HeimAus);
+        }
+    }
+    QVERIFY2(sides.contains("Heimspiel") && sides.contains("Auswärts"), qPrintable(sides.join(", ")));
+
+    const auto season = [&](const QString& mode, QStringList* unread) {
+        TempDataHome home;
+        std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+        QStringList args;
+        for (const QString& key : keys)
+            args << "--fault" << PortalSim::reportRoute(portal, key) + '=' + mode;
+        PortalSim sim(args);
+        QString failure;
+        AnalysisRun run;
+        if (!db || !AnalysisFixture::runToEnd(run, AnalysisFixture::registerDemoTeam(*db, sim, portal, failure)))
+            return QStringList{"no run: " + failure};
+        *unread = run.results().unreadReports;
+        QStringList shown{run.results().ErrorMsg};
+        for (const SpielPtr& game : run.results().arrSpiele)
+            shown.append(game->lkLiveticker + '|' + game->Ergebnis + '|' + game->Gegner + '|' + game->HeimAus);
+        shown += personFigures(run.results().dSpieler);
+        for (const char* table : {"tSpiel", "tSpieler", "rSpielerSpiel", "rSpielMannschaft"}) {
+            Statement count = db->prepare(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QLatin1String(table)));
+            shown.append(QLatin1String(table) + QStringLiteral(" ") + (count.next() ? count.text(0) : QString()));
+        }
+        return shown;
+    };
+    QStringList missingUnread;
+    const QStringList missing = season("404", &missingUnread);
+    QStringList twiceUnread;
+    const QStringList twice = season("oneteam", &twiceUnread);
+    QCOMPARE(twice, missing);
+    QCOMPARE(twiceUnread.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        QCOMPARE(missingUnread.at(i).section(": ", -1), QString("keine Seite"));
+        QCOMPARE(twiceUnread.at(i).section(": ", -1), QString("Spielbericht gehört zu einem anderen Spiel"));
+    }
 }
 
 void TestAnalysisRun::reportOfAnotherGame()

@@ -88,6 +88,8 @@ private slots:
     void realNamePairs();
     void realReports_data();
     void realReports();
+    void realLeagueForEveryTeam_data();
+    void realLeagueForEveryTeam();
 };
 
 void TestGameListRow::describe_data()
@@ -260,6 +262,15 @@ void TestGameListRow::belongs_data()
     QTest::newRow("a name unlike the list's")
         << games << "658050" << printed("Turnverein Neuhausen", "SG H2Ku Herrenberg") << true;
     QTest::newRow("no teams in the report") << games << "658043" << printed("", "", "201005", "08.09.2018") << false;
+    // One team named on both sides: the row's order and the exchanged one fit alike, and only the analysed team's
+    // name tells that it does not stand where the row has it.
+    QTest::newRow("the own team on both sides")
+        << games << "658043" << printed("SG H2Ku Herrenberg", "SG H2Ku Herrenberg", "201005", "08.09.2018") << false;
+    QTest::newRow("the opponent on both sides")
+        << games << "658043" << printed("SG Köndringen/Teningen", "SG Köndringen/Teningen", "201005", "08.09.2018")
+        << false;
+    QTest::newRow("the opponent on both sides, spelt otherwise")
+        << games << "658050" << printed("TV 1893 Neuhausen/E.", "TV NEUHAUSEN/E.", "201012", "15.09.2018") << false;
     // Without the row there is nothing to compare with.
     QTest::newRow("key not in the list") << games << "999999" << printed("HSG Altdorf", "TuS Celle", "1", "01.01.2020")
                                          << true;
@@ -272,7 +283,8 @@ void TestGameListRow::belongs()
     QFETCH(Printed, report);
     QFETCH(bool, belongs);
     const Entry row = GameListRow::find(page, key, "H2Ku Herrenb.", "");
-    QCOMPARE(GameListRow::belongs(row, GameListRow::rows(page, "H2Ku Herrenb.", ""), report), belongs);
+    QCOMPARE(GameListRow::belongs(row, GameListRow::rows(page, "H2Ku Herrenb.", ""), report, {"H2Ku Herrenb."}),
+             belongs);
 }
 
 void TestGameListRow::realNamePairs_data()
@@ -342,7 +354,7 @@ void TestGameListRow::realNamePairs()
         QCOMPARE(row.number, QString::number(201001 + own));
         for (qsizetype other = 0; other < reports.size(); ++other) {
             const Printed& report = reports.at(other);
-            QVERIFY2(GameListRow::belongs(row, list, report) == (other == own),
+            QVERIFY2(GameListRow::belongs(row, list, report, {ownListed}) == (other == own),
                      qPrintable(row.home + " - " + row.guest + " / " + report.home + " - " + report.guest));
         }
     }
@@ -378,10 +390,65 @@ void TestGameListRow::realReports()
     for (const QString& own : {QString("TSV Rot-Malsch 4"), QString("TSV Germania Malsch")}) {
         const QString page = h4aPage(row);
         const Entry entry = GameListRow::find(page, "1001", own, "");
-        QVERIFY(GameListRow::belongs(entry, GameListRow::rows(page, own, ""), printed));
+        QVERIFY(GameListRow::belongs(entry, GameListRow::rows(page, own, ""), printed, {own}));
         const QString otherPage = h4aPage(otherRow);
         const Entry other = GameListRow::find(otherPage, "1001", own, "");
-        QVERIFY(!GameListRow::belongs(other, GameListRow::rows(otherPage, own, ""), printed));
+        QVERIFY(!GameListRow::belongs(other, GameListRow::rows(otherPage, own, ""), printed, {own}));
+    }
+}
+
+void TestGameListRow::realLeagueForEveryTeam_data()
+{
+    QTest::addColumn<int>("team");
+    for (int team = 0; team < 10; ++team)
+        QTest::newRow(qPrintable(QString::number(team))) << team;
+}
+
+// Every team of the real names above as the analysed team, with its game list of a double round robin against the
+// nine others (list names) and each game's report (long names, no number or day, so only the names decide). Its
+// own report belongs to every row, the report of every other game of its list to none, and neither a report that
+// names one of the two teams on both sides nor one with the sides exchanged belongs. The analysed team is named as
+// its record may hold it: by its list name alone, or with its long name beside it.
+void TestGameListRow::realLeagueForEveryTeam()
+{
+    QFETCH(int, team);
+    const QList<QPair<QString, QString>> league = {
+        {"H2Ku Herrenb.", "SG H2Ku Herrenberg"},        {"SG Könd/Tening", "SG Köndringen/Teningen"},
+        {"SG PF/Eutingen", "SG Pforzheim/Eutingen"},    {"TV N'hausen/E.", "TV 1893 Neuhausen/E."},
+        {"NSU Neckarsulm", "Neckarsulmer Sport-Union"}, {"TSV Zizishaus.", "TSV Zizishausen"},
+        {"TB Neckarstein 2", "TB Neckarsteinach 2"},    {"TSV Rot-Malsch 4", "TSV Rot-Malsch 4"},
+        {"TSV Germania Malsch", "TSV Germania Malsch"}, {"SV Langensteinbach", "SV Langensteinbach"}};
+    const auto& [ownListed, ownLong] = league.at(team);
+    QString rows;
+    QList<Printed> reports; // in the order of the rows
+    int number = 201001;
+    for (const auto& [shortName, longName] : league) {
+        if (shortName == ownListed)
+            continue;
+        for (const bool home : {true, false}) {
+            rows += h4aRow(QString::number(number), "Sa, 08.09.18, 20:00h", home ? ownListed : shortName,
+                           home ? shortName : ownListed, QString::number(number + 450000), "20:20");
+            reports.append(home ? printed(ownLong, longName) : printed(longName, ownLong));
+            ++number;
+        }
+    }
+    const QString page = h4aPage(rows);
+    const QList<Entry> list = GameListRow::rows(page, ownListed, "");
+    QCOMPARE(list.size(), 18);
+    for (const QStringList& ownNames : {QStringList{ownListed}, QStringList{ownListed, ownLong}}) {
+        for (qsizetype own = 0; own < reports.size(); ++own) {
+            const Entry row = GameListRow::find(page, QString::number(201001 + own + 450000), ownListed, "");
+            const auto says = [&](const Printed& report) {
+                return qPrintable(row.home + " - " + row.guest + " / " + report.home + " - " + report.guest);
+            };
+            for (qsizetype other = 0; other < reports.size(); ++other)
+                QVERIFY2(GameListRow::belongs(row, list, reports.at(other), ownNames) == (other == own),
+                         says(reports.at(other)));
+            const Printed& report = reports.at(own);
+            for (const Printed& wrong : {printed(report.home, report.home), printed(report.guest, report.guest),
+                                         printed(report.guest, report.home)})
+                QVERIFY2(!GameListRow::belongs(row, list, wrong, ownNames), says(wrong));
+        }
     }
 }
 
