@@ -104,7 +104,6 @@ void AnalysisWorker::Spielanalyse()
     m_progress.isFinished = false;
     m_results = AnalysisResults();
     m_error.clear();
-    m_firstUnreadFailure.clear();
     m_reportHostSilent = std::make_shared<std::atomic_bool>(false);
     m_teamPage.clear();
     m_gameRows.clear();
@@ -160,12 +159,10 @@ void AnalysisWorker::Spielanalyse()
         if (m_prefetch)
             m_prefetch->dropUpTo(i);
     }
-    // Whatever is still under way is aborted, and the run ends when the fetch threads have.
+    // Whatever is still under way is aborted, and the run ends when the fetch threads have. Reports that could not
+    // be read, however many, are no failure of the run: each game is named with its reason, and read again at the
+    // next opening.
     m_prefetch.reset();
-    // When no game could be counted because no report could be read, the run failed as a whole: it ends with the
-    // first report's failure instead of empty statistics.
-    if (m_results.arrSpiele.isEmpty() && !m_results.unreadReports.isEmpty() && m_error.isEmpty() && !cancelled())
-        m_error = m_firstUnreadFailure;
     m_progress.isFinished = true;
 }
 
@@ -182,14 +179,17 @@ GameOrder::Played AnalysisWorker::playedOf(const QString& key) const
     return {GameListRow::dayOf(row.date), GameListRow::timeOf(row.time)};
 }
 
-void AnalysisWorker::reportUnread(const QString& key, const QString& failure)
+void AnalysisWorker::reportUnread(const QString& key)
 {
     // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
-    // so the next run tries it again, and the run goes on with the next game. Its failure is no failure of the run
-    // unless no game can be counted at all.
-    if (m_firstUnreadFailure.isEmpty())
-        m_firstUnreadFailure = failure;
+    // so the next run tries it again, and the run goes on with the next game. Its failure is no failure of the run,
+    // whatever the number of such games: the team page was read.
     const Result<ReportPage>& fetched = m_report.fetched;
+    if (fetched.failedWith(Failure::NoService)) {
+        noteUnread(key, QStringLiteral("nuLiga-Spielberichte kann Kaderblick nur über den Umwandlungsdienst lesen, und "
+                                       "der ist nicht eingerichtet"));
+        return;
+    }
     const bool noPage = !fetched.ok() && !fetched.failedWith(Failure::Unreadable);
     noteUnread(key, noPage ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar"));
 }
@@ -280,7 +280,7 @@ std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QSt
         if (cancelled())
             note(read.error);
         else
-            reportUnread(key, read.error);
+            reportUnread(key);
         return std::nullopt;
     }
     if (stop())

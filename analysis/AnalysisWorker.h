@@ -94,9 +94,10 @@ private:
     void lookAhead(qsizetype from);
     // The report of the game with index `index`, or why none came.
     Result<ReportPage> fetchReport(qsizetype index, const ReportRequest& request);
-    // Notes the game of `key`, whose report's teams or result could not be read for `failure`, as unread with the
-    // reason the user reads (no page, or a report that cannot be read); the game is dropped and the run goes on.
-    void reportUnread(const QString& key, const QString& failure);
+    // Notes the game of `key`, whose report's teams or result could not be read, as unread with the reason the user
+    // reads (no page, a report that cannot be read, no conversion service set); the game is dropped and the run goes
+    // on.
+    void reportUnread(const QString& key);
     // Notes the game of `key` as not counted, named as the team page's list shows it, with the reason after it.
     void noteUnread(const QString& key, const QString& reason);
     void fail(const QString& text);
@@ -132,7 +133,6 @@ private:
     QStringList m_keys;                         // the run's game keys
     qsizetype m_lookedAt = 0;                   // the first game not yet looked at for a fetch ahead
     QString m_error;                            // the run's error text: the last failure's
-    QString m_firstUnreadFailure;               // the failure of the first report whose game stayed unread
     // Set once a report request has timed out: every report of a run comes from the one report host of its portal,
     // and a host that has gone silent would make each further report wait its whole time-out. The run then asks it
     // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the

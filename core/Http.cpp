@@ -39,13 +39,6 @@ QByteArray redirectTarget()
     return qgetenv("KADERBLICK_REDIRECT").trimmed();
 }
 
-// A reserved name (the maker's service when no KADERBLICK_SERVICE is set) resolves nowhere; asking for it would
-// only send a name query out of the machine. Under the redirect the stand-in answers for it like for any host.
-bool refused(const QUrl& url)
-{
-    return redirectTarget().isEmpty() && Hosts::isReserved(url.host());
-}
-
 Http::Answer refusedAnswer()
 {
     Http::Answer result;
@@ -395,7 +388,7 @@ public:
     void start(const QUrl& url)
     {
         m_current = Http::requestUrl(url);
-        if (refused(url)) {
+        if (Http::sendsNothingTo(url)) {
             finish(refusedAnswer());
             return;
         }
@@ -476,6 +469,13 @@ QUrl requestUrl(const QUrl& url)
     return secure;
 }
 
+bool sendsNothingTo(const QUrl& url)
+{
+    // A reserved name (the maker's service when no KADERBLICK_SERVICE is set) resolves nowhere; asking for it would
+    // only send a name query out of the machine. Under the redirect the stand-in answers for it like for any host.
+    return redirectTarget().isEmpty() && Hosts::isReserved(url.host());
+}
+
 QUrl transportUrl(const QUrl& url)
 {
     const QByteArray target = redirectTarget();
@@ -500,7 +500,7 @@ Answer get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int
     // still goes to the stand-in, and a hop from TLS to plain HTTP is never taken.
     QUrl current = requestUrl(url);
     for (int hop = 0;; ++hop) {
-        if (refused(current))
+        if (Http::sendsNothingTo(current))
             return refusedAnswer();
         QUrl next;
         result = fetchOnce(current, transferTimeoutMs, cancel, deadline, next);
@@ -515,7 +515,7 @@ Answer get(const QUrl& url, int transferTimeoutMs, const CancelFlag& cancel, int
 bool head(const QUrl& url, int timeoutMs)
 {
     // Any answer with a status counts: the test asks whether the network answers, not what it says.
-    if (refused(url))
+    if (Http::sendsNothingTo(url))
         return false;
     std::unique_ptr<QNetworkAccessManager> manager(newManager());
     std::unique_ptr<QNetworkReply> reply(manager->head(makeRequest(url, timeoutMs)));
@@ -568,7 +568,7 @@ void getAsync(const QUrl& url, QObject* context, std::function<void(const Answer
 
 void headAsync(const QUrl& url, int timeoutMs, QObject* context, std::function<void(bool)> done)
 {
-    if (refused(url)) {
+    if (Http::sendsNothingTo(url)) {
         QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
         return;
     }

@@ -96,5 +96,8 @@ bool closesDuringWait(const QObject* windowOrAction);
 QUrl requestUrl(const QUrl& url);
 // The address a request is actually sent to: the requested one, or the loopback stand-in of KADERBLICK_REDIRECT.
 QUrl transportUrl(const QUrl& url);
+// Whether a request for `url` is refused before anything is sent: a reserved name, such as the maker's service when
+// none is set, resolves nowhere (under the redirect the stand-in answers for it).
+bool sendsNothingTo(const QUrl& url);
 
 } // namespace Http

@@ -13,6 +13,7 @@ enum class Failure
     Bound,       // a bound stopped the step (a page's size, a rule set's rounds or result); the text names it
     Unreadable,  // what came cannot be read (a report PDF the reader gives up on)
     NoReader,    // the program cannot read this kind of input at all: its reader program cannot be started
+    NoService,   // what was asked for comes only from the maker's web service, and none is set
 };
 
 // What a step below the windows gives back: its value, its failure's text in the system's own words (empty when

@@ -1,6 +1,7 @@
 #include "import/ReportSource.h"
 
 #include "core/Hosts.h"
+#include "core/Http.h"
 #include "import/PageReader.h"
 #include "import/PdfReaderProcess.h"
 #include "import/PortalAddress.h"
@@ -25,6 +26,10 @@ ReportRequest request(Portal portal, const QString& key, const QString& nuligaPr
 
 Result<ReportPage> asServed(const PageReader& pages, const QString& teamsRules, const QString& address)
 {
+    // A report only the maker's conversion service serves, and no service is set: no request can bring it, and the
+    // user is not offline.
+    if (Http::sendsNothingTo(QUrl(address)))
+        return Failed{PageReader::errorNoPage(), Failure::NoService};
     Result<QString> fetched = pages.fetchPage(teamsRules, address, PageReader::Answers::SuccessOnly);
     if (!fetched.ok())
         return Failed::of(fetched);

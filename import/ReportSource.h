@@ -21,8 +21,9 @@ struct ReportRequest
 // A match report as fetched: a page the report rule sets read, or the report the program read by itself. Why none
 // came is the failure of the Result it comes in: its text, and as its kind Failure::TimedOut (the report's host did
 // not answer within the time-out), Failure::Unreadable (a report came but cannot be read, a report PDF the program
-// cannot read) or Failure::NoReader (the program cannot read reports of this kind at all, since its report reader
-// program is missing or cannot be started: no report's fault, and none is fetched).
+// cannot read), Failure::NoReader (the program cannot read reports of this kind at all, since its report reader
+// program is missing or cannot be started: no report's fault, and none is fetched) or Failure::NoService (the report
+// comes only through the maker's conversion service, and none is set: nothing is sent).
 struct ReportPage
 {
     QString page;                    // a page the rule sets read; empty when `report` holds the report

@@ -68,6 +68,7 @@ private slots:
     void hostileNames();
     void everyReportFailing_data();
     void everyReportFailing();
+    void nuligaReportsWithoutService();
     void missingReaderSaidOnce_data();
     void missingReaderSaidOnce();
     void unreadablePersonsLeaveGameUnlinked();
@@ -651,25 +652,21 @@ void TestAnalysisRun::everyReportFailing_data()
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QByteArray>("service"); // the KADERBLICK_SERVICE setting, empty for none
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("reason");
 
     const QByteArray none;
     QTest::newRow("SIS-Handball reports missing") << PortalSim::Sis << none << "/game/show/=404"
-                                                  << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
-    // The conversion service cannot be reached: the message says there is no page, not that a report was damaged.
+                                                  << "keine Seite";
+    // The conversion service cannot be reached: the reason says there is no page, not that a report was damaged.
     QTest::newRow("conversion service unreachable")
         << PortalSim::H4a << QByteArray("https://dienst.example.net") << "dienst.example.net/pdfparser=cut"
-        << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
+        << "keine Seite";
     QTest::newRow("report PDFs unreachable") << PortalSim::H4a << none << "spo.handball4all.de/misc=cut"
-                                             << "Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?";
-    QTest::newRow("report PDFs not readable")
-        << PortalSim::H4a << none << "spo.handball4all.de/misc=unreadable"
-        << "Hoppla: Fehler beim Parsen von https://spo.handball4all.de/misc/sboPublicReports.php?sGID=3300001";
-    QTest::newRow("reports not convertible")
-        << PortalSim::Nuliga << none << "kaderblick.invalid/pdfparser=unreadable"
-        << "Hoppla: Fehler beim Parsen des Ergebnisses bei "
-           "https://kaderblick.invalid/pdfparser/parseNuliga.php?url=https%3A%2F%2Fhnr-handball.&id=7400001&h="
-           "f48acc42ab6748fa8b0df27e8d7b39048b00cb74";
+                                             << "keine Seite";
+    QTest::newRow("report PDFs not readable") << PortalSim::H4a << none << "spo.handball4all.de/misc=unreadable"
+                                              << "nicht lesbar";
+    QTest::newRow("reports not convertible") << PortalSim::Nuliga << none << "kaderblick.invalid/pdfparser=unreadable"
+                                             << "nicht lesbar";
 }
 
 void TestAnalysisRun::everyReportFailing()
@@ -677,7 +674,7 @@ void TestAnalysisRun::everyReportFailing()
     QFETCH(Portal, portal);
     QFETCH(QByteArray, service);
     QFETCH(QString, fault);
-    QFETCH(QString, error);
+    QFETCH(QString, reason);
 
     TempDataHome home;
     RecordingDialogs dialogs;
@@ -689,15 +686,49 @@ void TestAnalysisRun::everyReportFailing()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     const AnalysisResults& results = run.results();
-    // Every game was tried, none could be counted: the run ends with the first report's error as one message.
-    QCOMPARE(results.ErrorMsg, error);
-    QCOMPARE(results.unreadReports.size(), 3);
+    // Every game was tried, none could be counted. The team page was read: no failure of the run, but the notice that
+    // names each game with its reason, as for one report, and reads them at the next opening.
+    QCOMPARE(results.ErrorMsg, QString());
+    const QStringList unread = {"Spiel am 07.09.2024 gegen HSG Altdorf: " + reason,
+                                "Spiel am 14.09.2024 gegen SG Bergheim: " + reason,
+                                "Spiel am 21.09.2024 gegen TuS Celle: " + reason};
+    QCOMPARE(results.unreadReports, unread);
     QCOMPARE(results.arrSpiele.size(), 0);
     QCOMPARE(fixture.count("tSpiel"), 0);
     const ResultTexts cells = SpielAufbereitung(results);
-    QVERIFY(!cells.showStatistik);
-    QCOMPARE(cells.errorText, error);
-    QCOMPARE(cells.notice, QString());
+    QCOMPARE(cells.errorText, QString());
+    QCOMPARE(cells.notice, "Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
+                           "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n" +
+                               unread.join('\n'));
+}
+
+// nuLiga reports come only through the maker's conversion service. Without one set, nothing is sent for them, and
+// the reason says so: the user is not offline, the team page came.
+void TestAnalysisRun::nuligaReportsWithoutService()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{PortalSim::Nuliga};
+    AnalysisSnapshot snapshot;
+    {
+        PortalSim sim({"--fixture"});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        snapshot = fixture.snapshot(&sim);
+        const Http::Answer page = Http::get(QUrl(sim.demoAddress(PortalSim::Nuliga)));
+        QCOMPARE(page.status, 200);
+        snapshot.teamPage = QString::fromUtf8(page.body);
+    }
+    // No stand-in any more, and no redirect: a request that went out would fail as offline.
+    QVERIFY(qEnvironmentVariableIsEmpty("KADERBLICK_REDIRECT"));
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, snapshot));
+    const QString reason = ": nuLiga-Spielberichte kann Kaderblick nur über den Umwandlungsdienst lesen, und der ist "
+                           "nicht eingerichtet";
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().unreadReports, (QStringList{"Spiel am 07.09.2024 gegen HSG Altdorf" + reason,
+                                                       "Spiel am 14.09.2024 gegen SG Bergheim" + reason,
+                                                       "Spiel am 21.09.2024 gegen TuS Celle" + reason}));
+    QCOMPARE(fixture.count("tSpiel"), 0);
 }
 
 void TestAnalysisRun::missingReaderSaidOnce_data()
@@ -815,7 +846,8 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
         const bool ended = AnalysisFixture::runToEnd(run, fixture.snapshot(&sim));
         Http::setTransferTimeoutOverride(0);
         QVERIFY(ended);
-        QCOMPARE(run.results().ErrorMsg, QString("Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?"));
+        QCOMPARE(run.results().ErrorMsg, QString());
+        QCOMPARE(run.results().unreadReports.size(), 3);
         QCOMPARE(run.results().arrSpiele.size(), 0);
         QCOMPARE(fixture.count("rSpielMannschaft"), 0);
         QCOMPARE(fixture.count("rSpielerSpiel"), 0);

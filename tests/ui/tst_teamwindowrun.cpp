@@ -41,7 +41,7 @@ class TestTeamWindowRun : public QObject
 private Q_SLOTS:
     void analysedTeam();
     void shorterColumnSet();
-    void runErrorInOneMessage();
+    void everyReportMissingNamesEachGame();
     void missingReaderSaidOnce();
     void missingReportNamedAfterStatistics();
     void wheelSpinsWhileRunning();
@@ -100,17 +100,22 @@ void TestTeamWindowRun::shorterColumnSet()
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Krüger, Jürgen", "3", "2"}}));
 }
 
-void TestTeamWindowRun::runErrorInOneMessage()
+// No report of the season there yet: the team page was read, so the user is online, and is told which games are
+// missing and that they are read at the next opening, as for one missing report.
+void TestTeamWindowRun::everyReportMissingNamesEachGame()
 {
     TeamWindowFixture f;
     PortalSim sim({"--fixture", "--fault", "/game/show/=404"});
     wStart* window = f.open(sim, PortalSim::Sis);
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
-    QCOMPARE(f.dialogs.messages(), QStringList{"Fehler: Kann Quelltext der Seite nicht laden! Bist Du online?"});
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{"Die Spielberichte dieser Spiele konnten nicht gelesen werden. Die Spiele fehlen in der "
+                         "Auswertung und werden beim nächsten Öffnen erneut gelesen.\n\n"
+                         "Spiel am 07.09.2024 gegen HSG Altdorf: keine Seite\n"
+                         "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite\n"
+                         "Spiel am 21.09.2024 gegen TuS Celle: keine Seite"});
     QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 0);
-    QVERIFY(!window->lbStatistik()->isVisible());
-    QVERIFY(!window->lblStatistik()->isVisible());
 }
 
 // Without its report reader program beside it (a packaging mistake, a partial copy) the program says so once, and
