@@ -186,6 +186,8 @@ private Q_SLOTS:
     void editsAfterHeadingSortReachShownPlayerOnly();
     void failedReadResetsTheControls();
     void failedWriteIsReported();
+    void clickTheFileDidNotTakeShowsWhatItHolds_data();
+    void clickTheFileDidNotTakeShowsWhatItHolds();
     void modelStoresEditsAndSaysFailures_data();
     void modelStoresEditsAndSaysFailures();
     void editOfAPlayerWithoutRowIsStored();
@@ -1420,10 +1422,11 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(db.exec("CREATE TRIGGER `nein2` BEFORE UPDATE ON `rSpielerSpiel` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                     "END"));
     w->cbPos(1)->click();
-    QCOMPARE(o.f.dialogs.messages(), QStringList({"Die Änderung konnte nicht gespeichert werden: gesperrt",
-                                                  "Die Änderung konnte nicht gespeichert werden: gesperrt"}));
-    // The list shows what the file holds, which the box's click is not part of.
+    QCOMPARE(o.f.dialogs.messages(), QStringList({"Die Änderung konnte nicht gespeichert werden: gesperrt"}));
+    // The list and the window show what the file holds, which the box's click is not part of.
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "");
+    QCOMPARE(checkedBoxes(w), "0000000");
+    QCOMPARE(w->popHaupt()->currentIndex(), -1);
     QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->posHaupt, "");
     // The fields typed in say their failure in the window, where it takes no key.
     o.f.dialogs.clear();
@@ -1440,6 +1443,110 @@ void TestDlgSpieler::failedWriteIsReported()
     QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ, "");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());
+}
+
+void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("storedBefore"); // his left hand, his position "LA" as the main one and a photo stored
+    QTest::newRow("position box, his first") << "LA" << false;
+    QTest::newRow("position box, his main one unticked") << "LA" << true;
+    QTest::newRow("another position box") << "KR" << true;
+    QTest::newRow("left hand ticked") << "Linkshänder" << false;
+    QTest::newRow("left hand unticked") << "Linkshänder" << true;
+    QTest::newRow("main position") << "Hauptposition" << true;
+    QTest::newRow("photo added") << "Foto" << false;
+    QTest::newRow("photo removed") << "Foto" << true;
+}
+
+// On a full disk every control the user clicks in the player window shows what the file holds once the click has
+// failed, as the team window's list does, and the failure is said once per click, over the player window. With room
+// again the same click is stored.
+void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, storedBefore);
+    Open o;
+    QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
+    Database& db = *o.f.db;
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(db, "Jonas Müller");
+    QImage red(8, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    if (storedBefore) {
+        QCOMPARE(model.storePosition(id, 0, true).error, QString());
+        QCOMPARE(model.storeMainPosition(id, "LA").error, QString());
+        QCOMPARE(model.storeLeftHand(id, true).error, QString());
+        QCOMPARE(model.storeFoto(id, red).error, QString());
+    }
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    QCOMPARE(w->idSpieler(), id);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("spieler.png");
+    QImage blue(40, 50, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(picture));
+
+    auto click = [&] {
+        if (control == "Linkshänder") {
+            clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
+        } else if (control == "Hauptposition") {
+            // The next item of the menu, chosen with the keyboard.
+            WindowManager::activate(w);
+            (void)QTest::qWaitForWindowActive(w);
+            w->popHaupt()->setFocus();
+            QTest::keyClick(w->popHaupt(), Qt::Key_Down);
+        } else if (control == "Foto") {
+            o.f.dialogs.answerFileDialog(picture);
+            clickThroughWindow(w->pbFoto());
+        } else {
+            const int index = int(QStringList({"LA", "RL", "RM", "RR", "RA", "KR", "Tor"}).indexOf(control));
+            clickThroughWindow(w->cbPos(index), QPoint(5, w->cbPos(index)->height() / 2));
+        }
+        QCoreApplication::processEvents();
+    };
+    // What the window shows of the clicked details, and what the file and the team window's list hold of them.
+    auto shown = [&] {
+        return QStringList{checkedBoxes(w), w->cbLinkshaender()->isChecked() ? QString("Linkshänder") : QString(),
+                           w->popHaupt()->currentText(), w->pbFoto()->text(), QString::number(w->img().cacheKey())};
+    };
+    auto stored = [&] {
+        QStringList out;
+        for (const QString& c : QStringList{"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor", "posHaupt",
+                                            "Linkshaender", "Foto"})
+            out.append(column(db, c, "Jonas Müller").toString());
+        return out;
+    };
+    QTreeView* list = o.team->lbErgebnisse();
+    const QStringList shownBefore = shown();
+    const QStringList fileBefore = stored();
+    const QStringList rowBefore = ListRows::rowTexts(list, 0);
+    const QString full = "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.";
+
+    {
+        FullDisk disk;
+        QVERIFY(disk.isActive());
+        click();
+        QCOMPARE(shown(), shownBefore);
+        QCOMPARE(o.f.dialogs.messages(), QStringList{full});
+        // Over the player window, where the user clicked.
+        QCOMPARE(o.f.dialogs.messageOwners(), QList<const QWidget*>{w});
+        saveScreenshot(w, "dlgSpieler-not-stored " + QString::fromLatin1(QTest::currentDataTag()));
+        // Clicked again: said again, once.
+        click();
+        QCOMPARE(o.f.dialogs.messages(), QStringList({full, full}));
+        QCOMPARE(shown(), shownBefore);
+    }
+    QCOMPARE(stored(), fileBefore);
+    QCOMPARE(ListRows::rowTexts(list, 0), rowBefore);
+
+    // With room again the click goes through, and the window, the file and the list show it.
+    click();
+    QCOMPARE(o.f.dialogs.messages().size(), 2);
+    QVERIFY(shown() != shownBefore);
+    QVERIFY(stored() != fileBefore);
+    QCOMPARE(ListRows::cellText(list, 0, 1), "Jonas Müller");
 }
 
 void TestDlgSpieler::editShowsInTheSortedTeamList_data()

@@ -660,16 +660,16 @@ TeamResults* dlgSpieler::editing() const
     return m_startup ? nullptr : results();
 }
 
-void dlgSpieler::clickedOutcome(const QString& field, const Result<void>& stored)
+void dlgSpieler::sayNotStored(const QString& message)
 {
-    if (stored.ok()) {
-        m_failing.remove(field);
-        return;
-    }
-    if (m_failing.contains(field))
-        return;
-    m_failing.insert(field);
-    Dialogs::message(stored.error);
+    // Over this window, where the click was: the team window is no part of it.
+    Dialogs::message(message, this);
+}
+
+void dlgSpieler::setCheckedQuietly(QCheckBox* box, bool checked)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
 }
 
 QString dlgSpieler::typedName(Typed field)
@@ -755,13 +755,23 @@ bool dlgSpieler::mayLeave()
 void dlgSpieler::cbPos_Action(int index)
 {
     QCheckBox* box = m_cbPos.at(index);
+    const bool checked = box->isChecked();
+    // The box first: a box the file did not take shows what the file holds, and the main position, which follows
+    // the boxes, stays as it is.
+    if (TeamResults* shown = editing()) {
+        if (const Result<void> stored = shown->storePosition(m_idSpieler, index, checked); !stored.ok()) {
+            setCheckedQuietly(box, !checked);
+            sayNotStored(stored.error);
+            return;
+        }
+    }
     const QString code = box->text();
-    if (box->isChecked()) {
-        int checked = 0;
+    if (checked) {
+        int ticked = 0;
         for (QCheckBox* other : std::as_const(m_cbPos))
-            checked += other->isChecked() ? 1 : 0;
+            ticked += other->isChecked() ? 1 : 0;
         // The first position of a player becomes his main position.
-        if (checked == 1) {
+        if (ticked == 1) {
             for (int item = 0; item < m_popHaupt->count(); ++item) {
                 if (m_popHaupt->itemText(item).compare(code, Qt::CaseInsensitive) == 0) {
                     m_popHaupt->setCurrentIndex(item);
@@ -782,25 +792,40 @@ void dlgSpieler::cbPos_Action(int index)
         if (!mainChecked)
             m_popHaupt->setCurrentIndex(0);
     }
-    if (TeamResults* shown = editing())
-        clickedOutcome(QStringLiteral("pos") + code, shown->storePosition(m_idSpieler, index, box->isChecked()));
 }
 
 void dlgSpieler::popHaupt_Change()
 {
     const int index = m_popHaupt->currentIndex();
-    if (index < 0)
+    TeamResults* shown = editing();
+    if (index < 0 || !shown) {
+        // Loaded from the file (or cleared with it).
+        m_mainShown = index;
         return;
-    if (TeamResults* shown = editing())
-        clickedOutcome(QStringLiteral("posHaupt"),
-                       shown->storeMainPosition(m_idSpieler, index == 0 ? QString() : m_popHaupt->itemText(index)));
+    }
+    const Result<void> stored =
+        shown->storeMainPosition(m_idSpieler, index == 0 ? QString() : m_popHaupt->itemText(index));
+    if (stored.ok()) {
+        m_mainShown = index;
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_popHaupt);
+        m_popHaupt->setCurrentIndex(m_mainShown);
+    }
+    sayNotStored(stored.error);
 }
 
 void dlgSpieler::cbLinkshaender_Action()
 {
-    if (TeamResults* shown = editing())
-        clickedOutcome(QStringLiteral("Linkshaender"),
-                       shown->storeLeftHand(m_idSpieler, m_cbLinkshaender->isChecked()));
+    TeamResults* shown = editing();
+    if (!shown)
+        return;
+    const bool left = m_cbLinkshaender->isChecked();
+    if (const Result<void> stored = shown->storeLeftHand(m_idSpieler, left); !stored.ok()) {
+        setCheckedQuietly(m_cbLinkshaender, !left);
+        sayNotStored(stored.error);
+    }
 }
 
 void dlgSpieler::taBemerkung_TextChange()
@@ -827,9 +852,11 @@ void dlgSpieler::pbFoto_Action()
     }
     // Stored for the shown player, whom the team window's selection may have left meanwhile; a null picture
     // removes his photo.
-    clickedOutcome(QStringLiteral("Foto"), shown->storeFoto(m_idSpieler, picture));
+    const Result<void> stored = shown->storeFoto(m_idSpieler, picture);
     // What the file holds now: the new photo, or the one before when it could not be stored.
     setImg(shown->photo(m_idSpieler));
+    if (!stored.ok())
+        sayNotStored(stored.error);
 }
 
 void dlgSpieler::tTrikot_TextChange()

@@ -126,9 +126,12 @@ private:
     static QString typedName(Typed field);
     // Stores what `field` holds now for the shown player.
     void storeTyped(Typed field);
-    // The outcome of storing a clicked field (a position box "posLA" ... "posTor", "posHaupt", "Linkshaender",
-    // "Foto"): a failure shows a message once while it lasts; a store that goes through ends it.
-    void clickedOutcome(const QString& field, const Result<void>& stored);
+    // Says that a click on a control (a position box, the left hand, the main position, the photo) was not stored:
+    // once per click, over this window. By then the control shows what the file holds, as the team window's list
+    // does, so the window never offers a detail the file lacks.
+    void sayNotStored(const QString& message);
+    // Sets `box` back to what the file holds, without storing it again.
+    static void setCheckedQuietly(QCheckBox* box, bool checked);
     // Whether the window may leave the shown player (for another player, or closing): a typed text that could not
     // be stored is stored once more, and when it still cannot be, the user is asked whether to stay with the player
     // (the text stays) or to drop it. False when he stays.
@@ -157,7 +160,7 @@ private:
     QImage m_img;
     bool m_placed = false;
     bool m_raiseWhenMapped = false; // opened just now: raised once more when the window manager has mapped it
-    QSet<QString> m_failing;        // the clicked fields whose last store failed, its message shown
+    int m_mainShown = -1;           // the main position's item as the file holds it
     QSet<Typed> m_unstored;         // the typed fields whose text is not stored
     bool m_choosingAgain = false;   // the shown player's row is being chosen again
     StoreNotice* m_notice = nullptr;
