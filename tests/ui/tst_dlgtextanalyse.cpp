@@ -43,6 +43,15 @@ QString storedNote(Database& db, qint64 id)
     return query.next() ? query.text("Bemerkung") : "(keine Zeile)";
 }
 
+// The team's note as the file holds it and the team window read it with the team.
+bool storeNote(Database& db, const MannschaftPtr& team, const QString& text)
+{
+    Statement update = db.prepare("UPDATE `tMannschaft` SET `Bemerkung`=? WHERE `id`=?");
+    update.bind(1, text).bind(2, team->idMeineMannschaft);
+    team->Bemerkung = text;
+    return update.exec();
+}
+
 void pressHeading(QTreeView* list, int column)
 {
     QHeaderView* header = list->header();
@@ -71,6 +80,7 @@ private Q_SLOTS:
     void onePenaltyFigureWhereTheReportsGiveOne();
     void noteStoredAtEachKeystroke();
     void keysTypedUnderLastingFailureStay();
+    void openingOnAFullDiskSaysNothing();
     void noteReachingNoRowReportedOnce();
     void segmentsRebuildTheSummary();
     void summaryInTheOrderTheListShows();
@@ -108,7 +118,8 @@ void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    window->team()->Bemerkung = "Abwehr 6:0";
+    QVERIFY(storeNote(*f.db, window->team(), "Abwehr 6:0"));
+    const qint64 changes = f.db->totalChanges();
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QVERIFY(dossier->isVisible());
@@ -116,8 +127,8 @@ void TestDlgTextanalyse::opensWithHeadlineNoteAndEveryPlayer()
     QCOMPARE(dossier->windowTitle(), "Textanalyse");
     QCOMPARE(dossier->lblHeadline()->text(), "TSV Musterstadt, 2024/25, Männer Oberliga Süd");
     QCOMPARE(dossier->taMannschaft()->toPlainText(), "Abwehr 6:0");
-    // Showing the note writes it back to the team's row.
-    QCOMPARE(storedNote(*f.db, window->team()->idMeineMannschaft), "Abwehr 6:0");
+    // Showing the note is no change: nothing is written.
+    QCOMPARE(f.db->totalChanges(), changes);
     // The fixture's reports name no positions; both players' figures as worked out from the fixture season.
     QCOMPARE(dossier->taSpieler()->toPlainText(),
              "[10] Jonas Müller, Position unbekannt: 3 Spiele, 18 Feldtore (Ø 6 Tore), 7m: 4/3, Verwarnung: 1, "
@@ -204,7 +215,7 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     wStart* window = f.window;
     QVERIFY(window);
     const qint64 id = window->team()->idMeineMannschaft;
-    window->team()->Bemerkung = "alt";
+    QVERIFY(storeNote(*f.db, window->team(), "alt"));
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     // The desktop's own message boxes, which take the keyboard while they are up; one that came would be closed
@@ -269,12 +280,55 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     QVERIFY2(watch.closed().isEmpty(), qPrintable("closed unanswered: " + watch.closed().join(" / ")));
 }
 
+// The dossier opened while the data file's disk is full: opening changes nothing, so it writes nothing and says no
+// failure; "Alle" and "Mit Bemerkung" stand free. The first change the user makes is said.
+void TestDlgTextanalyse::openingOnAFullDiskSaysNothing()
+{
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
+    QVERIFY(window);
+    const qint64 id = window->team()->idMeineMannschaft;
+    QVERIFY(storeNote(*f.db, window->team(), "Abwehr 6:0\nKreis"));
+    const qint64 changes = f.db->totalChanges();
+    FullDisk full;
+    QVERIFY(full.isActive());
+
+    dlgTextanalyse* dossier = f.openDossier();
+    QVERIFY(dossier);
+    QVERIFY(QTest::qWaitForWindowExposed(dossier));
+    QCoreApplication::processEvents();
+    saveScreenshot(dossier, "dlgTextanalyse-opened-on-full-disk");
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "Abwehr 6:0\nKreis");
+    auto* notice = dossier->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(f.db->totalChanges(), changes);
+    for (const QString& caption : QStringList{"Alle", "Mit Bemerkung"}) {
+        QAbstractButton* shownFree = segment(dossier, caption);
+        QVERIFY(shownFree && shownFree->isVisible());
+    }
+    // Switching the summary writes nothing either.
+    QTest::mouseClick(segment(dossier, "Mit Bemerkung"), Qt::LeftButton);
+    QTest::mouseClick(segment(dossier, "Alle"), Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
+
+    // A change of the user's is stored, and its failure said.
+    dossier->taMannschaft()->setFocus();
+    dossier->taMannschaft()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dossier->taMannschaft(), "!");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    QCOMPARE(storedNote(*f.db, id), "Abwehr 6:0\nKreis");
+    QCOMPARE(f.dialogs.messages(), QStringList());
+}
+
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
 {
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    window->team()->Bemerkung = "alt";
+    QVERIFY(storeNote(*f.db, window->team(), "alt"));
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     Statement remove = f.db->prepare("DELETE FROM `tMannschaft` WHERE `id`=?");

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -146,18 +147,23 @@ void dlgTextanalyse::Event_Open()
 {
     m_lblHeadline->setText(m_team->MeineMannschaft + QStringLiteral(", ") + m_team->Saison + QStringLiteral(", ") +
                            m_team->Liga);
-    // Filling the area counts as a change and writes the shown note back to the team's row, unchanged.
-    m_taMannschaft->setPlainText(m_team->Bemerkung);
+    // The note as the team's row holds it. Filling the area is no change of the user's and writes nothing: on a full
+    // disk it would report a failure of a change nobody made. Only a text that differs from the one shown now is
+    // stored.
+    {
+        const QSignalBlocker quiet(m_taMannschaft);
+        m_taMannschaft->setPlainText(m_team->Bemerkung);
+    }
+    m_noteHandled = m_taMannschaft->toPlainText();
     GetSpielerMain(0);
 }
 
 void dlgTextanalyse::taMannschaft_TextChange()
 {
     const QString note = m_taMannschaft->toPlainText();
-    if (m_noteHandledOnce && note == m_noteHandled)
+    if (note == m_noteHandled)
         return;
     m_noteHandled = note;
-    m_noteHandledOnce = true;
     const Result<void> stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
     const QString source = QStringLiteral("Bemerkung");
     if (!stored.ok()) {

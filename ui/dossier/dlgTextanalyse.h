@@ -58,10 +58,9 @@ private:
     QButtonGroup* m_sc = nullptr;
     QPushButton* m_PushButton1 = nullptr;
 
-    // The note text last handed to the database: the spell checker's repainting also reports a change of the area,
-    // which must not become a write.
+    // The note text last handed to the database, or as the window opened with it: the spell checker's repainting
+    // also reports a change of the area, which must not become a write.
     QString m_noteHandled;
-    bool m_noteHandledOnce = false;
     // A note that cannot be stored (the team row has gone, the database fails) is said under the note while the
     // failure lasts: a message box would take the keys typed on meanwhile. The next change stores again, and one
     // that goes through ends the failure.
