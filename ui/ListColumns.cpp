@@ -114,6 +114,8 @@ void ListColumns::fitAdjustableWidths(QAbstractItemView* list, int shareMinimum)
     if (!fitter->m_adjustable) {
         fitter->m_adjustable = true;
         connect(header, &QHeaderView::sectionResized, fitter, &ListColumns::userResized);
+        fitter->m_headings = header->viewport();
+        header->viewport()->installEventFilter(fitter);
     }
     fitter->m_shareMinimum = shareMinimum;
     header->setStretchLastSection(false);
@@ -145,6 +147,11 @@ void ListColumns::userResized(int column, int before, int width)
     if (designed(notation(m_list)).value(column) == kShare)
         m_held = column;
     fitAdjustable(column, before);
+    // A column widened on a list too small for the width the user had set on it before this drag, which it gives
+    // back for the time being, keeps that width: the list shows it again once it has the room. Widening never
+    // undoes his work.
+    if (width > before)
+        m_chosen[column] = qMax(m_chosen.at(column), m_chosenAtPress.value(column));
 }
 
 void ListColumns::fitAdjustable(int dragged, int before)
@@ -189,8 +196,9 @@ void ListColumns::fitAdjustable(int dragged, int before)
             fixed -= asked - widths.at(dragged);
         }
     }
-    // Too little left for the "*" columns: a column being widened stops there; on a smaller list the fixed columns
-    // the user widened give back their extra width for the time being, the last ones first.
+    // Too little left for the "*" columns: a column being widened stops there, at the width it had; on a smaller
+    // list the fixed columns the user widened give back their extra width for the time being, the last ones first.
+    // A column being dragged gives back no more than the drag added: a drag that widens never narrows it.
     int missing = fixed + int(shares.size()) * minimum - room;
     QList<int> givers{dragged};
     for (auto column = fixedColumns.crbegin(); column != fixedColumns.crend(); ++column)
@@ -198,7 +206,8 @@ void ListColumns::fitAdjustable(int dragged, int before)
     for (int column : givers) {
         if (missing <= 0 || column < 0 || column >= count || shares.contains(column))
             continue;
-        const int giveBack = qMin(missing, widths.at(column) - qMin(widths.at(column), design.at(column)));
+        const int keeps = column == dragged ? qMax(design.at(column), before) : design.at(column);
+        const int giveBack = qMin(missing, widths.at(column) - qMin(widths.at(column), keeps));
         widths[column] -= giveBack;
         missing -= giveBack;
         if (column == dragged)
@@ -239,6 +248,9 @@ bool ListColumns::eventFilter(QObject* watched, QEvent* event)
     // The event type first: the list may be half destroyed when its viewport's last events arrive.
     if (event->type() == QEvent::Resize && watched == m_viewport)
         fit();
+    // A drag of a heading's edge starts with a press: what the user had set until then.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_headings)
+        m_chosenAtPress = m_chosen;
     return QObject::eventFilter(watched, event);
 }
 

@@ -48,8 +48,10 @@ public:
     // model reset and on a larger list), and the "*" columns take what the others leave, none below
     // `shareMinimum`. A column being widened takes its room from the "*" columns, never from another width the
     // user has set, and stops where they would go below what they keep; on a list too small for all of it, the
-    // columns the user widened give back their extra width for the time being. Of the "*" columns, the one the
-    // user widened last keeps his width as far as the others keep their minimum.
+    // columns the user widened give back their extra width for the time being. A drag that widens a column never
+    // narrows it, nor takes back a width set on it earlier: every width the user set comes back once the list has
+    // room again. Of the "*" columns, the one the user widened last keeps his width as far as the others keep their
+    // minimum.
     static void fitAdjustableWidths(QAbstractItemView* list, int shareMinimum);
     // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
     static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
@@ -71,6 +73,9 @@ private:
     int m_shareMinimum = 0;
     // The width the user has dragged each column to; 0 where he has not.
     QList<int> m_chosen;
+    // The headings the user drags, and the widths he had set when he last pressed on them.
+    QWidget* m_headings = nullptr;
+    QList<int> m_chosenAtPress;
     // Of the "*" columns, the one the user widened last, -1 for none: the others give way first.
     int m_held = -1;
     bool m_fitting = false;

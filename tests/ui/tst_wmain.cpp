@@ -7,6 +7,7 @@
 #include "support/Screenshot.h"
 #include "support/StubHttpServer.h"
 #include "support/TempDataHome.h"
+#include "support/WindowManager.h"
 #include "ui/AppCursor.h"
 #include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
@@ -188,6 +189,15 @@ void dragColumnEdge(QTreeView* list, int col, int by, int steps)
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
 }
 
+// The content size `wanted`, as far as the screen's free area holds the window with its frame and menu: a window
+// manager shrinks a larger window to the screen some time after it was asked, maybe in the middle of a drag.
+QSize fitting(wMain* window, QSize wanted)
+{
+    const QRect free = window->screen()->availableGeometry();
+    const QSize around = window->frameGeometry().size() - window->centralWidget()->size();
+    return wanted.boundedTo(free.size() - around);
+}
+
 QRect geometryOf(wMain* window, const char* name)
 {
     auto* widget = window->centralWidget()->findChild<QWidget*>(QLatin1String(name));
@@ -209,6 +219,8 @@ private Q_SLOTS:
     void everyColumnStaysInView();
     void wideningKeepsOtherUserWidths_data();
     void wideningKeepsOtherUserWidths();
+    void wideningOnASmallListNeverNarrows_data();
+    void wideningOnASmallListNeverNarrows();
     void sortByHeading_data();
     void sortByHeading();
     void namesTheGermanWay_data();
@@ -426,6 +438,83 @@ void TestWMain::wideningKeepsOtherUserWidths()
     for (int column = 0; column < list->model()->columnCount(); ++column)
         sum += list->columnWidth(column);
     QCOMPARE(sum, list->viewport()->width());
+}
+
+void TestWMain::wideningOnASmallListNeverNarrows_data()
+{
+    QTest::addColumn<QList<int>>("set"); // the columns the user widens on the large list, one after the other
+    QTest::addColumn<int>("to");         // to about this many pixels each
+    QTest::addColumn<int>("widened");    // the column he then widens on the smallest list, 30 pixels
+    QTest::newRow("Spiele widened while Platz gives room back") << QList<int>{3, 5} << 220 << 3;
+    QTest::newRow("Platz widened while it gives room back") << QList<int>{3, 5} << 220 << 5;
+    QTest::newRow("Mannschaft widened while it gives room back") << QList<int>{1} << 560 << 1;
+}
+
+// On the smallest window the columns the user widened give back room; widening one of them there never makes it
+// narrower than it was, and once the window is large again every column has the width the user gave it.
+void TestWMain::wideningOnASmallListNeverNarrows()
+{
+    QFETCH(QList<int>, set);
+    QFETCH(int, to);
+    QFETCH(int, widened);
+    Fixture f;
+    OfflineScope offline;
+    f.threeTeams();
+    wMain* window = f.openWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(WindowManager::isFramed(window));
+    const int extra = window->height() - window->centralWidget()->height();
+    // Large: its own size, as far as the screen holds it.
+    const QSize large = fitting(window, {1024, 768});
+    window->resize(large.width(), large.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), large);
+    QTreeView* list = window->lbMannschaften();
+    QHeaderView* header = list->header();
+    QCoreApplication::processEvents();
+    auto widths = [&] {
+        QList<int> out;
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            out.append(list->columnWidth(column));
+        return out;
+    };
+    auto fills = [&] {
+        int sum = 0;
+        for (int width : widths())
+            sum += width;
+        return sum == list->viewport()->width() &&
+               header->sectionViewportPosition(6) + header->sectionSize(6) <= list->viewport()->width();
+    };
+
+    for (int column : set) {
+        dragColumnEdge(list, column, to - list->columnWidth(column), 4);
+        QCoreApplication::processEvents();
+    }
+    const QList<int> chosen = widths();
+    for (int column : set)
+        QVERIFY2(chosen.at(column) > 200, qPrintable(QString::number(chosen.at(column))));
+
+    window->resize(800, 600 + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), QSize(800, 600));
+    QCoreApplication::processEvents();
+    const int small = list->columnWidth(widened);
+    // The list has no room for all of it: a column the user widened gives some back.
+    int given = 0;
+    for (int column : set)
+        given += chosen.at(column) - list->columnWidth(column);
+    QVERIFY2(given > 0, qPrintable(QString::number(given)));
+
+    dragColumnEdge(list, widened, 30, 4);
+    QCoreApplication::processEvents();
+    saveScreenshot(window, "team-list-widened-small " + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(list->columnWidth(widened) >= small,
+             qPrintable(QString("%1 px after the drag, %2 px before").arg(list->columnWidth(widened)).arg(small)));
+    QVERIFY(fills());
+
+    window->resize(large.width(), large.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), large);
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), chosen);
+    QVERIFY(fills());
 }
 
 void TestWMain::everyColumnStaysInView_data()
