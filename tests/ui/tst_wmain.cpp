@@ -418,9 +418,11 @@ void TestWMain::wideningKeepsOtherUserWidths()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
+    QTRY_VERIFY(WindowManager::isFramed(window));
     const int extra = window->height() - window->centralWidget()->height();
-    window->resize(content.width(), content.height() + extra);
-    QTRY_COMPARE(window->centralWidget()->size(), content);
+    const QSize size = fitting(window, content);
+    window->resize(size.width(), size.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), size);
     QTreeView* list = window->lbMannschaften();
     QCoreApplication::processEvents();
 
@@ -544,9 +546,11 @@ void TestWMain::everyColumnStaysInView()
     f.threeTeams();
     wMain* window = f.openWindow();
     QVERIFY(window);
+    QTRY_VERIFY(WindowManager::isFramed(window));
     const int extra = window->height() - window->centralWidget()->height();
-    window->resize(content.width(), content.height() + extra);
-    QTRY_COMPARE(window->centralWidget()->size(), content);
+    const QSize size = fitting(window, content);
+    window->resize(size.width(), size.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), size);
     QTreeView* list = window->lbMannschaften();
     QHeaderView* header = list->header();
     QCoreApplication::processEvents();
@@ -590,8 +594,9 @@ void TestWMain::everyColumnStaysInView()
     QTRY_COMPARE(window->centralWidget()->size(), QSize(800, 600));
     QCOMPARE(allInView(), QString());
     saveScreenshot(window, "team-list-smallest " + QString::fromLatin1(QTest::currentDataTag()));
-    window->resize(1280, 900 + extra);
-    QTRY_COMPARE(window->centralWidget()->size(), QSize(1280, 900));
+    const QSize large = fitting(window, {1280, 900});
+    window->resize(large.width(), large.height() + extra);
+    QTRY_COMPARE(window->centralWidget()->size(), large);
     QCOMPARE(allInView(), QString());
     QCOMPARE(list->columnWidth(column), widened);
 }
