@@ -1524,6 +1524,7 @@ void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds()
     const QStringList rowBefore = ListRows::rowTexts(list, 0);
     const QString full = "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.";
 
+    QPixmap notStored;
     {
         FullDisk disk;
         QVERIFY(disk.isActive());
@@ -1532,12 +1533,13 @@ void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds()
         QCOMPARE(o.f.dialogs.messages(), QStringList{full});
         // Over the player window, where the user clicked.
         QCOMPARE(o.f.dialogs.messageOwners(), QList<const QWidget*>{w});
-        saveScreenshot(w, "dlgSpieler-not-stored " + QString::fromLatin1(QTest::currentDataTag()));
+        notStored = w->grab();
         // Clicked again: said again, once.
         click();
         QCOMPARE(o.f.dialogs.messages(), QStringList({full, full}));
         QCOMPARE(shown(), shownBefore);
     }
+    saveScreenshot(notStored, "dlgSpieler-not-stored " + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(stored(), fileBefore);
     QCOMPARE(ListRows::rowTexts(list, 0), rowBefore);
 

@@ -33,6 +33,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 // The note stored in the team's row.
@@ -290,14 +292,15 @@ void TestDlgTextanalyse::openingOnAFullDiskSaysNothing()
     const qint64 id = window->team()->idMeineMannschaft;
     QVERIFY(storeNote(*f.db, window->team(), "Abwehr 6:0\nKreis"));
     const qint64 changes = f.db->totalChanges();
-    FullDisk full;
-    QVERIFY(full.isActive());
+    std::optional<FullDisk> full(std::in_place);
+    QVERIFY(full->isActive());
 
     dlgTextanalyse* dossier = f.openDossier();
     QVERIFY(dossier);
     QVERIFY(QTest::qWaitForWindowExposed(dossier));
     QCoreApplication::processEvents();
-    saveScreenshot(dossier, "dlgTextanalyse-opened-on-full-disk");
+    // Saved once the disk has room again.
+    const QPixmap opened = dossier->grab();
     QCOMPARE(dossier->taMannschaft()->toPlainText(), "Abwehr 6:0\nKreis");
     auto* notice = dossier->findChild<QLabel*>("storeNotice");
     QVERIFY(notice);
@@ -321,6 +324,10 @@ void TestDlgTextanalyse::openingOnAFullDiskSaysNothing()
     QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
     QCOMPARE(storedNote(*f.db, id), "Abwehr 6:0\nKreis");
     QCOMPARE(f.dialogs.messages(), QStringList());
+    const QPixmap changed = dossier->grab();
+    full.reset();
+    saveScreenshot(opened, "dlgTextanalyse-opened-on-full-disk");
+    saveScreenshot(changed, "dlgTextanalyse-changed-on-full-disk");
 }
 
 void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
