@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 
@@ -30,16 +31,28 @@ int share(int total, int count, int index)
 
 } // namespace
 
-QList<int> ListColumns::widths(const QString& notation, int available)
+QList<int> ListColumns::widths(const QString& notation, int available, int shareMinimum)
 {
     QList<int> result = designed(notation);
     int fixed = 0;
     int stars = 0;
-    for (int width : result) {
-        if (width == kShare)
+    qsizetype widest = -1;
+    for (qsizetype column = 0; column < result.size(); ++column) {
+        const int width = result.at(column);
+        if (width == kShare) {
             ++stars;
-        else
-            fixed += width;
+            continue;
+        }
+        fixed += width;
+        if (widest < 0 || width > result.at(widest))
+            widest = column;
+    }
+    // A list too narrow even for its fixed columns is cut off at its edge anyway.
+    const int lacking = stars * shareMinimum - (available - fixed);
+    if (lacking > 0 && widest >= 0 && available >= fixed) {
+        const int given = qMin(lacking, qMax(0, result.at(widest) - shareMinimum));
+        result[widest] -= given;
+        fixed -= given;
     }
     const int rest = qMax(0, available - fixed);
     int starIndex = 0;
@@ -72,6 +85,24 @@ QString notation(const QAbstractItemView* list)
     for (int column = 0; column < model->columnCount(); ++column)
         items.append(model->headerData(column, Qt::Horizontal, ItemRoles::WidthRole).toString());
     return items.join(u',');
+}
+
+// The width the widest heading of the "*" columns needs to show whole.
+int headingRoom(const QAbstractItemView* list)
+{
+    const QHeaderView* header = columnsOf(list);
+    const QAbstractItemModel* model = list->model();
+    if (!header || !model)
+        return 0;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int room = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (model->headerData(column, Qt::Horizontal, ItemRoles::WidthRole).toString().trimmed() != u'*')
+            continue;
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        room = qMax(room, header->fontMetrics().horizontalAdvance(heading) + 2 * margin);
+    }
+    return room;
 }
 
 } // namespace
@@ -133,7 +164,7 @@ void ListColumns::fit()
     QHeaderView* header = columnsOf(m_list);
     if (!header)
         return;
-    const QList<int> pixels = widths(notation(m_list), m_list->viewport()->width());
+    const QList<int> pixels = widths(notation(m_list), m_list->viewport()->width(), headingRoom(m_list));
     const int columns = m_list->model() ? m_list->model()->columnCount() : 0;
     for (int column = 0; column < pixels.size() && column < columns; ++column)
         header->resizeSection(column, pixels[column]);

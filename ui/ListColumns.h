@@ -37,11 +37,14 @@ class ListColumns : public QObject
     Q_OBJECT
 public:
     // Pixel widths for `available` pixels: "*" columns share the rest equally (the first ones take a pixel left over),
-    // never below 0. Blanks around the items are ignored.
-    static QList<int> widths(const QString& notation, int available);
+    // never below 0. Where the fixed columns fit but leave the "*" columns less than `shareMinimum` each, the widest
+    // fixed column gives up what they lack, as far as it keeps `shareMinimum` itself. Blanks around the items are
+    // ignored.
+    static QList<int> widths(const QString& notation, int available, int shareMinimum = 0);
 
     // Keeps the widths the list's model names fitted to the list's width from now on, also after its model resets.
-    // A tree's columns are those of its heading row, a table's those of its horizontal headings.
+    // A tree's columns are those of its heading row, a table's those of its horizontal headings. On a list narrower
+    // than its design the "*" columns keep room for their headings as long as the widest fixed column can spare it.
     static void fitWidths(QAbstractItemView* list);
     // The same for a list whose column widths the user may drag. The list has no horizontal scroll bar, so its
     // columns always fill its width and every column stays in view: the widths the user has set stay (also after a

@@ -158,6 +158,24 @@ void TestTeamWindowLayout::columnSets()
     QCoreApplication::processEvents();
     const int star = int(fixedWidths.indexOf(-1));
     QCOMPARE(tree->columnWidth(star), tree->viewport()->width() - fixed);
+
+    // On a list narrower than its design (the window on a small screen) the shared column keeps room for its heading,
+    // the widest fixed column gives up what it lacks and the others keep their widths; together they fill the list.
+    tree->resize(size.width() - 80, size.height());
+    QCoreApplication::processEvents();
+    const QHeaderView* header = tree->header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString starHeading = expectedHeadings.at(star);
+    QVERIFY2(tree->columnWidth(star) >= header->fontMetrics().horizontalAdvance(starHeading) + 2 * margin,
+             qPrintable(QString::number(tree->columnWidth(star))));
+    const auto widest = std::max_element(fixedWidths.cbegin(), fixedWidths.cend()) - fixedWidths.cbegin();
+    int total = 0;
+    for (int index = 0; index < fixedWidths.size(); ++index) {
+        total += tree->columnWidth(index);
+        if (index != star && index != widest)
+            QCOMPARE(tree->columnWidth(index), fixedWidths[index]);
+    }
+    QCOMPARE(total, tree->viewport()->width());
 }
 
 void TestTeamWindowLayout::layout()
