@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -86,6 +88,37 @@ QRect screenOf(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Lets `window` take no more than `room`, its size without frame, as far as its minimum allows. A main window whose
+// minimum is larger first lets the minimum of its content give way down to `least`; nothing gives way without it.
+void fitInto(QWidget* window, const QSize& room, const QSize& least)
+{
+    auto* main = qobject_cast<QMainWindow*>(window);
+    QWidget* content = main ? main->centralWidget() : nullptr;
+    if (content && least.isValid() && main->layout()) {
+        // The window's minimum is its layout's: its content's and the menu bar's.
+        main->layout()->activate();
+        const QSize excess = (window->minimumSize() - room).expandedTo(QSize(0, 0));
+        if (!excess.isNull()) {
+            const QSize minimum = content->minimumSize();
+            content->setMinimumSize((minimum - excess).expandedTo(least.boundedTo(minimum)));
+            main->layout()->activate();
+        }
+    }
+    if (window->width() > room.width() || window->height() > room.height())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+}
+
+// The buttons of `window` where they stand on the screen.
+QList<QRect> buttonsOf(const QWidget* window)
+{
+    QList<QRect> buttons;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->window() == window)
+            buttons.append(QRect(button->mapToGlobal(QPoint()), button->size()));
+    }
+    return buttons;
+}
+
 } // namespace
 
 QMargins WindowPlacement::frameMargins(const QWidget* window)
@@ -139,6 +172,17 @@ QRect WindowPlacement::over(const QRect& caller, const QSize& size, const QRect&
     return ontoScreen(frame, screen);
 }
 
+QRect WindowPlacement::overOnSmallScreen(const QRect& caller, const QSize& size, const QRect& screen, int callerTitle,
+                                         const QList<QRect>& keepClear)
+{
+    QRect frame = beside(caller, size.boundedTo(screen.size()), screen, keepClear);
+    // Covering all of the caller, the window would hide it until the user moves it away: its title bar stays, to
+    // click it to the front.
+    if (frame.contains(caller))
+        frame.setTop(qMin(caller.top() + callerTitle, frame.bottom()));
+    return frame;
+}
+
 QWidget* WindowPlacement::callingWindow(QWidget* home)
 {
     QWidget* acted = QtDialogs::ownerWindow();
@@ -186,10 +230,13 @@ public:
     enum class Mode
     {
         Beside,
-        Over
+        Over,
+        // Over; on a screen too small for the window, fitted to it and leaving a part of the caller in view.
+        OverOnScreen
     };
 
-    Placer(QWidget* window, const QWidget* caller, Mode mode) : FrameWatch(window), m_caller(caller), m_mode(mode)
+    Placer(QWidget* window, const QWidget* caller, Mode mode, const QSize& least = {})
+        : FrameWatch(window), m_caller(caller), m_mode(mode), m_own(window->size()), m_least(least)
     {
         m_placedWith = WindowPlacement::frameMargins(caller);
         place();
@@ -200,20 +247,24 @@ private:
     {
         if (!m_caller)
             return;
-        const QSize size = m_window->size().grownBy(m_placedWith);
         const QRect screen = screenOf(m_caller);
         const QRect caller = m_caller->frameGeometry();
+        // Its own size decides each time, not the size it was fitted to before.
+        const QSize own = m_own.grownBy(m_placedWith);
         // A window is moved by its frame's corner.
-        if (m_mode == Mode::Over) {
+        if (m_mode == Mode::OverOnScreen && (own.width() > screen.width() || own.height() > screen.height())) {
+            const QRect frame = WindowPlacement::overOnSmallScreen(
+                caller, own, screen, WindowPlacement::frameMargins(m_caller).top(), buttonsOf(m_caller));
+            fitInto(m_window, frame.size().shrunkBy(m_placedWith), m_least);
+            m_window->move(frame.topLeft());
+            return;
+        }
+        const QSize size = m_window->size().grownBy(m_placedWith);
+        if (m_mode != Mode::Beside) {
             m_window->move(WindowPlacement::over(caller, size, screen).topLeft());
             return;
         }
-        QList<QRect> buttons;
-        for (const QAbstractButton* button : m_caller->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->window() == m_caller)
-                buttons.append(QRect(button->mapToGlobal(QPoint()), button->size()));
-        }
-        m_window->move(WindowPlacement::beside(caller, size, screen, buttons).topLeft());
+        m_window->move(WindowPlacement::beside(caller, size, screen, buttonsOf(m_caller)).topLeft());
     }
 
     // Once the window stands on the screen with its frame: placed again when the frame is another than the one it
@@ -235,6 +286,9 @@ private:
 
     QPointer<const QWidget> m_caller;
     Mode m_mode;
+    // The size the window opens with where the screen has room, and how far its content may shrink where not.
+    QSize m_own;
+    QSize m_least;
     QMargins m_placedWith;
 };
 
@@ -242,7 +296,7 @@ private:
 class Fitter : public FrameWatch
 {
 public:
-    explicit Fitter(QWidget* window) : FrameWatch(window) { fit({}); }
+    Fitter(QWidget* window, const QSize& least) : FrameWatch(window), m_least(least) { fit({}); }
 
 private:
     void fit(const QMargins& margins)
@@ -250,9 +304,7 @@ private:
         const QRect screen = screenOf(m_window);
         if (screen.isEmpty())
             return;
-        const QSize room = screen.size().shrunkBy(margins);
-        if (m_window->width() > room.width() || m_window->height() > room.height())
-            m_window->resize(m_window->size().boundedTo(room).expandedTo(m_window->minimumSize()));
+        fitInto(m_window, screen.size().shrunkBy(margins), m_least);
         if (!margins.isNull()) {
             const QRect frame = m_window->frameGeometry();
             const QRect onScreen = ontoScreen(frame, screen);
@@ -273,13 +325,23 @@ private:
         fit(margins);
         deleteLater();
     }
+
+    QSize m_least;
 };
 
 } // namespace
 
-void WindowPlacement::fitOnScreen(QWidget* window)
+void WindowPlacement::fitOnScreen(QWidget* window, const QSize& least)
 {
-    new Fitter(window);
+    new Fitter(window, least);
+}
+
+void WindowPlacement::placeOverOnScreen(QWidget* window, const QWidget* caller, const QSize& least)
+{
+    if (caller)
+        new Placer(window, caller, Placer::Mode::OverOnScreen, least);
+    else
+        fitOnScreen(window, least);
 }
 
 void WindowPlacement::placeBeside(QWidget* window, const QWidget* caller)

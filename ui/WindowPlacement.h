@@ -23,6 +23,13 @@ public:
     // The frame for a window of frame size `size` centred over the window with frame `caller`, moved back onto the
     // screen as far as needed.
     static QRect over(const QRect& caller, const QSize& size, const QRect& screen);
+    // The frame for a window of frame size `size`, larger than the screen, over the window with frame `caller` whose
+    // title bar is `callerTitle` pixels high: as large as the screen allows, where it covers least of the caller (as
+    // `beside` chooses, clear of `keepClear` first). Where it would cover all of the caller there, it stands below
+    // the caller's title bar, shorter by it: a part of the caller stays in view, and a click there brings it to the
+    // front.
+    static QRect overOnSmallScreen(const QRect& caller, const QSize& size, const QRect& screen, int callerTitle,
+                                   const QList<QRect>& keepClear);
     // The margins the desktop's frame adds around `window`: none until the desktop has framed it.
     static QMargins frameMargins(const QWidget* window);
 
@@ -37,6 +44,12 @@ public:
     // Lets a resizable `window`, not shown yet, that opens larger than the free area of its screen (a small screen)
     // open as small as it needs to stand on it whole, its controls at the bottom in reach, though not smaller than
     // its minimum, and moves it onto the screen: before it is shown, and again with the frame the desktop gives it.
-    // On a screen with room it opens at its own size where the desktop puts it.
-    static void fitOnScreen(QWidget* window);
+    // On a screen with room it opens at its own size where the desktop puts it. A main window whose minimum is
+    // larger than the screen lets the minimum of its content give way down to `least` (none gives way without it).
+    static void fitOnScreen(QWidget* window, const QSize& least = {});
+    // placeOver where the screen has room for the resizable `window`. On a smaller screen the window opens fitted
+    // to it as fitOnScreen fits it, its content's minimum giving way down to `least`, and over the caller as
+    // `overOnSmallScreen` places it, so that the caller does not vanish behind it. Without a caller it is only
+    // fitted.
+    static void placeOverOnScreen(QWidget* window, const QWidget* caller, const QSize& least);
 };

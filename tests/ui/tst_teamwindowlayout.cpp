@@ -2,6 +2,7 @@
 // officials lists with its headings and widths (the one table of them, `columnSets`), the window's layout with its
 // lists' headings and widths, the short sets in the window of a portal with one penalty count, and how the photo
 // and the link cells draw.
+#include "DesktopScreen.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
 #include "support/AnalysedTeamWindow.h"
@@ -328,5 +329,13 @@ void TestTeamWindowLayout::teamNameIsALink()
     QCOMPARE(longestBlueRun(tree->columnWidth(0), tree->columnWidth(1)), 0);
 }
 
-QTEST_MAIN(TestTeamWindowLayout)
+int main(int argc, char** argv)
+{
+    // The window's design is laid out on a desktop; on the headless platform's small screen it opens smaller.
+    DesktopScreen screen;
+    QApplication application(argc, argv);
+    TestTeamWindowLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_teamwindowlayout.moc"

@@ -1,9 +1,11 @@
-// Where the windows open: the player window beside the window the user called it from, the guide over it. The rules
-// on frames alone, and the real windows on the screen the test runs on (KB_TEST_SCREEN: CTest runs this test on a
-// desktop of 1920 x 1080 pixels and again on 1300 x 1000 and 1024 x 768, headless and under openbox).
+// Where the windows open: the player window beside the window the user called it from, the guide over it, the team
+// window and the team list whole on the screen. The rules on frames alone, and the real windows on the screen the test
+// runs on (KB_TEST_SCREEN: CTest runs this test on a desktop of 1920 x 1080 pixels and again on 1300 x 1000 and on the
+// laptop screens 1366 x 768, 1280 x 800 and 1024 x 768, headless and under openbox).
 #include "DesktopScreen.h"
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
+#include "support/ChartBars.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/TempDataHome.h"
@@ -18,15 +20,18 @@
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QtTest>
 
@@ -34,6 +39,8 @@ namespace {
 
 // The player window's frame under openbox: its content, the menu bar and the desktop's frame.
 constexpr QSize kPlayerFrame{603, 640};
+// The team window's, at its own size.
+constexpr QSize kTeamFrame{1080, 844};
 
 QString describe(const QRect& r)
 {
@@ -92,6 +99,9 @@ private Q_SLOTS:
     void guideOverTheWindowCalledFrom_data();
     void guideOverTheWindowCalledFrom();
     void teamListStandsWholeOnTheScreen();
+    void overOnSmallScreen_data();
+    void overOnSmallScreen();
+    void teamWindowStandsWholeOnTheScreen();
 
 private:
     // The team window of the fixture team, opened from the team list as the user opens it, its run ended.
@@ -402,6 +412,150 @@ void TestWindowPlacement::teamListStandsWholeOnTheScreen()
         QCOMPARE(content, QSize(1024, 768));
     else
         QVERIFY2(content.width() >= 800 && content.height() >= 600, qPrintable(describe(QRect(QPoint(), content))));
+}
+
+void TestWindowPlacement::overOnSmallScreen_data()
+{
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("placed");
+    // The team list's frame under openbox as it opens on each screen (its title bar 20 pixels high), with "?" and
+    // "Los!" at its bottom right.
+    QTest::newRow("1366 x 768: beside the list's left part")
+        << QRect(0, 0, 1026, 768) << QRect(0, 0, 1366, 768) << QRect(286, 0, 1080, 768);
+    QTest::newRow("1280 x 800: beside the list's left part")
+        << QRect(0, 0, 1026, 800) << QRect(0, 0, 1280, 800) << QRect(200, 0, 1080, 800);
+    QTest::newRow("1366 x 768, the list in the middle: clear of its buttons")
+        << QRect(170, 0, 1026, 768) << QRect(0, 0, 1366, 768) << QRect(0, 0, 1080, 768);
+    QTest::newRow("1024 x 768: below the list's title bar")
+        << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768) << QRect(0, 20, 1024, 748);
+    QTest::newRow("1024 x 768 below a panel")
+        << QRect(0, 30, 1024, 738) << QRect(0, 30, 1024, 738) << QRect(0, 50, 1024, 718);
+}
+
+// A window larger than the screen stands where it leaves most of its caller in view; where it would hide all of it,
+// below the caller's title bar.
+void TestWindowPlacement::overOnSmallScreen()
+{
+    QFETCH(QRect, list);
+    QFETCH(QRect, screen);
+    QFETCH(QRect, placed);
+    const QList<QRect> buttons{QRect(list.right() - 116, list.bottom() - 24, 24, 20),
+                               QRect(list.right() - 80, list.bottom() - 24, 60, 20)};
+    const QRect frame = WindowPlacement::overOnSmallScreen(list, kTeamFrame, screen, 20, buttons);
+    QVERIFY2(frame == placed, qPrintable(describe(frame)));
+    QVERIFY(screen.contains(frame));
+}
+
+// The team window opens at its own size where the screen has room for it. On a laptop's screen it opens as large as
+// the screen's free area allows, frame and all: the close button in its title bar, the chart's last bar and the player
+// list's last row and scroll bar in reach, the player list giving up the room. And it leaves a part of the team list's
+// title bar in view: a click there brings the team list to the front.
+void TestWindowPlacement::teamWindowStandsWholeOnTheScreen()
+{
+    // A team of more than 20 players, whose list scrolls on a small screen. The stand-in of the fixture season
+    // gives its address back first.
+    m_sim.reset();
+    m_sim = std::make_unique<PortalSim>(QStringList{"--hostile-names"});
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->output()));
+    wStart* team = openTeam();
+    QVERIFY(team);
+    wMain* list = wMain::instance();
+    const QRect area = freeArea();
+    // Frame and all, with the close button at the right end of its title bar.
+    const QRect frame = frameOnScreen(team);
+    QVERIFY2(area.contains(frame), qPrintable(describe(frame) + " on " + describe(area)));
+
+    // Its own size, with its menu bar and frame.
+    const QSize design(1078, 800);
+    const QSize content = team->centralWidget()->size();
+    const QSize own = design + frame.size() - content;
+    const bool small = own.width() > area.width() || own.height() > area.height();
+    if (!small) {
+        QCOMPARE(content, design);
+    } else {
+        // As large as the screen allows: from the team list's title bar or the top of the screen to its bottom.
+        QCOMPARE(frame.bottom(), area.bottom());
+        QCOMPARE(frame.width(), qMin(own.width(), area.width()));
+    }
+    // The player list gives up what the window lacks; nothing else changes.
+    const QSize lacking = design - content;
+    QCOMPARE(team->lbErgebnisse()->geometry(), QRect(0, 141, 1038 - lacking.width(), 514 - lacking.height()));
+    QCOMPARE(team->lbOffizielle()->geometry(), QRect(0, 0, 331, 129));
+    QCOMPARE(team->lbStatistik()->geometry(), QRect(343, 64, 324, 63));
+    QCOMPARE(team->pbHeatMap()->geometry(), QRect(435, 0, 110, 20));
+    QCOMPARE(team->pbTextAnalyse()->geometry(), QRect(557, 0, 110, 20));
+    QCOMPARE(team->lbHeader1()->height(), 43);
+
+    // The chart shows every game on the screen.
+    auto* chart = team->findChild<WinLossChart*>("cnvSpiele");
+    QVERIFY(chart);
+    const QRect chartOnScreen = globalRect(chart);
+    QVERIFY2(area.contains(chartOnScreen), qPrintable(describe(chartOnScreen)));
+    const QList<ChartBars::Bar> bars = ChartBars::barsIn(chart->grab().toImage());
+    QVERIFY(bars.size() >= 10);
+
+    // Every column of the player list with room for its heading.
+    QTreeView* players = team->lbErgebnisse();
+    const QHeaderView* header = players->header();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int columns = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        const QString heading = players->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(heading) + 2 * margin,
+                 qPrintable(heading));
+        columns += header->sectionSize(column);
+    }
+    QCOMPARE(columns, players->viewport()->width());
+
+    // The player list scrolls to its last row.
+    const int rows = players->model()->rowCount();
+    QVERIFY2(rows > 20, qPrintable(QString::number(rows)));
+    QScrollBar* scroll = players->verticalScrollBar();
+    const bool scrolls =
+        players->visualRect(players->model()->index(rows - 1, 1)).bottom() >= players->viewport()->height();
+    // A scroll bar comes with rows below the list's end; the list shows it a moment after it has laid them out.
+    QTRY_COMPARE(scroll->isVisible(), scrolls);
+    if (scrolls) {
+        const QRect bar = globalRect(scroll);
+        QVERIFY2(area.contains(bar), qPrintable(describe(bar)));
+        // Its arrow at the end takes a click, as far as the desktop tells.
+        if (WindowManager::running()) {
+            QVERIFY(WindowManager::click(scroll, QPoint(scroll->width() / 2, scroll->height() - 4)));
+            QTRY_VERIFY(scroll->value() > 0);
+        }
+        scroll->triggerAction(QAbstractSlider::SliderToMaximum);
+    }
+    const QRect last = players->visualRect(players->model()->index(rows - 1, 1));
+    QVERIFY2(players->viewport()->rect().contains(last), qPrintable(describe(last)));
+    const QRect lastOnScreen(players->viewport()->mapToGlobal(last.topLeft()), last.size());
+    QVERIFY2(area.contains(lastOnScreen), qPrintable(describe(lastOnScreen)));
+
+    KB_REQUIRE_WINDOW_MANAGER();
+    // What the screen shows of the chart, once the window has been drawn there: all of its bars.
+    const auto barsShown = [chartOnScreen] {
+        const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(
+            0, chartOnScreen.x(), chartOnScreen.y(), chartOnScreen.width(), chartOnScreen.height());
+        return ChartBars::barsIn(shown.toImage()).size();
+    };
+    QTRY_COMPARE(barsShown(), bars.size());
+    if (!small)
+        return;
+
+    // A part of the team list's title bar shows beside or above the team window; a click there brings the list to
+    // the front, and nothing else.
+    const QRect listFrame = list->frameGeometry();
+    const QRect title(listFrame.topLeft(), QSize(listFrame.width(), list->geometry().top() - listFrame.top()));
+    QRect visible;
+    for (const QRect& part : QRegion(title).subtracted(QRegion(frame))) {
+        if (part.width() > visible.width())
+            visible = part;
+    }
+    // Room for a click beside openbox's window menu at its left end and its buttons at its right end.
+    QVERIFY2(visible.width() >= 150, qPrintable(describe(visible)));
+    QVERIFY(WindowManager::click(list, list->mapFromGlobal(visible.center())));
+    QTRY_VERIFY(WindowManager::isAbove(list, team));
+    QCOMPARE(m_dialogs->messages(), QStringList());
 }
 
 #include "tst_windowplacement.moc"

@@ -128,8 +128,11 @@ void wStart::Layout(const QWidget* over)
     setWindowTitle(QStringLiteral("Kaderblick"));
     WindowContent::resizable(this, {1078, 800}, {1078, 800});
     // Centred over the team list, the window in front when the team window opens, but never past the edges of
-    // the screen's free area: with the team list in a corner its menu bar would be off the screen.
-    WindowPlacement::placeOver(this, over);
+    // the screen's free area: with the team list in a corner its menu bar would be off the screen. On a screen
+    // smaller than the window (a laptop's) it opens as large as the screen allows, the player list and the chart
+    // giving up the room, though never below 1000 x 600, where the player list still shows every column and a
+    // dozen rows; and it leaves a part of the team list in view, to click it to the front.
+    WindowPlacement::placeOverOnScreen(this, over, {1000, 600});
 }
 
 void wStart::CreateControls()
