@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -181,6 +182,11 @@ void TestTeamWindowLayout::columnSets()
 
 void TestTeamWindowLayout::layout()
 {
+    // The design's places: on a screen too small for the window at its own size (KB_TEST_SCREEN) it opens fitted to
+    // the screen, as tst_windowplacement checks.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    if (free.width() < 1100 || free.height() < 900)
+        QSKIP("the team window opens at its own size only on a desktop-sized screen");
     TeamWindowFixture f;
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(Portal::None);
