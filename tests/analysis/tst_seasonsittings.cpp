@@ -9,6 +9,7 @@
 #include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 
 #include <QFile>
@@ -17,38 +18,11 @@
 
 namespace {
 
-// Every stored game line of the team's persons, each as "role | person key | game | figures", sorted: what the file
-// holds of the season, whatever order it was read in. The person's key, not its spelling: a name spelt two ways
-// is stored as it was first met.
-QStringList storedLines(Database& db, qint64 team)
-{
-    Statement query = db.prepare(
-        "SELECT `tSpieler`.`Rolle`, `tSpieler`.`Name`, `tSpiel`.`lkLiveticker`, `l`.`Trikot`, `l`.`Tore`, "
-        "`l`.`m7Gesamt`, `l`.`m7Verwandelt`, `l`.`Verwarnung`, `l`.`ZweiMinuten`, `l`.`Disqualifikation`, "
-        "`l`.`Strafen` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON `tSpieler`.`id` = `l`.`idSpieler` JOIN `tSpiel` "
-        "ON `tSpiel`.`id` = `l`.`idSpiel` WHERE `tSpieler`.`idMannschaft` = ?");
-    query.bind(1, team);
-    QStringList lines;
-    while (query.next()) {
-        QStringList cells{query.text(0), PersonKey::of(query.text(1))};
-        for (int i = 2; i < 11; ++i)
-            cells.append(query.text(i));
-        lines.append(cells.join(" | "));
-    }
-    lines.sort();
-    return lines;
-}
-
 qint64 countOf(Database& db, const QString& sql, qint64 team)
 {
     Statement query = db.prepare(sql);
     query.bind(1, team);
     return query.next() ? query.integer(0) : -1;
-}
-
-qint64 persons(Database& db, qint64 team)
-{
-    return countOf(db, "SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ?", team);
 }
 
 QStringList keysOf(const AnalysisResults& results)
@@ -105,8 +79,8 @@ void TestSeasonSittings::seasonInSittings()
         QCOMPARE(run.results().ErrorMsg, QString());
         keys = keysOf(run.results());
         QVERIFY2(keys.size() >= 6, qPrintable(keys.join(", ")));
-        oneSittingLines = storedLines(*db, snapshot.team.idMeineMannschaft);
-        oneSittingPersons = persons(*db, snapshot.team.idMeineMannschaft);
+        oneSittingLines = SeasonRows::storedLines(*db, snapshot.team.idMeineMannschaft);
+        oneSittingPersons = SeasonRows::storedPersons(*db, snapshot.team.idMeineMannschaft);
     }
     QVERIFY(oneSittingPersons > 0);
 
@@ -136,7 +110,7 @@ void TestSeasonSittings::seasonInSittings()
                                  "`Foto` = ?");
     note.bindBlob(1, SpielerStore::encodeFoto(photo));
     QVERIFY(note.exec());
-    const qint64 personsAfterFirst = persons(*db, team);
+    const qint64 personsAfterFirst = SeasonRows::storedPersons(*db, team);
 
     AnalysisRun second;
     QVERIFY(AnalysisFixture::runToEnd(second, snapshot));
@@ -147,8 +121,8 @@ void TestSeasonSittings::seasonInSittings()
     QCOMPARE(third.results().ErrorMsg, QString());
     QCOMPARE(third.results().unreadReports, QStringList());
 
-    QCOMPARE(persons(*db, team), oneSittingPersons);
-    QCOMPARE(storedLines(*db, team), oneSittingLines);
+    QCOMPARE(SeasonRows::storedPersons(*db, team), oneSittingPersons);
+    QCOMPARE(SeasonRows::storedLines(*db, team), oneSittingLines);
     // Every person noted about keeps it, whichever game the run met him in first.
     QCOMPARE(countOf(*db,
                      "SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ? AND `Bemerkung` = 'sehr schnell ' || "

@@ -1,6 +1,8 @@
 #include "support/SeasonRows.h"
 
+#include "core/Database.h"
 #include "core/MannschaftObj.h"
+#include "core/PersonKey.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/TeamStatistics.h"
 
@@ -89,6 +91,32 @@ SpielerPtr recordNamed(const TeamResults& results, const QString& name)
             return results.record(row);
     }
     return {};
+}
+
+QStringList storedLines(Database& db, qint64 team)
+{
+    Statement query = db.prepare(QStringLiteral(
+        "SELECT `tSpieler`.`Rolle`, `tSpieler`.`Name`, `tSpiel`.`lkLiveticker`, `l`.`Trikot`, `l`.`Tore`, "
+        "`l`.`m7Gesamt`, `l`.`m7Verwandelt`, `l`.`Verwarnung`, `l`.`ZweiMinuten`, `l`.`Disqualifikation`, "
+        "`l`.`Strafen` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON `tSpieler`.`id` = `l`.`idSpieler` JOIN `tSpiel` "
+        "ON `tSpiel`.`id` = `l`.`idSpiel` WHERE `tSpieler`.`idMannschaft` = ?"));
+    query.bind(1, team);
+    QStringList lines;
+    while (query.next()) {
+        QStringList cells{query.text(0), PersonKey::of(query.text(1))};
+        for (int i = 2; i < 11; ++i)
+            cells.append(query.text(i));
+        lines.append(cells.join(QStringLiteral(" | ")));
+    }
+    lines.sort();
+    return lines;
+}
+
+qint64 storedPersons(Database& db, qint64 team)
+{
+    Statement query = db.prepare(QStringLiteral("SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ?"));
+    query.bind(1, team);
+    return query.next() ? query.integer(0) : -1;
 }
 
 } // namespace SeasonRows

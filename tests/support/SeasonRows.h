@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 
+class Database;
 class QAbstractItemModel;
 
 class TeamResults;
@@ -44,5 +45,12 @@ QList<QStringList> statistics(const SeasonStatistics& figures);
 
 // The season record of the player whose row of `results` shows the name `name`, or none.
 SpielerPtr recordNamed(const TeamResults& results, const QString& name);
+
+// Every stored game line of the persons of team `team`, each as "role | person key | game key | jersey | figures",
+// sorted: the season as the file holds it, whatever order it was read in. A person by his key, not his spelling: a
+// name spelt two ways is stored as it was first met.
+QStringList storedLines(Database& db, qint64 team);
+// How many persons (tSpieler rows) the file holds for team `team`; -1 when it cannot tell.
+qint64 storedPersons(Database& db, qint64 team);
 
 } // namespace SeasonRows

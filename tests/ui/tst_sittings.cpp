@@ -12,6 +12,7 @@
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 #include "ui/App.h"
 #include "ui/ListRows.h"
@@ -30,34 +31,6 @@
 #include <QtTest>
 
 namespace {
-
-// Every stored game line of the team's persons, each as "role | person key | game | figures", sorted: the season
-// as the file holds it, whatever order it was read in.
-QStringList storedLines(Database& db, qint64 team)
-{
-    Statement query = db.prepare(
-        "SELECT `tSpieler`.`Rolle`, `tSpieler`.`Name`, `tSpiel`.`lkLiveticker`, `l`.`Trikot`, `l`.`Tore`, "
-        "`l`.`m7Gesamt`, `l`.`m7Verwandelt`, `l`.`Verwarnung`, `l`.`ZweiMinuten`, `l`.`Disqualifikation`, "
-        "`l`.`Strafen` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON `tSpieler`.`id` = `l`.`idSpieler` JOIN `tSpiel` "
-        "ON `tSpiel`.`id` = `l`.`idSpiel` WHERE `tSpieler`.`idMannschaft` = ?");
-    query.bind(1, team);
-    QStringList lines;
-    while (query.next()) {
-        QStringList cells{query.text(0), PersonKey::of(query.text(1))};
-        for (int i = 2; i < 11; ++i)
-            cells.append(query.text(i));
-        lines.append(cells.join(" | "));
-    }
-    lines.sort();
-    return lines;
-}
-
-qint64 personsOf(Database& db, qint64 team)
-{
-    Statement query = db.prepare("SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ?");
-    query.bind(1, team);
-    return query.next() ? query.integer(0) : -1;
-}
 
 // What one opening with every report there stores and shows of the demo team.
 struct OneSitting
@@ -82,8 +55,8 @@ OneSitting oneSitting(Portal portal)
         return one;
     for (const SpielPtr& game : run.results().arrSpiele)
         one.keys.append(game->lkLiveticker);
-    one.lines = storedLines(*db, snapshot.team.idMeineMannschaft);
-    one.persons = personsOf(*db, snapshot.team.idMeineMannschaft);
+    one.lines = SeasonRows::storedLines(*db, snapshot.team.idMeineMannschaft);
+    one.persons = SeasonRows::storedPersons(*db, snapshot.team.idMeineMannschaft);
     for (const SpielerPtr& person : run.results().dSpieler.values()) {
         if (person->Rolle == "Spieler" && person->SpielBeteiligungTore.startsWith("0-") && person->AnzSpiele > 3) {
             one.player = person->Name.mid(2);
@@ -118,6 +91,17 @@ QList<QDate> daysShown(const dlgSpieler* player)
     for (int row = 0; row < model->rowCount(); ++row)
         days.append(GameListRow::dayOf(model->index(row, 0).data().toString()));
     return days;
+}
+
+// The player window of the player of `team` named `name`, opened as the coach opens it: a click on his row.
+dlgSpieler* playerOpened(wStart* team, const QString& name)
+{
+    QTreeView* players = team->lbErgebnisse();
+    const int row = rowNamed(players, name);
+    if (row < 0)
+        return nullptr;
+    clickRow(players, row, 1);
+    return QTest::qWaitFor([] { return dlgSpieler::existing() != nullptr; }, 10000) ? dlgSpieler::existing() : nullptr;
 }
 
 bool teamClosed()
@@ -212,12 +196,8 @@ void TestSittings::seasonInSittings()
              qPrintable(dialogs.messages().at(0)));
 
     // The coach's notes about the player, in the player window.
-    QTreeView* players = wStart::instance()->lbErgebnisse();
-    const int row = rowNamed(players, one.player);
-    QVERIFY2(row >= 0, qPrintable(one.player));
-    clickRow(players, row, 1);
-    QTRY_VERIFY(dlgSpieler::existing());
-    dlgSpieler* player = dlgSpieler::existing();
+    dlgSpieler* player = playerOpened(wStart::instance(), one.player);
+    QVERIFY2(player, qPrintable(one.player));
     player->taBemerkung()->setFocus();
     QTest::keyClicks(player->taBemerkung(), "sehr schnell");
     QTest::mouseClick(player->cbPos(0), Qt::LeftButton, {}, QPoint(5, player->cbPos(0)->height() / 2));
@@ -243,15 +223,13 @@ void TestSittings::seasonInSittings()
     QVERIFY(openedFromList(list));
     wStart* team = wStart::instance();
     QCOMPARE(dialogs.messages(), QStringList());
-    QCOMPARE(personsOf(*Globals::db, team->team()->idMeineMannschaft), one.persons);
-    QCOMPARE(storedLines(*Globals::db, team->team()->idMeineMannschaft), one.lines);
+    QCOMPARE(SeasonRows::storedPersons(*Globals::db, team->team()->idMeineMannschaft), one.persons);
+    QCOMPARE(SeasonRows::storedLines(*Globals::db, team->team()->idMeineMannschaft), one.lines);
     QCOMPARE(keysDrawn(team), one.keys);
 
     // The notes stand on the player, who played every game of his.
-    players = team->lbErgebnisse();
-    clickRow(players, rowNamed(players, one.player), 1);
-    QTRY_VERIFY(dlgSpieler::existing());
-    player = dlgSpieler::existing();
+    player = playerOpened(team, one.player);
+    QVERIFY(player);
     QCOMPARE(player->taBemerkung()->toPlainText(), "sehr schnell");
     QVERIFY(player->cbPos(0)->isChecked());
     QCOMPARE(player->pbFoto()->text(), "-");
@@ -269,14 +247,12 @@ void TestSittings::seasonInSittings()
         QVERIFY(openedFromList(list));
         team = wStart::instance();
         QCOMPARE(keysDrawn(team), one.keys);
-        players = team->lbErgebnisse();
-        clickRow(players, rowNamed(players, one.player), 1);
-        QTRY_VERIFY(dlgSpieler::existing());
-        player = dlgSpieler::existing();
+        player = playerOpened(team, one.player);
+        QVERIFY(player);
         QCOMPARE(player->taBemerkung()->toPlainText(), "sehr schnell");
         days = daysShown(player);
         QVERIFY(std::is_sorted(days.cbegin(), days.cend()));
-        QCOMPARE(personsOf(*Globals::db, team->team()->idMeineMannschaft), one.persons);
+        QCOMPARE(SeasonRows::storedPersons(*Globals::db, team->team()->idMeineMannschaft), one.persons);
         QVERIFY(teamClosed());
     }
 }
