@@ -245,4 +245,11 @@ void activate(QWidget* window)
     clickAt(target);
 }
 
+bool activateFromTaskbar(const QWidget* window)
+{
+    // A taskbar asks with _NET_ACTIVE_WINDOW as a pager, which a window manager honours as the user's own choice.
+    return running() && window && window->internalWinId() &&
+           xdotool({QStringLiteral("windowactivate"), QString::number(window->internalWinId())});
+}
+
 } // namespace WindowManager

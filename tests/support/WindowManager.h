@@ -33,6 +33,10 @@ bool key(const QString& name);
 // that shows (a window manager may refuse a program's own request, to keep a window from stealing the keyboard),
 // without one by asking the window system. The activation follows later; wait for it.
 void activate(QWidget* window);
+// Makes `window` the active window as the user does from a taskbar: the window manager raises it, with a dialog that
+// blocks it, and gives it the keyboard, wherever it stands and whatever covers it. The activation follows later; wait
+// for it. Returns whether the request was made (only with a window manager).
+bool activateFromTaskbar(const QWidget* window);
 
 } // namespace WindowManager
 
