@@ -6,17 +6,29 @@
 #include "import/RuleSets.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
 #include "support/TempDataHome.h"
+#include "support/WhenShown.h"
+#include "support/WindowManager.h"
 #include "ui/AppCursor.h"
 #include "ui/ListRows.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/TeamResults.h"
+#include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
 #include "ui/teamwindow/wStart.h"
 
+#include <QDialog>
+#include <QFrame>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 class TestRegistration : public QObject
@@ -29,6 +41,8 @@ private Q_SLOTS:
     void newTeamReplacesTheOpenWindow();
     void storedTeamListedAtOnce_data();
     void storedTeamListedAtOnce();
+    void losWhileClubChooserWaits_data();
+    void losWhileClubChooserWaits();
     void cleanup();
 
 private:
@@ -45,6 +59,44 @@ namespace {
 bool analysed(wStart* window)
 {
     return QTest::qWaitFor([window] { return window->windowTitle().startsWith("Kaderblick: "); }, 60000);
+}
+
+// The stand-in's Handball4All team 6 writes its name in the game list otherwise than in the league table ("HC
+// Rödermark", "HC 1899 Rödermark"): its registration asks for the own club.
+QString askingAddress(const PortalSim& sim)
+{
+    return sim.demoAddress(PortalSim::H4a).replace("teamID=581000", "teamID=581006");
+}
+
+// A click in `widget`, at its centre unless `at` says where, as the window system hands it to the program: a window
+// that a modal dialog blocks gets none. On a desktop it is the user's own click, through the X server, where the
+// widget shows on top. Whether it was made.
+bool clickAsUser(QWidget* widget, QPoint at = {})
+{
+    if (at.isNull())
+        at = widget->rect().center();
+    if (WindowManager::running())
+        return WindowManager::click(widget, at);
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+    return true;
+}
+
+// A screenshot's name: `what` and the current row's name in letters, digits and dashes.
+QString shotName(const QString& what)
+{
+    QString row = QString::fromUtf8(QTest::currentDataTag()).toLower();
+    row.replace(QRegularExpression("[^a-z0-9]+"), "-");
+    return what + '-' + row;
+}
+
+// Types `text` over what the field with the keyboard in `window` holds, each key handed to that window as the window
+// system hands it on.
+void typeInWindow(QWidget* window, const QString& text)
+{
+    QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar key : text)
+        QTest::keyClick(window->windowHandle(), key.toLatin1());
 }
 
 } // namespace
@@ -288,6 +340,157 @@ void TestRegistration::storedTeamListedAtOnce()
     QTRY_VERIFY(window.isNull());
     QCOMPARE(field->text(), address);
     QCOMPARE(ListRows::rowCount(teams), 0);
+}
+
+void TestRegistration::losWhileClubChooserWaits_data()
+{
+    QTest::addColumn<QString>("typed"); // what the user types into the address field while the chooser is up
+    QTest::addColumn<QString>("then");  // and then: "answer" the chooser, press "Los!", "click" a listed team
+    QTest::addColumn<bool>("replaced"); // the team the user asked for meanwhile is shown in place of the one that asked
+    QTest::addColumn<QString>("field"); // what the address field holds at the end: "", "typed" or "asking"
+
+    const QString unknown = "https://example.com/team";
+    QTest::newRow("chooser answered") << ""
+                                      << "answer" << false << "";
+    QTest::newRow("another address typed, chooser answered") << "sis"
+                                                             << "answer" << false << "typed";
+    QTest::newRow("\"Los!\" with another team's address") << "sis"
+                                                          << "los" << true << "";
+    QTest::newRow("\"Los!\" with an address of no portal") << unknown << "los" << false << "typed";
+    QTest::newRow("a click on a listed team") << ""
+                                              << "click" << true << "asking";
+}
+
+// A registration asks for the own club, and while its chooser "Bitte Verein auswählen" is up the user goes on in the
+// team list. "Los!" with another team's address, or a click on a listed team, does what it does with any team window
+// open: the registration that asked is given up (its chooser closes, nothing of it is stored) and the team asked for
+// is shown and analysed. Otherwise the chooser stays, and once it is answered the chosen team is registered and
+// analysed. What the user typed stays in the field until a registration of it succeeds.
+void TestRegistration::losWhileClubChooserWaits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, then);
+    QFETCH(bool, replaced);
+    QFETCH(QString, field);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    DialogWatch watch;
+    PortalSim sim;
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    wMain* list = openList();
+    QVERIFY(list);
+    QLineEdit* address = list->txtURL();
+    QTreeView* teams = list->lbMannschaften();
+    const QString asking = askingAddress(sim);
+    if (typed == "sis")
+        typed = sim.demoAddress(PortalSim::Sis);
+
+    // For the click, a team is listed already: registered, its window closed.
+    QString listed;
+    if (then == "click") {
+        QTest::keyClicks(address, sim.demoAddress(PortalSim::Sis));
+        QTest::mouseClick(list->pbNeu(), Qt::LeftButton);
+        QTRY_VERIFY(wStart::exists());
+        QVERIFY(analysed(wStart::instance()));
+        listed = wStart::instance()->team()->MeineMannschaft;
+        QVERIFY(wStart::instance()->close());
+        QTRY_VERIFY(!wStart::exists());
+        QCOMPARE(ListRows::rowCount(teams), 1);
+    }
+
+    QString chooserTitle;
+    QPointer<wStart> askingWindow;
+    bool typedInField = true;
+    bool acted = true;
+    bool chooserStayed = false;
+    bool answeredChooser = true;
+    whenShown([&](QDialog* chooser) {
+        chooserTitle = chooser->windowTitle();
+        askingWindow = wStart::instance();
+        const QPointer<QDialog> up(chooser);
+        // The user acts once the chooser stands on the screen with the keyboard: a window manager that gives it the
+        // keyboard later would take it from the team list again.
+        if (WindowManager::running())
+            (void)QTest::qWaitFor(
+                [chooser] { return WindowManager::isFramed(chooser) && QApplication::activeWindow() == chooser; });
+        // On a desktop the team window may stand over the team list: the user brings the list to the front from
+        // the taskbar.
+        if (!typed.isEmpty() || then != "answer")
+            WindowManager::activateFromTaskbar(list);
+        if (!typed.isEmpty()) {
+            typedInField = clickAsUser(address) && QTest::qWaitFor([list, address] {
+                               return list->focusWidget() == address &&
+                                      (!WindowManager::running() || QApplication::activeWindow() == list);
+                           });
+            typeInWindow(list, typed);
+            saveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0), shotName("chooser-waits-typed"));
+        }
+        // Through the X server a click comes some time later; it has done its work once the list has taken it.
+        if (then == "los") {
+            QSignalSpy pressed(list->pbNeu(), &QPushButton::clicked);
+            acted = clickAsUser(list->pbNeu()) && QTest::qWaitFor([&pressed] { return !pressed.isEmpty(); });
+        } else if (then == "click") {
+            QSignalSpy chosen(teams->selectionModel(), &QItemSelectionModel::selectionChanged);
+            acted = clickAsUser(teams->viewport(), teams->visualRect(teams->model()->index(0, 1)).center()) &&
+                    QTest::qWaitFor([&chosen] { return !chosen.isEmpty(); });
+        }
+        chooserStayed = up && up->isVisible();
+        if (!chooserStayed)
+            return;
+        // The user names his club: the row of the league table that is his team. On a desktop he brings the team
+        // window with its chooser to the front again first, as the team list stands over it.
+        auto* clubs = chooser->findChild<QListWidget*>("lbVerein");
+        const QList<QListWidgetItem*> own = clubs->findItems("Rödermark", Qt::MatchContains);
+        if (own.size() == 1)
+            clubs->setCurrentItem(own.first());
+        if (askingWindow && (!typed.isEmpty() || then != "answer"))
+            WindowManager::activateFromTaskbar(askingWindow);
+        answeredChooser = clickAsUser(chooser->findChild<QPushButton*>("pbOK")) &&
+                          QTest::qWaitFor([up] { return !up || !up->isVisible(); });
+        // A chooser that the click did not reach closes all the same, so the test fails instead of waiting in it.
+        if (up && up->isVisible())
+            static_cast<dlgAuswahlMannschaftAll*>(chooser)->giveUp();
+    });
+    address->clear();
+    QTest::keyClicks(address, asking);
+    QTest::mouseClick(list->pbNeu(), Qt::LeftButton);
+
+    QCOMPARE(chooserTitle, QString("Bitte Verein auswählen"));
+    QVERIFY(typedInField);
+    QVERIFY(acted);
+    QVERIFY(answeredChooser);
+    QVERIFY(askingWindow || replaced);
+    QCOMPARE(chooserStayed, !replaced);
+    if (replaced)
+        QTRY_VERIFY_WITH_TIMEOUT(wStart::exists() && wStart::instance() != askingWindow.data(), 10000);
+    QTRY_VERIFY(wStart::exists());
+    wStart* shown = wStart::instance();
+    QVERIFY(analysed(shown));
+    QVERIFY2(watch.closed().isEmpty(), qPrintable(watch.closed().join('\n')));
+    if (then == "click")
+        QCOMPARE(shown->team()->MeineMannschaft, listed);
+    else
+        QCOMPARE(shown->team()->lkFull, replaced ? typed : asking);
+    // Analysed as after any registration: its games are read and its results shown.
+    QVERIFY(!shown->results().arrSpiele().isEmpty());
+    QTRY_VERIFY(shown->findChild<QFrame*>("rect")->isVisible());
+    QCOMPARE(dialogs.messages(), QStringList());
+    QStringList asked;
+    for (const RecordingDialogs::Question& question : dialogs.questions())
+        asked.append(question.text);
+    QCOMPARE(asked, typed.startsWith("https://example.com") ? QStringList{"Das Sportsystem wurde nicht erkannt!"}
+                                                            : QStringList());
+    // The team list shows the team shown, and nothing of a registration given up is stored.
+    QCOMPARE(ListRows::rowCount(teams), 1);
+    QCOMPARE(ListRows::rowTag(teams, 0), shown->team()->idMeineMannschaft);
+    Statement h4aRows = m_db->prepare("SELECT COUNT(*) FROM `tMannschaft` WHERE `idSportsystem`=2");
+    QVERIFY(h4aRows.next());
+    QCOMPARE(h4aRows.integer(0) > 0, !replaced);
+    QCOMPARE(address->text(), field == "typed" ? typed : field == "asking" ? asking : QString());
+    QTRY_VERIFY(askingWindow.isNull() || askingWindow == shown);
+    if (WindowManager::running())
+        QTRY_VERIFY(WindowManager::isAbove(shown, list));
+    saveScreenshot(shown, shotName("chooser-waits-end"));
 }
 
 QTEST_MAIN(TestRegistration)

@@ -54,7 +54,8 @@ public:
     MannschaftPtr teamAtOpen;
 
     int closed = 0;
-    bool closes = true; // whether the window goes when asked to close
+    bool closes = true;   // whether the window goes when asked to close
+    bool closing = false; // one that does not go at once goes once its opening has returned
 
     bool isOpen() const override { return open_; }
     qint64 openTeamId() const override { return id; }
@@ -65,6 +66,7 @@ public:
         open_ = !closes;
         return closes;
     }
+    bool isClosing() const override { return closing; }
     void open(MannschaftPtr team) override
     {
         ++opened;
@@ -1124,10 +1126,14 @@ void TestWMain::addressStaysUntilATeamIsRegistered()
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord", "TV Grün"}));
 
     // A registration stores its team while its window is open: the list shows it at once, and the address leaves
-    // the field.
+    // the field. Another address the user typed meanwhile (while the club chooser waited) stays.
     QVERIFY(f.team("2023/24", "HSG Öhringen", "Oberliga", "1", "2", "5/14"));
-    window->teamRegistered();
+    const QString next = "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=2";
+    window->txtURL()->setText(next);
+    window->teamRegistered(typed);
     QCOMPARE(column(list, 1), QStringList({"SG Süd", "hsg Nord", "HSG Öhringen", "TV Grün"}));
+    QCOMPARE(window->txtURL()->text(), next);
+    window->teamRegistered(next);
     QCOMPARE(window->txtURL()->text(), QString());
     QCOMPARE(f.link.opened, 0);
     QVERIFY(f.dialogs.messages().isEmpty());

@@ -33,12 +33,20 @@ public:
         const QPointer<wStart> window = wStart::instance();
         if (!window)
             return true;
-        window->close();
-        if (window && window->isVisible())
-            return false;
+        // A window that has closed already (its deletion still to come) has reported its closing once.
+        if (window->isVisible()) {
+            window->close();
+            if (window && window->isVisible())
+                return false;
+        }
         // A closed window is deleted later; the next team's window is made now, and there is only one.
         delete window.data();
         return true;
+    }
+    bool isClosing() const override
+    {
+        const wStart* window = wStart::instance();
+        return window && window->isClosing();
     }
     void open(MannschaftPtr team) override
     {
@@ -52,9 +60,10 @@ public:
         Database* db = &m_db;
         QObject::connect(window, &wStart::closed, QCoreApplication::instance(),
                          [db] { wMain::open(*db)->teamWindowClosed(); });
-        QObject::connect(window, &wStart::registered, QCoreApplication::instance(), [] {
+        const QString address = window->team()->lkFull;
+        QObject::connect(window, &wStart::registered, QCoreApplication::instance(), [address] {
             if (wMain* list = wMain::instance())
-                list->teamRegistered();
+                list->teamRegistered(address);
         });
         window->Show();
     }

@@ -22,6 +22,9 @@ public:
     virtual void bringToFront() = 0;
     // Closes the open window, cancelling a run in progress; false when the window stays open.
     virtual bool close() = 0;
+    // After a close() that returned false: the window does go, once its opening has returned (its club chooser was
+    // waiting for an answer, which it no longer waits for), and its closing is reported as every close is.
+    virtual bool isClosing() const = 0;
     // Shows the team window for `team`.
     virtual void open(MannschaftPtr team) = 0;
 

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 SingleInstance<wMain> g_instance;
@@ -318,12 +320,17 @@ void wMain::teamWindowClosed()
     ShowMannschaften();
     if (!isVisible())
         Show();
+    // The closing window is still on its way out (its opening returns through this call); the next one opens after.
+    if (m_afterTeamWindow)
+        QTimer::singleShot(0, this, [this] { replaceTeamWindow(std::exchange(m_afterTeamWindow, {})); });
 }
 
-void wMain::teamRegistered()
+void wMain::teamRegistered(const QString& address)
 {
-    // Until now the address stayed, so a failed registration could be tried again or mended.
-    m_txtURL->clear();
+    // Until now the address stayed, so a failed registration could be tried again or mended. Another address typed
+    // while the registration went on (its club chooser waiting) is the user's next team and stays.
+    if (typedTeamAddress(m_txtURL->text()) == address)
+        m_txtURL->clear();
     ShowMannschaften();
 }
 
@@ -415,18 +422,32 @@ void wMain::lbMannschaften_Change()
     }
     const qint64 id = ListRows::rowTag(m_lbMannschaften, row);
     // An open window of this team comes to the front. One that shows another team, or none because its opening
-    // failed, gives way to the team the user clicked: it is closed first, its run cancelled.
-    if (m_link->isOpen() && (m_link->openTeamId() == id || !m_link->close())) {
+    // failed or is under way, gives way to the team the user clicked.
+    if (m_link->isOpen() && m_link->openTeamId() == id) {
         deferToOpenTeamWindow();
         return;
     }
-    AppCursor::setWait();
-    MannschaftPtr team = GetMannschaftObj(id);
-    if (!team) {
-        AppCursor::setStandard();
+    replaceTeamWindow([this, id] {
+        AppCursor::setWait();
+        MannschaftPtr team = GetMannschaftObj(id);
+        if (!team) {
+            AppCursor::setStandard();
+            return;
+        }
+        openTeamWindow(std::move(team));
+    });
+}
+
+void wMain::replaceTeamWindow(std::function<void()> next)
+{
+    if (m_link->isOpen() && !m_link->close()) {
+        if (m_link->isClosing())
+            m_afterTeamWindow = std::move(next);
+        else
+            deferToOpenTeamWindow();
         return;
     }
-    openTeamWindow(std::move(team));
+    next();
 }
 
 MannschaftPtr wMain::GetMannschaftObj(qint64 id)
@@ -558,18 +579,15 @@ void wMain::pbNeu_Action()
             QStringLiteral("Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen."));
         return;
     }
-    // The new team takes the place of an open team window, also the empty one of a registration that failed, as a
-    // team chosen in the list does: that window is closed and its run cancelled and waited for, so the run never
-    // stores for a team it does not show. A window that stays open comes to the front instead.
-    if (m_link->isOpen() && !m_link->close()) {
-        deferToOpenTeamWindow();
-        return;
-    }
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(portal);
     team->lkFull = address;
-    // The team window opens within this click and its import asks whether we are online: the answer just given
-    // stands for the whole click.
-    const OnlineAnswer online(true);
-    openTeamWindow(std::move(team));
+    // The new team takes the place of an open team window, also the empty one of a registration that failed or the
+    // one whose club chooser waits, as a team chosen in the list does: that window is closed and its run cancelled
+    // and waited for, so the run never stores for a team it does not show.
+    replaceTeamWindow([this, team] {
+        // The team window's import asks whether we are online: the answer this click has just given stands for it.
+        const OnlineAnswer online(true);
+        openTeamWindow(team);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AnchoredGeometry;
@@ -40,10 +41,12 @@ public:
     void setTeamWindowLink(TeamWindowLink* link);
     // Opens the team window for `team`.
     void openTeamWindow(MannschaftPtr team);
-    // The team window has closed: the list shows the teams anew, and itself when it was hidden.
+    // The team window has closed: the list shows the teams anew, and itself when it was hidden; a team asked for
+    // while the window gave up its opening opens now.
     void teamWindowClosed();
-    // A team registered from the address field is stored: the list shows it, and the address leaves the field.
-    void teamRegistered();
+    // The team registered from `address` is stored: the list shows it, and the address leaves the field unless the
+    // user has typed another one meanwhile.
+    void teamRegistered(const QString& address);
 
     // Controls, named as the window's design names them.
     QTreeView* lbMannschaften() const { return m_lbMannschaften; }
@@ -109,6 +112,10 @@ private:
     static Portal CheckSportsystem(const QString& address);
     // The team window is open: bring it to the front instead of replacing its team.
     bool deferToOpenTeamWindow();
+    // The open team window, if any, gives way to the team `next` opens: it is closed, a run of its own cancelled and
+    // waited for, and `next` runs. One in its opening, its club chooser waiting, gives the opening up and goes once
+    // the opening has returned; `next` runs when it has gone. One that stays open comes to the front instead.
+    void replaceTeamWindow(std::function<void()> next);
     // A mouse event on the list's rows: the bin column's clicks.
     bool listEvent(QEvent* event);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,4 +142,6 @@ private:
     bool m_onlineRunning = false;
     // The bin cell the mouse went down on, so only a full click there asks to delete.
     int m_binPressRow = -1;
+    // Opens the team asked for while the team window was giving up its opening; runs once that window has gone.
+    std::function<void()> m_afterTeamWindow;
 };

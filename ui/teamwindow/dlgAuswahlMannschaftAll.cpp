@@ -75,6 +75,12 @@ void dlgAuswahlMannschaftAll::pbOK_Action()
     accept();
 }
 
+void dlgAuswahlMannschaftAll::giveUp()
+{
+    m_chosen = -1;
+    QDialog::done(QDialog::Rejected);
+}
+
 void dlgAuswahlMannschaftAll::reject()
 {
     // Escape: the chooser has no cancel; only a chosen row closes it.

@@ -28,6 +28,9 @@ public:
     qint64 chosenIndex() const { return m_chosen; }
 
     void pbOK_Action();
+    // Closes the chooser without a choice, for a team window that gives up its opening: the user has asked for
+    // another team meanwhile. The only way out besides a chosen row, and not the user's.
+    void giveUp();
 
 public Q_SLOTS:
     void reject() override;

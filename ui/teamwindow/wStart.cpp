@@ -530,6 +530,10 @@ void wStart::closeEvent(QCloseEvent* event)
     if (m_importing) {
         m_closeRequested = true;
         m_importCancel->store(true);
+        // A club chooser waiting for its answer closes unanswered: the registration that asked is given up before
+        // it stores anything, and the import returns at once.
+        if (auto* chooser = findChild<dlgAuswahlMannschaftAll*>())
+            chooser->giveUp();
         event->ignore();
         return;
     }

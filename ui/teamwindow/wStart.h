@@ -68,6 +68,9 @@ public:
     TeamResults& results() const { return *m_results; }
     // The run is going on (its worker thread has not ended).
     bool isAnalysing() const;
+    // A close came during the opening's import (by the team list, while the club chooser waited): the window gives
+    // the opening up and closes once the import has returned, with nothing of the opening stored.
+    bool isClosing() const { return m_closeRequested; }
 
     // List and button events.
     bool lbHeader1_CellClick(int row, int column);
