@@ -1,6 +1,9 @@
 #include "core/LeagueTeamStore.h"
 
 #include "core/Database.h"
+#include "core/Transaction.h"
+
+#include <optional>
 
 namespace {
 
@@ -15,12 +18,16 @@ LeagueTeamStore::LeagueTeamStore(Database& db) : m_db(db) {}
 
 Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team, const QString& own)
 {
-    Result<Stored> result;
-    const auto failed = [this, &result] {
-        result.error = dbError(m_db.lastError());
-        return result;
+    const auto failed = [](const QString& error) -> Result<Stored> {
+        return Failed{dbError(error), Failure::NotStored};
     };
-    const auto standing = [&] { result.value.standing = storeStanding(team); };
+    // One transaction for the league's rows: a registration that fails half-way (a full disk) would otherwise leave
+    // the teams before the failure stored, the own one among them as a listed team that nothing was read for.
+    Transaction transaction(m_db);
+    if (const Result<void> begun = transaction.begin(); !begun.ok())
+        return failed(begun.error);
+    qint64 ownId = 0;
+    std::optional<QString> ownNote; // the note of an own row stored before
     for (const QString& name : team.Alle) {
         const bool isOwn = name.compare(own, Qt::CaseInsensitive) == 0;
         Statement lookup = m_db.prepare(QStringLiteral(
@@ -31,7 +38,7 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
             found = lookup.next();
         }
         if (m_db.hasError())
-            return failed();
+            return failed(m_db.lastError());
         if (!found) {
             Statement insert = m_db.prepare(
                 QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
@@ -46,17 +53,24 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
                 stored = insert.exec();
             }
             if (!stored)
-                return failed();
-            if (isOwn) {
-                team.idMeineMannschaft = m_db.lastInsertId();
-                standing();
-            }
+                return failed(m_db.lastError());
+            if (isOwn)
+                ownId = m_db.lastInsertId();
         } else if (isOwn) {
-            team.idMeineMannschaft = lookup.integer("id");
-            team.Bemerkung = lookup.text("Bemerkung");
-            standing();
+            ownId = lookup.integer("id");
+            ownNote = lookup.text("Bemerkung");
         }
     }
+    if (const Result<void> committed = transaction.commit(); !committed.ok())
+        return failed(committed.error);
+    Result<Stored> result;
+    if (ownId == 0)
+        return result;
+    team.idMeineMannschaft = ownId;
+    if (ownNote)
+        team.Bemerkung = *ownNote;
+    // The standing goes in once the rows are stored, on its own: its failure is said, and the rows stay.
+    result.value.standing = storeStanding(team);
     return result;
 }
 

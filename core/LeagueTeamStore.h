@@ -23,8 +23,9 @@ public:
     // Stores a row for every name of `team.Alle` unless one with the same league, name, season and portal exists.
     // The row of `own` (without regard to letter case) gets the team key; its id goes to `team.idMeineMannschaft`,
     // a stored note to `team.Bemerkung`, and its standing is written as storeStanding does, with its own result in
-    // the value. A league team that cannot be looked up or stored fails the step with the user's message; the rest
-    // are not tried.
+    // the value. The rows go in together: a league team that cannot be looked up or stored, or rows that cannot be
+    // committed, fail the step with the user's message (Failure::NotStored), none of its rows stays and the record
+    // is left as it was.
     Result<Stored> storeTeams(MannschaftObj& team, const QString& own);
 
     // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`) and, once per matchday,

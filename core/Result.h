@@ -14,6 +14,7 @@ enum class Failure
     Unreadable,  // what came cannot be read (a report PDF the reader gives up on)
     NoReader,    // the program cannot read this kind of input at all: its reader program cannot be started
     NoService,   // what was asked for comes only from the maker's web service, and none is set
+    NotStored,   // the database refused the step's rows; none of them stays stored
 };
 
 // What a step below the windows gives back: its value, its failure's text in the system's own words (empty when

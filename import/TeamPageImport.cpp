@@ -609,6 +609,7 @@ Result<QStringList> TeamPageImport::storeLeagueTeams()
     if (!stored.value.standing.ok())
         said.value.append(stored.value.standing.error);
     said.error = stored.error;
+    said.failure = stored.failure;
     return said;
 }
 

@@ -44,7 +44,7 @@ public:
     // Reads the team page (and league table), fills the record and, for a team being registered, stores the league's
     // teams. It succeeds when the analysis may start. Its value holds the messages for the user that did not stop it,
     // in order (offline, a standing that could not be written); its failure is the message of the step that stopped
-    // it, said after them.
+    // it, said after them, of the kind Failure::NotStored when the league's teams could not be stored (then none is).
     Result<QStringList> GetHeaders();
     // Writes the open team's standing into its tMannschaft row and, once per matchday, into rMannschaftSpieltag; the
     // message of the step that failed (later steps are not tried).

@@ -49,7 +49,8 @@ struct Run
     QString chooserGuess;
     QString chooserTeam;
     int chooserCalls = 0;
-    QStringList said; // what the last import said, in order: its messages, then its failure
+    QStringList said;                // what the last import said, in order: its messages, then its failure
+    Failure failure = Failure::Said; // the kind of the last import's failure
 
     // Runs the import; true when the analysis may start.
     bool headers()
@@ -58,6 +59,7 @@ struct Run
         said = read.value;
         if (!read.ok())
             said.append(read.error);
+        failure = read.failure;
         return read.ok();
     }
 
@@ -703,6 +705,7 @@ void TestTeamPageImport::lookupFails()
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.headers());
     QCOMPARE(run.said, QStringList{"Datenbankfehler: no such table: tMannschaft"});
+    QCOMPARE(run.failure, Failure::NotStored);
     // The import got through the pages; the window's rows stay as far as they were filled.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
@@ -717,10 +720,12 @@ void TestTeamPageImport::insertFails()
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.headers());
     QCOMPARE(run.said, QStringList{"Datenbankfehler: kein Platz"});
-    // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one stay.
-    QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft ORDER BY id", "Mannschaft"),
-             (QStringList{"HSG Nordheim", "SG Ost"}));
+    QCOMPARE(run.failure, Failure::NotStored);
+    // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one are taken back with
+    // it: a registration is stored whole or not at all.
+    QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft ORDER BY id", "Mannschaft"), QStringList());
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
+    QCOMPARE(run.team->idMeineMannschaft, 0);
 }
 
 void TestTeamPageImport::standingHistoryFails()
