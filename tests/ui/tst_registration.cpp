@@ -4,6 +4,7 @@
 // one report per played game.
 #include "core/Database.h"
 #include "import/RuleSets.h"
+#include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
@@ -12,6 +13,7 @@
 #include "support/WindowManager.h"
 #include "ui/AppCursor.h"
 #include "ui/ListRows.h"
+#include "ui/QtDialogs.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/dlgAuswahlMannschaftAll.h"
@@ -25,8 +27,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QWindow>
 #include <QtTest>
@@ -43,6 +47,8 @@ private Q_SLOTS:
     void storedTeamListedAtOnce();
     void losWhileClubChooserWaits_data();
     void losWhileClubChooserWaits();
+    void unstoredRegistrationLeavesNoWindow_data();
+    void unstoredRegistrationLeavesNoWindow();
     void cleanup();
 
 private:
@@ -81,6 +87,21 @@ bool clickAsUser(QWidget* widget, QPoint at = {})
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
     return true;
 }
+
+// The desktop's dialogs, and what their messages said and about which window.
+class SeenDialogs : public QtDialogs
+{
+public:
+    void message(const QString& text, QWidget* owner) override
+    {
+        texts.append(text);
+        owners.append(owner);
+        QtDialogs::message(text, owner);
+    }
+
+    QStringList texts;
+    QList<const QWidget*> owners;
+};
 
 // A screenshot's name: `what` and the current row's name in letters, digits and dashes.
 QString shotName(const QString& what)
@@ -491,6 +512,86 @@ void TestRegistration::losWhileClubChooserWaits()
     if (WindowManager::running())
         QTRY_VERIFY(WindowManager::isAbove(shown, list));
     saveScreenshot(shown, shotName("chooser-waits-end"));
+}
+
+void TestRegistration::unstoredRegistrationLeavesNoWindow_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // the data file's disk is full, else the database refuses a later team's row
+    QTest::addColumn<QString>("message");
+    // A write past the file size limit that stands in for the full disk: the database's own words for it.
+    QTest::newRow("the disk is full") << true << "Datenbankfehler: disk I/O error";
+    // The last of the league's ten teams, after the own team's row and its standing.
+    QTest::newRow("a later team's row refused") << false << "Datenbankfehler: kein Platz";
+}
+
+// A registration whose league cannot be stored leaves nothing behind: no window with the rows of a team that is not
+// there, no row of the league's teams or of the own team's standing, the team list as it was and the address in its
+// field for another try. Its message is said once, over the team list, with the team window already gone.
+void TestRegistration::unstoredRegistrationLeavesNoWindow()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, message);
+    m_home = std::make_unique<TempDataHome>();
+    RecordingDialogs dialogs;
+    PortalSim sim;
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    wMain* list = openList();
+    QVERIFY(list);
+    if (!fullDisk)
+        QVERIFY(m_db->exec("CREATE TRIGGER late BEFORE INSERT ON tMannschaft WHEN (SELECT COUNT(*) FROM tMannschaft) "
+                           ">= 9 BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
+    SeenDialogs desktop;
+    Dialogs::setHandler(&desktop);
+    const auto restore = qScopeGuard([&dialogs] { Dialogs::setHandler(&dialogs); });
+    const QString address = sim.demoAddress(PortalSim::Sis);
+    QTest::keyClicks(list->txtURL(), address);
+
+    // What the user sees while the message is up.
+    QString said;
+    const QWidget* owner = nullptr;
+    bool teamWindowShown = true;
+    bool overTheList = false;
+    bool centred = false;
+    QPixmap seen;
+    whenShown([&](QDialog* dialog) {
+        if (auto* text = dialog->findChild<QTextEdit*>("message"))
+            said = text->toPlainText();
+        owner = dialog->parentWidget();
+        const wStart* window = wStart::instance();
+        teamWindowShown = window && (window->isVisible() || WindowManager::isMapped(window));
+        overTheList = !WindowManager::running() ||
+                      QTest::qWaitFor([dialog, list] { return WindowManager::isAbove(dialog, list); });
+        centred = settlesCentredOn(dialog, list->frameGeometry().center());
+        (void)QTest::qWaitForWindowExposed(dialog);
+        seen = QGuiApplication::primaryScreen()->grabWindow(0);
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    std::optional<FullDisk> full;
+    if (fullDisk) {
+        full.emplace();
+        QVERIFY(full->isActive());
+    }
+    QTest::mouseClick(list->pbNeu(), Qt::LeftButton);
+    full.reset();
+    saveScreenshot(seen, shotName("unstored-registration"));
+
+    QCOMPARE(desktop.texts, QStringList{message});
+    QCOMPARE(said, message);
+    QCOMPARE(desktop.owners, QList<const QWidget*>{list});
+    QCOMPARE(owner, list);
+    QVERIFY(!teamWindowShown);
+    QVERIFY(overTheList);
+    QVERIFY(centred);
+    QTRY_VERIFY(!wStart::exists());
+    QVERIFY(!AppCursor::isWait());
+    QCOMPARE(ListRows::rowCount(list->lbMannschaften()), 0);
+    QCOMPARE(list->txtURL()->text(), address);
+    for (const char* table : {"tMannschaft", "rMannschaftSpieltag"}) {
+        Statement count = m_db->prepare(QString("SELECT COUNT(*) FROM `%1`").arg(QString::fromLatin1(table)));
+        QVERIFY(count.next());
+        QCOMPARE(count.integer(0), 0);
+    }
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 QTEST_MAIN(TestRegistration)

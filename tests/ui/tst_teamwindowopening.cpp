@@ -1,6 +1,6 @@
 // Opening a team in the team window: registering it from its address against the stand-in, the header rows as far
-// as the opening has read them (stored, offline, a failed page, a failed store), the club chooser that asks which
-// row of the table is the own team, and a team of no known portal.
+// as the opening has read them (stored, offline, a failed page), the club chooser that asks which row of the table
+// is the own team, and a team of no known portal.
 #include "core/Database.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
@@ -110,7 +110,6 @@ void TestTeamWindowOpening::headerRows_data()
     QTest::addColumn<bool>("stored");   // a stored team (else one registered by its address)
     QTest::addColumn<bool>("offline");  // the online test fails
     QTest::addColumn<bool>("finished"); // the stored season is over
-    QTest::addColumn<QString>("sql");   // run on the data file before the opening
     QTest::addColumn<QStringList>("header1");
     QTest::addColumn<QStringList>("header2"); // empty: no row
     QTest::addColumn<QStringList>("messages");
@@ -119,23 +118,18 @@ void TestTeamWindowOpening::headerRows_data()
     const QStringList storedRow2 = {"12/18", "6/1/5", "330:320 (10)", "13:11", "4/10"};
     const QStringList pageRow1 = {"SG Neuötting", "2024/25", "Männer Oberliga Süd"};
     const QStringList pageRow2 = {"15/18", "10/0/5", "439:418 (21)", "20:10", "1/10"};
-    QTest::newRow("stored team, offline") << QStringList() << true << true << false << "" << storedRow1 << storedRow2
+    QTest::newRow("stored team, offline") << QStringList() << true << true << false << storedRow1 << storedRow2
                                           << QStringList{"Keine Verbindung zum Internet!"};
     QTest::newRow("stored team, finished season")
-        << QStringList() << true << false << true << "" << storedRow1 << storedRow2 << QStringList();
+        << QStringList() << true << false << true << storedRow1 << storedRow2 << QStringList();
     // The pages replace every stored value; the goals cell shows the difference as the number the record keeps.
     QTest::newRow("stored team read online")
-        << QStringList() << true << false << false << "" << pageRow1 << pageRow2 << QStringList();
+        << QStringList() << true << false << false << pageRow1 << pageRow2 << QStringList();
     // The error page has no table: the own team's name stays, nothing of the table shows.
     QTest::newRow("registration, the table page fails")
-        << QStringList{"--fault", "www.sis-handball.de/default.aspx?view=Tabelle=404"} << false << false << false << ""
+        << QStringList{"--fault", "www.sis-handball.de/default.aspx?view=Tabelle=404"} << false << false << false
         << QStringList{"SG Neuötting", "", ""} << QStringList()
         << QStringList{"FEHLER: Leeres Ergebnis. Konnte Suchbereich nicht eingrenzen!"};
-    // The pages were all read; the rows stay as far as they were filled.
-    QTest::newRow("registration, storing the league fails")
-        << QStringList() << false << false << false
-        << "CREATE TRIGGER nope BEFORE INSERT ON tMannschaft BEGIN SELECT RAISE(ABORT, 'kein Platz'); END" << pageRow1
-        << pageRow2 << QStringList{"Datenbankfehler: kein Platz"};
 }
 
 void TestTeamWindowOpening::headerRows()
@@ -144,7 +138,6 @@ void TestTeamWindowOpening::headerRows()
     QFETCH(bool, stored);
     QFETCH(bool, offline);
     QFETCH(bool, finished);
-    QFETCH(QString, sql);
     QFETCH(QStringList, header1);
     QFETCH(QStringList, header2);
     QFETCH(QStringList, messages);
@@ -152,8 +145,6 @@ void TestTeamWindowOpening::headerRows()
     TeamWindowFixture f;
     PortalSim sim(simArgs);
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
-    if (!sql.isEmpty())
-        QVERIFY(f.db->exec(sql));
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = 1;
     const QString address = sim.demoAddress(PortalSim::Sis);

@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 SingleInstance<wStart> g_instance;
@@ -72,7 +74,7 @@ void setBlackText(QWidget* widget)
 
 } // namespace
 
-wStart* wStart::make(MannschaftPtr team, Database& db, const QWidget* over)
+wStart* wStart::make(MannschaftPtr team, Database& db, QWidget* over)
 {
     // A window never runs without a record.
     if (!team)
@@ -80,7 +82,7 @@ wStart* wStart::make(MannschaftPtr team, Database& db, const QWidget* over)
     return g_instance.get([&] { return new wStart(std::move(team), db, over); });
 }
 
-wStart* wStart::open(MannschaftPtr team, Database& db, const QWidget* over)
+wStart* wStart::open(MannschaftPtr team, Database& db, QWidget* over)
 {
     wStart* window = make(std::move(team), db, over);
     window->Show();
@@ -103,8 +105,8 @@ bool wStart::exists()
     return g_instance.exists();
 }
 
-wStart::wStart(MannschaftPtr team, Database& db, const QWidget* over)
-    : m_team(std::move(team)), m_db(db), m_reader(*m_team), m_import(m_reader, m_db, m_team)
+wStart::wStart(MannschaftPtr team, Database& db, QWidget* over)
+    : m_team(std::move(team)), m_db(db), m_over(over), m_reader(*m_team), m_import(m_reader, m_db, m_team)
 {
     setObjectName(QStringLiteral("wStart"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -300,6 +302,19 @@ void wStart::Event_Open()
         return;
     }
     AppCursor::setStandard();
+    if (!m_unstored.isEmpty())
+        closeUnstored();
+}
+
+void wStart::closeUnstored()
+{
+    const QStringList messages = std::exchange(m_unstored, {});
+    const QPointer<QWidget> list = m_over;
+    // Closed first, so no window with the rows of a team that is not stored stands behind the message; the window
+    // is deleted only once its opening has returned.
+    close();
+    for (const QString& message : messages)
+        Dialogs::message(message, list.data());
 }
 
 bool wStart::isAnalysing() const
@@ -500,6 +515,13 @@ bool wStart::GetHeaders()
         Q_EMIT registered();
     if (m_closeRequested)
         return false;
+    // A registration whose teams could not be stored leaves nothing behind, its window neither: the header rows
+    // would show a team that is not there. The messages wait until the window has closed.
+    if (headers.failedWith(Failure::NotStored)) {
+        m_unstored = headers.value;
+        m_unstored.append(headers.error);
+        return false;
+    }
     showHeaders();
     for (const QString& message : headers.value)
         say(message);

@@ -5,6 +5,7 @@
 #include "import/TeamPageImport.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -34,10 +35,11 @@ class wStart : public QMainWindow
     Q_OBJECT
 public:
     // The window for `team` on `db`, made now unless one exists (then that one, with its own team). A new window is
-    // centred over `over` and not shown yet: the caller connects to it first, then calls Show().
-    static wStart* make(MannschaftPtr team, Database& db, const QWidget* over = nullptr);
+    // centred over `over` (the team list it was opened from) and not shown yet: the caller connects to it first, then
+    // calls Show().
+    static wStart* make(MannschaftPtr team, Database& db, QWidget* over = nullptr);
     // make, then Show.
-    static wStart* open(MannschaftPtr team, Database& db, const QWidget* over = nullptr);
+    static wStart* open(MannschaftPtr team, Database& db, QWidget* over = nullptr);
     // The window while it exists, else nullptr.
     static wStart* instance();
     static bool exists();
@@ -101,7 +103,7 @@ protected:
     bool isFinished() const { return m_import.isFinished; }
 
 private:
-    wStart(MannschaftPtr team, Database& db, const QWidget* over);
+    wStart(MannschaftPtr team, Database& db, QWidget* over);
     void Layout(const QWidget* over);
     void CreateControls();
     void CreateHeaderLists(QWidget* content);
@@ -111,6 +113,8 @@ private:
     void CreateOfflineMark(QWidget* content);
     void ClearFields();
     bool GetHeaders();
+    // A registration whose league could not be stored: the window closes, then says why over the team list.
+    void closeUnstored();
     void showHeaders();
     qint64 chooseClub(const QString& team, const QStringList& rows, const QString& guess);
     void timerAnalyse_Action();
@@ -123,6 +127,10 @@ private:
 
     MannschaftPtr m_team;
     Database& m_db;
+    // The team list the window was opened from, where a registration that could not be stored is reported.
+    QPointer<QWidget> m_over;
+    // The messages of a registration that could not be stored, said once the window has closed.
+    QStringList m_unstored;
     PageReader m_reader;
     TeamPageImport m_import;
     AnchoredGeometry* m_anchors = nullptr;
