@@ -706,7 +706,7 @@ void TestTeamPageImport::lookupFails()
     QVERIFY(!run.headers());
     QCOMPARE(run.said, QStringList{"Datenbankfehler: no such table: tMannschaft"});
     QCOMPARE(run.failure, Failure::NotStored);
-    // The import got through the pages; the window's rows stay as far as they were filled.
+    // The import got through the pages before the store failed: the record holds what they said.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
     QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
 }
