@@ -88,6 +88,27 @@ bool clickAsUser(QWidget* widget, QPoint at = {})
     return true;
 }
 
+// Runs `act` on the next modal dialog while the calling test function lasts (see whenShown). A dialog that comes only
+// after the function has returned, one of a later test that this one's failure left the watch running for, is left
+// alone: `act` works on the function's own variables.
+class WhileThisTest
+{
+public:
+    explicit WhileThisTest(std::function<void(QDialog*)> act)
+    {
+        whenShown([alive = m_alive, act = std::move(act)](QDialog* dialog) {
+            if (*alive)
+                act(dialog);
+        });
+    }
+    ~WhileThisTest() { *m_alive = false; }
+    WhileThisTest(const WhileThisTest&) = delete;
+    WhileThisTest& operator=(const WhileThisTest&) = delete;
+
+private:
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
 // The desktop's dialogs, and what their messages said and about which window.
 class SeenDialogs : public QtDialogs
 {
@@ -425,7 +446,7 @@ void TestRegistration::losWhileClubChooserWaits()
     bool acted = true;
     bool chooserStayed = false;
     bool answeredChooser = true;
-    whenShown([&](QDialog* chooser) {
+    const WhileThisTest answer([&](QDialog* chooser) {
         chooserTitle = chooser->windowTitle();
         askingWindow = wStart::instance();
         const QPointer<QDialog> up(chooser);
@@ -520,7 +541,7 @@ void TestRegistration::unstoredRegistrationLeavesNoWindow_data()
     QTest::addColumn<QString>("message");
     // A write past the file size limit that stands in for the full disk: the database's own words for it.
     QTest::newRow("the disk is full") << true << "Datenbankfehler: disk I/O error";
-    // The last of the league's ten teams, after the own team's row and its standing.
+    // The database refuses the last of the league's ten teams, after the own team's row has gone in.
     QTest::newRow("a later team's row refused") << false << "Datenbankfehler: kein Platz";
 }
 
@@ -553,7 +574,7 @@ void TestRegistration::unstoredRegistrationLeavesNoWindow()
     bool overTheList = false;
     bool centred = false;
     QPixmap seen;
-    whenShown([&](QDialog* dialog) {
+    const WhileThisTest answer([&](QDialog* dialog) {
         if (auto* text = dialog->findChild<QTextEdit*>("message"))
             said = text->toPlainText();
         owner = dialog->parentWidget();
