@@ -22,13 +22,18 @@
 
 namespace {
 
-// Opens the demo team of `portal` from the team list window, which stands at `listAt`, and waits for its run.
-wStart* openFromList(const PortalSim& sim, PortalSim::Portal portal, const QPoint& listAt)
+// Opens the demo team of `portal` from the team list window, which stands at `wantedAt` as far as the screen's free
+// area holds it whole (a laptop's screen has no room to spare), and waits for its run.
+wStart* openFromList(const PortalSim& sim, PortalSim::Portal portal, const QPoint& wantedAt)
 {
     wMain* list = wMain::instance();
-    list->move(listAt);
     if (!QTest::qWaitForWindowExposed(list))
         return nullptr;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize frame = list->frameGeometry().size();
+    const QPoint listAt(qMax(free.left(), qMin(wantedAt.x(), free.right() + 1 - frame.width())),
+                        qMax(free.top(), qMin(wantedAt.y(), free.bottom() + 1 - frame.height())));
+    list->move(listAt);
     // A window manager moves the window when it has handled the request.
     if (!QTest::qWaitFor(
             [&] { return list->frameGeometry().topLeft() == listAt || list->geometry().topLeft() == listAt; }))
