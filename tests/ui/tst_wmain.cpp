@@ -516,8 +516,8 @@ void TestWMain::wideningOnASmallListNeverNarrows()
 
     window->resize(large.width(), large.height() + extra);
     QTRY_COMPARE(window->centralWidget()->size(), large);
-    QCoreApplication::processEvents();
-    QCOMPARE(widths(), chosen);
+    // The list takes its new width after the window has: the widths follow it.
+    QTRY_COMPARE(widths(), chosen);
     QVERIFY(fills());
 }
 
