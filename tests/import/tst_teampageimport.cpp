@@ -222,7 +222,8 @@ private Q_SLOTS:
     void boundsSayWhy();
     void lookupFails();
     void insertFails();
-    void standingHistoryFails();
+    void standingFails_data();
+    void standingFails();
     void emptyTeamKeyWritesNothing();
     void unreadLeagueWritesNothing();
     void storedValues_data();
@@ -728,19 +729,71 @@ void TestTeamPageImport::insertFails()
     QCOMPARE(run.team->idMeineMannschaft, 0);
 }
 
-void TestTeamPageImport::standingHistoryFails()
+void TestTeamPageImport::standingFails_data()
 {
+    QTest::addColumn<QString>("fault");         // run on the data file before the import that fails
+    QTest::addColumn<bool>("stored");           // the team registered after matchday 4, the failing import after 5
+    QTest::addColumn<QString>("message");       // all the import says
+    QTest::addColumn<QString>("platz");         // the team's row afterwards
+    QTest::addColumn<QString>("history");       // the table of the standing per matchday afterwards
+    QTest::addColumn<QStringList>("matchdays"); // its rows
+
+    const QString teamRow = "CREATE TRIGGER nope BEFORE UPDATE ON tMannschaft BEGIN SELECT RAISE(ABORT, 'voll'); END";
+    const QString historyRow =
+        "CREATE TRIGGER nope BEFORE INSERT ON rMannschaftSpieltag BEGIN SELECT RAISE(ABORT, 'voll'); END";
+    // The team's row keeps the standing of the last import that could write it, and the coach is told.
+    QTest::newRow("team row of a stored team") << teamRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
+                                               << "2/4"
+                                               << "rMannschaftSpieltag" << QStringList{"4"};
+    QTest::newRow("team row at registration") << teamRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
+                                              << QString() << "rMannschaftSpieltag" << QStringList();
+    QTest::newRow("history lookup of a stored team")
+        << "ALTER TABLE rMannschaftSpieltag RENAME TO rMannschaftSpieltagAlt" << true
+        << "Datenbankfehler: no such table: rMannschaftSpieltag (DBUpdateMannschaft: 2)"
+        << "1/4"
+        << "rMannschaftSpieltagAlt" << QStringList{"4"};
+    QTest::newRow("history row of a stored team")
+        << historyRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 3)"
+        << "1/4"
+        << "rMannschaftSpieltag" << QStringList{"4"};
+    QTest::newRow("history row at registration")
+        << historyRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 3)"
+        << "2/4"
+        << "rMannschaftSpieltag" << QStringList();
+}
+
+// A standing that cannot be written (a full disk) is said with the step that failed, and the steps after it are not
+// tried; the import goes on, and the league's teams are stored all the same.
+void TestTeamPageImport::standingFails()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, stored);
+    QFETCH(QString, message);
+    QFETCH(QString, platz);
+    QFETCH(QString, history);
+    QFETCH(QStringList, matchdays);
+
     Fixture f;
-    QVERIFY(f.db->exec("CREATE TRIGGER nope BEFORE INSERT ON rMannschaftSpieltag "
-                       "BEGIN SELECT RAISE(ABORT, 'voll'); END"));
     H4aSite site(h4aPage(kLeague, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    if (stored) {
+        Run first(*f.db, newTeam(Portal::H4a, kH4aAddress));
+        QVERIFY(first.headers());
+        QCOMPARE(first.said, QStringList());
+        // Matchday 5 has TV Nord on top.
+        site.setPage(h4aPage({{"TV Nord", "9&score=1&teamID=7", 5, 3, 1, 1, 131, 118, 7, 3},
+                              {"HSG Nordheim", "9&score=1&teamID=1", 5, 3, 0, 2, 130, 126, 6, 4},
+                              {"SG Ost", "9&score=1&teamID=3", 5, 2, 1, 2, 120, 120, 5, 5},
+                              {"TSV Süd", "9&score=1&teamID=4", 5, 1, 0, 4, 110, 127, 2, 8}},
+                             nordGames()));
+    }
+    QVERIFY(f.db->exec(fault));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
-    // The standing's own failure is shown, the import goes on and succeeds.
     QVERIFY(run.headers());
-    QCOMPARE(run.said, QStringList{"Datenbankfehler: voll (DBUpdateMannschaft: 3)"});
+    QCOMPARE(run.said, QStringList{message});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"4"});
-    QCOMPARE(f.column("SELECT Platz FROM tMannschaft WHERE Mannschaft='TV Nord'", "Platz"), QStringList{"2/4"});
-    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM rMannschaftSpieltag", "n"), QStringList{"0"});
+    QCOMPARE(f.column("SELECT Platz FROM tMannschaft WHERE Mannschaft='TV Nord'", "Platz"), QStringList{platz});
+    QCOMPARE(f.column("SELECT Spieltag FROM " + history + " ORDER BY id", "Spieltag"), matchdays);
 }
 
 void TestTeamPageImport::emptyTeamKeyWritesNothing()
