@@ -51,7 +51,7 @@ std::atomic_int& deadlineOverride()
 }
 
 // Set once the system refused to start the reader program (a file that is no program, a folder mounted without
-// execution), until another program is named.
+// execution) or the program died before it ran (a copy cut short), until another program is named.
 std::atomic_bool& startRefused()
 {
     static std::atomic_bool refused{false};
@@ -151,21 +151,25 @@ bool PdfReaderProcess::start()
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = fds[0];
+    m_ready = false;
     m_lastUse = Clock::now();
     return true;
 }
 
-void PdfReaderProcess::stop()
+int PdfReaderProcess::stop()
 {
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
+    m_ready = false;
+    int status = -1;
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
     m_pid = 0;
+    return status;
 }
 
 std::optional<QByteArray> PdfReaderProcess::exchange(const QByteArray& request, const Http::CancelFlag& cancel)
@@ -175,20 +179,23 @@ std::optional<QByteArray> PdfReaderProcess::exchange(const QByteArray& request, 
     qsizetype sent = 0;
     QByteArray received;
     qint64 expected = -1; // the answer's length once its first bytes are in
+    bool sendFailed = false;
     char buffer[64 * 1024];
     for (;;) {
         if ((cancel && cancel->load()) || Clock::now() >= deadline)
             return std::nullopt;
-        pollfd p{m_socket, short(POLLIN | (sent < request.size() ? POLLOUT : 0)), 0};
+        const bool sending = sent < request.size() && !sendFailed;
+        pollfd p{m_socket, short(POLLIN | (sending ? POLLOUT : 0)), 0};
         const int ready = ::poll(&p, 1, kPollMs);
         if (ready < 0 && errno != EINTR)
             return std::nullopt;
         if (ready <= 0)
             continue;
-        if ((p.revents & POLLOUT) && sent < request.size()) {
+        if ((p.revents & POLLOUT) && sending) {
             const ssize_t n = ::send(m_socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+            // A reader that is gone may have said before that it ran: what it wrote is read to its end.
             if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return std::nullopt;
+                sendFailed = true;
             sent += n > 0 ? n : 0;
         }
         if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -197,6 +204,12 @@ std::optional<QByteArray> PdfReaderProcess::exchange(const QByteArray& request, 
                 return std::nullopt; // the reader ended or died before its answer was whole
             if (n > 0)
                 received.append(buffer, n);
+            if (!m_ready && !received.isEmpty()) {
+                if (received.front() != H4aReportStream::kReady)
+                    return std::nullopt; // no reader of ours
+                received.remove(0, 1);
+                m_ready = true;
+            }
             if (expected < 0 && received.size() >= H4aReportStream::kLengthBytes) {
                 expected = H4aReportStream::lengthOf(received.constData());
                 if (expected > H4aReportStream::kMaxAnswerBytes)
@@ -235,7 +248,14 @@ Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::Canc
     if (!read) {
         // Killed at the deadline or on a cancel, dead by a limit or a crash, or talking nonsense: this report is
         // unreadable, and the next one gets a fresh reader.
-        stop();
+        const bool ran = m_ready;
+        const int status = stop();
+        // Dead by itself before it said it runs: the system started the file but could not load it, and no report
+        // would fare better. Killed (the system's killer in a shortage of memory, or this side at the deadline or on
+        // a cancel), it may run the next time.
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!ran && status != -1 && !killed)
+            startRefused() = true;
         return out;
     }
     if (!read->ok())

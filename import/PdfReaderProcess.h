@@ -44,7 +44,7 @@ public:
     // test or benchmark names instead (setProgramOverride). Empty without an application object.
     static QString program();
     // Whether the reader program can be started: a file that may be executed, whose start the system has not
-    // refused.
+    // refused, and that has not died by itself before it said it runs (H4aReportStream::kReady).
     static bool programReady();
     // What the user is told when it cannot be started: a packaging mistake or a partial copy, no report's fault.
     static QString programMissing();
@@ -58,11 +58,13 @@ private:
     // Starts the reader program; false when it cannot be started (and programReady says so when the program is to
     // blame).
     bool start();
-    void stop();
+    // Ends the reader program: how it ended (waitpid's status), -1 without one. A reader still running is killed.
+    int stop();
     // Sends the request and waits for the whole answer; none after a failure, the deadline or a cancel.
     std::optional<QByteArray> exchange(const QByteArray& request, const Http::CancelFlag& cancel);
 
     pid_t m_pid = 0;
     int m_socket = -1;
+    bool m_ready = false; // the running reader has said that it runs
     std::chrono::steady_clock::time_point m_lastUse;
 };

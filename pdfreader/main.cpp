@@ -1,7 +1,8 @@
 // kaderblick-pdfreader: reads Handball4All report PDFs for Kaderblick, one after the other, each sent on standard
 // input and answered on standard output (import/H4aReportStream.h), under limits it sets itself before the first
 // byte of a PDF is read (import/PdfReaderLimits.h): so much memory that a report fits many times over and a bomb of a
-// PDF, inflated by poppler, runs into it within moments; processor time per report; no core file. It ends with the
+// PDF, inflated by poppler, runs into it within moments; processor time per report; no core file. Then it says it
+// runs (H4aReportStream::kReady), so a reader that dies before is told from one a report killed. It ends with the
 // program that started it, whose process id is its one argument. Kaderblick kills it at its deadline or on a cancel
 // and takes its death as the report that cannot be read. Ends when its input ends, when a request is not whole, or
 // after a minute without one. Links no window library and touches no file.
@@ -146,6 +147,8 @@ int main(int argc, char** argv)
     if (!followParent(argc > 1 ? argv[1] : nullptr))
         return 0;
     limitSelf();
+    if (!writeAll(&H4aReportStream::kReady, 1))
+        return 0;
     for (;;) {
         if (!requestComes())
             return 0;

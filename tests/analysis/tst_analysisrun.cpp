@@ -8,6 +8,7 @@
 #include "import/ReportCutter.h"
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
+#include "support/BrokenReader.h"
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
@@ -733,18 +734,22 @@ void TestAnalysisRun::nuligaReportsWithoutService()
 
 void TestAnalysisRun::missingReaderSaidOnce_data()
 {
-    QTest::addColumn<bool>("there"); // a file in the reader's place, but not executable
-    QTest::newRow("reader missing") << false;
-    QTest::newRow("reader not executable") << true;
+    QTest::addColumn<BrokenReader>("reader");
+    QTest::addColumn<bool>("tried"); // whether only starting it tells it cannot be started
+    QTest::newRow("reader missing") << BrokenReader::Missing << false;
+    QTest::newRow("reader not executable") << BrokenReader::NotExecutable << false;
+    QTest::newRow("reader no program") << BrokenReader::NotAProgram << true;
+    QTest::newRow("reader cut short") << BrokenReader::CutShort << true;
 }
 
-// Without its report reader program the program reads no report PDF: the run ends with one message that names the
-// program and says the installation is incomplete, where it said "nicht lesbar" for every game it had not read yet
-// (or, with none read, "Hoppla: Fehler beim Parsen von " and the address of one of them). It asks for no report it
-// cannot read and stores no game it has not read, so the next run reads them.
+// Without a report reader program that can be started the program reads no report PDF: the run ends with one message
+// that names the program and says the installation is incomplete, where it said "nicht lesbar" for every game it had
+// not read yet (or, with none read, "Hoppla: Fehler beim Parsen von " and the address of one of them). It asks for no
+// report it knows it cannot read and stores no game it has not read, so the next run reads them.
 void TestAnalysisRun::missingReaderSaidOnce()
 {
-    QFETCH(bool, there);
+    QFETCH(BrokenReader, reader);
+    QFETCH(bool, tried);
     TempDataHome home;
     RecordingDialogs dialogs;
     AnalysisFixture fixture{PortalSim::H4a};
@@ -756,13 +761,10 @@ void TestAnalysisRun::missingReaderSaidOnce()
         QCOMPARE(fixture.count("tSpiel"), 2);
     }
     QTemporaryDir folder;
-    const QString reader = folder.filePath("kaderblick-pdfreader");
-    if (there) {
-        QFile file(reader);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
-    }
-    PdfReaderProcess::setProgramOverride(reader);
+    const QString path = folder.filePath("kaderblick-pdfreader");
+    QString why;
+    QVERIFY2(placeBrokenReader(reader, path, &why), qPrintable(why));
+    PdfReaderProcess::setProgramOverride(path);
     {
         const auto restore = qScopeGuard([] { PdfReaderProcess::setProgramOverride(KB_PDFREADER); });
         PortalSim sim({"--fixture"});
@@ -776,8 +778,10 @@ void TestAnalysisRun::missingReaderSaidOnce()
         QCOMPARE(run.results().ErrorMsg, message);
         QCOMPARE(SpielAufbereitung(run.results()).errorText, message);
         QCOMPARE(fixture.count("tSpiel"), 2);
-        for (const PortalSim::Request& request : sim.requestLog())
-            QVERIFY2(!request.pathAndQuery.contains("sboPublicReports"), qPrintable(request.pathAndQuery));
+        if (!tried) {
+            for (const PortalSim::Request& request : sim.requestLog())
+                QVERIFY2(!request.pathAndQuery.contains("sboPublicReports"), qPrintable(request.pathAndQuery));
+        }
     }
     // With the reader in its place, the next run reads the game.
     PortalSim sim({"--fixture"});

@@ -322,19 +322,26 @@ void TestPdfReaderProcess::failingReaderIsUnreadable_data()
 {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<int>("deadlineMs");
-    // Each fake reader does its part and then stays (exec sleep), so only the program's own check of what it did ends
-    // the reading soon; the deadline is far away, but for the row that shows it.
+    // Each fake reader says it runs, as the real one does once it is loaded, so what it does next is a report's
+    // doing; then it does its part and stays (exec sleep), so only the program's own check of what it did ends the
+    // reading soon; the deadline is far away, but for the row that shows it.
+    const QByteArray runs = "printf '" + QByteArray(1, H4aReportStream::kReady) + "'\n";
     const QByteArray linger = "exec sleep " + QByteArray::number(kFakeLingersS) + "\n";
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 60000;
-    QTest::newRow("is killed") << QByteArray("kill -KILL $$\n") << 60000;
-    QTest::newRow("ends at once") << QByteArray("exit 0\n") << 60000;
-    QTest::newRow("fails") << QByteArray("exit 3\n") << 60000;
-    QTest::newRow("answers nonsense") << "head -c 4 >/dev/null; printf '\\000\\000\\000\\005hello'\n" + linger << 60000;
+    QTest::newRow("crashes") << runs + "kill -SEGV $$\n" << 60000;
+    QTest::newRow("is killed") << runs + "kill -KILL $$\n" << 60000;
+    QTest::newRow("ends at once") << runs + "exit 0\n" << 60000;
+    QTest::newRow("fails") << runs + "exit 3\n" << 60000;
+    QTest::newRow("answers nonsense") << runs + "head -c 4 >/dev/null; printf '\\000\\000\\000\\005hello'\n" + linger
+                                      << 60000;
     QTest::newRow("answers more than it announced")
-        << "head -c 4 >/dev/null; printf '\\000\\000\\000\\002hello'\n" + linger << 60000;
+        << runs + "head -c 4 >/dev/null; printf '\\000\\000\\000\\002hello'\n" + linger << 60000;
     // One byte over the 4 MB an answer may have.
-    QTest::newRow("announces more than an answer may have") << "printf '\\000\\100\\000\\001'\n" + linger << 60000;
-    QTest::newRow("hangs past the deadline") << linger << 300;
+    QTest::newRow("announces more than an answer may have")
+        << runs + "printf '\\000\\100\\000\\001'\n" + linger << 60000;
+    QTest::newRow("hangs past the deadline") << runs + linger << 300;
+    // Killed at the deadline before it said it runs (a start slowed down by a busy machine): no sign of a broken
+    // installation.
+    QTest::newRow("hangs before it runs") << linger << 300;
 }
 
 void TestPdfReaderProcess::failingReaderIsUnreadable()
@@ -359,6 +366,8 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     QCOMPARE(read.error, unreadable);
     QCOMPARE(read.value.game, QString());
     QCOMPARE(reader.pid(), pid_t(0));
+    // The report's fault, not the installation's.
+    QVERIFY(PdfReaderProcess::programReady());
     QVERIFY2(took < kFakeLingersS * 1000 / 2,
              qPrintable(QString("the reading ended after %1 ms, when the fake reader went away by itself").arg(took)));
 
@@ -519,6 +528,13 @@ void TestPdfReaderProcess::readerThatCannotStartIsToldApart_data()
     QTest::newRow("missing") << QByteArray() << false;
     QTest::newRow("not executable") << QByteArray("#!/bin/sh\nexec sleep 20\n") << false;
     QTest::newRow("cut short in a partial copy") << QByteArray("\177ELF\002\001\001") << true;
+    // Started by the system, dead before it runs: in the system's loader, or for a library that is not there.
+    QFile reader(KB_PDFREADER);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    // Its first block: the system loads its header and the loader dies in what is missing.
+    QTest::newRow("cut short after its header") << reader.read(4096) << true;
+    QTest::newRow("dies before it runs") << QByteArray("#!/bin/sh\nkill -SEGV $$\n") << true;
+    QTest::newRow("a library missing") << QByteArray("#!/bin/sh\nexit 127\n") << true;
 }
 
 // A reader program that is missing or cannot be started (a packaging mistake, a partial copy) is no report's fault:

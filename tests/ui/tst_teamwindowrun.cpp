@@ -2,6 +2,7 @@
 // wheel and status while it runs, and what it says when a page, a report or the report reader is missing.
 #include "core/Database.h"
 #include "import/PdfReaderProcess.h"
+#include "support/BrokenReader.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/TeamWindowFixture.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void analysedTeam();
     void shorterColumnSet();
     void everyReportMissingNamesEachGame();
+    void missingReaderSaidOnce_data();
     void missingReaderSaidOnce();
     void missingReportNamedAfterStatistics();
     void wheelSpinsWhileRunning();
@@ -118,12 +120,25 @@ void TestTeamWindowRun::everyReportMissingNamesEachGame()
     QCOMPARE(ListRows::rowCount(window->lbErgebnisse()), 0);
 }
 
-// Without its report reader program beside it (a packaging mistake, a partial copy) the program says so once, and
-// not that a report could not be read, game after game.
+void TestTeamWindowRun::missingReaderSaidOnce_data()
+{
+    QTest::addColumn<BrokenReader>("reader");
+    QTest::newRow("missing") << BrokenReader::Missing;
+    // Refused by the system only when it is started.
+    QTest::newRow("no program") << BrokenReader::NotAProgram;
+    // Started by the system, and dead before it could read.
+    QTest::newRow("cut short") << BrokenReader::CutShort;
+}
+
+// Without a report reader program beside it that can be started (a packaging mistake, a partial copy) the program
+// says so once, and not that a report could not be read, game after game.
 void TestTeamWindowRun::missingReaderSaidOnce()
 {
+    QFETCH(BrokenReader, reader);
     TeamWindowFixture f;
     QTemporaryDir folder;
+    QString why;
+    QVERIFY2(placeBrokenReader(reader, folder.filePath("kaderblick-pdfreader"), &why), qPrintable(why));
     PdfReaderProcess::setProgramOverride(folder.filePath("kaderblick-pdfreader"));
     const auto restore = qScopeGuard([] { PdfReaderProcess::setProgramOverride(KB_PDFREADER); });
     PortalSim sim({"--fixture"});
