@@ -319,7 +319,8 @@ QString RuleSets::nameForPortal(Portal portal, const QString& kind)
     if (!traits) // Portal::None, or a number cast to Portal that names no portal
         return {};
     // Handball4All has no league-table link set, so its name is simply not among the built-in ones.
-    const QString name = QString::fromLatin1(traits->ruleSetPrefix) + kind;
+    const char* prefix = traits->ruleSetPrefix;
+    const QString name = QString::fromLatin1(prefix) + kind;
     return builtInTexts().contains(name) ? name : QString();
 }
 

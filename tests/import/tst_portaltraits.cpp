@@ -35,7 +35,7 @@ void TestPortalTraits::everyPortalHasItsRecord()
     QFETCH(QString, key);
     const PortalTraits* traits = PortalTraits::find(portal);
     QVERIFY(traits);
-    QCOMPARE(traits->portal, portal);
+    QCOMPARE(Portal(traits->portal), portal);
     QVERIFY(PortalTraits::all().contains(traits));
 
     // The team page the portal builds from a stored key is its own, and only its own.
@@ -47,10 +47,11 @@ void TestPortalTraits::everyPortalHasItsRecord()
     }
 
     // Its report rule sets are built in under its names.
+    const char* prefix = traits->ruleSetPrefix;
     for (const QString& kind : {QStringLiteral("LivetickerTeams"), QStringLiteral("LivetickerErgebnis"),
                                 QStringLiteral("LivetickerHeim"), QStringLiteral("LivetickerGast")}) {
         const QString name = RuleSets::nameForPortal(portal, kind);
-        QCOMPARE(name, QString::fromLatin1(traits->ruleSetPrefix) + kind);
+        QCOMPARE(name, QString::fromLatin1(prefix) + kind);
         QVERIFY2(!RuleSets::builtIn(name).isEmpty(), qPrintable(name));
     }
 }
