@@ -137,8 +137,10 @@ void TestAnalysisRun::seasonCells()
         QCOMPARE(results.arrResult, (QList<double>{1, 1, -1}));
         QCOMPARE(results.arrDiff, (QList<double>{5, 3, -2}));
         QCOMPARE(results.arrSpielAnzSpieler, (QList<qint64>{2, 1, 2}));
+        QCOMPARE(results.arrSpiele.size(), 3);
         QCOMPARE(results.arrSpiele.at(1)->HeimAus, QString("Auswärts"));
         QCOMPARE(results.arrSpiele.at(1)->Gegner, QString("SG Bergheim"));
+        QVERIFY(!results.dSpieler.isEmpty());
         QCOMPARE(results.dSpieler.values().at(0)->SpielBeteiligungTore, QString("0-6-3/2|1-6-0/0|2-6-1/1"));
 
         online = SpielAufbereitung(results);
@@ -292,6 +294,7 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
     QCOMPARE(mueller->Tore, 18);
 
     const SeasonRows::Shown rows = SeasonRows::shown(offline.results(), Portal::Sis);
+    QCOMPARE(rows.players.size(), 2);
     QCOMPARE(rows.players.at(0).mid(0, 5), (QStringList{"10", "Jonas Müller", "RL, [Tor]", "\u2713", "\u24d8"}));
     // The other persons keep their own, empty values.
     QCOMPARE(rows.players.at(1).mid(2, 3), (QStringList{"", "", ""}));
@@ -1024,6 +1027,7 @@ void TestAnalysisRun::keyOfAnotherPortalIsAnotherGame()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
     QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().arrSpiele.size(), 3);
     QCOMPARE(run.results().arrSpiele.at(0)->Ergebnis, QString("30:25"));
     QCOMPARE(fixture.count("tSpiel"), 4);
 }

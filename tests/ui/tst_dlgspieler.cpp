@@ -450,7 +450,9 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
                     "`Bemerkung`='Schnell.\nWirft links.', `NameAlternative`='Jo' WHERE `Name`='Jonas Müller'"));
     QVERIFY(db.exec("UPDATE `tSpieler` SET `posRR`=1, `posTor`=1, `posHaupt`='Tor', `Linkshaender`=0, "
                     "`Bemerkung`='', `NameAlternative`='' WHERE `Name`='Lukas Schäfer'"));
-    SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ = "Jo";
+    const SpielerPtr mueller = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(mueller, "no row of the player list shows Jonas Müller");
+    mueller->NameAlternativ = "Jo";
     ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
     ListRows::setSelectedRow(o.team->lbErgebnisse(), 0);
     dlgSpieler* w = o.w;
@@ -589,6 +591,7 @@ void TestDlgSpieler::positionsAndMainPosition()
     QVERIFY(update.exec());
     // The season record as a run reading these stored values leaves it.
     const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(record, "no row of the player list shows Jonas Müller");
     record->Position = flags;
     record->posHaupt = main;
     QVERIFY(open(o, 0));
@@ -628,6 +631,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     const qint64 id = idOf(db, "Jonas Müller");
     QTreeView* list = o.team->lbErgebnisse();
     const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(record, "no row of the player list shows Jonas Müller");
 
     // Jersey: a click makes the field editable, every keystroke stores the number in every game of the player.
     clickThroughWindow(w->tTrikot());
@@ -725,7 +729,9 @@ void TestDlgSpieler::photo()
     QCOMPARE(QImage::fromData(png, "PNG").size(), QSize(80, 64));
     QCOMPARE(w->img().size(), QSize(80, 64));
     QCOMPARE(w->pbFoto()->text(), "-");
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Foto.size(), QSize(80, 64));
+    const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(record, "no row of the player list shows Jonas Müller");
+    QCOMPARE(record->Foto.size(), QSize(80, 64));
     saveScreenshot(w, "dlgSpieler-foto");
 
     // Removed: NULL, the placeholder, "+".
@@ -733,8 +739,9 @@ void TestDlgSpieler::photo()
     QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->img().cacheKey(), Pictures::nopic80x100().cacheKey());
     QCOMPARE(w->pbFoto()->text(), "+");
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Foto.cacheKey(),
-             Pictures::nopic80x100().cacheKey());
+    const SpielerPtr without = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(without, "no row of the player list shows Jonas Müller");
+    QCOMPARE(without->Foto.cacheKey(), Pictures::nopic80x100().cacheKey());
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
@@ -934,8 +941,11 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
     QCOMPARE(ListRows::rowTexts(list, 1).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
     QCOMPARE(ListRows::rowTexts(list, 0).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Lukas Schäfer")->Bemerkung, "");
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->Bemerkung, "Sprungwurf");
+    const SpielerPtr schaefer = SeasonRows::recordNamed(o.team->results(), "Lukas Schäfer");
+    const SpielerPtr mueller = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(schaefer && mueller, "no row of the player list shows Lukas Schäfer or Jonas Müller");
+    QCOMPARE(schaefer->Bemerkung, "");
+    QCOMPARE(mueller->Bemerkung, "Sprungwurf");
 
     // A new photo reloads the shown player by his id, not the selected row.
     QTemporaryDir dir;
@@ -1163,7 +1173,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
     QTreeView* list = o.team->lbErgebnisse();
     const qint64 mueller = idOf(db, "Jonas Müller");
     const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
-    QVERIFY(record);
+    QVERIFY2(record, "no row of the player list shows Jonas Müller");
     auto leave = [&] {
         if (way == "step")
             clickThroughWindow(w->segment(1));

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeView>
 #include <QtTest>
 
@@ -54,6 +55,12 @@ void TestJourney::registerAnalyseAndList()
     RecordingDialogs dialogs;
     PortalSim sim(simArgs);
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    // Every window of this row goes before its data folder and stand-in do, also when the row fails half-way: the
+    // next row opens another data file, which a team window left open would outlive.
+    const auto closeWindows = qScopeGuard([] {
+        QApplication::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     RuleSets::resetToBuiltIn();
 
     auto* app = static_cast<App*>(QCoreApplication::instance());
@@ -94,9 +101,6 @@ void TestJourney::registerAnalyseAndList()
     for (int row = 0; row < ListRows::rowCount(teams); ++row)
         listed.append(ListRows::cellText(teams, row, 1));
     QCOMPARE(listed, QStringList{name});
-
-    QApplication::closeAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 int main(int argc, char** argv)

@@ -139,6 +139,7 @@ void TestTeamWindowClicks::chartShowsTheRun()
     QVERIFY(window);
     auto* chart = window->findChild<WinLossChart*>("cnvSpiele");
     QVERIFY(chart);
+    QCOMPARE(window->results().arrSpiele().size(), 3);
     QCOMPARE(chart->spiele(), window->results().arrSpiele());
     QStringList labels;
     for (const SpielPtr& game : window->results().arrSpiele())

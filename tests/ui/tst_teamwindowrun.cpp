@@ -97,6 +97,7 @@ void TestTeamWindowRun::shorterColumnSet()
     QVERIFY(window);
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QFrame*>("rect")->isVisible(), 30000);
     QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(rows(window->lbErgebnisse()).size(), 2);
     QCOMPARE(rows(window->lbErgebnisse()).at(1),
              (QStringList{"23", "Schäfer, Lukas", "", "", "", "2", "9", "5", "0", "0", "0%", "3"}));
     QCOMPARE(rows(window->lbOffizielle()), (Rows{{"Krüger, Jürgen", "3", "2"}}));

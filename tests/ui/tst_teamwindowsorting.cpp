@@ -244,6 +244,7 @@ void TestTeamWindowSorting::statisticsNeverSort()
             texts += ListRows::rowTexts(table, row);
         return texts;
     };
+    QCOMPARE(ListRows::rowCount(table), 3);
     const QStringList before = rows();
     QCOMPARE(before.at(0), "Heim");
     QHeaderView* header = table->horizontalHeader();
