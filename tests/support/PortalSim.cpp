@@ -4,6 +4,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +47,15 @@ PortalSim::PortalSim(const QStringList& extraArgs)
                         QStringLiteral("--timing-log"), m_dir.filePath(QStringLiteral("timing.log"))};
     args += extraArgs;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // The stand-in ends with the test that started it, also when the test crashes or is killed and no destructor of
+    // it runs: a stand-in left behind would hold its port and serve nobody until the machine stops.
+    const pid_t test = ::getpid();
+    m_process.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test ended before that was arranged.
+        if (::getppid() != test)
+            ::_exit(1);
+    });
     m_process.start(executable(), args);
     if (!m_process.waitForStarted(10000))
         return;

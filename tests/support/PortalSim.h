@@ -40,6 +40,8 @@ public:
 
     bool isRunning() const { return m_port > 0; }
     int port() const { return m_port; }
+    // The stand-in's process id while it runs, else 0.
+    qint64 processId() const { return m_process.processId(); }
     // "127.0.0.1:port", the value of KADERBLICK_REDIRECT.
     QString redirect() const;
     // Every request so far, in order.
