@@ -1,11 +1,13 @@
 #include "WhenShown.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -26,6 +28,22 @@ QString described(QDialog* dialog)
     texts.removeAll(QString());
     return QString::fromLatin1(dialog->metaObject()->className()) + QStringLiteral(" \"") + dialog->windowTitle() +
            QStringLiteral("\": ") + texts.join(QStringLiteral(" | "));
+}
+
+// Whether the user could answer the dialog yet: the window system shows it, and it is laid out with room for each of
+// its buttons. The toolkit calls a dialog visible the moment it shows it; the window system maps it later, and under
+// load the dialog has been seen a while with a button 0 pixels high, which takes no click: a step that clicked it then
+// left the dialog up unanswered.
+bool answerable(QDialog* dialog)
+{
+    const QWindow* window = dialog->windowHandle();
+    if (!dialog->isVisible() || !window || !window->isExposed())
+        return false;
+    // A layout the dialog asked for is done now rather than after the step.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<QAbstractButton*> buttons = dialog->findChildren<QAbstractButton*>();
+    return std::none_of(buttons.begin(), buttons.end(),
+                        [](const QAbstractButton* button) { return button->isVisible() && button->rect().isEmpty(); });
 }
 
 } // namespace
@@ -53,7 +71,7 @@ void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
                 if (auto* candidate = qobject_cast<QDialog*>(window);
                     candidate && candidate->isVisible() && candidate->isModal() && (!other || candidate != other))
                     dialog = candidate;
-        if (!dialog)
+        if (!dialog || !answerable(dialog))
             return;
         timer->stop();
         timer->deleteLater();
@@ -64,7 +82,9 @@ void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides)
 
 bool settlesCentredOn(QWidget* dialog, const QPoint& centre)
 {
-    return QTest::qWaitFor([&] { return (dialog->frameGeometry().center() - centre).manhattanLength() <= 4; });
+    // As long as a busy window manager takes, within the limit a dialog is waited for at all.
+    return QTest::qWaitFor([&] { return (dialog->frameGeometry().center() - centre).manhattanLength() <= 4; },
+                           kWhenShownLimitMs);
 }
 
 DialogWatch::DialogWatch(int limitMs) : m_limitMs(limitMs)

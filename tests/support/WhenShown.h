@@ -13,9 +13,10 @@ class QDialog;
 class QPoint;
 class QWidget;
 
-// Runs `act` on the modal dialog once it is up, while the call that showed it waits in the dialog's own loop. With
-// `besides`, on a modal dialog other than that one, which is up already: one it brings up. It waits half a minute at
-// most, so a dialog that never comes leaves nothing behind to act on a later test's dialog.
+// Runs `act` on the modal dialog once it is up as the user sees it (shown by the window system, laid out, a click on
+// any of its buttons taken), while the call that showed it waits in the dialog's own loop. With `besides`, on a modal
+// dialog other than that one, which is up already: one it brings up. It waits half a minute at most, so a dialog
+// that never comes leaves nothing behind to act on a later test's dialog.
 void whenShown(const std::function<void(QDialog*)>& act, const QDialog* besides = nullptr);
 
 // While it lives, closes every modal dialog that stays up longer than `limitMs` unanswered, so the call that showed it
@@ -40,6 +41,7 @@ private:
     QStringList m_closed;
 };
 
-// Waits a while at most for the shown `dialog` to stand centred on `centre` (within a few pixels), and says whether
-// it does: a window manager frames and places a new window in its own time, and the user sees where it ends up.
+// Waits for the shown `dialog` to stand centred on `centre` (within a few pixels), half a minute at most, and says
+// whether it does: a window manager frames and places a new window in its own time, and the user sees where it ends
+// up.
 bool settlesCentredOn(QWidget* dialog, const QPoint& centre);
