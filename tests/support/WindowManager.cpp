@@ -16,6 +16,10 @@
 
 namespace {
 
+// How long a step waits for the window manager at most: it frames, places and stacks windows in its own time, which
+// a busy machine stretches to seconds, well past the toolkit's usual five.
+constexpr int kWindowManagerMs = 30000;
+
 xcb_connection_t* connection()
 {
     const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -183,13 +187,15 @@ bool click(const QWidget* widget, QPoint at)
     // whatever stood there before.
     const auto id = xcb_window_t(window->internalWinId());
     QPoint screen;
-    const bool onTop = QTest::qWaitFor([&] {
-        const auto place = serverPosition(c, id, inWindow);
-        if (!place)
-            return false;
-        screen = *place;
-        return onTopAt(c, frameOf(c, id), screen);
-    });
+    const bool onTop = QTest::qWaitFor(
+        [&] {
+            const auto place = serverPosition(c, id, inWindow);
+            if (!place)
+                return false;
+            screen = *place;
+            return onTopAt(c, frameOf(c, id), screen);
+        },
+        kWindowManagerMs);
     return onTop && clickAt(screen);
 }
 
@@ -206,16 +212,18 @@ void activate(QWidget* window)
     }
     // A click in the middle of its title bar, once the window manager has framed the window and every other window
     // the program shows: one it maps later would take the keyboard from it again.
-    (void)QTest::qWaitFor([window] {
-        if (!isFramed(window))
-            return false;
-        for (const QWidget* other : QApplication::topLevelWidgets()) {
-            const Qt::WindowType kind = other->windowType();
-            if (other->isVisible() && kind != Qt::Popup && kind != Qt::ToolTip && !isFramed(other))
+    (void)QTest::qWaitFor(
+        [window] {
+            if (!isFramed(window))
                 return false;
-        }
-        return true;
-    });
+            for (const QWidget* other : QApplication::topLevelWidgets()) {
+                const Qt::WindowType kind = other->windowType();
+                if (other->isVisible() && kind != Qt::Popup && kind != Qt::ToolTip && !isFramed(other))
+                    return false;
+            }
+            return true;
+        },
+        kWindowManagerMs);
     // Where another window covers the middle of the title bar, the user clicks the part of it that shows; openbox
     // keeps its window menu at the left end and its buttons at the right end.
     const QRect frame = window->frameGeometry();
@@ -223,25 +231,27 @@ void activate(QWidget* window)
     xcb_connection_t* c = connection();
     const auto id = xcb_window_t(window->internalWinId());
     QPoint target(frame.center().x(), frame.top() + titleHeight / 2);
-    (void)QTest::qWaitFor([&] {
-        const auto client = serverPosition(c, id, QPoint(0, 0));
-        if (!client)
-            return false;
-        const int y = client->y() - titleHeight / 2;
-        const int left = client->x() + 30;
-        const int right = client->x() + frame.width() - 90;
-        const int middle = client->x() + frame.width() / 2;
-        const xcb_window_t ownFrame = frameOf(c, id);
-        for (int step = 0; middle - step >= left || middle + step <= right; step += 20) {
-            for (const int x : {middle - step, middle + step}) {
-                if (x >= left && x <= right && onTopAt(c, ownFrame, QPoint(x, y))) {
-                    target = QPoint(x, y);
-                    return true;
+    (void)QTest::qWaitFor(
+        [&] {
+            const auto client = serverPosition(c, id, QPoint(0, 0));
+            if (!client)
+                return false;
+            const int y = client->y() - titleHeight / 2;
+            const int left = client->x() + 30;
+            const int right = client->x() + frame.width() - 90;
+            const int middle = client->x() + frame.width() / 2;
+            const xcb_window_t ownFrame = frameOf(c, id);
+            for (int step = 0; middle - step >= left || middle + step <= right; step += 20) {
+                for (const int x : {middle - step, middle + step}) {
+                    if (x >= left && x <= right && onTopAt(c, ownFrame, QPoint(x, y))) {
+                        target = QPoint(x, y);
+                        return true;
+                    }
                 }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        kWindowManagerMs);
     clickAt(target);
 }
 

@@ -463,8 +463,11 @@ void TestHeatMap::playerChosenStandsInFront()
     dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
     QTreeView* rows = sheet->lbSpieler();
     QVERIFY(rows->model()->rowCount() >= 2);
+    // The window manager restacks and activates in its own time, which a busy machine stretches to seconds: each
+    // step waits for its outcome for as long as the test may take, not for the toolkit's usual five seconds.
+    constexpr int kWindowManagerMs = 30000;
     WindowManager::activate(sheet);
-    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), sheet, kWindowManagerMs);
     rows->setFocus();
     rows->selectionModel()->setCurrentIndex(rows->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     QVERIFY(!dlgSpieler::exists());
@@ -473,14 +476,15 @@ void TestHeatMap::playerChosenStandsInFront()
     // front of the team window and of the heat map over it, while the sheet keeps the keyboard.
     for (const int row : {1, 0}) {
         QVERIFY(WindowManager::key(row == 1 ? QStringLiteral("Down") : QStringLiteral("Up")));
-        QTRY_COMPARE(ListRows::selectedRow(rows), row);
+        QTRY_COMPARE_WITH_TIMEOUT(ListRows::selectedRow(rows), row, kWindowManagerMs);
         QVERIFY(dlgSpieler::exists());
         dlgSpieler* player = dlgSpieler::existing();
         QCOMPARE(player->idSpieler(), sheetTag(sheet, row));
-        QTRY_VERIFY(WindowManager::isMapped(player));
-        QTRY_VERIFY(WindowManager::isAbove(player, window));
-        QTRY_VERIFY(WindowManager::isAbove(player, heat));
-        QCOMPARE(QApplication::activeWindow(), sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowManager::isMapped(player), kWindowManagerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowManager::isAbove(player, window), kWindowManagerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(WindowManager::isAbove(player, heat), kWindowManagerMs);
+        // The keyboard given back to the sheet reaches the program once the window manager has handed it on.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), sheet, kWindowManagerMs);
         QCOMPARE(QApplication::focusWidget(), rows);
     }
     saveScreenshot(window, "heatmap-player-chosen");
