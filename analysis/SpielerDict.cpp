@@ -2,30 +2,20 @@
 
 #include "core/PersonKey.h"
 
-namespace {
-
-// "S|" or "O|" and the name, one key whatever the name's letter case and blanks.
-QString folded(const QString& key)
-{
-    return PersonKey::of(key);
-}
-
-} // namespace
-
 SpielerPtr SpielerDict::value(const QString& key) const
 {
-    const auto it = m_index.constFind(folded(key));
+    const auto it = m_index.constFind(PersonKey::of(key));
     return it == m_index.constEnd() ? nullptr : m_values.at(*it);
 }
 
 bool SpielerDict::contains(const QString& key) const
 {
-    return m_index.contains(folded(key));
+    return m_index.contains(PersonKey::of(key));
 }
 
 void SpielerDict::insert(const QString& key, SpielerPtr person)
 {
-    const QString foldedKey = folded(key);
+    const QString foldedKey = PersonKey::of(key);
     const auto it = m_index.constFind(foldedKey);
     if (it != m_index.constEnd()) {
         m_values[*it] = std::move(person);

@@ -27,7 +27,7 @@ public:
     void clear();
 
 private:
-    QHash<QString, qsizetype> m_index; // key folded (letter case, no blanks) -> place
+    QHash<QString, qsizetype> m_index; // PersonKey of the key ("S|" or "O|" and the name) -> place
     QStringList m_keys;
     QList<SpielerPtr> m_values;
 };
