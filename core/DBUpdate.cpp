@@ -84,10 +84,9 @@ Result<void> DBUpdate::Check()
             return failed(begun.error);
         const Entry& entry = arrDBUpdate.at(qsizetype(version));
         QString error = entry.step ? entry.step(m_db).error : QString();
-        for (const QString& piece : entry.sql.split(u';')) {
-            const QString statement = piece.trimmed();
-            if (!error.isEmpty())
-                break;
+        const QStringList statements = entry.sql.split(u';', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < statements.size() && error.isEmpty(); ++i) {
+            const QString statement = statements.at(i).trimmed();
             if (!statement.isEmpty() && !m_db.exec(statement))
                 error = m_db.lastError();
         }
