@@ -1,6 +1,7 @@
 #include "import/ReportReader.h"
 
 #include "core/Database.h"
+#include "core/PersonKey.h"
 #include "import/Nuliga.h"
 #include "import/PageReader.h"
 #include "import/PersonNames.h"
@@ -384,12 +385,12 @@ ReadPersons ReportReader::GetSpielerDataNuliga(const QStringList& texts)
     if (texts.isEmpty())
         return read;
 
-    // The collection keeps the order in which persons were first met; a key met again (compared without regard to
-    // letter case, as the season figures compare) gets the newer object in the same place.
+    // The collection keeps the order in which persons were first met; a person met again (by PersonKey, the rule
+    // the season's records and the stored persons follow) gets the newer object in the same place.
     QList<SpielerPtr> persons;
     QHash<QString, qsizetype> slot;
     const auto find = [&](const QString& key) -> SpielerPtr {
-        const auto it = slot.constFind(key.toCaseFolded());
+        const auto it = slot.constFind(PersonKey::of(key));
         return it == slot.constEnd() ? nullptr : persons.at(*it);
     };
 
@@ -417,7 +418,7 @@ ReadPersons ReportReader::GetSpielerDataNuliga(const QStringList& texts)
             person->Name = (player ? playerPrefix : officialPrefix) + name;
             person->Rolle = player ? playerRole : officialRole;
             person->Trikot = fields.at(0);
-            const QString key = person->Name.toCaseFolded();
+            const QString key = PersonKey::of(person->Name);
             const auto it = slot.constFind(key);
             if (it == slot.constEnd()) {
                 slot.insert(key, persons.size());

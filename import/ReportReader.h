@@ -94,8 +94,9 @@ public:
     // jersey, and a row with no name (an empty seat on the bench) is no person.
     static ReadPersons GetSpielerDataH4A(const H4aReport::Side& side);
 
-    // The persons of a nuLiga report side; only the first text is read. Each person collected comes once, in the
-    // order first collected.
+    // The persons of a nuLiga report side; only the first text is read. Each person (one PersonKey: two spellings
+    // that differ only in letter case or blanks are one person) comes once, in the order first collected, as last
+    // written.
     static ReadPersons GetSpielerDataNuliga(const QStringList& texts);
 
     // The rule set in force for `kind` (replaceable, e.g. by a test).

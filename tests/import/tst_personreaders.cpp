@@ -548,6 +548,14 @@ void TestPersonReaders::nuliga_data()
     QTest::newRow("same name twice: one person, later figures, counted once")
         << QStringList{"7Alpha--29alpha--4"} << QStringList{"S|alpha|9|Spieler|T4|7m0/0|0/0/0|id0||0000000"}
         << qint64(1);
+    // The report's persons are told apart as the season's are (PersonKey): a name written once with a blank after
+    // the comma and once without is one person.
+    QTest::newRow("same name with other blanks: one person, later figures, counted once")
+        << QStringList{"7Müller, Tim--29Müller,Tim--4"}
+        << QStringList{"S|Müller,Tim|9|Spieler|T4|7m0/0|0/0/0|id0||0000000"} << qint64(1);
+    QTest::newRow("same name in other letter case and blanks: one person")
+        << QStringList{"7Müller, Tim--29MÜLLER,TIM--4"}
+        << QStringList{"S|MÜLLER,TIM|9|Spieler|T4|7m0/0|0/0/0|id0||0000000"} << qint64(1);
     QTest::newRow("only the first text is read")
         << QStringList{"7Alpha--1", "9Beta--2"} << QStringList{"S|Alpha|7|Spieler|T1|7m0/0|0/0/0|id0||0000000"}
         << qint64(1);
