@@ -76,6 +76,20 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
 
 Result<void> LeagueTeamStore::storeStanding(const MannschaftObj& team)
 {
+    // The team's row and its matchday row go in together, like every other write: a step that failed after the
+    // team's row took the new place and points would leave the file with a standing whose matchday is missing.
+    Transaction transaction(m_db);
+    if (const Result<void> begun = transaction.begin(); !begun.ok())
+        return Failed{dbError(begun.error)};
+    if (const Result<void> written = writeStanding(team); !written.ok())
+        return written; // the transaction takes back what the steps before the failure wrote
+    if (const Result<void> committed = transaction.commit(); !committed.ok())
+        return Failed{dbError(committed.error)};
+    return {};
+}
+
+Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
+{
     auto failure = [this](int step) -> Result<void> {
         return Failed{dbError(m_db.lastError()) + QStringLiteral(" (DBUpdateMannschaft: ") + QString::number(step) +
                       u')'};

@@ -29,9 +29,13 @@ public:
     Result<Stored> storeTeams(MannschaftObj& team, const QString& own);
 
     // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`) and, once per matchday,
-    // into rMannschaftSpieltag; on a failure the message of the step that failed (later steps are not tried).
+    // into rMannschaftSpieltag, in one transaction: on a failure the message of the step that failed (later steps
+    // are not tried), and the file keeps the standing it held before, whole.
     Result<void> storeStanding(const MannschaftObj& team);
 
 private:
+    // The steps of storeStanding, on its transaction.
+    Result<void> writeStanding(const MannschaftObj& team);
+
     Database& m_db;
 };

@@ -734,42 +734,41 @@ void TestTeamPageImport::standingFails_data()
     QTest::addColumn<QString>("fault");         // run on the data file before the import that fails
     QTest::addColumn<bool>("stored");           // the team registered after matchday 4, the failing import after 5
     QTest::addColumn<QString>("message");       // all the import says
-    QTest::addColumn<QString>("platz");         // the team's row afterwards
+    QTest::addColumn<QString>("standing");      // the team's row afterwards: place, points, games, goals
     QTest::addColumn<QString>("history");       // the table of the standing per matchday afterwards
     QTest::addColumn<QStringList>("matchdays"); // its rows
 
     const QString teamRow = "CREATE TRIGGER nope BEFORE UPDATE ON tMannschaft BEGIN SELECT RAISE(ABORT, 'voll'); END";
     const QString historyRow =
         "CREATE TRIGGER nope BEFORE INSERT ON rMannschaftSpieltag BEGIN SELECT RAISE(ABORT, 'voll'); END";
-    // The team's row keeps the standing of the last import that could write it, and the coach is told.
+    // Whichever step fails, the file keeps the standing of the last import that could write it, whole: the team's
+    // row and its matchdays (none at registration); and the coach is told.
+    const QString matchday4 = "2/4 5:3 4/6 2/1/1 105:98 7";
     QTest::newRow("team row of a stored team") << teamRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
-                                               << "2/4"
-                                               << "rMannschaftSpieltag" << QStringList{"4"};
+                                               << matchday4 << "rMannschaftSpieltag" << QStringList{"4"};
     QTest::newRow("team row at registration") << teamRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
                                               << QString() << "rMannschaftSpieltag" << QStringList();
     QTest::newRow("history lookup of a stored team")
         << "ALTER TABLE rMannschaftSpieltag RENAME TO rMannschaftSpieltagAlt" << true
-        << "Datenbankfehler: no such table: rMannschaftSpieltag (DBUpdateMannschaft: 2)"
-        << "1/4"
+        << "Datenbankfehler: no such table: rMannschaftSpieltag (DBUpdateMannschaft: 2)" << matchday4
         << "rMannschaftSpieltagAlt" << QStringList{"4"};
     QTest::newRow("history row of a stored team")
-        << historyRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 3)"
-        << "1/4"
-        << "rMannschaftSpieltag" << QStringList{"4"};
+        << historyRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 3)" << matchday4 << "rMannschaftSpieltag"
+        << QStringList{"4"};
     QTest::newRow("history row at registration")
-        << historyRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 3)"
-        << "2/4"
-        << "rMannschaftSpieltag" << QStringList();
+        << historyRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 3)" << QString() << "rMannschaftSpieltag"
+        << QStringList();
 }
 
-// A standing that cannot be written (a full disk) is said with the step that failed, and the steps after it are not
-// tried; the import goes on, and the league's teams are stored all the same.
+// A standing that cannot be written (a full disk) is said with the step that failed, the steps after it are not
+// tried, and what the steps before it wrote is taken back; the import goes on, and the league's teams are stored all
+// the same.
 void TestTeamPageImport::standingFails()
 {
     QFETCH(QString, fault);
     QFETCH(bool, stored);
     QFETCH(QString, message);
-    QFETCH(QString, platz);
+    QFETCH(QString, standing);
     QFETCH(QString, history);
     QFETCH(QStringList, matchdays);
 
@@ -792,7 +791,11 @@ void TestTeamPageImport::standingFails()
     QVERIFY(run.headers());
     QCOMPARE(run.said, QStringList{message});
     QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"4"});
-    QCOMPARE(f.column("SELECT Platz FROM tMannschaft WHERE Mannschaft='TV Nord'", "Platz"), QStringList{platz});
+    // Empty when the row holds no standing at all.
+    QCOMPARE(f.column("SELECT Platz || ' ' || Punkte || ' ' || SpieleGespielt || ' ' || SpieleGUV || ' ' || Tore || "
+                      "' ' || ToreDiff AS s FROM tMannschaft WHERE Mannschaft='TV Nord'",
+                      "s"),
+             QStringList{standing});
     QCOMPARE(f.column("SELECT Spieltag FROM " + history + " ORDER BY id", "Spieltag"), matchdays);
 }
 
