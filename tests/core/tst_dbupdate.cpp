@@ -2,6 +2,7 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/SpielerObj.h"
+#include "core/SpielerStore.h"
 #include "support/TempDataHome.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -112,8 +113,12 @@ private Q_SLOTS:
     void emptyPiecesAreSkipped();
     void secondRowsOfALateGameMerged();
     void fileWithoutSecondRowsUnchanged();
+    void failedUpdateKeepsSecondRows_data();
+    void failedUpdateKeepsSecondRows();
     void mergedEntries_data();
     void mergedEntries();
+    void mergedLines_data();
+    void mergedLines();
     void onePersonRowKeptByTheFile_data();
     void onePersonRowKeptByTheFile();
 
@@ -459,29 +464,80 @@ void TestDBUpdate::fileWithoutSecondRowsUnchanged()
     }
 }
 
+void TestDBUpdate::failedUpdateKeepsSecondRows_data()
+{
+    // What fails on the way (run on the file before the update), and the update's message.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the merge's write of a kept row")
+        << "CREATE TRIGGER `nope` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"
+        << "Datenbankfehler: voll";
+    QTest::newRow("the removal of a second row")
+        << "CREATE TRIGGER `nope` BEFORE DELETE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"
+        << "Datenbankfehler: voll";
+    QTest::newRow("the file's index of persons after the merge")
+        << "CREATE INDEX `ixSpielerPerson` ON `tSpieler` (`Name`)"
+        << "Datenbankfehler: index ixSpielerPerson already exists";
+}
+
+// The merge of second rows is part of its entry: an update that fails anywhere in that entry, in the merge or after
+// it, leaves the file as it was, every row and every note on it, the later rows' remarks among them; the next start
+// merges them again.
+void TestDBUpdate::failedUpdateKeepsSecondRows()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    m_db.reset();
+    m_db = openFixture("late-game.db");
+    QVERIFY(m_db);
+    QCOMPARE(userVersion(*m_db), 3);
+    QVERIFY(m_db->exec(fault));
+    const QStringList tables = {"tMannschaft",   "tSpiel",           "tSpieler",
+                                "rSpielerSpiel", "rSpielMannschaft", "rMannschaftSpieltag"};
+    QList<QStringList> before;
+    for (const QString& table : tables)
+        before.append(rowsOf(*m_db, table));
+    const qint64 secondRowOfBecker = count(*m_db, "SELECT MAX(`id`) FROM `tSpieler` WHERE `Name` = 'Becker, Rüdiger'");
+
+    const Result<void> checked = DBUpdate(*m_db).Check();
+    QCOMPARE(checked.error, message);
+    QCOMPARE(userVersion(*m_db), 3);
+    QVERIFY(noTransactionOpen(*m_db));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        QCOMPARE(rowsOf(*m_db, tables.at(i)), before.at(i));
+    QCOMPARE(count(*m_db, "SELECT `id` FROM `tSpieler` WHERE `Bemerkung` = 'trifft gut von außen'"), secondRowOfBecker);
+}
+
 void TestDBUpdate::mergedEntries_data()
 {
     // Two rows of one person, the earliest first: what each holds (remark, positions as seven flags LA RL RM RR RA
-    // KR Tor, left hand, main position, other name), and what the one row left holds.
+    // KR Tor, left hand, main position, other name, the colour of the photo), and what the one row left holds.
     QTest::addColumn<QStringList>("earliest");
     QTest::addColumn<QStringList>("later");
     QTest::addColumn<QStringList>("merged");
-    const QStringList none = {"", "0000000", "0", "", ""};
+    const QStringList none = {"", "0000000", "0", "", "", ""};
+    const QString blue = "#00008b";
+    const QString red = "#8b0000";
     QTest::newRow("nothing noted") << none << none << none;
-    QTest::newRow("noted on the earliest only") << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi"} << none
-                                                << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi"};
-    QTest::newRow("noted on the later only") << none << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi"}
-                                             << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi"};
-    QTest::newRow("both noted") << QStringList{"sehr schnell", "0100000", "0", "RL", "Rüdi"}
-                                << QStringList{"wirft links", "0000100", "1", "RA", "Rudi"}
-                                << QStringList{"sehr schnell\n\nwirft links", "0100100", "1", "RA", "Rudi"};
-    QTest::newRow("the same remark on both")
-        << QStringList{"sehr schnell", "0000000", "0", "", ""} << QStringList{"sehr schnell", "0000000", "0", "", ""}
-        << QStringList{"sehr schnell", "0000000", "0", "", ""};
+    QTest::newRow("noted on the earliest only")
+        << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi", blue} << none
+        << QStringList{"sehr schnell", "0100000", "1", "RL", "Rüdi", blue};
+    QTest::newRow("noted on the later only") << none << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi", red}
+                                             << QStringList{"sehr schnell", "0100001", "1", "Tor", "Rüdi", red};
+    QTest::newRow("both noted") << QStringList{"sehr schnell", "0100000", "0", "RL", "Rüdi", blue}
+                                << QStringList{"wirft links", "0000100", "1", "RA", "Rudi", red}
+                                << QStringList{"sehr schnell\n\nwirft links", "0100100", "1", "RA", "Rudi", red};
+    QTest::newRow("the same remark on both") << QStringList{"sehr schnell", "0000000", "0", "", "", ""}
+                                             << QStringList{"sehr schnell", "0000000", "0", "", "", ""}
+                                             << QStringList{"sehr schnell", "0000000", "0", "", "", ""};
+    QTest::newRow("a photo on both") << QStringList{"", "0000000", "0", "", "", blue}
+                                     << QStringList{"", "0000000", "0", "", "", red}
+                                     << QStringList{"", "0000000", "0", "", "", red};
 }
 
 // The merge rule for what the user noted: nothing is lost. Positions and the left hand as either row has them,
-// every different remark in the order of the rows, the main position and the other name of the row noted last.
+// every different remark in the order of the rows, the main position, the other name and the photo of the row noted
+// last (the one the player window showed last).
 void TestDBUpdate::mergedEntries()
 {
     QFETCH(QStringList, earliest);
@@ -491,8 +547,8 @@ void TestDBUpdate::mergedEntries()
     const auto insert = [this](const QString& name, const QStringList& e) {
         Statement row = m_db->prepare(
             "INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`, `Bemerkung`, `posLA`, `posRL`, `posRM`, "
-            "`posRR`, `posRA`, `posKR`, `posTor`, `Linkshaender`, `posHaupt`, `NameAlternative`) VALUES (?, 4, "
-            "'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "`posRR`, `posRA`, `posKR`, `posTor`, `Linkshaender`, `posHaupt`, `NameAlternative`, `Foto`) VALUES (?, "
+            "4, 'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         row.bind(1, name);
         e.at(0).isEmpty() ? row.bindNull(2) : row.bind(2, e.at(0));
         for (int i = 0; i < 7; ++i)
@@ -500,6 +556,9 @@ void TestDBUpdate::mergedEntries()
         row.bind(10, e.at(2) == "1");
         e.at(3).isEmpty() ? row.bindNull(11) : row.bind(11, e.at(3));
         e.at(4).isEmpty() ? row.bindNull(12) : row.bind(12, e.at(4));
+        QImage photo(8, 10, QImage::Format_RGB32);
+        photo.fill(QColor(e.at(5)));
+        e.at(5).isEmpty() ? row.bindNull(13) : row.bindBlob(13, SpielerStore::encodeFoto(photo));
         return row.exec();
     };
     QVERIFY(insert("Becker, Rüdiger", earliest));
@@ -511,11 +570,64 @@ void TestDBUpdate::mergedEntries()
     QString flags;
     for (const char* column : {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"})
         flags += row.boolean(column) ? u'1' : u'0';
+    const QString photo =
+        row.isNull("Foto") ? QString() : SpielerObj::fotoOf(row.bytes("Foto")).pixelColor(0, 0).name();
     QCOMPARE((QStringList{row.text("Bemerkung"), flags, row.boolean("Linkshaender") ? "1" : "0", row.text("posHaupt"),
-                          row.text("NameAlternative")}),
+                          row.text("NameAlternative"), photo}),
              merged);
     QCOMPARE(row.text("Name"), QString("Becker, Rüdiger"));
     QVERIFY(!row.next());
+}
+
+void TestDBUpdate::mergedLines_data()
+{
+    // Two rows of one person, the earliest first: the lines each holds, as game and goals, and the lines of the one
+    // row left, by game.
+    QTest::addColumn<QStringList>("earliest");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<QStringList>("merged");
+    QTest::newRow("a game of the later row") << QStringList() << QStringList{"1:5"} << QStringList{"1:5"};
+    QTest::newRow("a game on both rows") << QStringList{"1:3"} << QStringList{"1:5"} << QStringList{"1:3"};
+    QTest::newRow("games apart and one on both")
+        << QStringList{"1:3", "2:4"} << QStringList{"1:5", "3:6"} << QStringList{"1:3", "2:4", "3:6"};
+}
+
+// The game lines of both rows go to the row left, each game once: a game both rows hold a line of keeps the
+// earliest's, so the person's games and goals count it once.
+void TestDBUpdate::mergedLines()
+{
+    QFETCH(QStringList, earliest);
+    QFETCH(QStringList, later);
+    QFETCH(QStringList, merged);
+    QVERIFY(DBUpdate(*m_db, DBUpdate::defaultEntries().mid(0, 3)).Check().ok());
+    const auto insert = [this](const QString& name, const QStringList& lines) {
+        Statement row = m_db->prepare("INSERT INTO `tSpieler` (`Name`, `idMannschaft`, `Rolle`) VALUES (?, 4, 'S')");
+        row.bind(1, name);
+        if (!row.exec())
+            return false;
+        const qint64 id = m_db->lastInsertId();
+        for (const QString& line : lines) {
+            Statement insert = m_db->prepare(
+                "INSERT INTO `rSpielerSpiel` (`idSpieler`, `idSpiel`, `Tore`, `Rolle`, `idMannschaft`) VALUES (?, ?, "
+                "?, 'S', 4)");
+            insert.bind(1, id).bind(2, line.section(':', 0, 0).toLongLong()).bind(3, line.section(':', 1).toLongLong());
+            if (!insert.exec())
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(insert("Becker, Rüdiger", earliest));
+    QVERIFY(insert("BECKER,RÜDIGER", later));
+    QVERIFY(DBUpdate(*m_db).Check().ok());
+
+    QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM `tSpieler`"), 1);
+    Statement lines = m_db->prepare("SELECT `l`.`idSpiel`, `l`.`Tore` FROM `rSpielerSpiel` `l` JOIN `tSpieler` ON "
+                                    "`tSpieler`.`id` = `l`.`idSpieler` ORDER BY `l`.`idSpiel`, `l`.`id`");
+    QStringList got;
+    while (lines.next())
+        got.append(lines.text(0) + ':' + lines.text(1));
+    QCOMPARE(got, merged);
+    QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM `rSpielerSpiel`"), merged.size());
 }
 
 void TestDBUpdate::onePersonRowKeptByTheFile_data()
