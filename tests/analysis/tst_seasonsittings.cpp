@@ -33,6 +33,48 @@ QStringList keysOf(const AnalysisResults& results)
     return keys;
 }
 
+// Team `index` of the stand-in's fixture season (`name` as its pages write it) stored as a registered team, its own
+// row only as AnalysisFixture stores its team, and the snapshot of its online run. Its team-page address is the demo
+// team's (index 0), whose key ends in its index.
+AnalysisSnapshot registered(Database& db, const PortalSim& sim, Portal portal, const QString& demoKey, int index,
+                            const QString& name)
+{
+    const QString key = demoKey.chopped(1) + QString::number(index);
+    MannschaftObj team;
+    team.MeineMannschaft = name;
+    team.Liga = "Testliga";
+    team.Saison = "2024/25";
+    team.idSportsystem = idOf(portal);
+    team.lkMannschaft = key;
+    Statement insert = db.prepare("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
+                                  "`idSportsystem`) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, team.Saison).bind(2, team.Liga).bind(3, name).bind(4, key).bind(5, team.idSportsystem);
+    if (insert.exec())
+        team.idMeineMannschaft = db.lastInsertId();
+    AnalysisSnapshot snapshot =
+        AnalysisSnapshot::take(team, sim.demoAddress(portal).replace(demoKey, key), DataFile::path());
+    snapshot.isConnected = [] { return true; };
+    return snapshot;
+}
+
+// Each person of a run's season as his key, games, goals and remark, and the team whose tSpieler row he is; sorted.
+QStringList personsOf(Database& db, const AnalysisResults& results)
+{
+    QStringList persons;
+    for (const SpielerPtr& person : results.dSpieler.values()) {
+        Statement row = db.prepare("SELECT `idMannschaft` FROM `tSpieler` WHERE `id` = ?");
+        row.bind(1, person->id);
+        const QString team = row.next() ? row.text(0) : QString("none");
+        persons.append(QString("%1: %2 games, %3 goals, remark \"%4\", row of team %5")
+                           .arg(person->Name)
+                           .arg(person->AnzSpiele)
+                           .arg(person->Tore)
+                           .arg(person->Bemerkung, team));
+    }
+    persons.sort();
+    return persons;
+}
+
 } // namespace
 
 class TestSeasonSittings : public QObject
@@ -43,6 +85,8 @@ private slots:
     void seasonInSittings_data();
     void seasonInSittings();
     void healedFileReadsAsOneSitting();
+    void namesakesOfTwoTeamsStayApart_data();
+    void namesakesOfTwoTeamsStayApart();
 };
 
 void TestSeasonSittings::seasonInSittings_data()
@@ -189,6 +233,86 @@ void TestSeasonSittings::healedFileReadsAsOneSitting()
     QCOMPARE(becker->posHaupt, QString("RA"));
     QCOMPARE(becker->NameAlternativ, QString("Rüdi"));
     QVERIFY(!becker->Foto.isNull());
+}
+
+void TestSeasonSittings::namesakesOfTwoTeamsStayApart_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<QString>("demoKey"); // the demo team's key in its address
+    QTest::addColumn<QString>("player");  // the name of the opponents' player, as the portal writes it
+    QTest::addColumn<QString>("official");
+    QTest::newRow("SIS-Handball") << Portal::Sis << "001519505501509501000000000000000003100"
+                                  << "Tim Wolf"
+                                  << "Kai Braun";
+    QTest::newRow("Handball4All") << Portal::H4a << "teamID=581000"
+                                  << "Wolf, Tim"
+                                  << "Braun, Kai";
+    QTest::newRow("nuLiga") << Portal::Nuliga << "teamtable=1700000"
+                            << "Wolf, Tim"
+                            << "Braun, Kai";
+}
+
+// Two registered teams whose persons bear the same names (the fixture season's opponents, a player and an official
+// each), as namesakes in a league do, or a player kept into the next season, which is a team of its own: each team
+// stores its persons on rows of its own, with its own lines, and shows its own figures and notes, online and
+// offline; what the user noted about one team's player stays off the other's namesake.
+void TestSeasonSittings::namesakesOfTwoTeamsStayApart()
+{
+    QFETCH(Portal, portal);
+    QFETCH(QString, demoKey);
+    QFETCH(QString, player);
+    QFETCH(QString, official);
+    RecordingDialogs dialogs;
+    TempDataHome home;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    PortalSim sim({"--fixture"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    const AnalysisSnapshot first = registered(*db, sim, portal, demoKey, 1, "HSG Altdorf");
+    const AnalysisSnapshot second = registered(*db, sim, portal, demoKey, 2, "SG Bergheim");
+    const qint64 a = first.team.idMeineMannschaft;
+    const qint64 b = second.team.idMeineMannschaft;
+    QVERIFY(a > 0 && b > 0 && a != b);
+    const auto persons = [&](qint64 team, const QString& remark) {
+        const QString own = QString::number(team);
+        return QStringList{"O|" + official + ": 1 games, 0 goals, remark \"\", row of team " + own,
+                           "S|" + player + ": 1 games, 9 goals, remark \"" + remark + "\", row of team " + own};
+    };
+
+    AnalysisRun firstOnline;
+    QVERIFY(AnalysisFixture::runToEnd(firstOnline, first));
+    QCOMPARE(firstOnline.results().ErrorMsg, QString());
+    QCOMPARE(keysOf(firstOnline.results()).size(), 1);
+    QCOMPARE(personsOf(*db, firstOnline.results()), persons(a, QString()));
+    Statement note = db->prepare("UPDATE `tSpieler` SET `Bemerkung` = 'Kapitän' WHERE `idMannschaft` = ? AND "
+                                 "`Rolle` = 'S'");
+    note.bind(1, a);
+    QVERIFY(note.exec());
+
+    AnalysisRun secondOnline;
+    QVERIFY(AnalysisFixture::runToEnd(secondOnline, second));
+    QCOMPARE(secondOnline.results().ErrorMsg, QString());
+    QCOMPARE(keysOf(secondOnline.results()).size(), 1);
+    QCOMPARE(personsOf(*db, secondOnline.results()), persons(b, QString()));
+
+    // Each team's game lines stand on its own rows: the same figures, each of its own game.
+    QCOMPARE(SeasonRows::storedPersons(*db, a), 2);
+    QCOMPARE(SeasonRows::storedPersons(*db, b), 2);
+    const QString gameOfA = keysOf(firstOnline.results()).first();
+    const QString gameOfB = keysOf(secondOnline.results()).first();
+    const QStringList linesOfA = SeasonRows::storedLines(*db, a);
+    QCOMPARE(linesOfA.size(), 2);
+    QCOMPARE(SeasonRows::storedLines(*db, b), linesOfA.join('\n').replace(gameOfA, gameOfB).split('\n'));
+
+    for (AnalysisSnapshot offline : {first, second}) {
+        offline.isConnected = [] { return false; };
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, offline));
+        QCOMPARE(run.results().ErrorMsg, QString());
+        const qint64 team = offline.team.idMeineMannschaft;
+        QCOMPARE(keysOf(run.results()), QStringList{team == a ? gameOfA : gameOfB});
+        QCOMPARE(personsOf(*db, run.results()), persons(team, team == a ? QString("Kapitän") : QString()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSeasonSittings)

@@ -111,6 +111,7 @@ void SimLeague::makeFixture()
                           person("Lukas", "Schäfer", QStringLiteral("23")),
                           person("Jürgen", "Krüger", QStringLiteral("A"))};
         } else {
+            // The same two names in every opponent: namesakes in three teams of one league.
             team.squad = {person("Tim", "Wolf", QStringLiteral("15")), person("Kai", "Braun", QStringLiteral("A"))};
         }
         m_teams.append(team);
