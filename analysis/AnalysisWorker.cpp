@@ -8,6 +8,7 @@
 #include "analysis/SeasonMerge.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
+#include "core/StoredPerson.h"
 #include "core/Transaction.h"
 #include "import/PersonNames.h"
 #include "import/ReportSource.h"
@@ -404,7 +405,7 @@ void AnalysisWorker::storeGame(const GameRead& read)
     for (const ReadPerson& person : read.persons.persons) {
         note(person.error);
         if (person.person)
-            CheckSpieler(person.person, person.cells, read.game, read.gameIndex, read.linked);
+            CheckSpieler(person.person, read.game, read.gameIndex);
     }
     const qint64 players = read.persons.players;
     if (players > 0) {
@@ -428,21 +429,23 @@ void AnalysisWorker::storeGame(const GameRead& read)
     m_results.arrSpiele.append(read.game);
 }
 
-void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game,
-                                  qint64 gameIndex, bool isStoredRecord)
+void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const SpielPtr& game, qint64 gameIndex)
 {
     if (!person || person->Name.isEmpty())
         return;
-    if (isStoredRecord)
-        SpielerDatensatz::fromCells(cells).applyTo(*person);
-    // A person read from a report has no tSpieler row yet (id 0), so there is no photo to look up.
-    if (person->id > 0) {
-        const Result<QImage> foto = person->GetFoto(m_db);
-        person->Foto = foto.value;
-        // A photo that cannot be read means a database that fails: the run ends with that error, as for a write.
-        if (failed(foto.error))
+    if (failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler).error))
+        return;
+    // A person's first line in this run becomes his season record, which his later lines only add their figures to:
+    // it carries what the file holds of him, whether the line comes from a report read now or from a game stored
+    // earlier. The games are read in the order they were played, so a report that came late meets the persons of its
+    // game first; his row, found by his person key, holds what the user noted. Read once per person and run.
+    if (person->id > 0 && !m_results.dSpieler.contains(person->Name)) {
+        const Result<StoredPerson> stored = StoredPerson::read(m_db, person->id);
+        // A row that cannot be read means a database that fails: the run ends with that error, as for a write.
+        if (!stored.failedWith(Failure::Missing) && failed(stored.error))
             return;
+        if (stored.ok())
+            stored.value.applyTo(*person);
     }
-    failed(m_store.DBSaveSpieler(*person, game ? game->id : 0, m_results.dSpieler).error);
     SeasonMerge::add(m_results.dSpieler, person, gameIndex);
 }

@@ -48,10 +48,9 @@ public:
     void thAnalyse_Run();
     void Spielanalyse();
 
-    // Merges one person's line of one game into the season figures, after completing it from its stored record
-    // (`isStoredRecord`: `cells` are the cells of a SpielerDatensatz) and storing it.
-    void CheckSpieler(const SpielerPtr& person, const QStringList& cells, const SpielPtr& game, qint64 gameIndex,
-                      bool isStoredRecord);
+    // Stores one person's line of one game and merges it into the season figures; the line that first meets him in
+    // the run becomes his season record, with what the file holds of him (StoredPerson).
+    void CheckSpieler(const SpielerPtr& person, const SpielPtr& game, qint64 gameIndex);
 
     // The run's error text: the last failure's, empty after a clean run.
     QString ErrorMsg() const { return m_error; }

@@ -3,7 +3,6 @@
 #include "analysis/SpielerDict.h"
 #include "core/Database.h"
 #include "core/MyFunctions.h"
-#include "core/SpielerStore.h"
 #include "import/TextValue.h"
 
 namespace {
@@ -36,15 +35,6 @@ Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
         r.Verwarnung = query.text("Verwarnung");
         r.ZweiMinuten = query.text("ZweiMinuten");
         r.Disqualifikation = query.text("Disqualifikation");
-        QString flags = QStringLiteral("0000000");
-        for (qint64 k = 0; k < 7; ++k) {
-            if (query.boolean(SpielerStore::kPositionColumns[size_t(k)]))
-                flags = MyFunctions::SetCBState(true, k + 1, flags);
-        }
-        r.Position = flags;
-        r.Linkshaender = query.boolean("Linkshaender") ? QStringLiteral("1") : QStringLiteral("0");
-        r.Bemerkung = query.text("Bemerkung");
-        r.posHaupt = query.text("posHaupt");
         r.Strafen = query.text("Strafen");
         out.value.append(r);
     }

@@ -1,11 +1,8 @@
 #include "import/SpielerDatensatz.h"
 
-#include "core/SpielerObj.h"
-
 QStringList SpielerDatensatz::cells() const
 {
-    return {id,          Trikot,           Name,     NameAlternative, Tore,      m7,       Verwarnung,
-            ZweiMinuten, Disqualifikation, Position, Linkshaender,    Bemerkung, posHaupt, Strafen};
+    return {id, Trikot, Name, NameAlternative, Tore, m7, Verwarnung, ZweiMinuten, Disqualifikation, Strafen};
 }
 
 SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
@@ -21,20 +18,8 @@ SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
     record.Verwarnung = at(6);
     record.ZweiMinuten = at(7);
     record.Disqualifikation = at(8);
-    record.Position = at(9);
-    record.Linkshaender = at(10);
-    record.Bemerkung = at(11);
-    record.posHaupt = at(12);
-    record.Strafen = at(13);
+    record.Strafen = at(9);
     return record;
-}
-
-void SpielerDatensatz::applyTo(SpielerObj& person) const
-{
-    person.Position = PositionOrNone(Position);
-    person.Linkshaender = Linkshaender == u'1';
-    person.Bemerkung = Bemerkung;
-    person.posHaupt = posHaupt;
 }
 
 QString SpielerDatensatz::PositionOrNone(const QString& text)

@@ -4,6 +4,7 @@
 #include "core/DataFile.h"
 #include "core/Database.h"
 #include "core/PersonKey.h"
+#include "core/Pictures.h"
 #include "core/SpielerStore.h"
 #include "core/TeamStore.h"
 #include "support/AnalysisFixture.h"
@@ -75,6 +76,47 @@ QStringList personsOf(Database& db, const AnalysisResults& results)
     return persons;
 }
 
+// A photo as the tests tell one apart: its size, or "kein Foto" for the placeholder of a person without one.
+QString photoText(const QImage& photo)
+{
+    if (photo.isNull() || photo.cacheKey() == Pictures::nopic80x100().cacheKey())
+        return "kein Foto";
+    return QString("Foto %1x%2").arg(photo.width()).arg(photo.height());
+}
+
+// What the file holds of the person `id` beyond his game lines, as one text: his name as stored, other name,
+// positions, left hand, main position, remark and photo.
+QString heldOf(Database& db, qint64 id)
+{
+    Statement query = db.prepare("SELECT * FROM `tSpieler` WHERE `id` = ?");
+    query.bind(1, id);
+    if (!query.next())
+        return "(keine Zeile)";
+    QString flags;
+    for (const char* column : {"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor"})
+        flags += query.boolean(column) ? '1' : '0';
+    const QImage photo =
+        query.isNull("Foto") ? QImage() : QImage::fromData(QByteArray::fromBase64(query.bytes("Foto")));
+    return QStringList{query.text("Name"),
+                       query.text("NameAlternative"),
+                       flags,
+                       query.boolean("Linkshaender") ? QString("LH") : QString("-"),
+                       query.text("posHaupt"),
+                       query.text("Bemerkung"),
+                       photoText(photo)}
+        .join(" | ");
+}
+
+// The same details as a season record carries them.
+QString carriedBy(const SpielerObj& person)
+{
+    return QStringList{person.Name.mid(2),    person.NameAlternativ,
+                       person.Position,       person.Linkshaender ? QString("LH") : QString("-"),
+                       person.posHaupt,       person.Bemerkung,
+                       photoText(person.Foto)}
+        .join(" | ");
+}
+
 } // namespace
 
 class TestSeasonSittings : public QObject
@@ -92,23 +134,29 @@ private slots:
 void TestSeasonSittings::seasonInSittings_data()
 {
     QTest::addColumn<Portal>("portal");
-    QTest::newRow("SIS-Handball") << Portal::Sis;
-    QTest::newRow("Handball4All") << Portal::H4a;
-    QTest::newRow("nuLiga") << Portal::Nuliga;
+    // Whether the late first game spells a person otherwise than the later games the file first met him in (the
+    // SIS-Handball ticker's names typed by hand).
+    QTest::addColumn<bool>("respelled");
+    QTest::newRow("SIS-Handball") << Portal::Sis << true;
+    QTest::newRow("Handball4All") << Portal::H4a << false;
+    QTest::newRow("nuLiga") << Portal::Nuliga << false;
 }
 
 // The stand-in's demo team read in one sitting, and again, in another data file, in three: at the first opening the
 // reports of its first and third game are not there yet, at the first two that of its fifth. The three sittings
 // store exactly the persons and game lines of the one, every person once, and what the user noted about a player
-// of the first game between the sittings stays on him.
+// of the first game between the sittings stays on him. Every season record carries what the file holds of its
+// person, also at the sitting that meets him first in the late first game, read then from its report.
 void TestSeasonSittings::seasonInSittings()
 {
     QFETCH(Portal, portal);
+    QFETCH(bool, respelled);
     RecordingDialogs dialogs;
 
     QStringList oneSittingLines;
     qint64 oneSittingPersons = 0;
-    QStringList keys; // the demo team's played games, in the order of its game list
+    QStringList keys;                 // the demo team's played games, in the order of its game list
+    QHash<QString, QString> firstMet; // each person's name as the first game that names him spells it, by key
     {
         TempDataHome home;
         std::unique_ptr<Database> db = TempDataHome::makeDataFile();
@@ -125,6 +173,8 @@ void TestSeasonSittings::seasonInSittings()
         QVERIFY2(keys.size() >= 6, qPrintable(keys.join(", ")));
         oneSittingLines = SeasonRows::storedLines(*db, snapshot.team.idMeineMannschaft);
         oneSittingPersons = SeasonRows::storedPersons(*db, snapshot.team.idMeineMannschaft);
+        for (const SpielerPtr& person : run.results().dSpieler.values())
+            firstMet.insert(person->Name.left(2) + PersonKey::of(person->Name.mid(2)), person->Name.mid(2));
     }
     QVERIFY(oneSittingPersons > 0);
 
@@ -160,6 +210,21 @@ void TestSeasonSittings::seasonInSittings()
     QVERIFY(AnalysisFixture::runToEnd(second, snapshot));
     QCOMPARE(second.results().ErrorMsg, QString());
     QCOMPARE(second.results().unreadReports.size(), 1);
+    // This sitting reads the first game, and meets every person it names there first, from its report: each record
+    // carries what the file holds of him, in the spelling the file holds, however the report spells him.
+    qsizetype notedInFirstGame = 0;
+    qsizetype spelledOtherwise = 0;
+    for (const SpielerPtr& person : second.results().dSpieler.values()) {
+        QCOMPARE(carriedBy(*person), heldOf(*db, person->id));
+        const bool inFirstGame = person->SpielBeteiligungTore.startsWith("0-");
+        if (inFirstGame && !person->Bemerkung.isEmpty())
+            ++notedInFirstGame;
+        const QString key = person->Name.left(2) + PersonKey::of(person->Name.mid(2));
+        if (inFirstGame && firstMet.value(key, person->Name.mid(2)) != person->Name.mid(2))
+            ++spelledOtherwise;
+    }
+    QVERIFY(notedInFirstGame > 0);
+    QCOMPARE(spelledOtherwise > 0, respelled);
     AnalysisRun third;
     QVERIFY(AnalysisFixture::runToEnd(third, snapshot));
     QCOMPARE(third.results().ErrorMsg, QString());
@@ -196,6 +261,8 @@ void TestSeasonSittings::seasonInSittings()
     QCOMPARE(reopened.results().ErrorMsg, QString());
     QCOMPARE(keysOf(reopened.results()), keys);
     QCOMPARE(reopened.results().dSpieler.size(), oneSittingPersons);
+    for (const SpielerPtr& person : reopened.results().dSpieler.values())
+        QCOMPARE(carriedBy(*person), heldOf(*db, person->id));
 }
 
 // A file an earlier version made with the first game's report read at the second opening (tests/data/second-rows),

@@ -3,6 +3,8 @@
 #include "core/Pictures.h"
 #include "core/SpielObj.h"
 #include "core/SpielerObj.h"
+#include "core/SpielerStore.h"
+#include "core/StoredPerson.h"
 #include "support/TempDataHome.h"
 
 #include <QBuffer>
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void getFoto_data();
     void getFoto();
     void getFotoReportsDatabaseFailure();
+    void storedPersonOnARecord();
+    void storedPersonReportsDatabaseFailure();
     void picturesAreCachedAndMissingOnesLookedUpAgain();
     void imageTypes();
 };
@@ -126,6 +130,68 @@ void TestRecords::getFotoReportsDatabaseFailure()
     const Result<QImage> read = person.GetFoto(*db);
     QVERIFY(read.value.isNull());
     QCOMPARE(read.error, "Datenbankfehler: no such table: tSpieler");
+}
+
+// Everything the file holds of a person goes onto his record: his name in the spelling the file holds under his
+// role, the other name, the positions, left hand, main position, the remark with its line breaks, and the photo.
+void TestRecords::storedPersonOnARecord()
+{
+    TempDataHome home;
+    const std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    QImage photo(8, 10, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    Statement insert = db->prepare("INSERT INTO `tSpieler` (`Name`, `NameAlternative`, `posRL`, `posKR`, "
+                                   "`Linkshaender`, `posHaupt`, `Bemerkung`, `Foto`) VALUES ('Pfäffle, Julian', "
+                                   "'Jule', 1, 1, 1, 'KR', ?, ?)");
+    insert.bind(1, QString("schnell\nwirft links"));
+    insert.bindBlob(2, SpielerStore::encodeFoto(photo));
+    QVERIFY(insert.exec());
+    const qint64 id = db->lastInsertId();
+
+    const Result<StoredPerson> read = StoredPerson::read(*db, id);
+    QCOMPARE(read.error, QString());
+    SpielerObj person;
+    person.Name = "S|PFÄFFLE, JULIAN";
+    person.Tore = 7;
+    read.value.applyTo(person);
+    QCOMPARE(person.Name, "S|Pfäffle, Julian");
+    QCOMPARE(person.NameAlternativ, "Jule");
+    QCOMPARE(person.Position, "0100010");
+    QVERIFY(person.Linkshaender);
+    QCOMPARE(person.posHaupt, "KR");
+    QCOMPARE(person.Bemerkung, "schnell\nwirft links");
+    QCOMPARE(person.Foto.size(), photo.size());
+    QCOMPARE(person.Foto.pixelColor(4, 5), QColor(Qt::darkGreen));
+    // The figures of his line are his line's.
+    QCOMPARE(person.Tore, 7);
+
+    // A person the user noted nothing about: no positions, no remark, the placeholder; an official stays one.
+    QVERIFY(db->exec("INSERT INTO `tSpieler` (`Name`) VALUES ('Krüger, Jürgen')"));
+    const Result<StoredPerson> plain = StoredPerson::read(*db, db->lastInsertId());
+    QCOMPARE(plain.error, QString());
+    SpielerObj official;
+    official.Name = "O|Krüger, Jürgen";
+    official.Position = "1111111";
+    official.Bemerkung = "alt";
+    plain.value.applyTo(official);
+    QCOMPARE(official.Name, "O|Krüger, Jürgen");
+    QCOMPARE(official.Position, "0000000");
+    QVERIFY(!official.Linkshaender);
+    QCOMPARE(official.Bemerkung, QString());
+    QCOMPARE(official.NameAlternativ, QString());
+    QCOMPARE(official.Foto.cacheKey(), Pictures::nopic80x100().cacheKey());
+}
+
+void TestRecords::storedPersonReportsDatabaseFailure()
+{
+    TempDataHome home;
+    const std::unique_ptr<Database> db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
+    QVERIFY(db);
+    QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
+    const Result<StoredPerson> read = StoredPerson::read(*db, 1);
+    QVERIFY(read.value.Foto.isNull());
+    QCOMPARE(read.error, "Datenbankfehler: no such table: tSpieler (StoredPerson)");
 }
 
 void TestRecords::picturesAreCachedAndMissingOnesLookedUpAgain()

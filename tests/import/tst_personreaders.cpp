@@ -143,28 +143,18 @@ void TestPersonReaders::sis()
 
 void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
 {
-    SpielerDatensatz record = SpielerDatensatz::fromCells(
-        {"17", "7", "Alpha, Anna", "Ali", "5", "3/2", "1", "2", "0", "1000001", "1", "Zeile 1\nZeile 2", "Tor"});
+    SpielerDatensatz record =
+        SpielerDatensatz::fromCells({"17", "7", "Alpha, Anna", "Ali", "5", "3/2", "1", "2", "0", "3"});
     QCOMPARE(record.cells().size(), SpielerDatensatz::CellCount);
     const ReadPersons read = m_reader->GetSpielerDataSIS(QList<SpielerDatensatz>{record});
     QCOMPARE(read.persons.size(), 1);
     QCOMPARE(figures(read.persons.at(0).person), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17|Ali|0000000");
+    QCOMPARE(read.persons.at(0).person->Strafen, 3);
     QCOMPARE(read.persons.at(0).cells, record.cells());
     QCOMPARE(read.players, 1);
 
-    // What only the stored record knows goes onto the person as it is; a remark with a line break shifts nothing.
-    SpielerObj person;
-    record.applyTo(person);
-    QCOMPARE(person.Position, "1000001");
-    QCOMPARE(person.Linkshaender, true);
-    QCOMPARE(person.Bemerkung, "Zeile 1\nZeile 2");
-    QCOMPARE(person.posHaupt, "Tor");
-
-    record.Position = "10x0001";
-    record.Linkshaender = "ja";
-    record.applyTo(person);
-    QCOMPARE(person.Position, "0000000");
-    QCOMPARE(person.Linkshaender, false);
+    QCOMPARE(SpielerDatensatz::PositionOrNone("1000001"), "1000001");
+    QCOMPARE(SpielerDatensatz::PositionOrNone("10x0001"), "0000000");
     QCOMPARE(SpielerDatensatz::PositionOrNone("00000011"), "0000000");
     QCOMPARE(SpielerDatensatz::PositionOrNone(""), "0000000");
 }
@@ -262,8 +252,7 @@ void TestPersonReaders::storedRecordPenaltiesAsCounted()
     QFETCH(QStringList, counters);
     QFETCH(QString, kinds);
     QFETCH(qint64, strafen);
-    SpielerDatensatz record =
-        SpielerDatensatz::fromCells({"17", "7", "Alpha, Anna", "", "5", "0/0", "", "", "", "0000000", "0", "", ""});
+    SpielerDatensatz record = SpielerDatensatz::fromCells({"17", "7", "Alpha, Anna", "", "5", "0/0", "", "", "", ""});
     record.Verwarnung = counters.at(0);
     record.ZweiMinuten = counters.at(1);
     record.Disqualifikation = counters.at(2);

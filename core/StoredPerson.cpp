@@ -1,0 +1,40 @@
+#include "core/StoredPerson.h"
+
+#include "core/Database.h"
+#include "core/SpielerObj.h"
+#include "core/SpielerStore.h"
+
+Result<StoredPerson> StoredPerson::read(Database& db, qint64 id)
+{
+    Statement query = db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
+    query.bind(1, id);
+    const bool found = query.isValid() && query.next();
+    if (db.hasError())
+        return Failed{QStringLiteral("Datenbankfehler: ") + db.lastError() + QStringLiteral(" (StoredPerson)")};
+    if (!found)
+        return Failed{QStringLiteral("Hoppla: Person nicht gefunden (StoredPerson)!"), Failure::Missing};
+    StoredPerson out;
+    out.Name = query.text("Name");
+    out.NameAlternative = query.text("NameAlternative");
+    for (size_t k = 0; k < SpielerStore::kPositionColumns.size(); ++k) {
+        if (query.boolean(SpielerStore::kPositionColumns[k]))
+            out.Position[qsizetype(k)] = u'1';
+    }
+    out.Linkshaender = query.boolean("Linkshaender");
+    out.posHaupt = query.text("posHaupt");
+    out.Bemerkung = query.text("Bemerkung");
+    out.Foto = SpielerObj::fotoOf(query.isNull("Foto") ? std::nullopt : std::optional<QByteArray>(query.bytes("Foto")));
+    return {std::move(out)};
+}
+
+void StoredPerson::applyTo(SpielerObj& person) const
+{
+    if (!Name.isEmpty())
+        person.Name = person.Name.left(2) + Name;
+    person.NameAlternativ = NameAlternative;
+    person.Position = Position;
+    person.Linkshaender = Linkshaender;
+    person.posHaupt = posHaupt;
+    person.Bemerkung = Bemerkung;
+    person.Foto = Foto;
+}
