@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/Result.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-class Database;
 
 // One person (player or official): the line of one game, or, once merged, the figures of the whole season.
 // `Name` is the person key: "S|" + name for a player, "O|" + name for an official.
@@ -37,10 +33,6 @@ public:
     QImage Foto;
     QString NameAlternativ;
 
-    // The stored photo of the person `id` on `db`: the placeholder when the person has none, a null image when the
-    // person is not stored. A database failure gives "Datenbankfehler: " + the database's message and a null image;
-    // the caller says it (the window) or carries it (the analysis run).
-    Result<QImage> GetFoto(Database& db) const;
     // The photo a `Foto` column holds: the placeholder for NULL (none), else the picture its Base64 text decodes to
     // (the decoder skips the line breaks).
     static QImage fotoOf(const std::optional<QByteArray>& stored);

@@ -23,24 +23,6 @@ QString SpielerStore::positionColumn(int index)
     return index >= 0 && index < 7 ? QLatin1String(kPositionColumns[size_t(index)]) : QString();
 }
 
-Result<SpielerStore::Daten> SpielerStore::DBLoadDaten(qint64 id) const
-{
-    Statement query = m_db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
-    query.bind(1, id);
-    const bool row = query.isValid() && query.next();
-    if (m_db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBLoadSpieler)")};
-    if (!row)
-        return Failed{QStringLiteral("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"), Failure::Missing};
-    Daten out;
-    for (int k = 0; k < 7; ++k)
-        out.pos[k] = query.boolean(kPositionColumns[size_t(k)]);
-    out.Linkshaender = query.boolean("Linkshaender");
-    out.Bemerkung = query.text("Bemerkung");
-    out.posHaupt = query.text("posHaupt");
-    return {std::move(out)};
-}
-
 Result<void> SpielerStore::DBUpdateData(qint64 id, const QString& column, const QString& value)
 {
     const qsizetype known = columns().indexOf(column);

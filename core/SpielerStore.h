@@ -11,21 +11,13 @@
 
 class Database;
 
-// The stored details of one player that the player window shows and edits: the row of tSpieler and the jersey
+// The writes of the details of one player that the player window edits: the row of tSpieler and the jersey
 // numbers of his game lines. Each write is one statement in autocommit; every value is bound. A failure comes back
-// as the user's sentence (Database::changeNotStored for a write).
+// as the user's sentence (Database::changeNotStored). What the file holds is read once per run, for the player's
+// season record (StoredPerson), and the windows show that record.
 class SpielerStore
 {
 public:
-    // What the player window reads of a tSpieler row.
-    struct Daten
-    {
-        std::array<bool, 7> pos{}; // posLA, posRL, posRM, posRR, posRA, posKR, posTor
-        bool Linkshaender = false;
-        QString Bemerkung;
-        QString posHaupt;
-    };
-
     explicit SpielerStore(Database& db);
 
     // The ten columns DBUpdateData writes: Bemerkung, posHaupt, the seven position columns, Linkshaender. A column
@@ -36,9 +28,6 @@ public:
                                                                     "posRA", "posKR", "posTor"};
     // "posLA" ... "posTor" by box index 0 to 6.
     static QString positionColumn(int index);
-
-    // The row of player `id`; a player without a row is Failure::Missing.
-    Result<Daten> DBLoadDaten(qint64 id) const;
 
     // Bemerkung and posHaupt take the value as text; the other columns take a Boolean, false for "0" and true for
     // any other text. An unknown column writes nothing.

@@ -29,9 +29,8 @@ class TestRecords : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void defaults();
-    void getFoto_data();
-    void getFoto();
-    void getFotoReportsDatabaseFailure();
+    void storedPhoto_data();
+    void storedPhoto();
     void storedPersonOnARecord();
     void storedPersonReportsDatabaseFailure();
     void picturesAreCachedAndMissingOnesLookedUpAgain();
@@ -61,7 +60,7 @@ void TestRecords::defaults()
     QCOMPARE(shared->Bemerkung, QString("Notiz"));
 }
 
-void TestRecords::getFoto_data()
+void TestRecords::storedPhoto_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
@@ -75,7 +74,8 @@ void TestRecords::getFoto_data()
                                                   << "none";
 }
 
-void TestRecords::getFoto()
+// The photo of a person as the file holds it.
+void TestRecords::storedPhoto()
 {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
@@ -91,7 +91,7 @@ void TestRecords::getFoto()
     buffer.open(QIODevice::WriteOnly);
     photo.save(&buffer, "PNG");
 
-    SpielerObj person;
+    qint64 id = 0;
     if (stored != "missing") {
         Statement insert = db.prepare("INSERT INTO `tSpieler` (`id`, `Name`, `Foto`) VALUES (NULL, 'Lena Groß', ?)");
         if (stored == "photo")
@@ -101,13 +101,13 @@ void TestRecords::getFoto()
         else
             insert.bindNull(1);
         QVERIFY(insert.exec());
-        person.id = db.lastInsertId();
+        id = db.lastInsertId();
     } else {
-        person.id = 4711;
+        id = 4711;
     }
 
-    const Result<QImage> read = person.GetFoto(db);
-    const QImage& result = read.value;
+    const Result<StoredPerson> read = StoredPerson::read(db, id);
+    const QImage& result = read.value.Foto;
     if (expected == "none") {
         QVERIFY(result.isNull());
     } else if (expected == "placeholder") {
@@ -116,20 +116,10 @@ void TestRecords::getFoto()
         QCOMPARE(result.size(), QSize(60, 90));
         QCOMPARE(result.pixelColor(30, 45), QColor(Qt::red));
     }
-    QCOMPARE(read.error, QString());
-}
-
-void TestRecords::getFotoReportsDatabaseFailure()
-{
-    TempDataHome home;
-    const std::unique_ptr<Database> db = TempDataHome::makeDataFile(TempDataHome::Tables::AsMade);
-    QVERIFY(db);
-    QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
-    SpielerObj person;
-    person.id = 1;
-    const Result<QImage> read = person.GetFoto(*db);
-    QVERIFY(read.value.isNull());
-    QCOMPARE(read.error, "Datenbankfehler: no such table: tSpieler");
+    if (stored == "missing")
+        QVERIFY(read.failedWith(Failure::Missing));
+    else
+        QCOMPARE(read.error, QString());
 }
 
 // Everything the file holds of a person goes onto his record: his name in the spelling the file holds under his

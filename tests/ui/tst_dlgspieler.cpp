@@ -184,7 +184,7 @@ private Q_SLOTS:
     void gamesListOpensReports_data();
     void gamesListOpensReports();
     void editsAfterHeadingSortReachShownPlayerOnly();
-    void failedReadResetsTheControls();
+    void showsTheRecordTheListShows();
     void failedWriteIsReported();
     void clickTheFileDidNotTakeShowsWhatItHolds_data();
     void clickTheFileDidNotTakeShowsWhatItHolds();
@@ -450,9 +450,17 @@ void TestDlgSpieler::loadingAndSteppingStoreNothing()
                     "`Bemerkung`='Schnell.\nWirft links.', `NameAlternative`='Jo' WHERE `Name`='Jonas Müller'"));
     QVERIFY(db.exec("UPDATE `tSpieler` SET `posRR`=1, `posTor`=1, `posHaupt`='Tor', `Linkshaender`=0, "
                     "`Bemerkung`='', `NameAlternative`='' WHERE `Name`='Lukas Schäfer'"));
+    // The season records as a run reading these stored values leaves them.
     const SpielerPtr mueller = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
-    QVERIFY2(mueller, "no row of the player list shows Jonas Müller");
+    const SpielerPtr schaefer = SeasonRows::recordNamed(o.team->results(), "Lukas Schäfer");
+    QVERIFY2(mueller && schaefer, "no row of the player list shows Jonas Müller or Lukas Schäfer");
+    mueller->Position = "1000010";
+    mueller->posHaupt = "kr";
+    mueller->Linkshaender = true;
+    mueller->Bemerkung = "Schnell.\nWirft links.";
     mueller->NameAlternativ = "Jo";
+    schaefer->Position = "0001001";
+    schaefer->posHaupt = "Tor";
     ListRows::setSelectedRow(o.team->lbErgebnisse(), -1);
     ListRows::setSelectedRow(o.team->lbErgebnisse(), 0);
     dlgSpieler* w = o.w;
@@ -970,37 +978,43 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
 }
 
-void TestDlgSpieler::failedReadResetsTheControls()
+// What the window shows of a player is his season record, the one the team window's list shows: it reads nothing of
+// the file itself, so a row changed behind the program's back, or a file that cannot be read any more, changes
+// nothing it shows, and each player's controls show his own record, never the previous player's.
+void TestDlgSpieler::showsTheRecordTheListShows()
 {
     Open o;
     QVERIFY(open(o, 0));
     dlgSpieler* w = o.w;
     Database& db = *o.f.db;
+    QTreeView* list = o.team->lbErgebnisse();
+    const int schaefer = ListRows::findRowByTag(list, idOf(db, "Lukas Schäfer"));
+    QVERIFY(schaefer >= 0);
     w->taBemerkung()->setFocus();
     QTest::keyClicks(w->taBemerkung(), "Schnell");
     w->cbPos(0)->click();
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
 
-    // Schäfer's row is gone: the controls fall back to their design values instead of Müller's.
-    QVERIFY(db.exec("DELETE FROM `tSpieler` WHERE `Name`='Lukas Schäfer'"));
+    // Schäfer's row changed behind the program's back: the window shows his record, as the list does.
+    QVERIFY(db.exec("UPDATE `tSpieler` SET `Bemerkung`='nur in der Datei', `posRA`=1, `posHaupt`='RA', "
+                    "`Linkshaender`=1 WHERE `Name`='Lukas Schäfer'"));
     clickThroughWindow(w->segment(1));
-    QVERIFY(o.f.dialogs.messages().contains("Hoppla: Spieler nicht gefunden (DBLoadDaten)!"));
+    QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
     QCOMPARE(w->taBemerkung()->toPlainText(), "");
     QCOMPARE(checkedBoxes(w), "0000000");
     QCOMPARE(w->popHaupt()->currentIndex(), -1);
     QVERIFY(!w->cbLinkshaender()->isChecked());
+    QCOMPARE(ListRows::rowTexts(list, schaefer).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
 
-    // The table cannot be read: the same, with the database's message.
-    o.f.dialogs.clear();
-    clickThroughWindow(w->segment(0));
-    QCOMPARE(w->taBemerkung()->toPlainText(), "Schnell");
+    // The table cannot be read at all: Müller's record with what was stored for him, and no message.
     QVERIFY(db.exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
-    clickThroughWindow(w->segment(1));
-    QVERIFY(!o.f.dialogs.messages().isEmpty());
-    QVERIFY(o.f.dialogs.messages().first().startsWith("Datenbankfehler: "));
-    QVERIFY(o.f.dialogs.messages().first().endsWith(" (DBLoadSpieler)"));
-    QCOMPARE(w->taBemerkung()->toPlainText(), "");
-    QCOMPARE(checkedBoxes(w), "0000000");
+    clickThroughWindow(w->segment(0));
+    QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
+    QCOMPARE(w->taBemerkung()->toPlainText(), "Schnell");
+    QCOMPARE(checkedBoxes(w), "1000000");
+    QCOMPARE(w->popHaupt()->currentText(), "LA");
+    QCOMPARE(w->pbFoto()->text(), "+");
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(db.exec("ALTER TABLE `tSpielerWeg` RENAME TO `tSpieler`"));
     QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
 }

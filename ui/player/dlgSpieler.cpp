@@ -1,9 +1,9 @@
 #include "ui/player/dlgSpieler.h"
 
 #include "analysis/PlayerGames.h"
-#include "core/Database.h"
 #include "core/MyFunctions.h"
 #include "core/Pictures.h"
+#include "core/SpielerStore.h"
 #include "ui/AnchoredGeometry.h"
 #include "ui/BrowserLinks.h"
 #include "ui/Dialogs.h"
@@ -116,12 +116,12 @@ QStringList positionCodes()
 
 } // namespace
 
-dlgSpieler* dlgSpieler::showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db)
+dlgSpieler* dlgSpieler::showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over)
 {
     bool made = false;
     dlgSpieler* window = g_instance.get([&] {
         made = true;
-        return new dlgSpieler(results, selection, over, db);
+        return new dlgSpieler(results, selection, over);
     });
     window->Show();
     // An open window follows the selection by itself.
@@ -140,11 +140,11 @@ bool dlgSpieler::exists()
     return g_instance.exists();
 }
 
-dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db)
+dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over)
     // Without a parent: a window-modal sheet of the team window blocks every window whose parent chain reaches the
     // team window, and the player window must stay usable beside the heat map and the dossier.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_results(&results), m_selection(&selection), m_over(&over), m_store(db)
+      m_results(&results), m_selection(&selection), m_over(&over)
 {
     setObjectName(QStringLiteral("dlgSpieler"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -553,12 +553,9 @@ void dlgSpieler::loadRow(int r)
     m_tTrikot->setAlignment(Qt::AlignCenter);
 
     m_figures->setPlayer(id);
-
-    DBLoadDaten();
-
-    // The stored photo, read anew into his record.
-    if (const Result<void> read = results()->readFoto(id); !read.ok())
-        Dialogs::message(read.error);
+    // His record holds what the file holds of him, read by the run and kept by every stored edit since: the window
+    // shows what the team window's list and the dossier show.
+    showDetails(*person);
     setImg(shown.photo(id));
 
     fillGames(*person);
@@ -566,36 +563,21 @@ void dlgSpieler::loadRow(int r)
     m_startup = false;
 }
 
-void dlgSpieler::DBLoadDaten()
+void dlgSpieler::showDetails(const SpielerObj& person)
 {
-    const Result<SpielerStore::Daten> read = m_store.DBLoadDaten(m_idSpieler);
-    if (!read.ok()) {
-        Dialogs::message(read.error);
-        // Design values rather than the previous player's: the next keystroke would store them for this one.
-        resetDaten();
-        return;
-    }
-    const SpielerStore::Daten& daten = read.value;
-    for (int k = 0; k < 7; ++k)
-        m_cbPos.at(k)->setChecked(daten.pos[k]);
-    m_cbLinkshaender->setChecked(daten.Linkshaender);
-    m_taBemerkung->setPlainText(daten.Bemerkung);
+    // Every control is set, so none keeps the previous player's value for the next keystroke to store for this one.
+    for (int k = 0; k < m_cbPos.size(); ++k)
+        m_cbPos.at(k)->setChecked(k < person.Position.size() && person.Position.at(k) == u'1');
+    m_cbLinkshaender->setChecked(person.Linkshaender);
+    m_taBemerkung->setPlainText(person.Bemerkung);
     m_popHaupt->setCurrentIndex(-1);
     for (int item = 0; item < m_popHaupt->count(); ++item) {
-        if (!daten.posHaupt.isEmpty() && m_popHaupt->itemText(item).compare(daten.posHaupt, Qt::CaseInsensitive) == 0) {
+        if (!person.posHaupt.isEmpty() &&
+            m_popHaupt->itemText(item).compare(person.posHaupt, Qt::CaseInsensitive) == 0) {
             m_popHaupt->setCurrentIndex(item);
             break;
         }
     }
-}
-
-void dlgSpieler::resetDaten()
-{
-    for (QCheckBox* box : std::as_const(m_cbPos))
-        box->setChecked(false);
-    m_cbLinkshaender->setChecked(false);
-    m_taBemerkung->clear();
-    m_popHaupt->setCurrentIndex(-1);
 }
 
 void dlgSpieler::setImg(const QImage& picture)

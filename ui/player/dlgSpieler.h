@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/SpielerObj.h"
-#include "core/SpielerStore.h"
 
 #include <QImage>
 #include <QList>
@@ -10,7 +9,6 @@
 #include <QSet>
 
 class AnchoredGeometry;
-class Database;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -38,8 +36,9 @@ public:
     // Shows the window for the team's `results` (making it when none is open, placed beside `over` or the sheet of
     // it the user chose the player in, and loading the player of the selected row). `selection` is the selection of the
     // player list the user chooses in, over the rows as it shows them: the window loads each player chosen there and
-    // steps through it with "<" and ">".
-    static dlgSpieler* showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db);
+    // steps through it with "<" and ">". What it shows of a player is his season record in `results`, the one every
+    // window of the team shows, and its edits go through `results` into the file.
+    static dlgSpieler* showFor(TeamResults& results, QItemSelectionModel& selection, QWidget& over);
     // The open window, or nullptr.
     static dlgSpieler* existing();
     static bool exists();
@@ -79,7 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over, Database& db);
+    dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWidget& over);
     void Layout();
     void CreateControls();
     void CreateGamesList(QWidget* content);
@@ -106,8 +105,8 @@ private:
     SpielerPtr shownRecord() const;
 
     void loadRow(int row);
-    void DBLoadDaten();
-    void resetDaten();
+    // The details the user keeps about the player, from his record: positions, left hand, remark, main position.
+    void showDetails(const SpielerObj& person);
     void fillGames(const SpielerObj& person);
     void setImg(const QImage& picture);
 
@@ -152,7 +151,6 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     QPointer<QWidget> m_over;
     bool m_resultsGone = false;
-    SpielerStore m_store;
 
     qint64 m_idSpieler = 0;
     bool m_startup = true;

@@ -350,14 +350,3 @@ Result<void> TeamResults::storeFoto(qint64 id, const QImage& picture)
         id, [&](SpielerStore& players) { return players.updateFoto(id, encoded.value_or(QByteArray())); }, Info,
         [&](SpielerObj& p) { p.Foto = SpielerObj::fotoOf(encoded); }, {Qt::DecorationRole});
 }
-
-Result<void> TeamResults::readFoto(qint64 id)
-{
-    const SpielerPtr person = recordOf(id);
-    if (!person || !m_db)
-        return {};
-    const Result<QImage> foto = person->GetFoto(*m_db);
-    person->Foto = foto.value;
-    changed(id, Info, {Qt::DecorationRole});
-    return Failed::of(foto);
-}

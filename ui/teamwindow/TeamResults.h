@@ -149,9 +149,6 @@ public:
     // The photo, stored as the Base64 text of its PNG file; a null picture removes it. Shown once stored, as the
     // file then holds it (`photo`); a picture that cannot be written as PNG is not stored.
     Result<void> storeFoto(qint64 id, const QImage& picture);
-    // Reads player `id`'s photo from the database into his record, as a load of the player window does, and shows
-    // it; it fails with the user's message when the database could not be read.
-    Result<void> readFoto(qint64 id);
 
     // Where edits of the players' details are kept: the database of their records.
     void setStore(Database* db);

@@ -480,7 +480,7 @@ void wStart::lbErgebnisse_Change()
         return;
     // Every choice of a row shows that player, also in a window that is open already: a player chosen in the heat
     // map's list reaches the player window this way.
-    dlgSpieler* window = dlgSpieler::showFor(*m_results, *m_lbErgebnisse->selectionModel(), *this, m_db);
+    dlgSpieler* window = dlgSpieler::showFor(*m_results, *m_lbErgebnisse->selectionModel(), *this);
     connect(window, &dlgSpieler::closed, this, &wStart::playerWindowClosed, Qt::UniqueConnection);
 }
 
