@@ -371,8 +371,10 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     QVERIFY2(took < kFakeLingersS * 1000 / 2,
              qPrintable(QString("the reading ended after %1 ms, when the fake reader went away by itself").arg(took)));
 
-    // The real reader in its place again: the same object reads the next report.
+    // The real reader in its place again, with the usual time: the same object reads the next report. Under the
+    // 300 ms of the deadline rows a busy machine, or a sanitizer build, would make the real reading late.
     PdfReaderProcess::setProgramOverride(KB_PDFREADER);
+    PdfReaderProcess::setDeadlineOverride(0);
     QCOMPARE(reader.read(pdf).error, QString());
 }
 
