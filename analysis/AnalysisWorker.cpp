@@ -341,7 +341,9 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         const std::optional<H4aReport>& printedReport = currentReport().value.report;
         const GameListRow::Printed printed{game.MannschaftHeim, game.MannschaftGast,
                                            printedReport ? printedReport->game : QString(), game.Datum};
-        if (!GameListRow::belongs(row, m_gameRows, printed, {m_team->MeineMannschaft, m_team->MeineMannschaftShort})) {
+        const GameListRow::Verdict verdict =
+            GameListRow::judge(row, m_gameRows, printed, {m_team->MeineMannschaft, m_team->MeineMannschaftShort});
+        if (!verdict.belongs) {
             noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
             return std::nullopt;
         }

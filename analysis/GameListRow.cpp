@@ -272,6 +272,25 @@ std::pair<bool, double> likenessOf(const QStringList& names, const QString& side
     return best;
 }
 
+// How well a report's two names stand for two teams, one each: the team numbers that agree, then the fits.
+std::pair<int, double> likenessOf(const QStringList& homeNames, const QStringList& guestNames, const QString& home,
+                                  const QString& guest)
+{
+    const std::pair<bool, double> first = likenessOf(homeNames, home);
+    const std::pair<bool, double> second = likenessOf(guestNames, guest);
+    return {int(first.first) + int(second.first), first.second + second.second};
+}
+
+// The side the row gives the analysed team: the one its opponent does not stand on.
+Side sideOf(const Entry& row)
+{
+    if (row.opponent.isEmpty() || row.home == row.guest)
+        return Side::Untold;
+    if (row.opponent == row.guest)
+        return Side::Home;
+    return row.opponent == row.home ? Side::Guest : Side::Untold;
+}
+
 // A game's number without leading zeros.
 QString numberText(const QString& number)
 {
@@ -346,38 +365,48 @@ QString describe(const Entry& entry, const QString& key)
     return text;
 }
 
-bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames)
+Verdict judge(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames)
 {
     if (!row.number.isEmpty() && !printed.number.trimmed().isEmpty() &&
         numberText(row.number) != numberText(printed.number))
-        return false;
+        return {};
     const QDate rowDay = dayOf(row.date);
     const QDate printedDay = dayOf(printed.date);
     if (rowDay.isValid() && printedDay.isValid() && rowDay != printedDay)
-        return false;
+        return {};
 
     if (row.home.isEmpty() || row.guest.isEmpty())
-        return true;
+        return {true, Side::Untold};
     if (printed.home.trimmed().isEmpty() || printed.guest.trimmed().isEmpty())
-        return false;
+        return {};
     const QString& home = printed.home;
     const QString& guest = printed.guest;
     const std::optional<double> own = pairFit(row.home, row.guest, home, guest);
     if (!own)
-        return false;
+        return {};
     // The return game fits better: the report names the sides the other way round.
     if (const std::optional<double> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
-        return false;
-    // With one team named on both sides both orders fit alike: only the analysed team's own name tells whether it
-    // stands where the row has it.
-    if (!row.opponent.isEmpty() && row.home != row.guest) {
-        const bool ownHome = row.opponent == row.guest;
-        const QStringList names = ownNames + QStringList{ownHome ? row.home : row.guest};
-        if (likenessOf(names, ownHome ? home : guest) <= likenessOf(names, ownHome ? guest : home))
-            return false;
+        return {};
+    // The analysed team stands where the row has it. Its own names count beside the row's, since the list may write
+    // it in a form of its own; and the opponent's name counts too: a short form of the team's name may be as like
+    // the name of another club of its town ("NSU Neckarsulm", "TSV Neckarsulm") as like its own long one
+    // ("Neckarsulmer Sport-Union"). With one team named on both sides both orders fit alike.
+    const Side side = sideOf(row);
+    if (side != Side::Untold) {
+        const bool ownHome = side == Side::Home;
+        const QStringList ownTeam = ownNames + QStringList{ownHome ? row.home : row.guest};
+        const QStringList opponent{row.opponent};
+        const QStringList& homeTeam = ownHome ? ownTeam : opponent;
+        const QStringList& guestTeam = ownHome ? opponent : ownTeam;
+        if (likenessOf(homeTeam, guestTeam, home, guest) <= likenessOf(homeTeam, guestTeam, guest, home))
+            return {};
     }
-    return std::none_of(list.cbegin(), list.cend(),
-                        [&](const Entry& other) { return pairFit(other.home, other.guest, home, guest) > own; });
+    const bool otherFitsBetter = std::any_of(list.cbegin(), list.cend(), [&](const Entry& other) {
+        return pairFit(other.home, other.guest, home, guest) > own;
+    });
+    if (otherFitsBetter)
+        return {};
+    return {true, side};
 }
 
 } // namespace GameListRow

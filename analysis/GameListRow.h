@@ -46,8 +46,24 @@ struct Printed
     QString date;   // in any form the list's dates take, or "yyyy-MM-dd"
 };
 
+// Where the analysed team stands in a game's report: as the home team, as the guest, or untold (the list's row does
+// not say which of its teams is the analysed one).
+enum class Side
+{
+    Untold,
+    Home,
+    Guest,
+};
+
+// Whether a report belongs to a game, and on which side of it the analysed team stands.
+struct Verdict
+{
+    bool belongs = false;
+    Side side = Side::Untold; // the side of the row the report was held against; untold where the row gives none
+};
+
 // Whether a report that printed `printed` belongs to the game of `row`, one of the rows of `list` (the game list it
-// stands in), decided by what the portal prints, the names last:
+// stands in), decided by what the portal prints, the names last, and the analysed team's side in it:
 // - where the row and the report both give the game's number, they are equal;
 // - where both give a date, it is the same day;
 // - the teams: a team's number (a standalone 2, II, 3, III ...; none is the first team; a four-digit founding year is
@@ -58,11 +74,14 @@ struct Printed
 //   "Neckarsulmer Sport-Union"). No likeness counts as too low by itself: a list and its reports may write a team in
 //   very different forms.
 // - the analysed team, named `ownNames` (its name and short name as its record holds them), stands on the side the
-//   row gives it: the report's team on that side fits it better than the report's other team does, a team's number
-//   first. A report that names one team on both sides, or the analysed team on the wrong side, does not belong:
-//   stored, it would count the opponent's persons as the team's own and a home win as an away loss.
-// A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided.
-bool belongs(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames);
+//   row gives it: the report's two teams stand for the row's two teams, the analysed one under its own names too,
+//   strictly better in the row's order than crossed, a team's number first. A report that names one team on both
+//   sides, or the analysed team on the wrong side, does not belong: stored, it would count the opponent's persons as
+//   the team's own and a home win as an away loss.
+// A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided. The side
+// of a report that belongs is the row's: the one it was checked on, so the run reads the team's persons, the
+// opponent and the result from the side it checked.
+Verdict judge(const Entry& row, const QList<Entry>& list, const Printed& printed, const QStringList& ownNames);
 
 // The time of day a text names: "20:00", "20:00h", "Sa, 08.09.18, 20:00h"; an invalid time when it names none.
 QTime timeOf(const QString& text);

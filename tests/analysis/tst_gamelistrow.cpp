@@ -69,6 +69,7 @@ Printed printed(const QString& home, const QString& guest, const QString& number
 } // namespace
 
 Q_DECLARE_METATYPE(GameListRow::Printed)
+Q_DECLARE_METATYPE(GameListRow::Side)
 
 class TestGameListRow : public QObject
 {
@@ -84,6 +85,8 @@ private slots:
     void dayOf();
     void belongs_data();
     void belongs();
+    void sideOfNamesakes_data();
+    void sideOfNamesakes();
     void realNamePairs_data();
     void realNamePairs();
     void realReports_data();
@@ -283,8 +286,116 @@ void TestGameListRow::belongs()
     QFETCH(Printed, report);
     QFETCH(bool, belongs);
     const Entry row = GameListRow::find(page, key, "H2Ku Herrenb.", "");
-    QCOMPARE(GameListRow::belongs(row, GameListRow::rows(page, "H2Ku Herrenb.", ""), report, {"H2Ku Herrenb."}),
+    QCOMPARE(GameListRow::judge(row, GameListRow::rows(page, "H2Ku Herrenb.", ""), report, {"H2Ku Herrenb."}).belongs,
              belongs);
+}
+
+void TestGameListRow::sideOfNamesakes_data()
+{
+    QTest::addColumn<QString>("listed");   // the analysed team as the list writes it
+    QTest::addColumn<QString>("reported"); // ... and as its table and reports do
+    QTest::addColumn<QString>("opponent"); // the other team, the same in the list and the reports
+    QTest::addColumn<QString>("opponentReported");
+    QTest::addColumn<GameListRow::Side>("side");
+
+    // A club's two teams in one league, the report writing "II" where the list writes "2"; teams known by a short
+    // form or written out, against another club of their town. Held against the report's names by likeness alone,
+    // the team's list name (all a later opening has of it) takes the opponent's side in eight of these fourteen
+    // games. The reports of the last four were once refused: the team's list name is as like the other club's name
+    // as its own long one.
+    const auto home = GameListRow::Side::Home;
+    const auto guest = GameListRow::Side::Guest;
+    QTest::newRow("second team at home") << "TSV Weinsberg 2"
+                                         << "TSV Weinsberg II"
+                                         << "TSV Weinsberg"
+                                         << "TSV Weinsberg" << home;
+    QTest::newRow("second team away") << "TSV Weinsberg 2"
+                                      << "TSV Weinsberg II"
+                                      << "TSV Weinsberg"
+                                      << "TSV Weinsberg" << guest;
+    QTest::newRow("first team at home") << "TSV Weinsberg"
+                                        << "TSV Weinsberg"
+                                        << "TSV Weinsberg 2"
+                                        << "TSV Weinsberg II" << home;
+    QTest::newRow("first team away") << "TSV Weinsberg"
+                                     << "TSV Weinsberg"
+                                     << "TSV Weinsberg 2"
+                                     << "TSV Weinsberg II" << guest;
+    QTest::newRow("letters of the long name at home") << "SG Könd/Tening"
+                                                      << "SG Köndringen/Teningen"
+                                                      << "TV Teningen"
+                                                      << "TV Teningen" << home;
+    QTest::newRow("letters of the long name away") << "SG Könd/Tening"
+                                                   << "SG Köndringen/Teningen"
+                                                   << "TV Teningen"
+                                                   << "TV Teningen" << guest;
+    QTest::newRow("two letters of each town at home") << "SG Ka/St"
+                                                      << "SG Kappelwindeck/Steinbach"
+                                                      << "TV Steinbach"
+                                                      << "TV Steinbach" << home;
+    QTest::newRow("two letters of each town away") << "SG Ka/St"
+                                                   << "SG Kappelwindeck/Steinbach"
+                                                   << "TV Steinbach"
+                                                   << "TV Steinbach" << guest;
+    QTest::newRow("initials at home") << "NSU"
+                                      << "Neckarsulmer Sport-Union"
+                                      << "TSV Neckarsulm"
+                                      << "TSV Neckarsulm" << home;
+    QTest::newRow("initials away") << "NSU"
+                                   << "Neckarsulmer Sport-Union"
+                                   << "TSV Neckarsulm"
+                                   << "TSV Neckarsulm" << guest;
+    QTest::newRow("written out, beside a club of a part of its town, at home") << "TV Lübeck"
+                                                                               << "Turnverein Lübeck"
+                                                                               << "TV Lübeck-Ost"
+                                                                               << "TV Lübeck-Ost" << home;
+    QTest::newRow("written out, beside a club of a part of its town, away") << "TV Lübeck"
+                                                                            << "Turnverein Lübeck"
+                                                                            << "TV Lübeck-Ost"
+                                                                            << "TV Lübeck-Ost" << guest;
+    QTest::newRow("initials and town at home") << "NSU Neckarsulm"
+                                               << "Neckarsulmer Sport-Union"
+                                               << "TSV Neckarsulm"
+                                               << "TSV Neckarsulm" << home;
+    QTest::newRow("initials and town away") << "NSU Neckarsulm"
+                                            << "Neckarsulmer Sport-Union"
+                                            << "TSV Neckarsulm"
+                                            << "TSV Neckarsulm" << guest;
+}
+
+// The game of two namesakes and its return game in the list; the report of the game, with the names it writes,
+// belongs to its row and gives the analysed team the side the row has it on, whether its record holds its list name
+// alone (a later opening) or the table's name beside it (the registration): the run reads home or away, the opponent
+// and the team's persons from that one side. The report of the return game, with the same names in the other
+// order, belongs to the return game's row only.
+void TestGameListRow::sideOfNamesakes()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, reported);
+    QFETCH(QString, opponent);
+    QFETCH(QString, opponentReported);
+    QFETCH(GameListRow::Side, side);
+    const bool atHome = side == GameListRow::Side::Home;
+    const QString page = h4aPage(h4aRow("201005", "Sa, 08.09.18, 20:00h", atHome ? listed : opponent,
+                                        atHome ? opponent : listed, "658043", "24:22") +
+                                 h4aRow("201083", "Sa, 19.01.19, 20:00h", atHome ? opponent : listed,
+                                        atHome ? listed : opponent, "658112", "30:29"));
+    const Printed report = atHome ? printed(reported, opponentReported) : printed(opponentReported, reported);
+    const Printed returnGame = printed(report.guest, report.home);
+    for (const QStringList& ownNames : {QStringList{listed}, QStringList{listed, reported}}) {
+        const QList<Entry> list = GameListRow::rows(page, ownNames.first(), ownNames.value(1));
+        const Entry row = GameListRow::find(page, "658043", ownNames.first(), ownNames.value(1));
+        const Entry returnRow = GameListRow::find(page, "658112", ownNames.first(), ownNames.value(1));
+        QCOMPARE(row.opponent, opponent);
+        const GameListRow::Verdict verdict = GameListRow::judge(row, list, report, ownNames);
+        QVERIFY(verdict.belongs);
+        QCOMPARE(verdict.side, side);
+        QVERIFY(!GameListRow::judge(row, list, returnGame, ownNames).belongs);
+        QVERIFY(!GameListRow::judge(returnRow, list, report, ownNames).belongs);
+        const GameListRow::Verdict returned = GameListRow::judge(returnRow, list, returnGame, ownNames);
+        QVERIFY(returned.belongs);
+        QCOMPARE(returned.side, atHome ? GameListRow::Side::Guest : GameListRow::Side::Home);
+    }
 }
 
 void TestGameListRow::realNamePairs_data()
@@ -354,9 +465,12 @@ void TestGameListRow::realNamePairs()
         QCOMPARE(row.number, QString::number(201001 + own));
         for (qsizetype other = 0; other < reports.size(); ++other) {
             const Printed& report = reports.at(other);
-            QVERIFY2(GameListRow::belongs(row, list, report, {ownListed}) == (other == own),
+            QVERIFY2(GameListRow::judge(row, list, report, {ownListed}).belongs == (other == own),
                      qPrintable(row.home + " - " + row.guest + " / " + report.home + " - " + report.guest));
         }
+        // Even rows have the own team at home.
+        QCOMPARE(GameListRow::judge(row, list, reports.at(own), {ownListed}).side,
+                 own % 2 ? GameListRow::Side::Guest : GameListRow::Side::Home);
     }
 }
 
@@ -390,10 +504,10 @@ void TestGameListRow::realReports()
     for (const QString& own : {QString("TSV Rot-Malsch 4"), QString("TSV Germania Malsch")}) {
         const QString page = h4aPage(row);
         const Entry entry = GameListRow::find(page, "1001", own, "");
-        QVERIFY(GameListRow::belongs(entry, GameListRow::rows(page, own, ""), printed, {own}));
+        QVERIFY(GameListRow::judge(entry, GameListRow::rows(page, own, ""), printed, {own}).belongs);
         const QString otherPage = h4aPage(otherRow);
         const Entry other = GameListRow::find(otherPage, "1001", own, "");
-        QVERIFY(!GameListRow::belongs(other, GameListRow::rows(otherPage, own, ""), printed, {own}));
+        QVERIFY(!GameListRow::judge(other, GameListRow::rows(otherPage, own, ""), printed, {own}).belongs);
     }
 }
 
@@ -442,12 +556,15 @@ void TestGameListRow::realLeagueForEveryTeam()
                 return qPrintable(row.home + " - " + row.guest + " / " + report.home + " - " + report.guest);
             };
             for (qsizetype other = 0; other < reports.size(); ++other)
-                QVERIFY2(GameListRow::belongs(row, list, reports.at(other), ownNames) == (other == own),
+                QVERIFY2(GameListRow::judge(row, list, reports.at(other), ownNames).belongs == (other == own),
                          says(reports.at(other)));
+            // The side the report is held against is the side the run reads; even rows have the own team at home.
+            QCOMPARE(GameListRow::judge(row, list, reports.at(own), ownNames).side,
+                     own % 2 ? GameListRow::Side::Guest : GameListRow::Side::Home);
             const Printed& report = reports.at(own);
             for (const Printed& wrong : {printed(report.home, report.home), printed(report.guest, report.guest),
                                          printed(report.guest, report.home)})
-                QVERIFY2(!GameListRow::belongs(row, list, wrong, ownNames), says(wrong));
+                QVERIFY2(!GameListRow::judge(row, list, wrong, ownNames).belongs, says(wrong));
         }
     }
 }
