@@ -237,23 +237,34 @@ qsizetype commonLetters(const QString& a, const QString& b)
     return previous.at(b.size());
 }
 
-// How well two names of one team fit: the share of the shorter one that stands, in order, in the longer one (all of
-// it for a short form that keeps letters of the long one, its acronyms spelled out), and the share of the longer
-// one this covers, which prefers the form that keeps more. From 0 to 2.
-double fit(const QString& listed, const QString& reported)
+// How well two names of one team fit: first the share of the shorter one that stands, in order, in the longer one
+// (all of it for a short form that keeps letters of the long one, its acronyms spelled out), then the share of the
+// longer one this covers, which prefers the form that keeps more. A name with letters the other lacks is less like
+// its short form than one that keeps nothing but its letters, however much more it covers: "SG Ka/St" is the short
+// form of "SG Kappelwindeck/Steinbach", not "TSG Steinbach", a club of one of its towns. Fits add up, each share on
+// its own.
+struct Fit
+{
+    double kept = 0;
+    double covered = 0;
+
+    auto operator<=>(const Fit&) const = default;
+    Fit operator+(const Fit& other) const { return {kept + other.kept, covered + other.covered}; }
+};
+
+Fit fit(const QString& listed, const QString& reported)
 {
     const QString a = lettersOf(acronymsSpelled(listed, reported));
     const QString b = lettersOf(acronymsSpelled(reported, listed));
     if (a.isEmpty() || b.isEmpty())
-        return 0;
+        return {};
     const double common = double(commonLetters(a, b));
-    return common / double(std::min(a.size(), b.size())) + common / double(std::max(a.size(), b.size()));
+    return {common / double(std::min(a.size(), b.size())), common / double(std::max(a.size(), b.size()))};
 }
 
 // How well a row's two teams fit a report's, home to home and guest to guest; none when a team's number tells them
 // apart.
-std::optional<double> pairFit(const QString& rowHome, const QString& rowGuest, const QString& home,
-                              const QString& guest)
+std::optional<Fit> pairFit(const QString& rowHome, const QString& rowGuest, const QString& home, const QString& guest)
 {
     if (teamNumber(rowHome) != teamNumber(home) || teamNumber(rowGuest) != teamNumber(guest))
         return std::nullopt;
@@ -262,22 +273,22 @@ std::optional<double> pairFit(const QString& rowHome, const QString& rowGuest, c
 
 // How well a report's name of one side stands for a team called `names`: whether a team's number agrees, then how
 // well the name fits, each at the best of the names.
-std::pair<bool, double> likenessOf(const QStringList& names, const QString& side)
+std::pair<bool, Fit> likenessOf(const QStringList& names, const QString& side)
 {
-    std::pair<bool, double> best{false, 0};
+    std::pair<bool, Fit> best{false, {}};
     for (const QString& name : names) {
         if (!name.trimmed().isEmpty())
-            best = std::max(best, std::pair<bool, double>{teamNumber(name) == teamNumber(side), fit(name, side)});
+            best = std::max(best, std::pair<bool, Fit>{teamNumber(name) == teamNumber(side), fit(name, side)});
     }
     return best;
 }
 
 // How well a report's two names stand for two teams, one each: the team numbers that agree, then the fits.
-std::pair<int, double> likenessOf(const QStringList& homeNames, const QStringList& guestNames, const QString& home,
-                                  const QString& guest)
+std::pair<int, Fit> likenessOf(const QStringList& homeNames, const QStringList& guestNames, const QString& home,
+                               const QString& guest)
 {
-    const std::pair<bool, double> first = likenessOf(homeNames, home);
-    const std::pair<bool, double> second = likenessOf(guestNames, guest);
+    const std::pair<bool, Fit> first = likenessOf(homeNames, home);
+    const std::pair<bool, Fit> second = likenessOf(guestNames, guest);
     return {int(first.first) + int(second.first), first.second + second.second};
 }
 
@@ -381,11 +392,11 @@ Verdict judge(const Entry& row, const QList<Entry>& list, const Printed& printed
         return {};
     const QString& home = printed.home;
     const QString& guest = printed.guest;
-    const std::optional<double> own = pairFit(row.home, row.guest, home, guest);
+    const std::optional<Fit> own = pairFit(row.home, row.guest, home, guest);
     if (!own)
         return {};
     // The return game fits better: the report names the sides the other way round.
-    if (const std::optional<double> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
+    if (const std::optional<Fit> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
         return {};
     // The analysed team stands where the row has it. Its own names count beside the row's, since the list may write
     // it in a form of its own; and the opponent's name counts too: a short form of the team's name may be as like

@@ -71,8 +71,10 @@ struct Verdict
 //   order, strictly better than this one, nor this row with its sides exchanged (the return game). How well a list's
 //   name fits a report's name is how much of the one stands, in order, in the other, as a short form of a name
 //   keeps letters of the long one ("SG Könd/Tening" of "SG Köndringen/Teningen") or its initials ("NSU" of
-//   "Neckarsulmer Sport-Union"). No likeness counts as too low by itself: a list and its reports may write a team in
-//   very different forms.
+//   "Neckarsulmer Sport-Union"): first how much of the shorter one, so a short form fits better than a name with
+//   letters the other lacks ("SG Ka/St" better than "TSG Steinbach" for "SG Kappelwindeck/Steinbach"), then how much
+//   of the longer one. No likeness counts as too low by itself: a list and its reports may write a team in very
+//   different forms.
 // - the analysed team, named `ownNames` (its name and short name as its record holds them), stands on the side the
 //   row gives it: the report's two teams stand for the row's two teams, the analysed one under its own names too,
 //   strictly better in the row's order than crossed, a team's number first. A report that names one team on both

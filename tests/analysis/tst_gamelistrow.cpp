@@ -261,6 +261,17 @@ void TestGameListRow::belongs_data()
         << h4aPage(h4aRow("201030", "Sa, 06.10.18, 20:00h", "H2Ku Herrenb.", "TB Neckarstein", "658070") +
                    h4aRow("201031", "Sa, 13.10.18, 20:00h", "H2Ku Herrenb.", "NSU Neckarsulm", "658071"))
         << "658070" << printed("SG H2Ku Herrenberg", "Neckarsulmer Sport-Union") << false;
+    // A combined club's short form keeps two letters of each town; a club of one of those towns keeps more of the
+    // long name, but with letters it lacks: each report belongs to its own team's row.
+    const QString townClubs =
+        h4aPage(h4aRow("201040", "Sa, 20.10.18, 20:00h", "H2Ku Herrenb.", "SG Ka/St", "658080") +
+                h4aRow("201041", "Sa, 27.10.18, 20:00h", "H2Ku Herrenb.", "TSG Steinbach", "658081"));
+    QTest::newRow("a combined club beside a club of its town")
+        << townClubs << "658080" << printed("SG H2Ku Herrenberg", "SG Kappelwindeck/Steinbach") << true;
+    QTest::newRow("the town's club beside the combined club")
+        << townClubs << "658081" << printed("SG H2Ku Herrenberg", "TSG Steinbach") << true;
+    QTest::newRow("the town's club's report for the combined club")
+        << townClubs << "658080" << printed("SG H2Ku Herrenberg", "TSG Steinbach") << false;
     // No row fits better: a likeness however low refuses nothing by itself.
     QTest::newRow("a name unlike the list's")
         << games << "658050" << printed("Turnverein Neuhausen", "SG H2Ku Herrenberg") << true;
