@@ -128,6 +128,13 @@ void PortalSite::useHostileNames()
     m_h4a->makeNamesHostile();
 }
 
+void PortalSite::useTeamNamesakes()
+{
+    m_sis->makeTeamNamesakes();
+    m_h4a->makeTeamNamesakes();
+    m_nuliga->makeTeamNamesakes();
+}
+
 const SimLeague& PortalSite::league(SimLeague::Portal portal) const
 {
     switch (portal) {

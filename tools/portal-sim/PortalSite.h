@@ -53,6 +53,9 @@ public:
     // Hostile names in the first team of the SIS-Handball and Handball4All leagues (SimLeague::makeNamesHostile).
     // nuLiga's person text runs names and figures together, and its reader cannot tell them apart.
     void useHostileNames();
+    // Teams that share a club or a town in every portal's league (SimLeague::makeTeamNamesakes): a club's two teams, a
+    // town's two clubs, written otherwise in Handball4All's game list than in its table and reports.
+    void useTeamNamesakes();
     void setPublishedVersion(const QString& version) { m_version = version; }
     // The rule-set file the maker's web service publishes instead of the built-in rule sets.
     void setPublishedRules(const QByteArray& file) { m_rules = file; }

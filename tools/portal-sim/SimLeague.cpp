@@ -1,6 +1,7 @@
 #include "SimLeague.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -774,4 +775,44 @@ void SimLeague::makeNamesHostile()
     disguise(0, 1, QStringLiteral("\ufeff") + first);
     disguise(0, 2, first.left(1) + QStringLiteral("\u200b") + first.mid(1) + QStringLiteral("\u200f"));
     disguise(1, 2, team.squad.at(1).name.normalized(QString::NormalizationForm_D));
+}
+
+void SimLeague::makeTeamNamesakes()
+{
+    if (m_teams.size() < 6)
+        return;
+    const bool h4a = m_portal == H4a;
+    // The name after the club's prefix: the town ("Märkisch Buchholz" may have a blank).
+    const auto town = [](const QString& name) { return name.section(u' ', 1); };
+
+    // A club's second team: Handball4All's long name writes its number in Roman numerals, the list's short one in
+    // digits, after the first team's short form. The second team hosts the first in the first half of the season.
+    const Team& club = m_teams.at(2);
+    Team& second = m_teams[1];
+    second.name = club.name + (h4a ? QStringLiteral(" II") : QStringLiteral(" 2"));
+    second.shortName = h4a ? club.shortName + QStringLiteral(" 2") : second.name;
+
+    // Two clubs of team 3's town: a TSG, whose letters hold the combined club's "SG" below, and a club named after
+    // the town ("Gießen" gives "Gießener", "Überlingen" "Überlinger"), which the list writes by its initials and the
+    // town.
+    Team& townTsg = m_teams[3];
+    const QString shared = town(townTsg.name);
+    townTsg.name = QStringLiteral("TSG ") + shared;
+    // Handball4All's list cuts a long name short, as the league's others.
+    townTsg.shortName = h4a && townTsg.name.size() > 14 ? townTsg.name.left(13).trimmed() + u'.' : townTsg.name;
+    const QString townsfolk = shared.endsWith(QStringLiteral("ingen")) ? shared.chopped(1) + u'r'
+                              : shared.endsWith(u'e')                  ? shared + u'r'
+                                                                       : shared + QStringLiteral("er");
+    Team& townClub = m_teams[4];
+    townClub.name = townsfolk + QStringLiteral(" Sport-Union");
+    QString initials;
+    for (const QString& word : townClub.name.split(QRegularExpression(QStringLiteral("[ -]")), Qt::SkipEmptyParts))
+        initials += word.at(0).toUpper();
+    townClub.shortName = h4a ? initials + u' ' + shared : townClub.name;
+
+    // A club of two towns, the second that town; the list writes two letters of each.
+    Team& combined = m_teams[5];
+    const QString first = town(combined.name);
+    combined.name = QStringLiteral("SG ") + first + u'/' + shared;
+    combined.shortName = h4a ? QStringLiteral("SG ") + first.left(2) + u'/' + shared.left(2) : combined.name;
 }

@@ -149,6 +149,16 @@ public:
     // with the same jersey, so the reports print them that way.
     void makeNamesHostile();
 
+    // Teams that share a club or a town among teams 1 to 5: a club's two teams (team 1 the second team of team 2's
+    // club), a town's two clubs (team 3 a TSG of its town, team 4 a club named after the town: "TSG Gießen", "Gießener
+    // Sport-Union") and a combined club of two towns, one of them that town ("SG Höchberg/Gießen"). Handball4All writes
+    // them in the game list otherwise than in the table and the reports: the second team's number as "2" there and "II"
+    // here ("DJK Zülpich 2", "DJK Zülpich II"), the town's club by its initials and town ("GSU Gießen"), the combined
+    // club by two letters of each town ("SG Hö/Gi"). SIS-Handball and nuLiga print a team's one name everywhere. The
+    // schedule does not depend on the names: with 12 to 18 games a team, the second team has hosted the first and
+    // each of teams 3 to 5 has played the other two. A league of fewer than six teams stays as it is.
+    void makeTeamNamesakes();
+
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);
     // The key of the league's game at index i of the schedule; independent of the seed.

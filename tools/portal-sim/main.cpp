@@ -47,6 +47,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption hostileOption(
         QStringLiteral("hostile-names"),
         QStringLiteral("Give the first team of SIS-Handball and Handball4All players with hostile names."));
+    const QCommandLineOption teamNamesakesOption(
+        QStringLiteral("team-namesakes"),
+        QStringLiteral("Give every league a club's two teams and a town's two clubs, written otherwise in the "
+                       "Handball4All game list than in its reports."));
     const QCommandLineOption fixtureOption(
         QStringLiteral("fixture"),
         QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
@@ -75,8 +79,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
-                       hostileOption, pagesOption, faultOption, versionOption, rulesOption, charsetOption,
-                       serviceOption, demoOption});
+                       hostileOption, teamNamesakesOption, pagesOption, faultOption, versionOption, rulesOption,
+                       charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -105,6 +109,8 @@ int main(int argc, char* argv[])
         site.useFixture();
     if (parser.isSet(hostileOption))
         site.useHostileNames();
+    if (parser.isSet(teamNamesakesOption))
+        site.useTeamNamesakes();
     if (parser.isSet(pagesOption))
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
