@@ -20,6 +20,7 @@
 namespace {
 
 const QString kHeimspiel = QStringLiteral("Heimspiel");
+const QString kAuswaerts = QStringLiteral("Auswärts");
 
 // A copy of the results whose season records are copies too, so a game that is taken back leaves them as they were.
 AnalysisResults keptResults(const AnalysisResults& results)
@@ -221,8 +222,8 @@ bool AnalysisWorker::needsReport(const QString& key) const
         return true;
     if (!GameOutcome::readScore(game.Ergebnis).ok)
         return false;
-    const Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
-    return link.error.isEmpty() && !link.value;
+    const Result<GameStore::Link> link = m_store.DBLoadSpielMannschaft(game.id);
+    return link.error.isEmpty() && !link.value.linked;
 }
 
 void AnalysisWorker::lookAhead(qsizetype from)
@@ -311,9 +312,11 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         game.Datum = line(1);
         game.ErgebnisHZ = line(2);
     } else {
-        const Result<bool> link = m_store.DBLoadSpielMannschaft(game.id);
+        // A game linked before keeps the side its link stored: its persons were read from that side.
+        const Result<GameStore::Link> link = m_store.DBLoadSpielMannschaft(game.id);
         failed(link.error);
-        read.linked = link.value;
+        read.linked = link.value.linked;
+        game.HeimAus = link.value.HeimAus;
         if (stop())
             return std::nullopt;
     }
@@ -347,13 +350,23 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
             noteUnread(key, QStringLiteral("Spielbericht gehört zu einem anderen Spiel"));
             return std::nullopt;
         }
+        // The side the report was checked on is the side it is read from.
+        if (verdict.side != GameListRow::Side::Untold)
+            game.HeimAus = verdict.side == GameListRow::Side::Home ? kHeimspiel : kAuswaerts;
         if (game.id < 1)
             game.Uhrzeit = row.time;
     }
+    // Only where neither the list's row nor a stored link tells the side (no row for the game, or one whose teams
+    // cannot be told apart) do the team's names decide it, held against the report's.
+    if (game.HeimAus.isEmpty()) {
+        game.HeimAus = GameOutcome::isHomeGame(m_team->MeineMannschaft, m_team->MeineMannschaftShort,
+                                               game.MannschaftHeim, game.MannschaftGast)
+                           ? kHeimspiel
+                           : kAuswaerts;
+    }
 
-    const bool home = GameOutcome::isHomeGame(m_team->MeineMannschaft, m_team->MeineMannschaftShort,
-                                              game.MannschaftHeim, game.MannschaftGast);
-    game.HeimAus = home ? kHeimspiel : QStringLiteral("Auswärts");
+    // Home or away, the opponent, the result and the team's persons: all from that one side.
+    const bool home = game.HeimAus == kHeimspiel;
     game.Gegner = home ? game.MannschaftGast : game.MannschaftHeim;
     read.outcome = GameOutcome::outcome(score, home);
 

@@ -7,7 +7,9 @@ namespace GameOutcome {
 
 // True when the analysed team played at home: its name (the league-table short name when there is one) is more
 // like the home team's than the guest team's. On a tie, the home team counts as the own team only when its name is
-// the own name (letter case ignored).
+// the own name (letter case ignored). Names alone point at the other team where a list and its reports write a team
+// differently ("TSV Weinsberg 2", "TSV Weinsberg II"): the run asks this only where neither the game list's row nor
+// the team's stored link to the game tells the side.
 bool isHomeGame(const QString& meineMannschaft, const QString& meineMannschaftShort, const QString& heim,
                 const QString& gast);
 

@@ -8,6 +8,7 @@
 namespace {
 
 const QString kHeimspiel = QStringLiteral("Heimspiel");
+const QString kAuswaerts = QStringLiteral("Auswärts");
 
 } // namespace
 
@@ -184,16 +185,24 @@ Result<void> GameStore::DBUpdateSpiel(const SpielObj& game)
     return {};
 }
 
-Result<bool> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
+Result<GameStore::Link> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
 {
     Statement query = m_db.prepare(QStringLiteral(
-        "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel` FROM `rSpielMannschaft` WHERE ( "
-        "`rSpielMannschaft`.`idMannschaft` = ? ) AND ( `rSpielMannschaft`.`idSpiel` = ? )"));
+        "SELECT `rSpielMannschaft`.`idMannschaft`, `rSpielMannschaft`.`idSpiel`, `rSpielMannschaft`.`HeimAus` FROM "
+        "`rSpielMannschaft` WHERE ( `rSpielMannschaft`.`idMannschaft` = ? ) AND ( `rSpielMannschaft`.`idSpiel` = ? )"));
     query.bind(1, m_team.idMeineMannschaft).bind(2, idSpiel);
-    Result<bool> out;
-    out.value = query.next();
+    Result<Link> out;
+    out.value.linked = query.next();
+    if (out.value.linked) {
+        // DBUpdateSpiel stores 0 for a home game and 1 for an away game; anything else says nothing.
+        const QString side = query.text("HeimAus");
+        if (side == QStringLiteral("0"))
+            out.value.HeimAus = kHeimspiel;
+        else if (side == QStringLiteral("1"))
+            out.value.HeimAus = kAuswaerts;
+    }
     if (m_db.hasError()) {
-        out.value = false;
+        out.value = Link();
         out.error = QStringLiteral("Datenbankfehler (DBLoadSpielMannschaft): ") + m_db.lastError();
     }
     return out;

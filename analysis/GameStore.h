@@ -35,8 +35,15 @@ public:
     Result<void> DBSaveSpiel(SpielObj& game);
     // Links the game to the team, unless it is linked already.
     Result<void> DBUpdateSpiel(const SpielObj& game);
-    // Whether the game is linked to the team.
-    Result<bool> DBLoadSpielMannschaft(qint64 idSpiel) const;
+    // The team's link to a game: whether there is one, and the side it stored.
+    struct Link
+    {
+        bool linked = false;
+        // "Heimspiel" or "Auswärts" as the link stored it when the game's persons were read; empty when it holds
+        // neither.
+        QString HeimAus;
+    };
+    Result<Link> DBLoadSpielMannschaft(qint64 idSpiel) const;
     // The keys of every game linked to the team, in the order stored, each once.
     Result<QStringList> DBLoadSpielAlle() const;
 

@@ -3,6 +3,7 @@
 #include "analysis/SpielAufbereitung.h"
 #include "core/DataFile.h"
 #include "core/Http.h"
+#include "core/TeamStore.h"
 #include "import/PageReader.h"
 #include "import/PdfReaderProcess.h"
 #include "import/ReportCutter.h"
@@ -85,6 +86,8 @@ private slots:
     void h4aSeasonThroughReportPdfs();
     void h4aSeasonOfShortNamedTeam_data();
     void h4aSeasonOfShortNamedTeam();
+    void namesakeTeamSeasons_data();
+    void namesakeTeamSeasons();
     void sisTickerSeason();
     void cancelDuringRun();
 };
@@ -1109,6 +1112,165 @@ void TestAnalysisRun::h4aSeasonOfShortNamedTeam()
         const QString own = game->HeimAus == "Heimspiel" ? game->MannschaftHeim : game->MannschaftGast;
         QCOMPARE(own, longName);
     }
+}
+
+namespace {
+
+// Every game of a run as the file holds it for the team `team`, in the run's order: key, home or away, opponent,
+// score, won, drawn, lost, the difference, and the team's persons in the game with role, jersey and goals.
+QStringList gamesAsStored(const AnalysisResults& results, Database& db, qint64 team)
+{
+    QStringList lines;
+    for (const SpielPtr& game : results.arrSpiele) {
+        Statement query = db.prepare(
+            "SELECT p.`Name`, p.`Rolle`, l.`Trikot`, l.`Tore` FROM `rSpielerSpiel` l JOIN `tSpieler` p ON p.`id` = "
+            "l.`idSpieler` JOIN `tSpiel` s ON s.`id` = l.`idSpiel` WHERE s.`lkLiveticker` = ? AND p.`idMannschaft` = ? "
+            "ORDER BY p.`Rolle`, p.`Name`, l.`Trikot`");
+        query.bind(1, game->lkLiveticker).bind(2, team);
+        QStringList persons;
+        while (query.next())
+            persons.append(query.text(0) + ' ' + query.text(1) + ' ' + query.text(2) + ' ' + query.text(3));
+        lines.append(QStringList{game->lkLiveticker, game->HeimAus, game->Gegner, game->Ergebnis,
+                                 QString::number(game->SpielGewonnen), QString::number(game->SpielUnentschieden),
+                                 QString::number(game->SpielVerloren), QString::number(game->DiffErgebnis),
+                                 persons.join(", ")}
+                         .join(" | "));
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestAnalysisRun::namesakeTeamSeasons_data()
+{
+    // The stand-in's teams that share a club or a town (--team-namesakes, seed 1): a club's two teams, a town's two
+    // clubs and a combined club of that town. Handball4All writes them otherwise in its game list than in its table
+    // and reports; SIS-Handball and nuLiga print one name everywhere, so there the second team and the club named
+    // after its town stand for all.
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<int>("team");
+    QTest::addColumn<QString>("listed"); // as the game list writes the team
+    QTest::addColumn<QString>("named");  // as the table and the reports write it
+    const auto row = [](const char* name, Portal portal, int team, const QString& listed, const QString& named) {
+        QTest::newRow(name) << portal << team << listed << named;
+    };
+    row("Handball4All: a club's second team, 2 in the list, II in the reports", Portal::H4a, 1, "DJK Zülpich 2",
+        "DJK Zülpich II");
+    row("Handball4All: its first team", Portal::H4a, 2, "DJK Zülpich", "DJK Zülpich");
+    row("Handball4All: a town's TSG", Portal::H4a, 3, "TSG Gießen", "TSG Gießen");
+    row("Handball4All: the town's club by its initials", Portal::H4a, 4, "GSU Gießen", "Gießener Sport-Union");
+    row("Handball4All: a combined club by two letters of each town", Portal::H4a, 5, "SG Hö/Gi", "SG Höchberg/Gießen");
+    row("SIS-Handball: a club's second team", Portal::Sis, 1, "SC Hückeswagen 2", "SC Hückeswagen 2");
+    row("SIS-Handball: a town's club named after it", Portal::Sis, 4, "Grünstadter Sport-Union",
+        "Grünstadter Sport-Union");
+    row("nuLiga: a club's second team", Portal::Nuliga, 1, "DJK Hünfeld 2", "DJK Hünfeld 2");
+    row("nuLiga: a town's club named after it", Portal::Nuliga, 4, "Lauterbrücker Sport-Union",
+        "Lauterbrücker Sport-Union");
+}
+
+// Every game of the season of a team that shares its club or town is stored from the team's own side: home or
+// away, the opponent, the result and the team's persons, as the report names the team where the game list has it.
+// So it stays at every later opening: offline, where the run has the stored games and the team's list name only;
+// and once the season is over, when the file's list name is all an opening has of the team (the table is not read
+// again) and reports that came late are read with it. The likeness of that name to a report's names alone would
+// take the opponent's side in many of them ("DJK Zülpich 2" against "DJK Zülpich II" and "DJK Zülpich", "SG Hö/Gi"
+// against "SG Höchberg/Gießen").
+void TestAnalysisRun::namesakeTeamSeasons()
+{
+    QFETCH(Portal, portal);
+    QFETCH(int, team);
+    QFETCH(QString, listed);
+    QFETCH(QString, named);
+    RecordingDialogs dialogs;
+    PortalSim sim({"--games", "12", "--team-namesakes"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QString address = sim.demoAddress(portal);
+    switch (portal) {
+    case Portal::Sis:
+        address = address.chopped(3) + QString::number(100 + team);
+        break;
+    case Portal::H4a:
+        address.replace("teamID=581000", "teamID=" + QString::number(581000 + team));
+        break;
+    case Portal::Nuliga:
+        address.replace("teamtable=1700000", "teamtable=" + QString::number(1700000 + team));
+        break;
+    case Portal::None:
+        QFAIL("no portal");
+    }
+    const qsizetype played =
+        PageReader(portal).GetRawData("LinkLiveticker", address).value.count(QStringLiteral("LinkLiveticker: "));
+    QVERIFY(played >= 6);
+    // The user picks the team's row of the table where the list's name is not there.
+    const auto chooser = [named](const QString&, const QStringList& rows, const QString&) {
+        return rows.indexOf(named);
+    };
+
+    QStringList stored;
+    {
+        TempDataHome home;
+        std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+        QVERIFY(db);
+        QString failure;
+        AnalysisSnapshot registered = AnalysisFixture::registerTeam(*db, portal, address, failure, chooser);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(registered.team.MeineMannschaft, listed);
+        const qint64 id = registered.team.idMeineMannschaft;
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, std::move(registered)));
+        const AnalysisResults& results = run.results();
+        QCOMPARE(results.ErrorMsg, QString());
+        QCOMPARE(results.unreadReports, QStringList());
+        QCOMPARE(results.arrSpiele.size(), played);
+        for (const SpielPtr& game : results.arrSpiele) {
+            const bool atHome = game->HeimAus == "Heimspiel";
+            const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
+            QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
+            QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == named, qPrintable(says));
+            QVERIFY2(game->Gegner == (atHome ? game->MannschaftGast : game->MannschaftHeim), qPrintable(says));
+            QVERIFY2(game->Gegner != named, qPrintable(says));
+            const qint64 goals = game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
+            const qint64 against = game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
+            QCOMPARE(game->DiffErgebnis, goals - against);
+            QCOMPARE(game->SpielGewonnen, goals > against ? 1 : 0);
+            QCOMPARE(game->SpielVerloren, goals < against ? 1 : 0);
+        }
+        stored = gamesAsStored(results, *db, id);
+
+        // Offline: the stored games, the team as the file holds it.
+        const Result<MannschaftPtr> team = TeamStore(*db).load(id);
+        QVERIFY2(team.ok(), qPrintable(team.error));
+        QCOMPARE(team.value->MeineMannschaft, listed);
+        AnalysisSnapshot offline = AnalysisSnapshot::take(*team.value, QString(), DataFile::path());
+        offline.isConnected = [] { return false; };
+        AnalysisRun again;
+        QVERIFY(AnalysisFixture::runToEnd(again, std::move(offline)));
+        QCOMPARE(again.results().ErrorMsg, QString());
+        QCOMPARE(gamesAsStored(again.results(), *db, id), stored);
+    }
+    // The season is over before its reports came: the team, registered while it went on, is opened from the file
+    // alone and every game is read then. (The stand-in's season never ends; the file is told it did.)
+    {
+        TempDataHome home;
+        std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+        QVERIFY(db);
+        QString failure;
+        const qint64 id = AnalysisFixture::registerTeam(*db, portal, address, failure, chooser).team.idMeineMannschaft;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        Statement over = db->prepare("UPDATE `tMannschaft` SET `SaisonIsFinished` = 1 WHERE `id` = ?");
+        over.bind(1, id);
+        QVERIFY(over.exec());
+        AnalysisSnapshot later = AnalysisFixture::openStoredTeam(*db, id, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(later.team.MeineMannschaft, listed);
+        QCOMPARE(later.team.MeineMannschaftShort, QString());
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, std::move(later)));
+        QCOMPARE(run.results().ErrorMsg, QString());
+        QCOMPARE(run.results().unreadReports, QStringList());
+        QCOMPARE(gamesAsStored(run.results(), *db, id), stored);
+    }
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 void TestAnalysisRun::cancelDuringRun()

@@ -2,6 +2,7 @@
 
 #include "core/DataFile.h"
 #include "core/MannschaftObj.h"
+#include "core/TeamStore.h"
 #include "import/PageReader.h"
 #include "import/TeamPageImport.h"
 #include "support/TempDataHome.h"
@@ -51,6 +52,28 @@ AnalysisSnapshot AnalysisFixture::registerTeam(Database& db, Portal portal, cons
     }
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, team->lkFull, DataFile::path());
     snapshot.isConnected = [] { return true; };
+    return snapshot;
+}
+
+AnalysisSnapshot AnalysisFixture::openStoredTeam(Database& db, qint64 id, QString& failure)
+{
+    Result<MannschaftPtr> loaded = TeamStore(db).load(id);
+    if (!loaded.ok()) {
+        failure = loaded.error;
+        return {};
+    }
+    const MannschaftPtr team = loaded.value;
+    PageReader reader(*team);
+    TeamPageImport import(reader, db, team);
+    import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*team);
+    if (const Result<QStringList> headers = import.GetHeaders(); !headers.ok()) {
+        failure = (headers.value + QStringList{headers.error}).join(u'\n');
+        return {};
+    }
+    AnalysisSnapshot snapshot = AnalysisSnapshot::take(*team, import.LinkMannschaftsseite, DataFile::path());
+    snapshot.teamPage = import.teamPage();
+    const bool online = !import.offline();
+    snapshot.isConnected = [online] { return online; };
     return snapshot;
 }
 

@@ -36,6 +36,11 @@ public:
     static AnalysisSnapshot registerTeam(Database& db, Portal portal, const QString& address, QString& failure,
                                          TeamPageImport::ClubChooser chooser = {});
 
+    // Opens the team stored as `id` in `db` as the team window does: its record as the file holds it, its headers
+    // read (the team page and the table while its season goes on, the stored figures once it is over), and gives the
+    // snapshot of the run that follows; the import's messages in `failure` when it did not open.
+    static AnalysisSnapshot openStoredTeam(Database& db, qint64 id, QString& failure);
+
     // Starts a run and waits for its end; false when it did not end in time.
     static bool runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs = 60000);
 
