@@ -16,6 +16,11 @@ const QList<TeamOfficials::Column>& TeamOfficials::columns() const
     return PortalTraits::onePenaltyColumn(m_team->portal()) ? one : apart;
 }
 
+int TeamOfficials::columnOf(Column column) const
+{
+    return int(columns().indexOf(column));
+}
+
 void TeamOfficials::setRecords(const QList<SpielerPtr>& records)
 {
     beginResetModel();

@@ -33,6 +33,8 @@ public:
 
     // The columns this team's list shows, in their order (PortalTraits::penaltiesApart decides the set).
     const QList<Column>& columns() const;
+    // The list's column that shows `column`, -1 where this team's set has none.
+    int columnOf(Column column) const;
 
     // The officials' season records, one row each in this order; a reset.
     void setRecords(const QList<SpielerPtr>& records);

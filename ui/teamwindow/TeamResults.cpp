@@ -51,7 +51,7 @@ TeamResults::TeamResults(MannschaftPtr team, QObject* parent)
     m_sorted->setSourceModel(this);
 }
 
-QAbstractItemModel* TeamResults::officials() const
+TeamOfficials* TeamResults::officials() const
 {
     return m_officials;
 }

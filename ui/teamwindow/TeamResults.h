@@ -7,6 +7,7 @@
 #include "ui/ItemRoles.h"
 #include "ui/ListSorter.h"
 #include "ui/teamwindow/TeamHeading.h"
+#include "ui/teamwindow/TeamOfficials.h"
 
 #include <QAbstractTableModel>
 #include <QImage>
@@ -33,7 +34,6 @@ class SpielerStore;
 // the team shows; a reader that walks the rows as the user sees them walks that one. The model is the one source of
 // the lists' columns: their count, headings and widths (ItemRoles::WidthRole) come from here, and from the models
 // of its other lists: `officials()`, `heading()`, `standing()` and `statisticsTable()`.
-class TeamOfficials;
 class TeamStanding;
 class TeamStatistics;
 
@@ -85,7 +85,7 @@ public:
     SpielerPtr record(int row) const { return m_players.value(row); }
     SpielerPtr recordOf(qint64 id) const { return record(rowOf(id)); }
     // The officials list's model: one row per official, its columns following the portal like the players'.
-    QAbstractItemModel* officials() const;
+    TeamOfficials* officials() const;
     // The player rows in the order the team window's list shows them, a heading press away from the model's order.
     ListSorter& sorted() const { return *m_sorted; }
 

@@ -456,8 +456,8 @@ void wStart::lbOffizielle_Open()
     m_sortOffizielle = new ListSorter(m_lbOffizielle);
     m_sortOffizielle->setSourceModel(m_results->officials());
     m_sortOffizielle->attach(m_lbOffizielle);
-    m_sortOffizielle->setDirection(0, Qt::AscendingOrder);
-    m_sortOffizielle->setDirection(1, Qt::DescendingOrder);
+    // The names start from A, as every column does; the games start with the most.
+    m_sortOffizielle->setDirection(m_results->officials()->columnOf(TeamOfficials::Spiele), Qt::DescendingOrder);
     ListColumns::fitWidths(m_lbOffizielle);
 }
 
