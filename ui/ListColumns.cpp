@@ -284,15 +284,3 @@ bool ListColumns::eventFilter(QObject* watched, QEvent* event)
         m_chosenAtPress = m_chosen;
     return QObject::eventFilter(watched, event);
 }
-
-void ListColumns::setFixedWidths(QHeaderView* header, const QList<int>& widths)
-{
-    for (int column = 0; column < widths.size(); ++column) {
-        if (widths.at(column) == 0) {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Fixed);
-            header->resizeSection(column, widths.at(column));
-        }
-    }
-}

@@ -8,7 +8,6 @@
 #include <QVariant>
 
 class QAbstractItemView;
-class QHeaderView;
 
 // A column's heading and width as a list model writes them down, for a table of its columns: the heading under
 // Qt::DisplayRole, the width (pixels, or "*" for a column that takes what the others leave) under
@@ -56,8 +55,6 @@ public:
     // room again. Of the "*" columns, the one the user widened last keeps his width as far as the others keep their
     // minimum.
     static void fitAdjustableWidths(QAbstractItemView* list, int shareMinimum);
-    // Fixed column widths in pixels, set once; 0 marks a column that shares the width left over.
-    static void setFixedWidths(QHeaderView* header, const QList<int>& widths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

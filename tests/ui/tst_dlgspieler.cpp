@@ -438,6 +438,12 @@ void TestDlgSpieler::layoutAndPlacement()
     QCOMPARE(w->taBemerkung()->width(), 660);
     QCOMPARE(w->txtHeadline()->width(), 556);
     QCOMPARE(w->cbPos(0)->geometry(), box);
+    // The games list's widths are its model's: the opponent takes what the others leave, also when it grows.
+    QCoreApplication::processEvents();
+    QList<int> widths;
+    for (int column = 0; column < w->lb()->model()->columnCount(); ++column)
+        widths.append(w->lb()->columnWidth(column));
+    QCOMPARE(widths, (QList<int>{80, w->lb()->viewport()->width() - 320, 40, 100, 40, 60}));
 }
 
 void TestDlgSpieler::loadingAndSteppingStoreNothing()

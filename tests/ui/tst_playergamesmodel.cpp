@@ -40,7 +40,7 @@ class TestPlayerGamesModel : public QObject
 {
     Q_OBJECT
 private slots:
-    void headingsComeFromTheModel();
+    void headingsAndWidthsComeFromTheModel();
     void cellsShowTheGameAndTheEntry();
     void resultTintedByOutcome_data();
     void resultTintedByOutcome();
@@ -50,14 +50,19 @@ private slots:
     void newRowsReplaceTheOldOnes();
 };
 
-void TestPlayerGamesModel::headingsComeFromTheModel()
+void TestPlayerGamesModel::headingsAndWidthsComeFromTheModel()
 {
     PlayerGamesModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList headings;
-    for (int section = 0; section < model.columnCount(); ++section)
+    QStringList widths;
+    for (int section = 0; section < model.columnCount(); ++section) {
         headings.append(model.headerData(section, Qt::Horizontal).toString());
+        widths.append(model.headerData(section, Qt::Horizontal, ItemRoles::WidthRole).toString());
+    }
     QCOMPARE(headings, QStringList({"Datum", "Gegner", "H/A", "Ergebnis", "Tore", "7m"}));
+    // The opponent takes what the others leave.
+    QCOMPARE(widths, QStringList({"80", "*", "40", "100", "40", "60"}));
 }
 
 void TestPlayerGamesModel::cellsShowTheGameAndTheEntry()
@@ -132,9 +137,14 @@ void TestPlayerGamesModel::newRowsReplaceTheOldOnes()
 {
     PlayerGamesModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The proxy the player window shows it through, too.
+    ListSorter order;
+    order.setSourceModel(&model);
+    QAbstractItemModelTester orderTester(&order, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRows({game("14.09.2024", "A", "1"), game("21.09.2024", "B", "2")});
     model.setRows({game("28.09.2024", "C", "3")});
     QCOMPARE(texts(model, PlayerGamesModel::Gegner), QStringList({"C"}));
+    QCOMPARE(texts(order, PlayerGamesModel::Gegner), QStringList({"C"}));
 }
 
 QTEST_GUILESS_MAIN(TestPlayerGamesModel)

@@ -1,10 +1,20 @@
 #include "ui/player/PlayerGamesModel.h"
 
 #include "ui/ItemRoles.h"
+#include "ui/ListColumns.h"
 #include "ui/ListSorter.h"
 
 #include <QColor>
 #include <QDate>
+
+namespace {
+
+// The heading and width of each column: the opponent takes what the others leave.
+constexpr ColumnLook kColumns[PlayerGamesModel::ColumnCount] = {
+    {u"Datum", u"80"}, {u"Gegner", u"*"}, {u"H/A", u"40"}, {u"Ergebnis", u"100"}, {u"Tore", u"40"}, {u"7m", u"60"},
+};
+
+} // namespace
 
 PlayerGamesModel::PlayerGamesModel(QObject* parent) : QAbstractTableModel(parent)
 {
@@ -111,9 +121,7 @@ QVariant PlayerGamesModel::data(const QModelIndex& index, int role) const
 
 QVariant PlayerGamesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList headings = {QStringLiteral("Datum"),    QStringLiteral("Gegner"), QStringLiteral("H/A"),
-                                         QStringLiteral("Ergebnis"), QStringLiteral("Tore"),   QStringLiteral("7m")};
-    return headings.value(section);
+    return kColumns[section].header(role);
 }

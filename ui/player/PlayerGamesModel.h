@@ -9,7 +9,8 @@
 // The player window's games list: one row per game of the season in game order, each cell written from the game's
 // record and the player's entry for it, the result tinted by the game's outcome. Under ItemRoles::SortRole each cell
 // gives its typed value (the date as a day number, goals as a number, names as text); under ItemRoles::LinkRole every
-// cell of a row gives the address of the game's match report.
+// cell of a row gives the address of the game's match report. The headings name each column's width under
+// ItemRoles::WidthRole, so the list takes them from here (ListColumns).
 class PlayerGamesModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -250,7 +250,7 @@ void dlgSpieler::CreateGamesList(QWidget* content)
     m_lb->setModel(order);
     ListSorter::keepUnsorted(m_lb);
     {
-        ListColumns::setFixedWidths(m_lb->horizontalHeader(), {80, 0, 40, 100, 40, 60});
+        ListColumns::fitWidths(m_lb);
         m_lb->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         m_lb->verticalHeader()->setDefaultSectionSize(20);
         // Each row opens its match report: the pointing hand over the list says so.
