@@ -51,7 +51,8 @@ std::atomic_int& deadlineOverride()
 }
 
 // Set once the system refused to start the reader program (a file that is no program, a folder mounted without
-// execution) or the program died before it ran (a copy cut short), until another program is named.
+// execution) or the program died before it ran (a copy cut short), until another program is named: every later
+// start then fails at once, each with its own failure. The reading that found it out returns it itself.
 std::atomic_bool& startRefused()
 {
     static std::atomic_bool refused{false};
@@ -114,16 +115,30 @@ void PdfReaderProcess::setDeadlineOverride(int ms)
     deadlineOverride() = ms;
 }
 
-bool PdfReaderProcess::start()
+namespace {
+
+Failed noReader()
+{
+    return {PdfReaderProcess::programMissing(), Failure::NoReader};
+}
+
+Failed unreadable()
+{
+    return {H4aReportPdf::unreadable(), Failure::Unreadable};
+}
+
+} // namespace
+
+Result<void> PdfReaderProcess::start()
 {
     if (!programReady())
-        return false;
+        return noReader();
     const QByteArray path = QFile::encodeName(program());
     // One socket for both ways: a socket, unlike a pipe, lets this side write to a reader that died without a
     // SIGPIPE ending the whole program (MSG_NOSIGNAL).
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return false;
+        return unreadable();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
@@ -144,16 +159,18 @@ bool PdfReaderProcess::start()
         ::close(fds[0]);
         // The program is to blame, not a shortage of processes or memory that may pass.
         if (failed == ENOENT || failed == EACCES || failed == ENOEXEC || failed == EPERM || failed == ENOTDIR ||
-            failed == ELOOP || failed == ENAMETOOLONG)
+            failed == ELOOP || failed == ENAMETOOLONG) {
             startRefused() = true;
-        return false;
+            return noReader();
+        }
+        return unreadable();
     }
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = fds[0];
     m_ready = false;
     m_lastUse = Clock::now();
-    return true;
+    return {};
 }
 
 int PdfReaderProcess::stop()
@@ -228,10 +245,9 @@ std::optional<QByteArray> PdfReaderProcess::exchange(const QByteArray& request, 
 
 Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::CancelFlag& cancel)
 {
-    const Result<H4aReport> out = Failed{H4aReportPdf::unreadable(), Failure::Unreadable};
     // What the reader would refuse anyway is not sent.
     if (pdf.size() > H4aReportPdf::maxBytes || !pdf.startsWith("%PDF"))
-        return out;
+        return unreadable();
     if (m_pid > 0) {
         // A reader that ended by itself (collected here) or idled too long is replaced.
         const pid_t gone = ::waitpid(m_pid, nullptr, WNOHANG);
@@ -240,8 +256,10 @@ Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::Canc
         if (gone != 0 || Clock::now() - m_lastUse > kMaxIdle)
             stop();
     }
-    if (m_pid <= 0 && !start())
-        return out;
+    if (m_pid <= 0) {
+        if (const Result<void> started = start(); !started.ok())
+            return Failed::of(started);
+    }
     const std::optional<QByteArray> answer = exchange(H4aReportStream::frameLength(quint32(pdf.size())) + pdf, cancel);
     m_lastUse = Clock::now();
     std::optional<Result<H4aReport>> read = answer ? H4aReportStream::readAnswer(*answer) : std::nullopt;
@@ -254,9 +272,11 @@ Result<H4aReport> PdfReaderProcess::read(const QByteArray& pdf, const Http::Canc
         // would fare better. Killed (the system's killer in a shortage of memory, or this side at the deadline or on
         // a cancel), it may run the next time.
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!ran && status != -1 && !killed)
+        if (!ran && status != -1 && !killed) {
             startRefused() = true;
-        return out;
+            return noReader();
+        }
+        return unreadable();
     }
     if (!read->ok())
         read->error = H4aReportPdf::unreadable();

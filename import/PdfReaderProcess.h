@@ -31,8 +31,9 @@ public:
     PdfReaderProcess& operator=(const PdfReaderProcess&) = delete;
 
     // The report in `pdf`, as H4aReportPdf::read gives it, read in the reader program. A cancel (the flag set by
-    // another thread) ends the reading at once, as unreadable. So is a reading whose program cannot be started
-    // (programReady tells that case apart).
+    // another thread) ends the reading at once, as unreadable. A reader program that cannot be started (missing, not
+    // executable, refused by the system, dead before it runs) is no report's fault: the reading then fails with
+    // Failure::NoReader and programMissing's text, and so does every later reading until another program is named.
     Result<H4aReport> read(const QByteArray& pdf, const Http::CancelFlag& cancel = {});
     // The process id of the reader program while one is running, else 0.
     pid_t pid() const { return m_pid; }
@@ -43,8 +44,9 @@ public:
     // The reader program: beside the running program, where the installation puts it, and nowhere else; the one a
     // test or benchmark names instead (setProgramOverride). Empty without an application object.
     static QString program();
-    // Whether the reader program can be started: a file that may be executed, whose start the system has not
-    // refused, and that has not died by itself before it said it runs (H4aReportStream::kReady).
+    // Whether the reader program can be started, as far as is known before a start: a file that may be executed,
+    // whose start the system has not refused, and that has not died by itself before it said it runs
+    // (H4aReportStream::kReady). Asked before a report is fetched, so none is fetched for nothing.
     static bool programReady();
     // What the user is told when it cannot be started: a packaging mistake or a partial copy, no report's fault.
     static QString programMissing();
@@ -55,9 +57,9 @@ public:
     static void setDeadlineOverride(int ms);
 
 private:
-    // Starts the reader program; false when it cannot be started (and programReady says so when the program is to
-    // blame).
-    bool start();
+    // Starts the reader program: Failure::NoReader when the program is to blame (noted for every later start),
+    // Failure::Unreadable for a shortage that may pass.
+    Result<void> start();
     // Ends the reader program: how it ended (waitpid's status), -1 without one. A reader still running is killed.
     int stop();
     // Sends the request and waits for the whole answer; none after a failure, the deadline or a cancel.

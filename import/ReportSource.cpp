@@ -38,22 +38,20 @@ Result<ReportPage> asServed(const PageReader& pages, const QString& teamsRules, 
 
 Result<ReportPage> ownReport(const PageReader& pages, const QString& address)
 {
-    const auto readerMissing = [] { return Failed{PdfReaderProcess::programMissing(), Failure::NoReader}; };
     // Without the reader program no report is worth fetching.
     if (!PdfReaderProcess::programReady())
-        return readerMissing();
+        return Failed{PdfReaderProcess::programMissing(), Failure::NoReader};
     const Result<PageReader::Body> fetched = pages.fetchBytes(QUrl(address), PageReader::Answers::SuccessOnly);
     if (!fetched.ok())
         return Failed::of(fetched);
     // Read in the reader program under its limits, ended at once by the run's cancel.
     Result<H4aReport> read = PdfReaderProcess::readOnThisThread(fetched.value.bytes, pages.cancelFlag());
-    if (!read.ok()) {
-        // The system refused to start the reader program just now.
-        if (!PdfReaderProcess::programReady())
-            return readerMissing();
-        // The report is there but cannot be read: the text a report whose teams cannot be read gives.
+    // The reader program could not be started for this reading: no report's fault.
+    if (read.failedWith(Failure::NoReader))
+        return Failed::of(read);
+    // The report is there but cannot be read: the text a report whose teams cannot be read gives.
+    if (!read.ok())
         return Failed{ReportCutter::teamsFailure(address), Failure::Unreadable};
-    }
     return {ReportPage{QString(), std::move(read.value)}};
 }
 

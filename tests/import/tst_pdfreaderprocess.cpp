@@ -366,7 +366,8 @@ void TestPdfReaderProcess::failingReaderIsUnreadable()
     QCOMPARE(read.error, unreadable);
     QCOMPARE(read.value.game, QString());
     QCOMPARE(reader.pid(), pid_t(0));
-    // The report's fault, not the installation's.
+    // The report's fault, not the installation's: the reading says so, and the next reading starts a reader.
+    QCOMPARE(read.failure, Failure::Unreadable);
     QVERIFY(PdfReaderProcess::programReady());
     QVERIFY2(took < kFakeLingersS * 1000 / 2,
              qPrintable(QString("the reading ended after %1 ms, when the fake reader went away by itself").arg(took)));
@@ -540,8 +541,9 @@ void TestPdfReaderProcess::readerThatCannotStartIsToldApart_data()
 }
 
 // A reader program that is missing or cannot be started (a packaging mistake, a partial copy) is no report's fault:
-// the reading gives no report, and programReady tells the case apart, with a message that names the program and the
-// folder it belongs in. With the reader back, reports are read again.
+// the reading gives no report and says so itself, with a message that names the program and the folder it belongs
+// in; every later reading says the same at once, without a start, and programReady tells it before any. With the
+// reader back, reports are read again.
 void TestPdfReaderProcess::readerThatCannotStartIsToldApart()
 {
     QFETCH(QByteArray, content);
@@ -559,16 +561,25 @@ void TestPdfReaderProcess::readerThatCannotStartIsToldApart()
     QVERIFY(PdfReaderProcess::programReady());
     PdfReaderProcess::setProgramOverride(path);
     const QByteArray pdf = h4aReportFile("report-bhv-mvl-210312-2019-01.pdf");
+    const QString missing =
+        "Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, das die Spielberichte "
+        "von Handball4All liest, fehlt in " +
+        dir.path() +
+        " oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne Spielbericht werden "
+        "beim nächsten Öffnen gelesen.";
     PdfReaderProcess reader;
-    QVERIFY(!reader.read(pdf).error.isEmpty());
+    const Result<H4aReport> read = reader.read(pdf);
+    QCOMPARE(read.failure, Failure::NoReader);
+    QCOMPARE(read.error, missing);
     QCOMPARE(reader.pid(), pid_t(0));
     QVERIFY(!PdfReaderProcess::programReady());
-    QCOMPARE(PdfReaderProcess::programMissing(),
-             "Die Installation von Kaderblick ist unvollständig: Das Programm kaderblick-pdfreader, das die "
-             "Spielberichte von Handball4All liest, fehlt in " +
-                 dir.path() +
-                 " oder lässt sich nicht starten. Bitte installiere Kaderblick erneut. Die Spiele ohne Spielbericht "
-                 "werden beim nächsten Öffnen gelesen.");
+    QCOMPARE(PdfReaderProcess::programMissing(), missing);
+    // A later reading, by another reader, fails with the same failure of its own.
+    PdfReaderProcess later;
+    const Result<H4aReport> again = later.read(pdf);
+    QCOMPARE(again.failure, Failure::NoReader);
+    QCOMPARE(again.error, missing);
+    QCOMPARE(later.pid(), pid_t(0));
 
     PdfReaderProcess::setProgramOverride(KB_PDFREADER);
     QVERIFY(PdfReaderProcess::programReady());
@@ -585,7 +596,7 @@ void TestPdfReaderProcess::readerLookedForBesideTheProgramOnly()
     QVERIFY(QFile::exists(KB_PDFREADER));
     QVERIFY(!PdfReaderProcess::programReady());
     PdfReaderProcess reader;
-    QVERIFY(!reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).error.isEmpty());
+    QCOMPARE(reader.read(h4aReportFile("report-bhv-mvl-210312-2019-01.pdf")).failure, Failure::NoReader);
     QCOMPARE(reader.pid(), pid_t(0));
 }
 
