@@ -36,12 +36,39 @@ AnalysisResults keptResults(const AnalysisResults& results)
 Result<ReportPage> fetchUnlessSilent(const PageReader& pages, const QString& teamsRules, const ReportRequest& request,
                                      std::atomic_bool& silent)
 {
+    // The report counts as timed out too: that is why it is not asked for.
     if (silent.load())
-        return Failed{PageReader::errorNoPage()};
+        return Failed{PageReader::errorNoPage(), Failure::TimedOut};
     Result<ReportPage> fetched = ReportSource::fetch(pages, teamsRules, request);
     if (fetched.failedWith(Failure::TimedOut))
         silent = true;
     return fetched;
+}
+
+// Why a game's report could not be read, in the user's words: the kind of the reading's failure, short, as the
+// notice at the end of the run names it after the game.
+QString unreadReason(Failure failure)
+{
+    switch (failure) {
+    case Failure::TimedOut:
+        return QStringLiteral("Server antwortet nicht rechtzeitig");
+    case Failure::Certificate:
+        return QStringLiteral("Zertifikat des Servers nicht gültig");
+    case Failure::Bound:
+        return QStringLiteral("zu groß (mehr als 10 MB)");
+    case Failure::Unreadable:
+    case Failure::NoReader:
+        return QStringLiteral("nicht lesbar");
+    case Failure::NoService:
+        return QStringLiteral("nuLiga-Spielberichte kann Kaderblick nur über den Umwandlungsdienst lesen, und der ist "
+                              "nicht eingerichtet");
+    case Failure::Said:
+    case Failure::Missing:
+    case Failure::NotStored:
+        break;
+    }
+    // Not there (yet), cut short, refused, or no connection.
+    return QStringLiteral("keine Seite");
 }
 
 } // namespace
@@ -181,19 +208,12 @@ GameOrder::Played AnalysisWorker::playedOf(const QString& key) const
     return {GameListRow::dayOf(row.date), GameListRow::timeOf(row.time)};
 }
 
-void AnalysisWorker::reportUnread(const QString& key)
+void AnalysisWorker::reportUnread(const QString& key, Failure failure)
 {
     // One missing or damaged report must not hide the rest of the season: this game stays unstored and unlinked,
     // so the next run tries it again, and the run goes on with the next game. Its failure is no failure of the run,
     // whatever the number of such games: the team page was read.
-    const Result<ReportPage>& fetched = m_report.fetched;
-    if (fetched.failedWith(Failure::NoService)) {
-        noteUnread(key, QStringLiteral("nuLiga-Spielberichte kann Kaderblick nur über den Umwandlungsdienst lesen, und "
-                                       "der ist nicht eingerichtet"));
-        return;
-    }
-    const bool noPage = !fetched.ok() && !fetched.failedWith(Failure::Unreadable);
-    noteUnread(key, noPage ? QStringLiteral("keine Seite") : QStringLiteral("nicht lesbar"));
+    noteUnread(key, unreadReason(failure));
 }
 
 void AnalysisWorker::noteUnread(const QString& key, const QString& reason)
@@ -282,7 +302,7 @@ std::optional<QStringList> AnalysisWorker::readReport(ReportKind kind, const QSt
         if (cancelled())
             note(read.error);
         else
-            reportUnread(key);
+            reportUnread(key, read.failure);
         return std::nullopt;
     }
     if (stop())

@@ -93,10 +93,10 @@ private:
     void lookAhead(qsizetype from);
     // The report of the game with index `index`, or why none came.
     Result<ReportPage> fetchReport(qsizetype index, const ReportRequest& request);
-    // Notes the game of `key`, whose report's teams or result could not be read, as unread with the reason the user
-    // reads (no page, a report that cannot be read, no conversion service set); the game is dropped and the run goes
-    // on.
-    void reportUnread(const QString& key);
+    // Notes the game of `key`, whose report's teams or result could not be read, as unread with the reading's
+    // `failure` in the user's words (no page, no answer in time, a certificate that does not hold, too large, a
+    // report that cannot be read, no conversion service set); the game is dropped and the run goes on.
+    void reportUnread(const QString& key, Failure failure);
     // Notes the game of `key` as not counted, named as the team page's list shows it, with the reason after it.
     void noteUnread(const QString& key, const QString& reason);
     void fail(const QString& text);

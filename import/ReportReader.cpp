@@ -153,6 +153,9 @@ Result<QStringList> ReportReader::Read(ReportKind kind, const Result<ReportPage>
         return {};
     }
     Result<QStringList> cut = ParsePage(kind, report.value.page, address);
+    // A report came, and this cannot be read from it.
+    if (!cut.ok())
+        cut.failure = Failure::Unreadable;
     if (kind == ReportKind::SpielErgebnis) {
         const auto line = [&cut](qsizetype i) { return i < cut.value.size() ? cut.value.at(i) : QString(); };
         cut.value = {line(0).remove(QStringLiteral("Ergebnis: ")).remove(u' '),

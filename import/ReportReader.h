@@ -68,9 +68,9 @@ public:
 
     // The game's values of a fetched report, as the game takes them: for SpielTeams the home and the guest team, for
     // SpielErgebnis the result, the date and the half-time result (three elements, without the page's labels).
-    // A page is read by ParsePage, with its failures; a report the program read by itself gives its values as they
-    // are; a report that did not come gives its fetch's failure, so the user reads why there was none rather than a
-    // parse failure. Nothing for the persons' kinds: ReadSide reads them.
+    // A page is read by ParsePage, with its failures' texts, as Failure::Unreadable; a report the program read by
+    // itself gives its values as they are; a report that did not come gives its fetch's failure, so the user reads
+    // why there was none rather than a parse failure. Nothing for the persons' kinds: ReadSide reads them.
     Result<QStringList> Read(ReportKind kind, const Result<ReportPage>& report, const QString& address) const;
     // The persons of one side of a fetched report: a page's by ReadSide above, a report's by GetSpielerDataH4A; the
     // fetch's failure for a report that did not come.

@@ -14,6 +14,7 @@
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/SeasonRows.h"
+#include "support/SelfSignedServer.h"
 #include "support/TempDataHome.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +73,7 @@ private slots:
     void everyReportFailing_data();
     void everyReportFailing();
     void nuligaReportsWithoutService();
+    void reportHostWithForgedCertificate();
     void missingReaderSaidOnce_data();
     void missingReaderSaidOnce();
     void unreadablePersonsLeaveGameUnlinked();
@@ -334,6 +337,10 @@ void TestAnalysisRun::missingReportDoesNotStopSeason_data()
     QTest::newRow("Handball4All report PDF cut off")
         << PortalSim::H4a << none << "spo.handball4all.de/misc/sboPublicReports.php?sGID=3300002=cut"
         << game + ": keine Seite";
+    // A report past the size bound is named as too large, not as missing.
+    QTest::newRow("SIS-Handball report too large")
+        << PortalSim::Sis << none << "/game/show/" + PortalSim::sisGameKey(2200002) + "=huge:11"
+        << game + ": zu groß (mehr als 10 MB)";
     // With a service named, its converted pages are read as before.
     QTest::newRow("Handball4All report missing at the service (404)")
         << PortalSim::H4a << service << "dienst.example.net/pdfparser/parseH4A.php?id=3300002=404"
@@ -738,6 +745,40 @@ void TestAnalysisRun::nuligaReportsWithoutService()
     QCOMPARE(fixture.count("tSpiel"), 0);
 }
 
+// A report host whose certificate does not hold is named as such for each game, not as a page that is missing: the
+// answer may be someone else's, and nothing of it is read.
+void TestAnalysisRun::reportHostWithForgedCertificate()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend on this machine");
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture{PortalSim::H4a};
+    AnalysisSnapshot snapshot;
+    {
+        PortalSim sim({"--fixture"});
+        QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+        snapshot = fixture.snapshot(&sim);
+        const Http::Answer page = Http::get(QUrl(sim.demoAddress(PortalSim::H4a)));
+        QCOMPARE(page.status, 200);
+        snapshot.teamPage = QString::fromUtf8(page.body);
+    }
+    // The reports are asked of the conversion service, here a forged one; no stand-in and no redirect.
+    QVERIFY(qEnvironmentVariableIsEmpty("KADERBLICK_REDIRECT"));
+    SelfSignedServer forged;
+    QVERIFY(forged.isListening());
+    EnvScope service("KADERBLICK_SERVICE", forged.url("").toString().toUtf8());
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, snapshot));
+    const QString reason = ": Zertifikat des Servers nicht gültig";
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().unreadReports, (QStringList{"Spiel am 07.09.2024 gegen HSG Altdorf" + reason,
+                                                       "Spiel am 14.09.2024 gegen SG Bergheim" + reason,
+                                                       "Spiel am 21.09.2024 gegen TuS Celle" + reason}));
+    QCOMPARE(forged.received(), QByteArray());
+    QCOMPARE(fixture.count("tSpiel"), 0);
+}
+
 void TestAnalysisRun::missingReaderSaidOnce_data()
 {
     QTest::addColumn<BrokenReader>("reader");
@@ -857,7 +898,11 @@ void TestAnalysisRun::timedOutReportKeepsGameUnlinked()
         Http::setTransferTimeoutOverride(0);
         QVERIFY(ended);
         QCOMPARE(run.results().ErrorMsg, QString());
-        QCOMPARE(run.results().unreadReports.size(), 3);
+        // Each game is named as not answered in time: the first timed out, the host was asked for no more.
+        QCOMPARE(run.results().unreadReports,
+                 (QStringList{"Spiel am 07.09.2024 gegen HSG Altdorf: Server antwortet nicht rechtzeitig",
+                              "Spiel am 14.09.2024 gegen SG Bergheim: Server antwortet nicht rechtzeitig",
+                              "Spiel am 21.09.2024 gegen TuS Celle: Server antwortet nicht rechtzeitig"}));
         QCOMPARE(run.results().arrSpiele.size(), 0);
         QCOMPARE(fixture.count("rSpielMannschaft"), 0);
         QCOMPARE(fixture.count("rSpielerSpiel"), 0);

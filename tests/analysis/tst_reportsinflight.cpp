@@ -296,8 +296,11 @@ void TestReportsInFlight::silentHostIsAskedNoMore()
     // The eight answered, and only those that were under way when the host went silent.
     QVERIFY2(out.reports.size() > 8 && out.reports.size() <= 8 + inFlight, qPrintable(out.reports.join(u' ')));
     QCOMPARE(out.shown.filter(QRegularExpression("^Spiel: ")).size(), 8);
-    // The season has 20 played games: the twelve not read are named.
+    // The season has 20 played games: the twelve not read are named, each as not answered in time, also those the
+    // host was not asked for.
     QCOMPARE(out.unread.size(), 12);
+    for (const QString& game : out.unread)
+        QVERIFY2(game.endsWith(": Server antwortet nicht rechtzeitig"), qPrintable(game));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
@@ -309,9 +312,10 @@ void TestReportsInFlight::tricklingReportEndsAtTheDeadline_data()
 
     // The second game's report PDF comes a byte every 50 ms: hours for the whole report. At the deadline it counts as
     // a time-out, so the host is asked for no further report; the third game's report was under way already when
-    // four are fetched at a time, and is stored.
-    const QString second = "Spiel am 14.09.2024 gegen SG Bergheim: keine Seite";
-    const QString third = "Spiel am 21.09.2024 gegen TuS Celle: keine Seite";
+    // four are fetched at a time, and is stored. Each game not read is named with that reason: the host did not
+    // answer in time.
+    const QString second = "Spiel am 14.09.2024 gegen SG Bergheim: Server antwortet nicht rechtzeitig";
+    const QString third = "Spiel am 21.09.2024 gegen TuS Celle: Server antwortet nicht rechtzeitig";
     QTest::newRow("one at a time") << 1 << 1 << QStringList{second, third};
     QTest::newRow("four at a time") << 4 << 2 << QStringList{second};
 }
