@@ -8,8 +8,9 @@
 #include <functional>
 
 // The order in which a team's games stand wherever the program shows them (the win/loss chart, the player window's
-// games, the dossier, the heat map's choice of games): the order they were played in, online and offline alike,
-// whatever order the portal lists them in or the file stored them in.
+// games, the heat map's choice of games by count or number; the per-game logs of the season records count in it):
+// the order they were played in, online and offline alike, whatever order the portal lists them in or the file
+// stored them in.
 namespace GameOrder {
 
 // When a game was played, as far as it is known: an invalid day or time where it is not.
