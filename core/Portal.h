@@ -2,8 +2,9 @@
 
 #include <QtGlobal>
 
-// The league portal a team lives on. The values are the ones stored in the column `idSportsystem` (and seeded into
-// `tSportsystem`), so a stored number converts both ways without a table.
+// The league portal a team lives on. The values are the ones stored in the column `idSportsystem`, so a stored number
+// converts both ways without a table (the table `tSportsystem`, seeded with the first two portals, is read by
+// nothing).
 enum class Portal : qint64
 {
     None = 0,

@@ -47,10 +47,9 @@ private:
 // one place that picks a record by `Portal`. Code that behaves differently per portal asks the record, never the
 // `Portal` value itself.
 //
-// Adding a portal: a value in core/Portal.h (and its `idSportsystem` number), a file import/Portal<Name>.cpp that
-// fills every field below (each is Named or Given, so a field left out does not compile there), its case in `find`,
-// its host in core/Hosts, its rule sets in RuleSets, and its pages in the stand-in (tools/portal-sim). A new field is
-// Named, or Given when it is a function every portal has.
+// Adding a portal: the places it touches are listed in CODING.md ("Per-portal code"); its record fills every field
+// below (each is Named or Given, so a field left out does not compile there). A new field is Named, or Given when it
+// is a function every portal has.
 struct PortalTraits
 {
     Named<Portal> portal;

@@ -201,7 +201,7 @@ PortalSite::Answer PortalSite::inCharset(const QString& host, Answer answer) con
         portal = SimLeague::Nuliga;
     else
         return answer;
-    if (!m_windows1252[idOf(portal)] || answer.status != 200 || !answer.contentType.startsWith("text/"))
+    if (!m_windows1252.contains(portal) || answer.status != 200 || !answer.contentType.startsWith("text/"))
         return answer;
     QString text = QString::fromUtf8(answer.body);
     text.replace(QStringLiteral("<meta charset=\"utf-8\">"), QStringLiteral("<meta charset=\"windows-1252\">"));

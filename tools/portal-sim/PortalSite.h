@@ -3,6 +3,7 @@
 #include "SimLeague.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -61,7 +62,7 @@ public:
     void setPublishedRules(const QByteArray& file) { m_rules = file; }
     // Serves every page of a portal's own hosts in Windows-1252, named in the Content-Type header and in the page's
     // <meta>, as older portal servers do. The maker's converted reports stay UTF-8.
-    void setWindows1252(SimLeague::Portal portal) { m_windows1252[idOf(portal)] = true; }
+    void setWindows1252(SimLeague::Portal portal) { m_windows1252.insert(portal); }
     // Another host that answers as the maker's web service, besides the reserved name the program uses when no
     // service is set (a test of the KADERBLICK_SERVICE setting points it here).
     void addServiceHost(const QString& host) { m_serviceHosts.append(host.toLower()); }
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<SimLeague> m_nuliga;
     QString m_pagesDir;
     QString m_version;
-    bool m_windows1252[4] = {false, false, false, false};
+    QSet<SimLeague::Portal> m_windows1252; // the portals whose pages come in windows-1252
     QStringList m_serviceHosts;
     QByteArray m_rules;
 };
