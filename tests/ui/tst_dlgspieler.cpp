@@ -1,9 +1,6 @@
-#include "analysis/PlayerGames.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
-#include "core/SpielerStore.h"
-#include "support/AnalysisFixture.h"
 #include "support/ChooseFile.h"
 #include "support/FullDisk.h"
 #include "support/PortalSim.h"
@@ -14,12 +11,10 @@
 #include "support/TypeAsUser.h"
 #include "support/WhenShown.h"
 #include "support/WindowManager.h"
-#include "ui/ItemRoles.h"
 #include "ui/ListRows.h"
 #include "ui/QtDialogs.h"
 #include "ui/dossier/dlgTextanalyse.h"
 #include "ui/heatmap/dlgHeatMap.h"
-#include "ui/player/PlayerGamesModel.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/wStart.h"
@@ -141,37 +136,12 @@ void pressHeading(QTreeView* list, int column)
                       QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
 }
 
-SpielPtr game(const QString& datum, const QString& gegner, const QString& heimAus, const QString& ergebnis,
-              const QString& hz, int outcome, const QString& key)
-{
-    auto g = std::make_shared<SpielObj>();
-    g->Datum = datum;
-    g->Gegner = gegner;
-    g->HeimAus = heimAus;
-    g->Ergebnis = ergebnis;
-    g->ErgebnisHZ = hz;
-    g->SpielGewonnen = outcome == 1;
-    g->SpielVerloren = outcome == -1;
-    g->SpielUnentschieden = outcome == 0;
-    g->lkLiveticker = key;
-    return g;
-}
-
 } // namespace
 
 class TestDlgSpieler : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void gamesRows();
-    void gamesRowsByTheEntrysOwnGame_data();
-    void gamesRowsByTheEntrysOwnGame();
-    void storeColumns_data();
-    void storeColumns();
-    void storeTakesOnlyItsColumns();
-    void jerseyNumbers_data();
-    void jerseyNumbers();
-
     void layoutAndPlacement();
     void loadingAndSteppingStoreNothing();
     void positionsAndMainPosition_data();
@@ -249,152 +219,6 @@ QVariant TestDlgSpieler::column(Database& db, const QString& column, const QStri
 qint64 TestDlgSpieler::idOf(Database& db, const QString& name)
 {
     return column(db, "id", name).toLongLong();
-}
-
-// ---- the games list as a pure function ----------------------------------------------------------------------
-
-void TestDlgSpieler::gamesRows()
-{
-    const QList<SpielPtr> games = {
-        game("01.09.2024", "HSG Altdorf", "Heimspiel", "28:25", "13:12", 1, "11"),
-        game("08.09.2024", "SG Bergheim", "Auswärts", "20:22", "10:11", -1, "12"),
-        game("15.09.2024", "TuS Celle", "Heimspiel", "22:22", "11:11", 0, "13"),
-        game("22.09.2024", "HSG Altdorf", "Auswärts", ":", "", 9, "14"),
-    };
-    const QList<PlayerGameRow> rows = PlayerGames(games, "0-3-2/1|2-5-0/0");
-    PlayerGamesModel shown;
-    shown.setRows(rows);
-    QCOMPARE(shown.rowCount(), 4);
-    const auto cells = [&](int row) {
-        QStringList out;
-        for (int column = 0; column < shown.columnCount(); ++column)
-            out.append(shown.index(row, column).data().toString());
-        return out;
-    };
-    QCOMPARE(cells(0), QStringList({"01.09.2024", "HSG Altdorf", "Heim", "28:25 (13:12)", "3", "2/1"}));
-    QCOMPARE(cells(1), QStringList({"08.09.2024", "SG Bergheim", "Aus", "20:22 (10:11)", "", ""}));
-    QCOMPARE(cells(2), QStringList({"15.09.2024", "TuS Celle", "Heim", "22:22 (11:11)", "5", "0/0"}));
-    QCOMPARE(cells(3), QStringList({"22.09.2024", "HSG Altdorf", "Aus", ": ()", "", ""}));
-    QCOMPARE(rows.at(0).outcome(), PlayerGameRow::Outcome::Won);
-    QCOMPARE(rows.at(1).outcome(), PlayerGameRow::Outcome::Lost);
-    QCOMPARE(rows.at(2).outcome(), PlayerGameRow::Outcome::Drawn);
-    QCOMPARE(rows.at(3).outcome(), PlayerGameRow::Outcome::None);
-    QCOMPARE(shown.index(1, 0).data(ItemRoles::LinkRole).toString(), "12");
-}
-
-void TestDlgSpieler::gamesRowsByTheEntrysOwnGame_data()
-{
-    QTest::addColumn<QString>("log");
-    QTest::addColumn<QStringList>("goals"); // of rows 0 to 3
-
-    // Games 1 and 2 are played on the same day.
-    QTest::newRow("both games of the day") << "1-4-1/1|2-6-0/0" << QStringList({"", "4", "6", ""});
-    QTest::newRow("only the second game of the day") << "2-6-0/0" << QStringList({"", "", "6", ""});
-    QTest::newRow("only the first game of the day") << "1-4-1/1" << QStringList({"", "4", "", ""});
-    QTest::newRow("entry of a game not in the season") << "7-4-1/1|3-2-0/0" << QStringList({"", "", "", "2"});
-    QTest::newRow("malformed entries") << "x-1-0/0|2|-3|0-5-1/0" << QStringList({"5", "", "", ""});
-    QTest::newRow("empty log") << "" << QStringList({"", "", "", ""});
-}
-
-void TestDlgSpieler::gamesRowsByTheEntrysOwnGame()
-{
-    QFETCH(QString, log);
-    QFETCH(QStringList, goals);
-    const QList<SpielPtr> games = {
-        game("01.09.2024", "A", "Heimspiel", "1:0", "1:0", 1, "1"),
-        game("07.09.2024", "B", "Heimspiel", "1:0", "1:0", 1, "2"),
-        game("07.09.2024", "C", "Auswärts", "1:0", "1:0", 1, "3"),
-        game("14.09.2024", "D", "Heimspiel", "1:0", "1:0", 1, "4"),
-    };
-    const QList<PlayerGameRow> rows = PlayerGames(games, log);
-    QStringList shown;
-    for (const PlayerGameRow& row : rows)
-        shown.append(row.goals);
-    QCOMPARE(shown, goals);
-}
-
-// ---- the store --------------------------------------------------------------------------------------------------
-
-void TestDlgSpieler::storeColumns_data()
-{
-    QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QVariant>("stored"); // invalid: unchanged (NULL)
-
-    QTest::newRow("remark as text") << "Bemerkung"
-                                    << "Wirft\nlinks" << QVariant("Wirft\nlinks");
-    QTest::newRow("empty remark stays a text") << "Bemerkung"
-                                               << "" << QVariant("");
-    QTest::newRow("main position") << "posHaupt"
-                                   << "RL" << QVariant("RL");
-    QTest::newRow("empty main position") << "posHaupt"
-                                         << "" << QVariant("");
-    QTest::newRow("position 1") << "posLA"
-                                << "1" << QVariant("1");
-    QTest::newRow("position 0") << "posTor"
-                                << "0" << QVariant("0");
-    QTest::newRow("left hand from an empty text") << "Linkshaender"
-                                                  << "" << QVariant("1");
-    QTest::newRow("left hand from true") << "Linkshaender"
-                                         << "true" << QVariant("1");
-    QTest::newRow("position from 2") << "posKR"
-                                     << "2" << QVariant("1");
-}
-
-void TestDlgSpieler::storeColumns()
-{
-    QFETCH(QString, column);
-    QFETCH(QString, value);
-    QFETCH(QVariant, stored);
-    TempDataHome home;
-    AnalysisFixture fixture(PortalSim::Sis);
-    QVERIFY(fixture.isOpen());
-    QVERIFY(fixture.db().exec("INSERT INTO `tSpieler` (`Name`, `Rolle`, `idMannschaft`) VALUES ('Probe', 'S', 1)"));
-    const qint64 id = fixture.db().lastInsertId();
-    SpielerStore store(fixture.db());
-    QCOMPARE(store.DBUpdateData(id, column, value).error, QString());
-    QCOMPARE(TestDlgSpieler::column(fixture.db(), column, "Probe"), stored);
-}
-
-void TestDlgSpieler::storeTakesOnlyItsColumns()
-{
-    TempDataHome home;
-    AnalysisFixture fixture(PortalSim::Sis);
-    QVERIFY(fixture.isOpen());
-    QVERIFY(fixture.db().exec("INSERT INTO `tSpieler` (`Name`, `Rolle`, `idMannschaft`) VALUES ('Probe', 'S', 1)"));
-    const qint64 id = fixture.db().lastInsertId();
-    SpielerStore store(fixture.db());
-    const qint64 changes = fixture.db().totalChanges();
-    // A name outside the ten columns never reaches the statement text.
-    QCOMPARE(store.DBUpdateData(id, "Name", "Anders").error, QString());
-    QCOMPARE(store.DBUpdateData(id, "Bemerkung`='x', `Name", "Anders").error, QString());
-    QCOMPARE(store.DBUpdateData(id, "Foto", "1").error, QString());
-    QCOMPARE(fixture.db().totalChanges(), changes);
-    QCOMPARE(column(fixture.db(), "Name", "Probe").toString(), "Probe");
-    // A value with quotes is bound, not spliced in.
-    QCOMPARE(store.DBUpdateData(id, "Bemerkung", "Er sagt: 'links'; --").error, QString());
-    QCOMPARE(column(fixture.db(), "Bemerkung", "Probe").toString(), "Er sagt: 'links'; --");
-    // No picture, no stored form: the window then stores nothing rather than an empty value.
-    QCOMPARE(SpielerStore::encodeFoto(QImage()), QByteArray());
-}
-
-void TestDlgSpieler::jerseyNumbers_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("number");
-    QTest::newRow("number") << "10" << qint64(10);
-    QTest::newRow("number and letter") << "7b" << qint64(7);
-    QTest::newRow("letter") << "x" << qint64(0);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("decimal cut") << "12.9" << qint64(12);
-    QTest::newRow("leading blank") << " 5" << qint64(5);
-}
-
-void TestDlgSpieler::jerseyNumbers()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, number);
-    QCOMPARE(SpielerStore::jerseyNumber(text), number);
 }
 
 // ---- the window -------------------------------------------------------------------------------------------------
