@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -486,6 +487,12 @@ void TestWindowPlacement::teamWindowStandsWholeOnTheScreen()
     QCOMPARE(team->pbHeatMap()->geometry(), QRect(435, 0, 110, 20));
     QCOMPARE(team->pbTextAnalyse()->geometry(), QRect(557, 0, 110, 20));
     QCOMPARE(team->lbHeader1()->height(), 43);
+    // The "Offline" mark at the right end above the header keeps its distance to the window's edge, its word whole.
+    const auto* offline = team->findChild<QLabel*>("lblOffline");
+    QVERIFY(offline);
+    QCOMPARE(offline->geometry(), QRect(958 - lacking.width(), 0, 100, 20));
+    QVERIFY2(QRect(QPoint(), content).contains(offline->geometry()), qPrintable(describe(offline->geometry())));
+    QVERIFY(offline->fontMetrics().horizontalAdvance("Offline") <= offline->contentsRect().width());
 
     // The chart shows every game on the screen.
     auto* chart = team->findChild<WinLossChart*>("cnvSpiele");

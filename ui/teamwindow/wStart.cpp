@@ -270,7 +270,9 @@ void wStart::CreateOfflineMark(QWidget* content)
     offline.setColor(QPalette::WindowText, QColor(76, 76, 76));
     m_lblOffline->setPalette(offline);
     m_lblOffline->hide();
-    m_anchors->add(m_lblOffline, {958, 0, 100, 20}, A::Left | A::Top);
+    // At the right end of the header, which it keeps its distance to: on a screen narrower than the window's design
+    // (a laptop's) the window opens narrower, and a mark placed from the left would be cut off at the right edge.
+    m_anchors->add(m_lblOffline, {958, 0, 100, 20}, A::Right | A::Top);
 }
 
 void wStart::ClearFields()
