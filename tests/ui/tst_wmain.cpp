@@ -240,7 +240,7 @@ private Q_SLOTS:
     void registration_data();
     void registration();
     void helpButton();
-    void returnKeyDoesNotRegister();
+    void returnRegistersOncePerPress();
     void losWhileTeamWindowOpen_data();
     void losWhileTeamWindowOpen();
     void addressStaysUntilATeamIsRegistered();
@@ -942,6 +942,7 @@ void TestWMain::registration_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<QString>("stored"); // the address the new team gets, when it differs from the typed one
+    QTest::addColumn<QString>("way");    // "Los!" clicked, or "Return" or "Enter" pressed in the address field
 
     const QString sis =
         "https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=001511504501509501000000000000000004000";
@@ -952,29 +953,35 @@ void TestWMain::registration_data()
     const QString unknown = "Das Sportsystem wurde nicht erkannt!";
     const QString offline = "Du bist gerade offline. Bitte gehe zunächst online, um neue Mannschaften einzulesen.";
 
-    QTest::newRow("empty, online") << "" << true << unknown << "" << Portal::None << QString();
-    QTest::newRow("empty, offline: portal test first") << "" << false << unknown << "" << Portal::None << QString();
-    QTest::newRow("other page of a portal, online") << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001"
-                                                    << true << unknown << "" << Portal::None << QString();
-    QTest::newRow("SIS-Handball, online") << sis << true << ""
-                                          << "" << Portal::Sis << QString();
-    QTest::newRow("SIS-Handball with blanks, online") << "  " + sis + " " << true << ""
-                                                      << "" << Portal::Sis << QString();
-    QTest::newRow("Handball4All, online") << h4a << true << ""
-                                          << "" << Portal::H4a << QString();
-    QTest::newRow("Handball4All index.php, online") << h4aIndex << true << ""
-                                                    << "" << Portal::H4a << QString();
-    QTest::newRow("nuLiga, online") << nu << true << ""
-                                    << "" << Portal::Nuliga << QString();
-    QTest::newRow("SIS-Handball, offline") << sis << false << "" << offline << Portal::None << QString();
-    QTest::newRow("nuLiga, offline") << nu << false << "" << offline << Portal::None << QString();
-    // Only web addresses are fetched; one without a scheme is read as https, as a browser does.
-    QTest::newRow("nuLiga as a file address")
-        << "file://" + nu.mid(8) << true << unknown << "" << Portal::None << QString();
-    QTest::newRow("SIS-Handball without scheme") << sis.mid(8) << true << ""
-                                                 << "" << Portal::Sis << sis;
-    QTest::newRow("nuLiga without scheme") << nu.mid(8) << true << ""
-                                           << "" << Portal::Nuliga << nu;
+    // The keys in the address field do what the button does, with the same checks.
+    for (const QString& way : QStringList{"Los!", "Return", "Enter"}) {
+        const auto row = [&way](const QString& name) -> QTestData& {
+            return QTest::newRow(qPrintable(name + ", " + way));
+        };
+        row("empty, online") << "" << true << unknown << "" << Portal::None << QString() << way;
+        row("empty, offline: portal test first") << "" << false << unknown << "" << Portal::None << QString() << way;
+        row("other page of a portal, online") << "https://www.sis-handball.de/Default.aspx?view=Tabelle&Liga=001"
+                                              << true << unknown << "" << Portal::None << QString() << way;
+        row("SIS-Handball, online") << sis << true << ""
+                                    << "" << Portal::Sis << QString() << way;
+        row("SIS-Handball with blanks, online") << "  " + sis + " " << true << ""
+                                                << "" << Portal::Sis << QString() << way;
+        row("Handball4All, online") << h4a << true << ""
+                                    << "" << Portal::H4a << QString() << way;
+        row("Handball4All index.php, online") << h4aIndex << true << ""
+                                              << "" << Portal::H4a << QString() << way;
+        row("nuLiga, online") << nu << true << ""
+                              << "" << Portal::Nuliga << QString() << way;
+        row("SIS-Handball, offline") << sis << false << "" << offline << Portal::None << QString() << way;
+        row("nuLiga, offline") << nu << false << "" << offline << Portal::None << QString() << way;
+        // Only web addresses are fetched; one without a scheme is read as https, as a browser does.
+        row("nuLiga as a file address") << "file://" + nu.mid(8) << true << unknown << "" << Portal::None << QString()
+                                        << way;
+        row("SIS-Handball without scheme") << sis.mid(8) << true << ""
+                                           << "" << Portal::Sis << sis << way;
+        row("nuLiga without scheme") << nu.mid(8) << true << ""
+                                     << "" << Portal::Nuliga << nu << way;
+    }
 }
 
 void TestWMain::registration()
@@ -985,6 +992,7 @@ void TestWMain::registration()
     QFETCH(QString, message);
     QFETCH(Portal, portal);
     QFETCH(QString, stored);
+    QFETCH(QString, way);
 
     Fixture f;
     const Network network(online);
@@ -992,7 +1000,13 @@ void TestWMain::registration()
     QVERIFY(window);
     QVERIFY(f.dialogs.messages().isEmpty() && f.dialogs.questions().isEmpty());
     window->txtURL()->setText(address);
-    QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
+    if (way == "Los!") {
+        QTest::mouseClick(window->pbNeu(), Qt::LeftButton);
+    } else {
+        window->txtURL()->setFocus();
+        QTest::keyClick(window->txtURL(), way == "Return" ? Qt::Key_Return : Qt::Key_Enter,
+                        way == "Enter" ? Qt::KeypadModifier : Qt::NoModifier);
+    }
 
     if (help.isEmpty()) {
         QVERIFY(f.dialogs.questions().isEmpty());
@@ -1037,17 +1051,28 @@ void TestWMain::helpButton()
     QCOMPARE(f.link.opened, 0);
 }
 
-void TestWMain::returnKeyDoesNotRegister()
+// Return registers from the address field alone, once per press: held down, its repeated presses add nothing, and
+// in the search field it registers nothing.
+void TestWMain::returnRegistersOncePerPress()
 {
     Fixture f;
-    OfflineScope offline;
+    const Network network(true);
     wMain* window = f.openWindow();
     QVERIFY(window);
+    window->txtURL()->setText("https://www.sis-handball.de/Default.aspx?view=Mannschaft&Liga=1");
+    window->findChild<QLineEdit*>("tSuche")->setFocus();
+    QTest::keyClick(window->findChild<QLineEdit*>("tSuche"), Qt::Key_Return);
+    QCOMPARE(f.link.opened, 0);
+
     window->txtURL()->setFocus();
-    QTest::keyClicks(window->txtURL(), "x");
-    QTest::keyClick(window->txtURL(), Qt::Key_Return);
-    QVERIFY(f.dialogs.questions().isEmpty());
-    QVERIFY(f.dialogs.messages().isEmpty());
+    for (const bool repeated : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", repeated);
+        QApplication::sendEvent(window->txtURL(), &press);
+    }
+    QTest::keyRelease(window->txtURL(), Qt::Key_Return);
+    QCOMPARE(f.link.opened, 1);
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(f.dialogs.questions().size(), 0);
 }
 
 void TestWMain::losWhileTeamWindowOpen_data()

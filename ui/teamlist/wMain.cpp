@@ -24,6 +24,7 @@
 #include "ui/teamlist/TeamWindowLink.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -141,6 +142,7 @@ void wMain::CreateControls()
     connect(m_tSuche, &QLineEdit::textChanged, this, [this] { tSuche_TextChange(); });
     connect(m_PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_pbNeu, &QPushButton::clicked, this, [this] { pbNeu_Action(); });
+    m_txtURL->installEventFilter(this);
     m_lbMannschaften->viewport()->installEventFilter(this);
     m_lkQX->installEventFilter(this);
 
@@ -217,7 +219,8 @@ void wMain::CreateNewTeamRow(QWidget* content)
     m_txtURL->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_anchors->add(m_txtURL, {151, 727, 748, 22}, A::Left | A::Right | A::Bottom);
 
-    // Neither default nor auto-default: the Return key in the address field must not register a team.
+    // Neither default nor auto-default: a Return anywhere else in the window (the search field) registers nothing.
+    // The address field takes its own Return (txtURL_KeyDown).
     m_pbNeu = new QPushButton(QStringLiteral("Los!"), content);
     m_pbNeu->setObjectName(QStringLiteral("pbNeu"));
     m_pbNeu->setAutoDefault(false);
@@ -471,6 +474,8 @@ bool wMain::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_lbMannschaften->viewport())
         return listEvent(event);
+    if (watched == m_txtURL && event->type() == QEvent::KeyPress)
+        return txtURL_KeyDown(*static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -563,6 +568,16 @@ void wMain::Msg(const QString& message)
 void wMain::PushButton1_Action()
 {
     Msg(QStringLiteral("So erfasst Du neue Mannschaften"));
+}
+
+bool wMain::txtURL_KeyDown(const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return false;
+    // A key held down repeats its press; the button registers once per click, and the field once per press.
+    if (!key.isAutoRepeat())
+        pbNeu_Action();
+    return true;
 }
 
 void wMain::pbNeu_Action()

@@ -13,6 +13,7 @@
 class AnchoredGeometry;
 class Database;
 class RegisteredTeams;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -69,6 +70,8 @@ public:
     void tSuche_TextChange();
     void PushButton1_Action();
     void pbNeu_Action();
+    // Return or Enter in the address field: "Los!", once per press of the key. Whether the key was taken.
+    bool txtURL_KeyDown(const QKeyEvent& key);
 
     // Shows the window and brings it to the front; the first showing runs the opening sequence.
     void Show();
