@@ -1,6 +1,7 @@
 #include "core/SpielerStore.h"
 
 #include "core/Database.h"
+#include "core/Transaction.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -37,6 +38,26 @@ Result<void> SpielerStore::DBUpdateData(qint64 id, const QString& column, const 
         update.bind(1, value != QStringLiteral("0"));
     update.bind(2, id);
     if (!update.exec())
+        return Failed{m_db.changeNotStored()};
+    return {};
+}
+
+Result<void> SpielerStore::updatePosition(qint64 id, int index, bool checked, const std::optional<QString>& main)
+{
+    const QString column = positionColumn(index);
+    if (column.isEmpty())
+        return {};
+    Transaction change(m_db);
+    if (!change.begin().ok())
+        return Failed{m_db.changeNotStored()};
+    if (const Result<void> ticked = DBUpdateData(id, column, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        !ticked.ok())
+        return ticked;
+    if (main) {
+        if (const Result<void> stored = DBUpdateData(id, QStringLiteral("posHaupt"), *main); !stored.ok())
+            return stored;
+    }
+    if (!change.commit().ok())
         return Failed{m_db.changeNotStored()};
     return {};
 }

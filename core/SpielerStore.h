@@ -8,13 +8,15 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class Database;
 
 // The writes of the details of one player that the player window edits: the row of tSpieler and the jersey
-// numbers of his game lines. Each write is one statement in autocommit; every value is bound. A failure comes back
-// as the user's sentence (Database::changeNotStored). What the file holds is read once per run, for the player's
-// season record (StoredPerson), and the windows show that record.
+// numbers of his game lines. Each write is one statement in autocommit, or one transaction where one change writes
+// two columns; every value is bound. A failure comes back as the user's sentence (Database::changeNotStored). What
+// the file holds is read once per run, for the player's season record (StoredPerson), and the windows show that
+// record.
 class SpielerStore
 {
 public:
@@ -32,6 +34,9 @@ public:
     // Bemerkung and posHaupt take the value as text; the other columns take a Boolean, false for "0" and true for
     // any other text. An unknown column writes nothing.
     Result<void> DBUpdateData(qint64 id, const QString& column, const QString& value);
+    // The position box `index` (0 "LA" to 6 "Tor") ticked or not and, when the tick changes it, the main position
+    // (`main`: a position code, empty for none) in one transaction: both are stored or neither.
+    Result<void> updatePosition(qint64 id, int index, bool checked, const std::optional<QString>& main);
     // Stores the encoded photo (encodeFoto), or NULL for an empty `encoded`.
     Result<void> updateFoto(qint64 id, const QByteArray& encoded);
     // The jersey number of every stored game line of the player.

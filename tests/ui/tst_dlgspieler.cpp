@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void failedWriteIsReported();
     void clickTheFileDidNotTakeShowsWhatItHolds_data();
     void clickTheFileDidNotTakeShowsWhatItHolds();
+    void tickAndItsMainPositionAreOneChange_data();
+    void tickAndItsMainPositionAreOneChange();
     void modelStoresEditsAndSaysFailures_data();
     void modelStoresEditsAndSaysFailures();
     void editOfAPlayerWithoutRowIsStored();
@@ -1403,6 +1406,81 @@ void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds()
     QVERIFY(shown() != shownBefore);
     QVERIFY(stored() != fileBefore);
     QCOMPARE(ListRows::cellText(list, 0, 1), "Jonas Müller");
+}
+
+void TestDlgSpieler::tickAndItsMainPositionAreOneChange_data()
+{
+    QTest::addColumn<bool>("mainBefore"); // "LA" ticked and his main position before; else no position at all
+    QTest::addColumn<bool>("room");       // room for one change on the full disk; else none
+    QTest::newRow("first tick, no room") << false << false;
+    QTest::newRow("first tick, room for one change") << false << true;
+    QTest::newRow("main position's box unticked, no room") << true << false;
+    QTest::newRow("main position's box unticked, room for one change") << true << true;
+}
+
+// The first position ticked becomes the main position, and unticking the main position's box clears it: the tick
+// and the main position are one change. On a full disk the file takes both or neither; the window and the team
+// window's list show what the file holds, and a change the file did not take is said once. A disk with room for one
+// change takes it whole: it was one.
+void TestDlgSpieler::tickAndItsMainPositionAreOneChange()
+{
+    QFETCH(bool, mainBefore);
+    QFETCH(bool, room);
+    Open o;
+    QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
+    Database& db = *o.f.db;
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(db, "Jonas Müller");
+    if (mainBefore) {
+        QCOMPARE(model.storePosition(id, 0, true).error, QString());
+        QCOMPARE(model.storeMainPosition(id, "LA").error, QString());
+    }
+    QVERIFY(open(o, 0));
+    dlgSpieler* w = o.w;
+    QCOMPARE(w->idSpieler(), id);
+    QCOMPARE(w->popHaupt()->currentIndex() > 0, mainBefore);
+    QTreeView* list = o.team->lbErgebnisse();
+    const int positions = o.team->results().columnOf(TeamResults::Positionen);
+    QCOMPARE(ListRows::cellText(list, 0, positions), mainBefore ? QString("[LA]") : QString());
+
+    const auto stored = [&] {
+        return QStringList{column(db, "posLA", "Jonas Müller").toString(),
+                           column(db, "posHaupt", "Jonas Müller").toString()};
+    };
+    const auto shown = [&] {
+        return QStringList{w->cbPos(0)->isChecked() ? QString("1") : QString("0"), w->popHaupt()->currentText(),
+                           ListRows::cellText(list, 0, positions)};
+    };
+    const QStringList fileBefore = stored();
+    const QStringList shownBefore = shown();
+
+    // A disk that takes no more than one change: the write-ahead log, emptied, takes one change of the player's row
+    // and gives it back to the file; the next change is written where that one stood, and there is no room after it.
+    const QString log = db.path() + "-wal";
+    if (room) {
+        QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QCOMPARE(QFileInfo(log).size(), 0);
+        QCOMPARE(model.storeLeftHand(id, false).error, QString());
+        QVERIFY(QFileInfo(log).size() > 0);
+        QVERIFY(db.exec("PRAGMA wal_checkpoint(PASSIVE)"));
+    }
+    {
+        FullDisk disk(room ? QFileInfo(log).size() : 0);
+        QVERIFY(disk.isActive());
+        clickThroughWindow(w->cbPos(0), QPoint(5, w->cbPos(0)->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    if (!room) {
+        QCOMPARE(stored(), fileBefore);
+        QCOMPARE(shown(), shownBefore);
+        QCOMPARE(o.f.dialogs.messages(),
+                 QStringList{"Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll."});
+        return;
+    }
+    // Both stored, and shown as stored.
+    QCOMPARE(stored(), mainBefore ? QStringList({"0", ""}) : QStringList({"1", "LA"}));
+    QCOMPARE(shown(), mainBefore ? QStringList({"0", "- Wählen -", ""}) : QStringList({"1", "LA", "[LA]"}));
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
 void TestDlgSpieler::editShowsInTheSortedTeamList_data()

@@ -37,6 +37,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 SingleInstance<dlgSpieler> g_instance;
@@ -734,45 +737,51 @@ bool dlgSpieler::mayLeave()
     return true;
 }
 
+int dlgSpieler::mainAfterTick(int index, bool checked) const
+{
+    const auto ticked = [this](const QString& code) {
+        for (const QCheckBox* box : std::as_const(m_cbPos)) {
+            if (box->isChecked() && box->text().compare(code, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    int main = m_popHaupt->currentIndex();
+    // The first position of a player becomes his main position.
+    const bool first = checked && std::count_if(m_cbPos.cbegin(), m_cbPos.cend(),
+                                                [](const QCheckBox* box) { return box->isChecked(); }) == 1;
+    if (first)
+        main = m_popHaupt->findText(m_cbPos.at(index)->text(), Qt::MatchFixedString);
+    // A main position whose box is not ticked is no main position any more.
+    if (main > 0 && !ticked(m_popHaupt->itemText(main)))
+        main = 0;
+    return main;
+}
+
 void dlgSpieler::cbPos_Action(int index)
 {
+    // While a player is loaded the boxes and the main position come from the file, each as it stands there.
+    TeamResults* shown = editing();
+    if (!shown)
+        return;
     QCheckBox* box = m_cbPos.at(index);
     const bool checked = box->isChecked();
-    // The box first: a box the file did not take shows what the file holds, and the main position, which follows
-    // the boxes, stays as it is.
-    if (TeamResults* shown = editing()) {
-        if (const Result<void> stored = shown->storePosition(m_idSpieler, index, checked); !stored.ok()) {
-            setCheckedQuietly(box, !checked);
-            sayNotStored(stored.error);
-            return;
-        }
+    const int main = mainAfterTick(index, checked);
+    const bool mainChanges = main != m_popHaupt->currentIndex();
+    std::optional<QString> mainCode;
+    if (mainChanges)
+        mainCode = main > 0 ? m_popHaupt->itemText(main) : QString();
+    // The tick and the main position it sets are one change: a file that takes neither leaves the box and the main
+    // position as they were, and the failure is said once.
+    if (const Result<void> stored = shown->storePosition(m_idSpieler, index, checked, mainCode); !stored.ok()) {
+        setCheckedQuietly(box, !checked);
+        sayNotStored(stored.error);
+        return;
     }
-    const QString code = box->text();
-    if (checked) {
-        int ticked = 0;
-        for (QCheckBox* other : std::as_const(m_cbPos))
-            ticked += other->isChecked() ? 1 : 0;
-        // The first position of a player becomes his main position.
-        if (ticked == 1) {
-            for (int item = 0; item < m_popHaupt->count(); ++item) {
-                if (m_popHaupt->itemText(item).compare(code, Qt::CaseInsensitive) == 0) {
-                    m_popHaupt->setCurrentIndex(item);
-                    break;
-                }
-            }
-        }
-    }
-    if (m_popHaupt->currentIndex() > 0) {
-        bool mainChecked = false;
-        for (QCheckBox* other : std::as_const(m_cbPos)) {
-            if (other->isChecked() && other->text().compare(m_popHaupt->currentText(), Qt::CaseInsensitive) == 0) {
-                mainChecked = true;
-                break;
-            }
-        }
-        // A main position whose box is unchecked is no main position any more.
-        if (!mainChecked)
-            m_popHaupt->setCurrentIndex(0);
+    if (mainChanges) {
+        const QSignalBlocker quiet(m_popHaupt);
+        m_popHaupt->setCurrentIndex(main);
+        m_mainShown = main;
     }
 }
 

@@ -138,7 +138,12 @@ private:
     // The shown player's row chosen again in the player list, after the user stayed with him.
     void chooseShownAgain();
 
+    // The item of the main position menu after box `index` was ticked (`checked`) or unticked, as the boxes now
+    // stand: the first position ticked becomes the main position, and one whose box is unticked is none (item 0).
+    int mainAfterTick(int index, bool checked) const;
+
     void lb_Change();
+    // A position box ticked or unticked: stored with the main position it sets, as one change.
     void cbPos_Action(int index);
     void cbLinkshaender_Action();
     void taBemerkung_TextChange();

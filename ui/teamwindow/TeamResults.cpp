@@ -314,16 +314,19 @@ Result<void> TeamResults::storeLeftHand(qint64 id, bool left)
                        Linkshaender, [left](SpielerObj& p) { p.Linkshaender = left; });
 }
 
-Result<void> TeamResults::storePosition(qint64 id, int index, bool checked)
+Result<void> TeamResults::storePosition(qint64 id, int index, bool checked, const std::optional<QString>& main)
 {
     const int boxes = int(SpielerStore::kPositionColumns.size());
     if (index < 0 || index >= boxes)
         return {};
-    return storeDetail(id, SpielerStore::positionColumn(index), checked ? QStringLiteral("1") : QStringLiteral("0"),
-                       Positionen, [&](SpielerObj& p) {
-                           p.Position = p.Position.leftJustified(boxes, u'0', true);
-                           p.Position[index] = checked ? u'1' : u'0';
-                       });
+    return store(
+        id, [&](SpielerStore& players) { return players.updatePosition(id, index, checked, main); }, Positionen,
+        [&](SpielerObj& p) {
+            p.Position = p.Position.leftJustified(boxes, u'0', true);
+            p.Position[index] = checked ? u'1' : u'0';
+            if (main)
+                p.posHaupt = *main;
+        });
 }
 
 Result<void> TeamResults::storeMainPosition(qint64 id, const QString& code)

@@ -141,8 +141,9 @@ public:
     Result<void> storeJersey(qint64 id, qint64 number);
     Result<void> storeAlternativeName(qint64 id, const QString& name);
     Result<void> storeLeftHand(qint64 id, bool left);
-    // The position box `index` (0 "LA" to 6 "Tor") checked or not.
-    Result<void> storePosition(qint64 id, int index, bool checked);
+    // The position box `index` (0 "LA" to 6 "Tor") checked or not, with the main position the tick sets when it
+    // sets one (`main`: a position code, empty for none): one change, both stored or neither.
+    Result<void> storePosition(qint64 id, int index, bool checked, const std::optional<QString>& main = {});
     // The main position: a position code, or empty for none.
     Result<void> storeMainPosition(qint64 id, const QString& code);
     Result<void> storeRemark(qint64 id, const QString& remark);
