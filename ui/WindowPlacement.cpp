@@ -3,6 +3,9 @@
 #include "ui/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -108,6 +111,24 @@ void fitInto(QWidget* window, const QSize& room, const QSize& least)
         window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
 }
 
+// Where the click that opens a window now went: the row of a list under the pointer (the row it chose) and the
+// pointer itself, on the screen.
+QList<QRect> clickedAt(const QPoint& pointer)
+{
+    QList<QRect> clicked;
+    QWidget* under = QApplication::widgetAt(pointer);
+    const auto* list = under ? qobject_cast<const QAbstractItemView*>(under->parentWidget()) : nullptr;
+    if (list && list->viewport() == under) {
+        const QModelIndex cell = list->indexAt(under->mapFromGlobal(pointer));
+        if (cell.isValid()) {
+            const QRect shown = list->visualRect(cell);
+            clicked.append(QRect(under->mapToGlobal(QPoint(0, shown.top())), QSize(under->width(), shown.height())));
+        }
+    }
+    clicked.append(QRect(pointer, QSize(1, 1)));
+    return clicked;
+}
+
 // The buttons of `window` where they stand on the screen.
 QList<QRect> buttonsOf(const QWidget* window)
 {
@@ -130,17 +151,27 @@ QMargins WindowPlacement::frameMargins(const QWidget* window)
 }
 
 QRect WindowPlacement::beside(const QRect& caller, const QSize& size, const QRect& screen,
-                              const QList<QRect>& keepClear)
+                              const QList<QRect>& keepClear, const QList<QRect>& clicked)
 {
     for (const Side side : kSides) {
         if (hasRoom(side, caller, size, screen))
             return onSide(side, alongSide(side, caller, size, screen).constFirst(), caller, size, screen);
     }
+    // Beside the caller as far as the screen allows, and beside each clicked place.
     QList<QRect> places;
-    for (const Side side : kSides) {
-        for (const int along : alongSide(side, caller, size, screen))
-            places.append(onSide(side, along, caller, size, screen));
+    for (const QRect& anchor : QList<QRect>{caller} + clicked) {
+        for (const Side side : kSides) {
+            for (const int along : alongSide(side, anchor, size, screen))
+                places.append(onSide(side, along, anchor, size, screen));
+        }
     }
+    // Which of the clicked places a place covers, the first of them weighing more than all after it together.
+    const auto coveredClicked = [&clicked](const QRect& place) {
+        quint32 covered = 0;
+        for (const QRect& spot : clicked)
+            covered = covered << 1 | (place.intersects(spot) ? 1U : 0U);
+        return covered;
+    };
     const auto coveredClear = [&keepClear](const QRect& place) {
         qint64 covered = 0;
         for (const QRect& clear : keepClear)
@@ -150,6 +181,13 @@ QRect WindowPlacement::beside(const QRect& caller, const QSize& size, const QRec
     const qint64 sameArea = area(caller) / 20;
     QRect best = places.constFirst();
     for (const QRect& place : places) {
+        const quint32 spots = coveredClicked(place);
+        const quint32 bestSpots = coveredClicked(best);
+        if (spots != bestSpots) {
+            if (spots < bestSpots)
+                best = place;
+            continue;
+        }
         const qint64 clear = coveredClear(place);
         const qint64 bestClear = coveredClear(best);
         if (clear != bestClear) {
@@ -236,7 +274,9 @@ public:
     };
 
     Placer(QWidget* window, const QWidget* caller, Mode mode, const QSize& least = {})
-        : FrameWatch(window), m_caller(caller), m_mode(mode), m_own(window->size()), m_least(least)
+        : FrameWatch(window), m_caller(caller), m_mode(mode), m_own(window->size()), m_least(least),
+          // Where the pointer is now: the place of the click that opens the window, if a click does.
+          m_clicked(mode == Mode::Beside ? clickedAt(QCursor::pos()) : QList<QRect>())
     {
         m_placedWith = WindowPlacement::frameMargins(caller);
         place();
@@ -264,7 +304,7 @@ private:
             m_window->move(WindowPlacement::over(caller, size, screen).topLeft());
             return;
         }
-        m_window->move(WindowPlacement::beside(caller, size, screen, buttonsOf(m_caller)).topLeft());
+        m_window->move(WindowPlacement::beside(caller, size, screen, buttonsOf(m_caller), m_clicked).topLeft());
     }
 
     // Once the window stands on the screen with its frame: placed again when the frame is another than the one it
@@ -289,6 +329,8 @@ private:
     // The size the window opens with where the screen has room, and how far its content may shrink where not.
     QSize m_own;
     QSize m_least;
+    // Where the click that opened it went: the window stands clear of it where it can (WindowPlacement::beside).
+    QList<QRect> m_clicked;
     QMargins m_placedWith;
 };
 

@@ -14,12 +14,16 @@ class WindowPlacement
 public:
     // The frame for a window of frame size `size` called from the window with frame `caller`: beside it where the
     // screen has room, on the first side with room of right, left, below and above, level with the caller's top (or
-    // left) edge as far as the screen allows. Where no side has room, the place that covers least of the caller:
-    // first the least of `keepClear` (the caller's buttons: a click meant for one would land in the new window),
-    // then the least of its area, places that cover nearly as much (by less than a twentieth of the caller) counting
-    // as equal: of these the lower one, which leaves the caller's title, menu and headings in view, and of equally
-    // low ones the earlier side. A few pixels make no difference to the user; the side does.
-    static QRect beside(const QRect& caller, const QSize& size, const QRect& screen, const QList<QRect>& keepClear);
+    // left) edge as far as the screen allows. Where no side has room, first a place clear of what `clicked` names,
+    // as far as the screen allows: where the click that opens the window went (the row it chose, then the pointer
+    // itself), beside or over or under which the window stands so that the rest of that click (the second of a
+    // double-click) does not land in it; clear of the first of them, else of the next. Then the place that covers
+    // least of the caller: first the least of `keepClear` (the caller's buttons: a click meant for one would land in
+    // the new window), then the least of its area, places that cover nearly as much (by less than a twentieth of the
+    // caller) counting as equal: of these the lower one, which leaves the caller's title, menu and headings in view,
+    // and of equally low ones the earlier side. A few pixels make no difference to the user; the side does.
+    static QRect beside(const QRect& caller, const QSize& size, const QRect& screen, const QList<QRect>& keepClear,
+                        const QList<QRect>& clicked = {});
     // The frame for a window of frame size `size` centred over the window with frame `caller`, moved back onto the
     // screen as far as needed.
     static QRect over(const QRect& caller, const QSize& size, const QRect& screen);
@@ -36,9 +40,9 @@ public:
     // The window a window that opens now was called from: the window the user acted in last when it is `home` or one
     // of the windows it holds (its sheets and theirs), else `home`.
     static QWidget* callingWindow(QWidget* home);
-    // Moves `window`, not shown yet, beside `caller` (clear of its buttons where it can) or over it, on the caller's
-    // screen. Before the window is shown its frame is not known; the caller's, made by the same desktop, is taken for
-    // it. Nothing moves without a caller.
+    // Moves `window`, not shown yet, beside `caller` (clear of the place the pointer points at, and of the caller's
+    // buttons, where it can) or over it, on the caller's screen. Before the window is shown its frame is not known;
+    // the caller's, made by the same desktop, is taken for it. Nothing moves without a caller.
     static void placeBeside(QWidget* window, const QWidget* caller);
     static void placeOver(QWidget* window, const QWidget* caller);
     // Lets a resizable `window`, not shown yet, that opens larger than the free area of its screen (a small screen)

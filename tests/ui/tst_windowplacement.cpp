@@ -24,6 +24,7 @@
 #include "ui/teamwindow/wStart.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,10 +64,13 @@ void click(QWidget* widget, QPoint at = {})
 {
     if (at.isNull())
         at = widget->rect().center();
-    if (WindowManager::running())
+    if (WindowManager::running()) {
         QVERIFY(WindowManager::click(widget, at));
-    else
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        return;
+    }
+    // The pointer goes where the click is, as the hand takes it there: a window that opens now stands clear of it.
+    QCursor::setPos(widget->mapToGlobal(at));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
 // The window has been placed and, with a window manager, framed.
@@ -144,6 +148,7 @@ void TestWindowPlacement::beside_data()
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QList<QRect>>("buttons");
     QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QList<QRect>>("clicked"); // the clicked row, then the pointer
 
     const QRect desktop(0, 0, 1920, 1080);
     // The players sheet of the heat map, and a team window with its buttons "Heat-Map" and "Analyse".
@@ -155,42 +160,67 @@ void TestWindowPlacement::beside_data()
     };
 
     QTest::newRow("room on the right") << QRect(QPoint(800, 400), sheet) << kPlayerFrame << desktop << QList<QRect>()
-                                       << QRect(QPoint(1102, 400), kPlayerFrame);
+                                       << QRect(QPoint(1102, 400), kPlayerFrame) << QList<QRect>();
     QTest::newRow("room on the left only") << QRect(QPoint(1500, 400), sheet) << kPlayerFrame << desktop
-                                           << QList<QRect>() << QRect(QPoint(897, 400), kPlayerFrame);
+                                           << QList<QRect>() << QRect(QPoint(897, 400), kPlayerFrame) << QList<QRect>();
     // Along the side as far as the screen allows.
-    QTest::newRow("room on the right, near the bottom") << QRect(QPoint(800, 700), sheet) << kPlayerFrame << desktop
-                                                        << QList<QRect>() << QRect(QPoint(1102, 440), kPlayerFrame);
+    QTest::newRow("room on the right, near the bottom")
+        << QRect(QPoint(800, 700), sheet) << kPlayerFrame << desktop << QList<QRect>()
+        << QRect(QPoint(1102, 440), kPlayerFrame) << QList<QRect>();
     QTest::newRow("room below only") << QRect(0, 0, 1920, 400) << kPlayerFrame << desktop << QList<QRect>()
-                                     << QRect(QPoint(0, 400), kPlayerFrame);
+                                     << QRect(QPoint(0, 400), kPlayerFrame) << QList<QRect>();
     QTest::newRow("room above only") << QRect(0, 700, 1920, 380) << kPlayerFrame << desktop << QList<QRect>()
-                                     << QRect(QPoint(0, 60), kPlayerFrame);
+                                     << QRect(QPoint(0, 60), kPlayerFrame) << QList<QRect>();
 
     // No room beside a team window: where it covers least, clear of the buttons a click is meant for, low enough
     // to leave its headings in view, on the right where both sides cover nearly as much.
     const QRect wide = teamAt({420, 120});
-    QTest::newRow("team window on a 1920 x 1080 desktop")
-        << wide << kPlayerFrame << desktop << buttonsOf(wide) << QRect(QPoint(1317, 440), kPlayerFrame);
+    QTest::newRow("team window on a 1920 x 1080 desktop") << wide << kPlayerFrame << desktop << buttonsOf(wide)
+                                                          << QRect(QPoint(1317, 440), kPlayerFrame) << QList<QRect>();
     const QRect middle = teamAt({111, 91});
-    QTest::newRow("team window on a 1300 x 1000 desktop") << middle << kPlayerFrame << QRect(0, 0, 1300, 1000)
-                                                          << buttonsOf(middle) << QRect(QPoint(697, 360), kPlayerFrame);
+    QTest::newRow("team window on a 1300 x 1000 desktop")
+        << middle << kPlayerFrame << QRect(0, 0, 1300, 1000) << buttonsOf(middle)
+        << QRect(QPoint(697, 360), kPlayerFrame) << QList<QRect>();
     // The team window is larger than the screen, and no place clears both buttons: the one that covers least of
     // them, leaving the right part of "Analyse" to click.
     const QRect large = teamAt({0, 0});
     QTest::newRow("team window on a 1024 x 768 desktop")
-        << large << kPlayerFrame << QRect(0, 0, 1024, 768) << buttonsOf(large) << QRect(QPoint(0, 128), kPlayerFrame);
+        << large << kPlayerFrame << QRect(0, 0, 1024, 768) << buttonsOf(large) << QRect(QPoint(0, 128), kPlayerFrame)
+        << QList<QRect>();
     // A small window in the middle of a smaller screen: nearly as much of it covered on either side and at any
     // height, the right side and low.
     QTest::newRow("players sheet on a 1300 x 1000 desktop")
         << QRect(QPoint(499, 372), sheet) << kPlayerFrame << QRect(0, 0, 1300, 1000) << QList<QRect>()
-        << QRect(QPoint(697, 360), kPlayerFrame);
+        << QRect(QPoint(697, 360), kPlayerFrame) << QList<QRect>();
     // A small window in the middle of a small screen: the side that covers clearly less of it.
     QTest::newRow("players sheet on a 1024 x 768 desktop")
         << QRect(QPoint(390, 283), sheet) << kPlayerFrame << QRect(0, 0, 1024, 768) << QList<QRect>()
-        << QRect(QPoint(0, 128), kPlayerFrame);
+        << QRect(QPoint(0, 128), kPlayerFrame) << QList<QRect>();
     // On a screen whose free area does not start at its corner (a panel at the top).
     QTest::newRow("below a panel") << QRect(QPoint(390, 300), sheet) << kPlayerFrame << QRect(0, 30, 1024, 738)
-                                   << QList<QRect>() << QRect(QPoint(0, 128), kPlayerFrame);
+                                   << QList<QRect>() << QRect(QPoint(0, 128), kPlayerFrame) << QList<QRect>();
+
+    // A click on a row of the team window's player list opens the player window: clear of the row where the screen
+    // has room above or below it, else clear of the pointer, whose second click of a double-click is still to come
+    // (to the right of a click on the name, to the left of one on the right), covering what it must of the buttons.
+    const QRect laptop = teamAt({0, 0}).intersected(QRect(0, 0, 1366, 768));
+    const auto clickedAt = [](const QRect& team, int y, int x) {
+        return QList<QRect>{QRect(team.left() + 21, y, team.width() - 42, 22), QRect(x, y + 11, 1, 1)};
+    };
+    QTest::newRow("1366 x 768, a row clicked on the name")
+        << laptop << kPlayerFrame << QRect(0, 0, 1366, 768) << buttonsOf(laptop)
+        << QRect(QPoint(763, 128), kPlayerFrame) << clickedAt(laptop, 400, 150);
+    QTest::newRow("1366 x 768, a row clicked on the right")
+        << laptop << kPlayerFrame << QRect(0, 0, 1366, 768) << buttonsOf(laptop)
+        << QRect(QPoint(597, 128), kPlayerFrame) << clickedAt(laptop, 400, 1200);
+    QTest::newRow("1920 x 1080, a low row") << wide << kPlayerFrame << desktop << buttonsOf(wide)
+                                            << QRect(QPoint(0, 160), kPlayerFrame) << clickedAt(wide, 800, 500);
+    QTest::newRow("1920 x 1080, a middle row") << wide << kPlayerFrame << desktop << buttonsOf(wide)
+                                               << QRect(QPoint(1317, 440), kPlayerFrame) << clickedAt(wide, 600, 500);
+    // No place clears the pointer in the middle of a small screen: the window stands where it did without it.
+    QTest::newRow("1024 x 768, a row clicked in the middle")
+        << large << kPlayerFrame << QRect(0, 0, 1024, 768) << buttonsOf(large) << QRect(QPoint(0, 128), kPlayerFrame)
+        << clickedAt(large.intersected(QRect(0, 0, 1024, 768)), 400, 500);
 }
 
 void TestWindowPlacement::beside()
@@ -200,7 +230,8 @@ void TestWindowPlacement::beside()
     QFETCH(QRect, screen);
     QFETCH(QList<QRect>, buttons);
     QFETCH(QRect, placed);
-    const QRect frame = WindowPlacement::beside(caller, size, screen, buttons);
+    QFETCH(QList<QRect>, clicked);
+    const QRect frame = WindowPlacement::beside(caller, size, screen, buttons, clicked);
     QVERIFY2(frame == placed, qPrintable(describe(frame)));
     QVERIFY(screen.contains(frame));
 }
@@ -252,8 +283,9 @@ dlgSpieler* TestWindowPlacement::choosePlayer(wStart* team, int row)
     return settled(player) ? player : nullptr;
 }
 
-// Chosen in the team window, the player opens beside it, on the screen and clear of its buttons as far as the screen
-// allows: a click on a button goes to the team window.
+// Chosen in the team window by a click on his name, the player opens beside it, on the screen: clear of the pointer
+// (the second click of a double-click goes there), and of the team window's
+// buttons as far as the screen allows then, so that a click on a button goes to the team window.
 void TestWindowPlacement::playerWindowBesideTheTeamWindow()
 {
     wStart* team = openTeam();
@@ -262,6 +294,9 @@ void TestWindowPlacement::playerWindowBesideTheTeamWindow()
     QVERIFY(player);
     const QRect frame = frameOnScreen(player);
     QVERIFY2(freeArea().contains(frame), qPrintable(describe(frame)));
+    QTreeView* list = team->lbErgebnisse();
+    const QPoint pointer = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 1)).center());
+    QVERIFY2(!frame.contains(pointer), qPrintable(describe(frame)));
 
     // What the player window leaves of each button.
     QPushButton* analyse = team->pbTextAnalyse();
@@ -274,14 +309,14 @@ void TestWindowPlacement::playerWindowBesideTheTeamWindow()
         }
         return largest;
     };
-    if (freeArea().width() >= 1300) {
-        // Both buttons stay clear.
+    if (freeArea().bottom() - globalRect(analyse).bottom() >= frame.height()) {
+        // Where the player window finds room below the buttons, both stay clear.
         QCOMPARE(visible(analyse), globalRect(analyse));
         QCOMPARE(visible(heatMap), globalRect(heatMap));
     } else {
-        // The team window is larger than a 1024 x 768 screen; wherever the player window stands there it covers
-        // some of both buttons, and most of "Analyse" stays.
-        QVERIFY2(visible(analyse).width() >= globalRect(analyse).width() / 2, qPrintable(describe(frame)));
+        // On a laptop's screen the team window fills it, and no place clear of the pointer on a name leaves the
+        // buttons: the user moves the player window to reach them.
+        return;
     }
 
     KB_REQUIRE_WINDOW_MANAGER();

@@ -456,8 +456,10 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
 void dlgSpieler::Show()
 {
     if (!m_placed && m_over && selection()) {
-        // Beside the window it was called from, the team window or one of its sheets (the heat map's players), and
-        // clear of that window's buttons: the user goes on working there.
+        // Beside the window it was called from, the team window or one of its sheets (the heat map's players), clear
+        // of the row the user chose the player in (or at least of the pointer, where the screen leaves no room beside
+        // the row: a double-click's second click goes there), and of that window's buttons: the user goes on working
+        // there.
         WindowPlacement::placeBeside(this, WindowPlacement::callingWindow(m_over->window()));
         m_placed = true;
     }
