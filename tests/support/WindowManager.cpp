@@ -199,6 +199,11 @@ bool click(const QWidget* widget, QPoint at)
     return onTop && clickAt(screen);
 }
 
+bool clickAgain()
+{
+    return connection() && xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool key(const QString& name)
 {
     return connection() && xdotool({QStringLiteral("key"), name});

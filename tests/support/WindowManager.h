@@ -28,6 +28,10 @@ bool isFramed(const QWidget* window);
 // made them; a click is made only once the widget's window stands at the point, on top, by the X server's account,
 // and is not made (false) when it does not get there.
 bool click(const QWidget* widget, QPoint at = {});
+// A click of the left button where the pointer stands, on whatever window stands there by then, through the X
+// server: after `click`, the second click of a double-click (with the desktop's double-click interval as long as the
+// wait between them).
+bool clickAgain();
 bool key(const QString& name);
 // Makes `window` the active window as the user does: with a window manager by a click on the part of its title bar
 // that shows (a window manager may refuse a program's own request, to keep a window from stealing the keyboard),

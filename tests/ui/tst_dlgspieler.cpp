@@ -30,9 +30,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
@@ -179,6 +181,8 @@ private Q_SLOTS:
     void takesClicksWhileHeatMapIsOpen();
     void keysForThePlayerListStayThere_data();
     void keysForThePlayerListStayThere();
+    void restOfTheOpeningClickReachesNothing_data();
+    void restOfTheOpeningClickReachesNothing();
     void standsOverTheTeamWindow_data();
     void standsOverTheTeamWindow();
     void closesWithTheTeamWindow();
@@ -1651,6 +1655,83 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     dlgSpieler::existing()->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), dlgSpieler::existing());
     QCOMPARE(QApplication::focusWidget(), dlgSpieler::existing()->taBemerkung());
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+void TestDlgSpieler::restOfTheOpeningClickReachesNothing_data()
+{
+    QTest::addColumn<int>("after"); // milliseconds from the release of the opening click to the next press
+    QTest::addColumn<bool>("reaches");
+    // The desktop's double-click interval is two seconds here.
+    QTest::newRow("second press of a double-click") << 600 << false;
+    QTest::newRow("a press after the double-click interval") << 2600 << true;
+}
+
+// A click on a player's row opens the player window, which may stand under the pointer where the screen leaves no
+// room beside the row. A press that reaches it within the double-click interval after that click (the second of a
+// double-click) reaches nothing in it: not the remark, which would select a word or set the cursor, and the keys typed
+// next, the window manager having given the window the keyboard with the press, reach none of its fields. A press
+// after the interval is the user's own.
+void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
+{
+    QFETCH(int, after);
+    QFETCH(bool, reaches);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(2000);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    Open o;
+    QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
+    Database& db = *o.f.db;
+    TeamResults& model = o.team->results();
+    const qint64 id = idOf(db, "Jonas Müller");
+    QCOMPARE(model.storeRemark(id, "Wurf aus dem Rueckraum, schnell").error, QString());
+    QTreeView* list = o.team->lbErgebnisse();
+    WindowManager::activate(o.team);
+    QVERIFY(QTest::qWaitForWindowActive(o.team));
+
+    // The opening click, on his row, as the window system hands it over with its time.
+    QWindow* team = o.team->windowHandle();
+    const QPoint row = list->viewport()->mapTo(o.team, list->visualRect(list->model()->index(0, 1)).center());
+    QTest::mousePress(team, Qt::LeftButton, {}, row);
+    QVERIFY(dlgSpieler::exists());
+    dlgSpieler* w = dlgSpieler::existing();
+    QCOMPARE(w->idSpieler(), id);
+    QTest::mouseRelease(team, Qt::LeftButton, {}, row);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    // The next press on the remark, on its last word: the window manager gives the window the keyboard with it.
+    WindowManager::activate(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTextEdit* remark = w->taBemerkung();
+    QTextCursor end(remark->document());
+    end.movePosition(QTextCursor::End);
+    const QPoint word = remark->viewport()->mapTo(w, remark->cursorRect(end).center() - QPoint(8, 0));
+    const int cursorBefore = remark->textCursor().position();
+    // The test's clock adds half a second after each release.
+    QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, word, after - QTest::mouseDoubleClickInterval);
+    QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, word);
+    QCoreApplication::processEvents();
+    typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
+
+    const QString text = column(db, "Bemerkung", "Jonas Müller").toString();
+    if (reaches) {
+        // Its cursor set where the press was, the key typed there.
+        QCOMPARE(text, "Wurf aus dem Rueckraum, schneXll");
+        return;
+    }
+    QCOMPARE(text, "Wurf aus dem Rueckraum, schnell");
+    QCOMPARE(remark->toPlainText(), "Wurf aus dem Rueckraum, schnell");
+    // Nothing changed in the window: the remark's cursor stands where it stood, and it has not the keyboard.
+    QCOMPARE(remark->textCursor().position(), cursorBefore);
+    QVERIFY(!remark->textCursor().hasSelection());
+    QVERIFY(!remark->hasFocus());
+    // Once the user goes to the window himself, its remark takes the keys again.
+    WindowManager::activate(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, word, 3000);
+    typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
+    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurf aus dem Rueckraum, schneXll");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 

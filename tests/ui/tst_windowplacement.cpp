@@ -3,11 +3,13 @@
 // runs on (KB_TEST_SCREEN: CTest runs this test on a desktop of 1920 x 1080 pixels and again on 1300 x 1000 and on the
 // laptop screens 1366 x 768, 1280 x 800 and 1024 x 768, headless and under openbox).
 #include "DesktopScreen.h"
+#include "core/Database.h"
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
 #include "support/ChartBars.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
+#include "support/Screenshot.h"
 #include "support/TempDataHome.h"
 #include "support/WindowManager.h"
 #include "ui/App.h"
@@ -20,11 +22,13 @@
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
+#include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/WinLossChart.h"
 #include "ui/teamwindow/wStart.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +36,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
 
@@ -73,6 +80,33 @@ void click(QWidget* widget, QPoint at = {})
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
+// Whether a window of frame size `size` finds room on the free area `area` beside `rect`: on one of its sides, clear
+// of all of it.
+bool roomBeside(const QRect& rect, const QSize& size, const QRect& area)
+{
+    return rect.left() - area.left() >= size.width() || area.right() - rect.right() >= size.width() ||
+           rect.top() - area.top() >= size.height() || area.bottom() - rect.bottom() >= size.height();
+}
+
+// The keys the program has been given, by its windows, as the window system hands them over.
+class KeysGiven : public QObject
+{
+public:
+    KeysGiven() { qApp->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWindowType())
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // The window has been placed and, with a window manager, framed.
 bool settled(const QWidget* window)
 {
@@ -101,6 +135,7 @@ private Q_SLOTS:
     void over();
     void playerWindowBesideTheTeamWindow();
     void playerWindowBesideThePlayersSheet();
+    void doubleClickOnAPlayerLeavesHisRemark();
     void guideOverTheWindowCalledFrom_data();
     void guideOverTheWindowCalledFrom();
     void teamListStandsWholeOnTheScreen();
@@ -284,7 +319,7 @@ dlgSpieler* TestWindowPlacement::choosePlayer(wStart* team, int row)
 }
 
 // Chosen in the team window by a click on his name, the player opens beside it, on the screen: clear of the pointer
-// (the second click of a double-click goes there), and of the team window's
+// (the second click of a double-click goes there, doubleClickOnAPlayerLeavesHisRemark), and of the team window's
 // buttons as far as the screen allows then, so that a click on a button goes to the team window.
 void TestWindowPlacement::playerWindowBesideTheTeamWindow()
 {
@@ -370,6 +405,100 @@ void TestWindowPlacement::playerWindowBesideThePlayersSheet()
     QCOMPARE(m_dialogs->messages(), QStringList());
 }
 
+// A coach double-clicks a player's row: the first click opens the player window, and neither the second click nor
+// the keys typed after it may reach his remark (a word of it selected and typed over, stored at once). Where the
+// screen has room, the window opens clear of the row, else clear of the pointer; where the screen leaves no room for
+// that, the window lets nothing of the click that opened it in. Every row, double-clicked on the name and in the middle
+// of the screen, followed by keys: every stored remark stays as it was.
+void TestWindowPlacement::doubleClickOnAPlayerLeavesHisRemark()
+{
+    KB_REQUIRE_WINDOW_MANAGER();
+    // A desktop set for a slow double-click: the second click waits until the player window stands where it opens,
+    // as a quick hand's second click does on a fast computer, and still makes a double-click.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(60000);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    // A generated season's squad, more than a dozen players from the top of the list to its bottom. The stand-in of
+    // the fixture season gives its address back first.
+    m_sim.reset();
+    m_sim = std::make_unique<PortalSim>(QStringList{});
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->output()));
+    wStart* team = openTeam();
+    QVERIFY(team);
+    Database& db = team->db();
+    TeamResults& results = team->results();
+    QTreeView* list = team->lbErgebnisse();
+    QWidget* rowsShown = list->viewport();
+    const int rows = ListRows::rowCount(list);
+    QVERIFY2(rows >= 10, qPrintable(QString::number(rows)));
+
+    // Every player has a remark of his own.
+    QMap<qint64, QString> remarks;
+    for (int row = 0; row < rows; ++row) {
+        const qint64 id = ListRows::rowTag(list, row);
+        remarks.insert(id, "Wurf aus dem Rueckraum, schnell (" + QString::number(row) + ")");
+        QCOMPARE(results.storeRemark(id, remarks.value(id)).error, QString());
+    }
+    const auto stored = [&db] {
+        QMap<qint64, QString> out;
+        Statement query = db.prepare("SELECT `id`, `Bemerkung` FROM `tSpieler` WHERE `Bemerkung` <> ''");
+        while (query.next())
+            out.insert(query.integer("id"), query.text("Bemerkung"));
+        return out;
+    };
+    QCOMPARE(stored(), remarks);
+
+    const QRect area = freeArea();
+    KeysGiven keys;
+    int underThePointer = 0;
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex name = list->model()->index(row, 1);
+        list->scrollTo(name);
+        const QRect cell = list->visualRect(name);
+        // On the name, or where the row crosses the middle of the screen.
+        const int middle = rowsShown->mapFromGlobal(area.center()).x();
+        const QPoint at(row % 2 == 0 ? cell.center().x() : qBound(0, middle, rowsShown->width() - 1),
+                        cell.center().y());
+        const QPoint pointer = rowsShown->mapToGlobal(at);
+        const QRect clicked(rowsShown->mapToGlobal(QPoint(0, cell.top())), QSize(rowsShown->width(), cell.height()));
+
+        QVERIFY(WindowManager::click(rowsShown, at));
+        QTRY_VERIFY(dlgSpieler::exists());
+        dlgSpieler* player = dlgSpieler::existing();
+        const qint64 id = ListRows::rowTag(list, row);
+        QCOMPARE(player->idSpieler(), id);
+        QVERIFY(settled(player));
+        const QRect frame = frameOnScreen(player);
+        const QString where =
+            describe(frame) + " row " + QString::number(row) + " at " + describe(QRect(pointer, QSize(1, 1)));
+        if (roomBeside(clicked, frame.size(), area))
+            QVERIFY2(!frame.intersects(clicked), qPrintable(where));
+        else if (roomBeside(QRect(pointer, QSize(1, 1)), frame.size(), area))
+            QVERIFY2(!frame.contains(pointer), qPrintable(where));
+        else
+            underThePointer += frame.contains(pointer) ? 1 : 0;
+
+        // The second click of the double-click, and keys.
+        const int given = keys.count();
+        QVERIFY(WindowManager::clickAgain());
+        QVERIFY(WindowManager::key("x"));
+        QVERIFY(WindowManager::key("Delete"));
+        QTRY_COMPARE(keys.count(), given + 2);
+        QVERIFY2(stored() == remarks, qPrintable(where + ": " + stored().value(id)));
+        QCOMPARE(player->taBemerkung()->toPlainText(), remarks.value(id));
+        if (row == 1)
+            saveScreenshot(player, "double-click-player-window");
+        player->close();
+        QTRY_VERIFY(!dlgSpieler::exists());
+    }
+    // Where the screen leaves no place clear of the pointer in the middle of it, the window opened under it, and only
+    // the window's ignoring the rest of the click kept the remarks.
+    if (area.width() < 2 * kPlayerFrame.width() && area.height() < 2 * kPlayerFrame.height())
+        QVERIFY(underThePointer > 0);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
 void TestWindowPlacement::guideOverTheWindowCalledFrom_data()
 {
     QTest::addColumn<bool>("fromPlayer"); // else from the team window
@@ -387,6 +516,11 @@ void TestWindowPlacement::guideOverTheWindowCalledFrom()
     if (fromPlayer) {
         caller = choosePlayer(team, 0);
         QVERIFY(caller);
+        // The user goes on in the player window once the click that chose the player is over: a press in the window
+        // within the desktop's double-click interval would be taken for its second click, and ignored.
+        QElapsedTimer chosen;
+        chosen.start();
+        QTRY_VERIFY(chosen.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval());
         WindowManager::activate(caller);
         QTRY_COMPARE(QApplication::activeWindow(), caller);
     }

@@ -12,6 +12,7 @@
 #include "ui/ListRows.h"
 #include "ui/ListSorter.h"
 #include "ui/Lists.h"
+#include "ui/OpeningClickGuard.h"
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
 #include "ui/StoreNotice.h"
@@ -479,6 +480,9 @@ void dlgSpieler::Show()
         QWindow* window = windowHandle();
         window->installEventFilter(this);
         m_raiseWhenMapped = true;
+        // Opened by a click on a player's row, it may stand under the pointer where the screen leaves no room beside
+        // the row: the second click of a double-click, and the keys after it, must not reach the remark.
+        OpeningClickGuard::guard(this, working);
         window->setTransientParent(m_over->window()->windowHandle());
         show();
         window->setTransientParent(nullptr);

@@ -27,8 +27,9 @@ class TeamResults;
 // his games, and the details the user keeps about him. Every edit is stored at once through the team's results,
 // whose views show it once stored; a typed text the file could not take stays in its field and is not left behind
 // without a word (mayLeave). A floating tool window without parent, so the team window's sheets (heat map, dossier)
-// never block it; it opens beside the window it was called from and closes with the results (the team window asks
-// it first). One instance at most.
+// never block it; it opens beside the window it was called from, clear of the click that chose the player where the
+// screen has room and taking nothing of that click where not (OpeningClickGuard), and closes with the results (the
+// team window asks it first). One instance at most.
 class dlgSpieler : public QMainWindow
 {
     Q_OBJECT
