@@ -28,7 +28,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -510,17 +509,19 @@ void TestWindowPlacement::guideOverTheWindowCalledFrom_data()
 void TestWindowPlacement::guideOverTheWindowCalledFrom()
 {
     QFETCH(bool, fromPlayer);
+    // The user goes on in the player window once the click that chose the player is over: a press in the window
+    // within the desktop's double-click interval would be taken for that click's second one, and ignored. A desktop
+    // set to the shortest interval lets the test go on at once instead of waiting the usual one out.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(1);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
     wStart* team = openTeam();
     QVERIFY(team);
     QWidget* caller = team;
     if (fromPlayer) {
         caller = choosePlayer(team, 0);
         QVERIFY(caller);
-        // The user goes on in the player window once the click that chose the player is over: a press in the window
-        // within the desktop's double-click interval would be taken for its second click, and ignored.
-        QElapsedTimer chosen;
-        chosen.start();
-        QTRY_VERIFY(chosen.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval());
         WindowManager::activate(caller);
         QTRY_COMPARE(QApplication::activeWindow(), caller);
     }
