@@ -32,7 +32,7 @@ bool AnalysisRun::StartAnalyse(AnalysisSnapshot snapshot)
         // The worker's own connection: no statement or connection crosses threads.
         Result<std::unique_ptr<Database>> db = DataFile::connect(snapshot.dataFile);
         if (!db.ok()) {
-            m_pending.ErrorMsg = QStringLiteral("Datenbankfehler: ") + db.error;
+            m_pending.ErrorMsg = db.error;
             m_progress.isFinished = true;
             return;
         }

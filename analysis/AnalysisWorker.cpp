@@ -422,7 +422,7 @@ void AnalysisWorker::storeGame(const GameRead& read)
     Transaction transaction(m_db);
     if (const Result<void> begun = transaction.begin(); !begun.ok()) {
         // Without the transaction the game's rows would go to the disk one by one, in autocommit.
-        fail(QStringLiteral("Datenbankfehler: ") + begun.error);
+        fail(begun.error);
         return;
     }
     if (game.id == 0) {
@@ -458,7 +458,7 @@ void AnalysisWorker::storeGame(const GameRead& read)
     }
     if (const Result<void> committed = transaction.commit(); !committed.ok()) {
         m_results = before;
-        fail(QStringLiteral("Datenbankfehler: ") + committed.error);
+        fail(committed.error);
         return;
     }
     m_results.arrSpiele.append(read.game);

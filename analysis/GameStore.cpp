@@ -41,7 +41,7 @@ Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
     }
     if (m_db.hasError()) {
         out.value.clear();
-        out.error = QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBLoadSpieler)");
+        out.error = m_db.failure(QStringLiteral("DBLoadSpieler"));
     }
     return out;
 }
@@ -66,8 +66,7 @@ Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const 
         query.bind(1, m_team.idMeineMannschaft).bind(2, role).bind(3, name);
         const bool stored = query.next();
         if (m_db.hasError())
-            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
-                          QStringLiteral(" (DBSaveSpieler: 1)")};
+            return Failed{m_db.failure(QStringLiteral("DBSaveSpieler: 1"))};
         if (stored)
             person.id = query.integer("id");
     }
@@ -76,8 +75,7 @@ Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const 
                                                        "`idSportsystem`) VALUES (NULL, ?, ?, ?, ?)"));
         insert.bind(1, m_team.idMeineMannschaft).bind(2, name).bind(3, role).bind(4, m_team.idSportsystem);
         if (!insert.exec())
-            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
-                          QStringLiteral(" (DBSaveSpieler: 1)")};
+            return Failed{m_db.failure(QStringLiteral("DBSaveSpieler: 1"))};
         person.id = m_db.lastInsertId();
     }
     // A person without a row (its row could not be made earlier in this run) gets no lines: they would belong to
@@ -91,8 +89,7 @@ Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const 
         query.bind(1, person.id).bind(2, idSpiel);
         const bool exists = query.next();
         if (m_db.hasError())
-            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
-                          QStringLiteral(" (DBSaveSpieler: 2)")};
+            return Failed{m_db.failure(QStringLiteral("DBSaveSpieler: 2"))};
         if (exists)
             return {};
     }
@@ -114,7 +111,7 @@ Result<void> GameStore::DBSaveSpieler(SpielerObj& person, qint64 idSpiel, const 
         .bind(11, m_team.idMeineMannschaft)
         .bind(12, person.Strafen);
     if (!insert.exec())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpieler: 3)")};
+        return Failed{m_db.failure(QStringLiteral("DBSaveSpieler: 3"))};
     return {};
 }
 
@@ -126,7 +123,7 @@ Result<void> GameStore::DBLoadSpiel(SpielObj& game) const
     query.bind(1, game.lkLiveticker).bind(2, m_team.idSportsystem);
     const bool found = query.next();
     if (m_db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler (DBGetSpieldaten): ") + m_db.lastError()};
+        return Failed{m_db.failure(QStringLiteral("DBGetSpieldaten"))};
     if (!found)
         return {};
     game.id = query.integer("id");
@@ -158,7 +155,7 @@ Result<void> GameStore::DBSaveSpiel(SpielObj& game)
     else
         insert.bind(10, game.Uhrzeit);
     if (!insert.exec())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBSaveSpiel)")};
+        return Failed{m_db.failure(QStringLiteral("DBSaveSpiel"))};
     game.id = m_db.lastInsertId();
     return {};
 }
@@ -171,8 +168,7 @@ Result<void> GameStore::DBUpdateSpiel(const SpielObj& game)
         query.bind(1, game.id).bind(2, m_team.idMeineMannschaft);
         const bool exists = query.next();
         if (m_db.hasError())
-            return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() +
-                          QStringLiteral(" (DBUpdateSpiel: 1)")};
+            return Failed{m_db.failure(QStringLiteral("DBUpdateSpiel: 1"))};
         if (exists)
             return {};
     }
@@ -181,7 +177,7 @@ Result<void> GameStore::DBUpdateSpiel(const SpielObj& game)
                                                    "`anzSpieler`, `HeimAus`) VALUES (NULL, ?, ?, ?, ?)"));
     insert.bind(1, m_team.idMeineMannschaft).bind(2, game.id).bind(3, game.AnzSpieler).bind(4, heimAus);
     if (!insert.exec())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (DBUpdateSpiel: 2)")};
+        return Failed{m_db.failure(QStringLiteral("DBUpdateSpiel: 2"))};
     return {};
 }
 
@@ -203,7 +199,7 @@ Result<GameStore::Link> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
     }
     if (m_db.hasError()) {
         out.value = Link();
-        out.error = QStringLiteral("Datenbankfehler (DBLoadSpielMannschaft): ") + m_db.lastError();
+        out.error = m_db.failure(QStringLiteral("DBLoadSpielMannschaft"));
     }
     return out;
 }
@@ -224,7 +220,7 @@ Result<QStringList> GameStore::DBLoadSpielAlle() const
     }
     if (m_db.hasError()) {
         out.value.clear();
-        out.error = QStringLiteral("Datenbankfehler (DBLoadSpielAlle): ") + m_db.lastError();
+        out.error = m_db.failure(QStringLiteral("DBLoadSpielAlle"));
     }
     return out;
 }

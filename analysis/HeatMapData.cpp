@@ -195,7 +195,7 @@ Result<std::optional<HeatMapTable>> HeatMapData::compute(const QString& code, co
     while (goals.next())
         rows.append({goals.text("posHaupt"), goals.integer("anzTore"), goals.text("Name"), goals.integer("id")});
     if (m_db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 1): ") + m_db.lastError()};
+        return Failed{m_db.failure(builder + QStringLiteral(", 1"))};
 
     HeatMapTable d = GetFeldTore(rows, code, games.size());
     if (!code.isEmpty())
@@ -214,8 +214,7 @@ Result<std::optional<HeatMapTable>> HeatMapData::compute(const QString& code, co
     const bool row = sevens.next();
     // The goals are drawn without the 7-metre figures, and their failure said.
     if (m_db.hasError())
-        return {std::move(d),
-                QStringLiteral("Datenbankfehler (") + builder + QStringLiteral(", 2): ") + m_db.lastError()};
+        return {std::move(d), m_db.failure(builder + QStringLiteral(", 2"))};
     if (row) {
         d.insert(kM7Gesamt, average(sevens.real("m7Gesamt"), games.size()));
         d.insert(kM7Verwandelt, average(sevens.real("m7Verwandelt"), games.size()));

@@ -62,15 +62,11 @@ Result<void> DBUpdate::Check()
     if (arrDBUpdate.isEmpty())
         return {};
 
-    const auto failed = [](const QString& error) -> Result<void> {
-        return Failed{QStringLiteral("Datenbankfehler: ") + error};
-    };
-
     qint64 version = 0;
     {
         Statement query = m_db.prepare(QStringLiteral("PRAGMA user_version"));
         if (!query.isValid() || (!query.next() && m_db.hasError()))
-            return failed(m_db.lastError());
+            return Failed{m_db.failure()};
         version = query.integer("user_version");
     }
     // A negative version is not ours to repair; a version beyond the list belongs to a newer program.
@@ -81,24 +77,24 @@ Result<void> DBUpdate::Check()
         // One entry and its version number go in together, or neither does.
         Transaction transaction(m_db);
         if (const Result<void> begun = transaction.begin(Transaction::Mode::Deferred); !begun.ok())
-            return failed(begun.error);
+            return begun;
         const Entry& entry = arrDBUpdate.at(qsizetype(version));
         QString error = entry.step ? entry.step(m_db).error : QString();
         const QStringList statements = entry.sql.split(u';', Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < statements.size() && error.isEmpty(); ++i) {
             const QString statement = statements.at(i).trimmed();
             if (!statement.isEmpty() && !m_db.exec(statement))
-                error = m_db.lastError();
+                error = m_db.failure();
         }
         if (error.isEmpty() && !m_db.exec(QStringLiteral("PRAGMA user_version=") + QString::number(version + 1)))
-            error = m_db.lastError();
+            error = m_db.failure();
         if (error.isEmpty())
             error = transaction.commit().error;
         if (!error.isEmpty()) {
             // Taken back before returning, so the file is not held locked while the caller's message waits for the
             // user.
             transaction.rollback();
-            return failed(error);
+            return Failed{error};
         }
         ++version;
     }

@@ -15,7 +15,7 @@ class Database;
 class DBUpdate
 {
 public:
-    // One entry: where SQL alone cannot say it, a step of the program's own (its failure the database's message),
+    // One entry: where SQL alone cannot say it, a step of the program's own (its failure as Database::failure says it),
     // then statements separated by ";"; both on the entry's transaction.
     struct Entry
     {
@@ -28,8 +28,7 @@ public:
     DBUpdate(Database& db, QList<Entry> entries);
     DBUpdate(Database& db, const QStringList& entries);
 
-    // Applies the missing entries. A failure gives "Datenbankfehler: " + the database's message, for the caller to
-    // show.
+    // Applies the missing entries. A failure gives its message (Database::failure), for the caller to show.
     Result<void> Check();
 
     static QList<Entry> defaultEntries();

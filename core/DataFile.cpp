@@ -18,21 +18,21 @@ namespace {
 // Settings of every connection: wait for the other thread's writes instead of failing at once, and write-ahead
 // logging with normal sync, which keeps every committed row when the program is killed and spares a disk sync per
 // statement. The window's reads and the analysis run's writes rely on write-ahead logging not blocking each other,
-// so a connection that cannot have it is refused. Returns the failure text, empty on success.
+// so a connection that cannot have it is refused. Returns what failed (Database::whatFailed), empty on success.
 QString configure(Database& db)
 {
     QString mode;
     {
         Statement query = db.prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
         if (!query.isValid() || !query.next())
-            return db.hasError() ? db.lastError() : QStringLiteral("Protokollmodus unbekannt");
+            return db.hasError() ? db.whatFailed() : QStringLiteral("Protokollmodus unbekannt.");
         mode = query.text(0);
     }
     // SQLite answers with the mode in force, which stays the old one where write-ahead logging is not possible.
     if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("Protokollmodus WAL nicht möglich (") + mode + u')';
+        return QStringLiteral("Protokollmodus WAL nicht möglich (") + mode + QStringLiteral(").");
     if (!db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;")))
-        return db.lastError();
+        return db.whatFailed();
     return {};
 }
 
@@ -76,14 +76,14 @@ Result<DataFile::Opened> createFile(const QString& path)
 
     auto db = std::make_unique<Database>();
     if (!db->open(temporary, DataFile::applicationKey(), Database::OpenMode::Create)) {
-        const QString error = db->lastError();
+        const QString error = db->whatFailed();
         removeFileSet(temporary);
         return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
     }
     // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction in the
     // rollback journal: once it is committed the whole schema is in the one file that is renamed below.
     if (!db->exec(QStringLiteral("BEGIN TRANSACTION;\n") + Schema::script() + QStringLiteral("\nCOMMIT;"))) {
-        const QString error = db->lastError();
+        const QString error = db->whatFailed();
         db->close();
         removeFileSet(temporary);
         return Failed{QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + error};
@@ -147,7 +147,7 @@ Result<Opened> openOrCreate(const QString& path)
     if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
         return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
     if (const QString error = configure(*db); !error.isEmpty())
-        return Failed{QStringLiteral("Datenbankfehler: ") + error};
+        return Failed{Database::failureText(error)};
     return {{std::move(db), false}};
 }
 
@@ -183,9 +183,9 @@ Result<std::unique_ptr<Database>> connect(const QString& path)
 {
     auto db = std::make_unique<Database>();
     if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
-        return Failed{db->lastError()};
+        return Failed{db->failure()};
     if (const QString failure = configure(*db); !failure.isEmpty())
-        return Failed{failure};
+        return Failed{Database::failureText(failure)};
     return {std::move(db)};
 }
 

@@ -43,7 +43,7 @@ QString temporaryPath(const QString& path);
 Result<std::unique_ptr<QLockFile>> lock(const QString& path);
 QString lockPath(const QString& path);
 
-// A further connection to an existing file, for the analysis worker; the database's message on failure.
+// A further connection to an existing file, for the analysis worker; its message (Database::failure) on failure.
 Result<std::unique_ptr<Database>> connect(const QString& path);
 
 } // namespace DataFile

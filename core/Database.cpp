@@ -206,7 +206,7 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        setError(rc);
         close();
         return false;
     }
@@ -214,7 +214,7 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
     // every start.
     const QByteArray keySpec = "x'" + rawKey.toHex() + "'";
     if (!rawKey.isEmpty() && sqlite3_key(m_db, keySpec.constData(), int(keySpec.size())) != SQLITE_OK) {
-        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        setError(sqlite3_errcode(m_db));
         close();
         return false;
     }
@@ -223,16 +223,20 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
     // write of tSpieler, and a connection without it could write no person at all.
     if (sqlite3_create_function_v2(m_db, "PersonKey", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, personKeySql,
                                    nullptr, nullptr, nullptr) != SQLITE_OK) {
-        setError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        setError(sqlite3_errcode(m_db));
         close();
         return false;
     }
     if (mode == OpenMode::ExistingOnly) {
         Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!probe.isValid() || (!probe.next() && hasError())) {
+            const int code = m_code;
+            const int system = m_system;
             const QString message = m_lastError;
+            probe = Statement();
             close();
-            setError(message);
+            setError(code, message);
+            m_system = system;
             return false;
         }
     }
@@ -275,9 +279,8 @@ bool Database::exec(const QString& script)
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        setError(rc, message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_free(message);
-        noteFull(rc);
         return false;
     }
     return true;
@@ -301,36 +304,85 @@ qint64 Database::totalChanges() const
 void Database::clearError()
 {
     m_error = false;
-    m_full = false;
+    m_code = 0;
+    m_system = 0;
     m_lastError.clear();
 }
 
 void Database::setError(int code)
 {
-    setError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
-    noteFull(code);
+    setError(code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code)));
 }
 
-void Database::noteFull(int code)
+void Database::setError(int code, const QString& message)
 {
-    if ((code & 0xff) == SQLITE_FULL) {
-        m_full = true;
-        return;
-    }
-    // SQLite calls a write that the system refused for want of room a full disk only when the system said ENOSPC;
-    // a used-up quota and a file at its size limit leave as little room.
-    const int system = m_db && (code & 0xff) == SQLITE_IOERR ? sqlite3_system_errno(m_db) : 0;
-    m_full = system == ENOSPC || system == EDQUOT || system == EFBIG;
-}
-
-QString Database::changeNotStored() const
-{
-    return QStringLiteral("Die Änderung konnte nicht gespeichert werden: ") +
-           (m_full ? QStringLiteral("Der Datenträger ist voll.") : m_lastError);
+    setError(message);
+    // The step's own code names the kind; the connection's extended code says more where it belongs to this failure.
+    m_code = code;
+    if (m_db && (sqlite3_extended_errcode(m_db) & 0xff) == (code & 0xff))
+        m_code = sqlite3_extended_errcode(m_db);
+    // SQLite keeps the system's error only for a failed read, write or open; for any other failure it is an old one.
+    const int primary = m_code & 0xff;
+    m_system = m_db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) ? sqlite3_system_errno(m_db) : 0;
 }
 
 void Database::setError(const QString& message)
 {
     m_error = true;
+    m_code = 0;
+    m_system = 0;
     m_lastError = message;
+}
+
+QString Database::whatFailed() const
+{
+    if (!m_error)
+        return {};
+    // A failure of the program's own ("Datenbank ist nicht geöffnet") says itself.
+    if (m_code == 0)
+        return m_lastError;
+    const int primary = m_code & 0xff;
+    // No room to write: a full disk or quota, or a file that may not grow further.
+    if (primary == SQLITE_FULL || m_system == ENOSPC || m_system == EDQUOT || m_system == EFBIG)
+        return QStringLiteral("Der Datenträger ist voll.");
+    if (m_system == EROFS)
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (m_code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("Die Datendatei wurde verschoben oder gelöscht.");
+    if (primary == SQLITE_READONLY || m_system == EACCES || m_system == EPERM)
+        return QStringLiteral("Die Datendatei ist schreibgeschützt.");
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return QStringLiteral("Die Datendatei ist beschädigt.");
+    // A medium pulled out, or a network folder gone, while the file was open.
+    if (m_system == EIO || m_system == ENXIO || m_system == ENODEV || m_system == ENOENT || m_system == ESTALE ||
+        m_system == ENOTCONN || m_system == EHOSTDOWN || m_system == EHOSTUNREACH)
+        return QStringLiteral("Der Datenträger der Datendatei ist nicht mehr erreichbar.");
+    if (primary == SQLITE_IOERR)
+        return QStringLiteral("Die Datendatei kann nicht gelesen oder geschrieben werden.");
+    if (primary == SQLITE_CANTOPEN)
+        return QStringLiteral("Die Datendatei lässt sich nicht öffnen.");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return QStringLiteral("Die Datendatei ist gerade gesperrt.");
+    if (primary == SQLITE_NOMEM)
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    // A statement the file refuses (a rule of its tables, a table it lacks): only the database's own text names it.
+    const QString general = primary == SQLITE_CONSTRAINT ? QStringLiteral("Die Datenbank hat die Änderung abgelehnt")
+                                                         : QStringLiteral("Unerwarteter Fehler der Datenbank");
+    return general + QStringLiteral(" (") + m_lastError + QStringLiteral(").");
+}
+
+QString Database::failureText(const QString& what, const QString& step)
+{
+    const QString named = step.isEmpty() ? QString() : QStringLiteral(" (") + step + u')';
+    return QStringLiteral("Datenbankfehler") + named + QStringLiteral(": ") + what;
+}
+
+QString Database::failure(const QString& step) const
+{
+    return failureText(whatFailed(), step);
+}
+
+QString Database::changeNotStored() const
+{
+    return QStringLiteral("Die Änderung konnte nicht gespeichert werden: ") + whatFailed();
 }

@@ -62,8 +62,9 @@ private:
     mutable QHash<QByteArray, int> m_columns;
 };
 
-// A connection to an SQLCipher file. Every operation records whether it failed and the database's own message,
-// so callers can report "Datenbankfehler: " + lastError() in the program's words.
+// A connection to an SQLCipher file. Every operation records whether it failed, how (SQLite's result code and the
+// system's error behind it) and the database's own message, so the step that ran it says in the user's words what
+// happened (failure, changeNotStored).
 class Database
 {
 public:
@@ -95,9 +96,21 @@ public:
     // Rows changed by every statement since the connection was opened.
     qint64 totalChanges() const;
     bool hasError() const { return m_error; }
+    // The database's own message of the last failure (English).
     QString lastError() const { return m_lastError; }
+    // What went wrong with the last statement, in the user's words, from the result code SQLite gave and the
+    // system's error behind it: "Der Datenträger ist voll.", "Die Datendatei ist schreibgeschützt.", "Die Datendatei
+    // ist beschädigt.", "Der Datenträger der Datendatei ist nicht mehr erreichbar." and the like. A failure no such
+    // sentence names (a statement the file refuses) is said in general, with the database's own text in
+    // parentheses. Empty when the last statement succeeded.
+    QString whatFailed() const;
+    // The message of a failed step: "Datenbankfehler: " and whatFailed(), the step named in parentheses where one is
+    // given ("Datenbankfehler (DBSaveSpiel): Der Datenträger ist voll.").
+    QString failure(const QString& step = {}) const;
+    // The same for a failure whose sentence is known already (`what`, as whatFailed gives it).
+    static QString failureText(const QString& what, const QString& step = {});
     // The user's sentence for a change the last statement could not store: "Die Änderung konnte nicht gespeichert
-    // werden: " and why, "Der Datenträger ist voll." for no room, else the database's own message.
+    // werden: " and whatFailed().
     QString changeNotStored() const;
 
     sqlite3* handle() const { return m_db; }
@@ -105,15 +118,16 @@ public:
 private:
     friend class Statement;
     void clearError();
+    // Records the failure `code` SQLite gave, with its message and the system's error behind it.
     void setError(int code);
+    void setError(int code, const QString& message);
+    // A failure of the program's own, said as it is.
     void setError(const QString& message);
-    // Notes whether the failure `code` left no room to write.
-    void noteFull(int code);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_error = false;
-    // The last failure was a write that found no room: a full disk or quota, or a file that may not grow further.
-    bool m_full = false;
+    int m_code = 0;   // SQLite's extended result code of the last failure; 0 for one of the program's own
+    int m_system = 0; // the system's error behind a failed read, write or open (errno), else 0
     QString m_lastError;
 };

@@ -5,22 +5,11 @@
 
 #include <optional>
 
-namespace {
-
-QString dbError(const QString& error)
-{
-    return QStringLiteral("Datenbankfehler: ") + error;
-}
-
-} // namespace
-
 LeagueTeamStore::LeagueTeamStore(Database& db) : m_db(db) {}
 
 Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team, const QString& own)
 {
-    const auto failed = [](const QString& error) -> Result<Stored> {
-        return Failed{dbError(error), Failure::NotStored};
-    };
+    const auto failed = [](const QString& error) -> Result<Stored> { return Failed{error, Failure::NotStored}; };
     // One transaction for the league's rows: a registration that fails half-way (a full disk) would otherwise leave
     // the teams before the failure stored, the own one among them as a listed team that nothing was read for.
     Transaction transaction(m_db);
@@ -38,7 +27,7 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
             found = lookup.next();
         }
         if (m_db.hasError())
-            return failed(m_db.lastError());
+            return failed(m_db.failure());
         if (!found) {
             Statement insert = m_db.prepare(
                 QStringLiteral("INSERT INTO `tMannschaft` (`id`,`Liga`, `Mannschaft`, `Saison`, `lkMannschaft`, "
@@ -53,7 +42,7 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
                 stored = insert.exec();
             }
             if (!stored)
-                return failed(m_db.lastError());
+                return failed(m_db.failure());
             if (isOwn)
                 ownId = m_db.lastInsertId();
         } else if (isOwn) {
@@ -80,19 +69,18 @@ Result<void> LeagueTeamStore::storeStanding(const MannschaftObj& team)
     // team's row took the new place and points would leave the file with a standing whose matchday is missing.
     Transaction transaction(m_db);
     if (const Result<void> begun = transaction.begin(); !begun.ok())
-        return Failed{dbError(begun.error)};
+        return begun;
     if (const Result<void> written = writeStanding(team); !written.ok())
         return written; // the transaction takes back what the steps before the failure wrote
     if (const Result<void> committed = transaction.commit(); !committed.ok())
-        return Failed{dbError(committed.error)};
+        return committed;
     return {};
 }
 
 Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
 {
     auto failure = [this](int step) -> Result<void> {
-        return Failed{dbError(m_db.lastError()) + QStringLiteral(" (DBUpdateMannschaft: ") + QString::number(step) +
-                      u')'};
+        return Failed{m_db.failure(QStringLiteral("DBUpdateMannschaft: ") + QString::number(step))};
     };
 
     {

@@ -74,7 +74,7 @@ struct Person
 
 Result<void> failed(const Database& db)
 {
-    return Failed{db.lastError()};
+    return Failed{db.failure()};
 }
 
 Result<void> store(Database& db, const Entries& e)

@@ -12,8 +12,8 @@ namespace PersonRows {
 // earliest (a line for a game the earliest row has already stays once, the earliest's), and nothing the user entered
 // is lost: positions and the left hand as either row has them; every different remark, in the order of the rows,
 // one paragraph each; a main position, photo and alternative name from the latest row that holds one, which is the
-// one the player window showed last. Runs on the caller's transaction; the first failure ends it with the database's
-// own message, for the caller to word.
+// one the player window showed last. Runs on the caller's transaction; the first failure ends it with its message
+// (Database::failure).
 Result<void> mergeSecondRows(Database& db);
 
 } // namespace PersonRows

@@ -10,7 +10,7 @@ Result<StoredPerson> StoredPerson::read(Database& db, qint64 id)
     query.bind(1, id);
     const bool found = query.isValid() && query.next();
     if (db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler: ") + db.lastError() + QStringLiteral(" (StoredPerson)")};
+        return Failed{db.failure(QStringLiteral("StoredPerson"))};
     if (!found)
         return Failed{QStringLiteral("Hoppla: Person nicht gefunden (StoredPerson)!"), Failure::Missing};
     StoredPerson out;

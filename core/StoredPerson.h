@@ -23,8 +23,8 @@ struct StoredPerson
     QString Bemerkung;
     QImage Foto; // the placeholder for a person without one (SpielerObj::fotoOf)
 
-    // The row of person `id`, read once; Failure::Missing when the file has none, "Datenbankfehler: ..." when it
-    // cannot be read.
+    // The row of person `id`, read once; Failure::Missing when the file has none, its message (Database::failure) when
+    // it cannot be read.
     static Result<StoredPerson> read(Database& db, qint64 id);
 
     // Puts the details onto `person`, a game's line or a season record. His key keeps its role ("S|", "O|") and takes

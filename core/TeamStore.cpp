@@ -5,9 +5,9 @@
 
 namespace {
 
-QString stepFailure(int step, const QString& error)
+QString deleteStep(int step)
 {
-    return QStringLiteral("Datenbankfehler (Delete Mannschaft %1): ").arg(step) + error;
+    return QStringLiteral("Delete Mannschaft %1").arg(step);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ Result<QList<TeamStore::Row>> TeamStore::list(const QString& search) const
         rows.append(row);
     }
     if (m_db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError()};
+        return Failed{m_db.failure()};
     return {std::move(rows)};
 }
 
@@ -50,7 +50,7 @@ Result<MannschaftPtr> TeamStore::load(qint64 id) const
         query.bind(1, id);
     const bool found = query.isValid() && query.next();
     if (m_db.hasError())
-        return Failed{QStringLiteral("Datenbankfehler: ") + m_db.lastError() + QStringLiteral(" (GetMannschaftObj)")};
+        return Failed{m_db.failure(QStringLiteral("GetMannschaftObj"))};
     if (!found)
         return Failed{QStringLiteral("Hoppla: Diese Mannschaft gibt es nicht mehr."), Failure::Missing};
     auto team = std::make_shared<MannschaftObj>();
@@ -74,13 +74,13 @@ Result<MannschaftPtr> TeamStore::load(qint64 id) const
 Result<bool> TeamStore::deleteTeam(qint64 id)
 {
     // The transaction takes back every step done before a failing one.
-    auto fail = [this](int step) -> Result<bool> { return Failed{stepFailure(step, m_db.lastError())}; };
+    auto fail = [this](int step) -> Result<bool> { return Failed{m_db.failure(deleteStep(step))}; };
 
     // One transaction for all steps: a half-done delete would leave a listed team without its persons or a
     // league's teams without their registered team.
     Transaction transaction(m_db);
     if (const Result<void> begun = transaction.begin(); !begun.ok())
-        return Failed{stepFailure(1, begun.error)};
+        return Failed{m_db.failure(deleteStep(1))};
 
     QString saison;
     QString liga;
@@ -129,6 +129,6 @@ Result<bool> TeamStore::deleteTeam(qint64 id)
     if (!m_db.exec(QStringLiteral("DELETE from sqlite_sequence where name='tMannschaft';")))
         return fail(9);
     if (const Result<void> committed = transaction.commit(); !committed.ok())
-        return Failed{stepFailure(9, committed.error)};
+        return Failed{m_db.failure(deleteStep(9))};
     return {true};
 }

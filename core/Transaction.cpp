@@ -13,7 +13,7 @@ Result<void> Transaction::begin(Mode mode)
     m_active =
         m_db.exec(mode == Mode::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN TRANSACTION"));
     if (!m_active)
-        return Failed{m_db.lastError()};
+        return Failed{m_db.failure()};
     return {};
 }
 
@@ -30,7 +30,7 @@ Result<void> Transaction::commit()
         m_active = false;
         return {};
     }
-    const QString error = m_db.lastError();
+    const QString error = m_db.failure();
     rollback();
     return Failed{error};
 }

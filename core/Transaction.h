@@ -7,7 +7,7 @@
 class Database;
 
 // One transaction on a connection: begun by begin(), taken back in the destructor unless commit() succeeded. A failed
-// BEGIN or COMMIT comes back with the database's own message, so the caller can report it instead of going on in
+// BEGIN or COMMIT comes back with its message (Database::failure), so the caller can report it instead of going on in
 // autocommit or as if its rows were stored.
 class Transaction
 {
@@ -23,12 +23,12 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Begins the transaction; the database's message when the BEGIN failed.
+    // Begins the transaction; the message of the failure when the BEGIN failed.
     [[nodiscard]] Result<void> begin(Mode mode = Mode::Immediate);
     // The BEGIN succeeded and neither commit() nor rollback() has ended the transaction yet.
     bool isActive() const { return m_active; }
 
-    // Stores the rows. On a failure they are taken back, and the database's message says why.
+    // Stores the rows. On a failure they are taken back, and the message says why.
     [[nodiscard]] Result<void> commit();
     // Takes the rows back now. The connection's error state stays as it is, so a failure that led here can still be
     // reported after the rollback.

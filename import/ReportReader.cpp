@@ -222,8 +222,7 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
                     stored = lookup.text("Name");
             }
             if (m_db.hasError()) {
-                read.persons.append(
-                    {nullptr, cells, QStringLiteral("Datenbankfehler (GetSpielerData): ") + m_db.lastError()});
+                read.persons.append({nullptr, cells, m_db.failure(QStringLiteral("GetSpielerData"))});
                 return read;
             }
             if (hits == 1)

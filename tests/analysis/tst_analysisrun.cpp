@@ -924,20 +924,28 @@ void TestAnalysisRun::databaseFailures_data()
     QTest::addColumn<int>("stored"); // tSpiel rows afterwards
 
     const QString trigger = "CREATE TRIGGER `kaputt` BEFORE INSERT ON `%1` BEGIN SELECT RAISE(ABORT, 'kaputt'); END";
-    QTest::newRow("game lookup") << "ALTER TABLE `tSpiel` RENAME TO `tSpielWeg`"
-                                 << "Datenbankfehler (DBGetSpieldaten): no such table: tSpiel" << 0 << -1;
+    QTest::newRow("game lookup")
+        << "ALTER TABLE `tSpiel` RENAME TO `tSpielWeg`"
+        << "Datenbankfehler (DBGetSpieldaten): Unerwarteter Fehler der Datenbank (no such table: tSpiel)." << 0 << -1;
     QTest::newRow("link lookup") << "ALTER TABLE `rSpielMannschaft` RENAME TO `rWeg`"
-                                 << "Datenbankfehler (DBLoadSpielMannschaft): no such table: rSpielMannschaft" << 0
-                                 << 1;
-    QTest::newRow("store game") << trigger.arg("tSpiel") << "Datenbankfehler: kaputt (DBSaveSpiel)" << 0 << 0;
+                                 << "Datenbankfehler (DBLoadSpielMannschaft): Unerwarteter Fehler der Datenbank (no "
+                                    "such table: rSpielMannschaft)."
+                                 << 0 << 1;
+    QTest::newRow("store game") << trigger.arg("tSpiel")
+                                << "Datenbankfehler (DBSaveSpiel): Die Datenbank hat die Änderung abgelehnt (kaputt)."
+                                << 0 << 0;
     // A failure while a game's persons or link are stored lets that game run to its end, ends the run, and takes
     // back what the game had stored, so no game stays linked with part of its persons; a game taken back is not
     // shown either.
-    QTest::newRow("store person") << trigger.arg("tSpieler") << "Datenbankfehler: kaputt (DBSaveSpieler: 1)" << 0 << 0;
-    QTest::newRow("store game line") << trigger.arg("rSpielerSpiel") << "Datenbankfehler: kaputt (DBSaveSpieler: 3)"
-                                     << 0 << 0;
-    QTest::newRow("store link") << trigger.arg("rSpielMannschaft") << "Datenbankfehler: kaputt (DBUpdateSpiel: 2)" << 0
-                                << 0;
+    QTest::newRow("store person")
+        << trigger.arg("tSpieler")
+        << "Datenbankfehler (DBSaveSpieler: 1): Die Datenbank hat die Änderung abgelehnt (kaputt)." << 0 << 0;
+    QTest::newRow("store game line")
+        << trigger.arg("rSpielerSpiel")
+        << "Datenbankfehler (DBSaveSpieler: 3): Die Datenbank hat die Änderung abgelehnt (kaputt)." << 0 << 0;
+    QTest::newRow("store link")
+        << trigger.arg("rSpielMannschaft")
+        << "Datenbankfehler (DBUpdateSpiel: 2): Die Datenbank hat die Änderung abgelehnt (kaputt)." << 0 << 0;
 }
 
 void TestAnalysisRun::databaseFailures()
@@ -985,7 +993,10 @@ void TestAnalysisRun::storedGamesListingFailure()
     AnalysisRun run;
     QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(nullptr)));
     // The run's error text, not a successful run with no games.
-    QCOMPARE(run.results().ErrorMsg, QString("Datenbankfehler (DBLoadSpielAlle): no such table: rSpielMannschaft"));
+    QCOMPARE(
+        run.results().ErrorMsg,
+        QString(
+            "Datenbankfehler (DBLoadSpielAlle): Unerwarteter Fehler der Datenbank (no such table: rSpielMannschaft)."));
     QVERIFY(!SpielAufbereitung(run.results()).showStatistik);
     QCOMPARE(dialogs.messages(), QStringList());
 }
@@ -1005,8 +1016,9 @@ void TestAnalysisRun::gameTransactionRefused_data()
     QTest::addColumn<bool>("lockedByOther"); // another connection holds the write lock: BEGIN IMMEDIATE fails
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("commit vetoed") << false << "Datenbankfehler: constraint failed";
-    QTest::newRow("begin refused") << true << "Datenbankfehler: database is locked";
+    QTest::newRow("commit vetoed") << false
+                                   << "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (constraint failed).";
+    QTest::newRow("begin refused") << true << "Datenbankfehler: Die Datendatei ist gerade gesperrt.";
 }
 
 void TestAnalysisRun::gameTransactionRefused()

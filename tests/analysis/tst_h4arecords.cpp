@@ -97,7 +97,7 @@ QStringList storedRows(Database& db)
         rows.append(cells.join('|'));
     }
     if (db.hasError())
-        rows.append("Datenbankfehler: " + db.lastError());
+        rows.append(db.failure());
     return rows;
 }
 

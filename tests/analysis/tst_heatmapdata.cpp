@@ -357,8 +357,8 @@ void TestHeatMapData::databaseFailures_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("messages");
 
-    const QString noTore = "no such column: rSpielerSpiel.Tore";
-    const QString noM7 = "no such column: rSpielerSpiel.m7Verwandelt";
+    const QString noTore = "Unerwarteter Fehler der Datenbank (no such column: rSpielerSpiel.Tore).";
+    const QString noM7 = "Unerwarteter Fehler der Datenbank (no such column: rSpielerSpiel.m7Verwandelt).";
     QTest::newRow("all, goals") << "Alle Spiele"
                                 << ""
                                 << "Tore" << QStringList{}

@@ -288,7 +288,7 @@ void TestDBUpdate::failingEntryRollsBackWholly()
     DBUpdate update(*m_db, entries);
     const Result<void> checked = update.Check();
     QVERIFY(!checked.ok());
-    QCOMPARE(checked.error, "Datenbankfehler: no such table: tNichtDa");
+    QCOMPARE(checked.error, "Datenbankfehler: Unerwarteter Fehler der Datenbank (no such table: tNichtDa).");
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `tExtra`").isValid());
     QVERIFY(noTransactionOpen(*m_db));
@@ -313,7 +313,7 @@ void TestDBUpdate::refusedCommitStopsTheUpdate()
 
     // The refused entry is taken back, and the next one does not run on a file that lacks it.
     QVERIFY(!updated.ok());
-    QCOMPARE(updated.error, "Datenbankfehler: constraint failed");
+    QCOMPARE(updated.error, "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (constraint failed).");
     QCOMPARE(commits, 1);
     QCOMPARE(userVersion(*m_db), 0);
     QVERIFY(!m_db->prepare("SELECT * FROM `a`").isValid());
@@ -339,7 +339,9 @@ void TestDBUpdate::columnAlreadyThereFailsEveryStart()
         errors.append(checked.error);
         QCOMPARE(userVersion(*m_db), 0);
     }
-    QCOMPARE(errors, QStringList(2, "Datenbankfehler: duplicate column name: NameAlternative"));
+    QCOMPARE(
+        errors,
+        QStringList(2, "Datenbankfehler: Unerwarteter Fehler der Datenbank (duplicate column name: NameAlternative)."));
 }
 
 void TestDBUpdate::versionBeyondListOrNegativeIsLeftAlone_data()
@@ -471,13 +473,13 @@ void TestDBUpdate::failedUpdateKeepsSecondRows_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("the merge's write of a kept row")
         << "CREATE TRIGGER `nope` BEFORE UPDATE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"
-        << "Datenbankfehler: voll";
+        << "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (voll).";
     QTest::newRow("the removal of a second row")
         << "CREATE TRIGGER `nope` BEFORE DELETE ON `tSpieler` BEGIN SELECT RAISE(ABORT, 'voll'); END"
-        << "Datenbankfehler: voll";
+        << "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (voll).";
     QTest::newRow("the file's index of persons after the merge")
         << "CREATE INDEX `ixSpielerPerson` ON `tSpieler` (`Name`)"
-        << "Datenbankfehler: index ixSpielerPerson already exists";
+        << "Datenbankfehler: Unerwarteter Fehler der Datenbank (index ixSpielerPerson already exists).";
 }
 
 // The merge of second rows is part of its entry: an update that fails anywhere in that entry, in the merge or after

@@ -181,7 +181,8 @@ void TestRecords::storedPersonReportsDatabaseFailure()
     QVERIFY(db->exec("ALTER TABLE `tSpieler` RENAME TO `tSpielerWeg`"));
     const Result<StoredPerson> read = StoredPerson::read(*db, 1);
     QVERIFY(read.value.Foto.isNull());
-    QCOMPARE(read.error, "Datenbankfehler: no such table: tSpieler (StoredPerson)");
+    QCOMPARE(read.error,
+             "Datenbankfehler (StoredPerson): Unerwarteter Fehler der Datenbank (no such table: tSpieler).");
 }
 
 void TestRecords::picturesAreCachedAndMissingOnesLookedUpAgain()

@@ -30,7 +30,8 @@ void TestTeamNote::store_data()
                               << true << "alt";
     QTest::newRow("database refuses")
         << "CREATE TRIGGER `nein` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END" << true
-        << "Die Änderung konnte nicht gespeichert werden: gesperrt" << false << "alt";
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt)." << false
+        << "alt";
 }
 
 void TestTeamNote::store()

@@ -195,8 +195,8 @@ void TestTeamStore::loadFillsRecord()
     f.run("ALTER TABLE `tMannschaft` RENAME TO `tWeg`");
     const Result<MannschaftPtr> failed = TeamStore(*f.db).load(id);
     QVERIFY(failed.failedWith(Failure::Said));
-    QVERIFY(failed.error.startsWith("Datenbankfehler: "));
-    QVERIFY(failed.error.endsWith(" (GetMannschaftObj)"));
+    QCOMPARE(failed.error,
+             "Datenbankfehler (GetMannschaftObj): Unerwarteter Fehler der Datenbank (no such table: tMannschaft).");
 }
 
 void TestTeamStore::loadOfVanishedRow()
@@ -292,15 +292,24 @@ void TestTeamStore::failureAtEachStepChangesNothing_data()
         return QString("CREATE TRIGGER `fail` BEFORE %1 ON `%2` BEGIN SELECT RAISE(ABORT, 'kaputt'); END")
             .arg(QLatin1String(when), QLatin1String(table));
     };
-    QTest::newRow("1 select") << 1 << "" << int(SQLITE_READ) << 1 << "access to tMannschaft.id is prohibited";
-    QTest::newRow("2 standings") << 2 << raise("DELETE", "rMannschaftSpieltag") << 0 << 0 << "kaputt";
-    QTest::newRow("3 game links") << 3 << raise("DELETE", "rSpielMannschaft") << 0 << 0 << "kaputt";
-    QTest::newRow("4 persons") << 4 << raise("DELETE", "tSpieler") << 0 << 0 << "kaputt";
-    QTest::newRow("5 game lines") << 5 << raise("DELETE", "rSpielerSpiel") << 0 << 0 << "kaputt";
-    QTest::newRow("6 counters") << 6 << "" << int(SQLITE_DELETE) << 2 << "not authorized";
-    QTest::newRow("7 team link") << 7 << raise("UPDATE", "tMannschaft") << 0 << 0 << "kaputt";
-    QTest::newRow("8 league teams") << 8 << raise("DELETE", "tMannschaft") << 0 << 0 << "kaputt";
-    QTest::newRow("9 team counter") << 9 << "" << int(SQLITE_DELETE) << 5 << "not authorized";
+    QTest::newRow("1 select") << 1 << "" << int(SQLITE_READ) << 1
+                              << "Unerwarteter Fehler der Datenbank (access to tMannschaft.id is prohibited).";
+    QTest::newRow("2 standings") << 2 << raise("DELETE", "rMannschaftSpieltag") << 0 << 0
+                                 << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("3 game links") << 3 << raise("DELETE", "rSpielMannschaft") << 0 << 0
+                                  << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("4 persons") << 4 << raise("DELETE", "tSpieler") << 0 << 0
+                               << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("5 game lines") << 5 << raise("DELETE", "rSpielerSpiel") << 0 << 0
+                                  << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("6 counters") << 6 << "" << int(SQLITE_DELETE) << 2
+                                << "Unerwarteter Fehler der Datenbank (not authorized).";
+    QTest::newRow("7 team link") << 7 << raise("UPDATE", "tMannschaft") << 0 << 0
+                                 << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("8 league teams") << 8 << raise("DELETE", "tMannschaft") << 0 << 0
+                                    << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    QTest::newRow("9 team counter") << 9 << "" << int(SQLITE_DELETE) << 5
+                                    << "Unerwarteter Fehler der Datenbank (not authorized).";
 }
 
 void TestTeamStore::failureAtEachStepChangesNothing()
@@ -360,7 +369,10 @@ void TestTeamStore::refusedCommitKeepsTheTeam()
 
     // Every step ran, yet nothing is stored: the list must keep showing the team.
     QVERIFY(!result.ok());
-    QCOMPARE(result.error, QString("Datenbankfehler (Delete Mannschaft 9): constraint failed"));
+    QCOMPARE(
+        result.error,
+        QString(
+            "Datenbankfehler (Delete Mannschaft 9): Die Datenbank hat die Änderung abgelehnt (constraint failed)."));
     QCOMPARE(f.dump(), before);
     QCOMPARE(names(TeamStore(*f.db).list({})), QStringList({"HSG Nord", "TV Grün", "VfL Mitte"}));
     QVERIFY(sqlite3_get_autocommit(f.db->handle()));

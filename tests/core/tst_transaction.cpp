@@ -111,7 +111,8 @@ void TestTransaction::refusedCommitTakesRowsBack()
         QVERIFY(f.insert("Musterstadt"));
         const Result<void> committed = transaction.commit();
         QVERIFY(!committed.ok());
-        QCOMPARE(committed.error, QString("constraint failed"));
+        QCOMPARE(committed.error,
+                 QString("Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (constraint failed)."));
         QVERIFY(!transaction.isActive());
     }
     sqlite3_commit_hook(f.db->handle(), nullptr, nullptr);
@@ -131,7 +132,7 @@ void TestTransaction::refusedBeginIsReported()
         Transaction transaction(*f.db);
         const Result<void> begun = transaction.begin();
         QVERIFY(!transaction.isActive());
-        QCOMPARE(begun.error, QString("database is locked"));
+        QCOMPARE(begun.error, QString("Datenbankfehler: Die Datendatei ist gerade gesperrt."));
         // Nothing is open to commit: the commit says so of its own, and stores nothing in autocommit.
         const Result<void> committed = transaction.commit();
         QVERIFY(!committed.ok());

@@ -321,7 +321,8 @@ void TestPersonReaders::seasonLookupDatabaseFailure()
     const ReadPersons read = m_reader->GetSpielerDataSIS({"", "7", "Anna B.", "", "", "", "", "", ""}, false);
     QCOMPARE(read.persons.size(), 1);
     QVERIFY(!read.persons.at(0).person);
-    QCOMPARE(read.persons.at(0).error, "Datenbankfehler (GetSpielerData): no such table: tSpieler");
+    QCOMPARE(read.persons.at(0).error,
+             "Datenbankfehler (GetSpielerData): Unerwarteter Fehler der Datenbank (no such table: tSpieler).");
     // A failed row is no failed side (a row reader gives no failure of the side at all): the run goes on with the
     // next person.
     QCOMPARE(read.players, 1);

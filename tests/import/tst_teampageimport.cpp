@@ -705,7 +705,7 @@ void TestTeamPageImport::lookupFails()
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.headers());
-    QCOMPARE(run.said, QStringList{"Datenbankfehler: no such table: tMannschaft"});
+    QCOMPARE(run.said, QStringList{"Datenbankfehler: Unerwarteter Fehler der Datenbank (no such table: tMannschaft)."});
     QCOMPARE(run.failure, Failure::NotStored);
     // The import got through the pages before the store failed: the record holds what they said.
     QCOMPARE(run.import.headerStage(), Stage::Complete);
@@ -720,7 +720,7 @@ void TestTeamPageImport::insertFails()
     H4aSite site(h4aPage(kLeague, nordGames()));
     Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
     QVERIFY(!run.headers());
-    QCOMPARE(run.said, QStringList{"Datenbankfehler: kein Platz"});
+    QCOMPARE(run.said, QStringList{"Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (kein Platz)."});
     QCOMPARE(run.failure, Failure::NotStored);
     // Alle is sorted: HSG Nordheim, SG Ost, TSV Süd, TV Nord. The two rows before the failing one are taken back with
     // it: a registration is stored whole or not at all.
@@ -744,20 +744,27 @@ void TestTeamPageImport::standingFails_data()
     // Whichever step fails, the file keeps the standing of the last import that could write it, whole: the team's
     // row and its matchdays (none at registration); and the coach is told.
     const QString matchday4 = "2/4 5:3 4/6 2/1/1 105:98 7";
-    QTest::newRow("team row of a stored team") << teamRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
-                                               << matchday4 << "rMannschaftSpieltag" << QStringList{"4"};
-    QTest::newRow("team row at registration") << teamRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 1)"
-                                              << QString() << "rMannschaftSpieltag" << QStringList();
+    QTest::newRow("team row of a stored team")
+        << teamRow << true
+        << "Datenbankfehler (DBUpdateMannschaft: 1): Die Datenbank hat die Änderung abgelehnt (voll)." << matchday4
+        << "rMannschaftSpieltag" << QStringList{"4"};
+    QTest::newRow("team row at registration")
+        << teamRow << false
+        << "Datenbankfehler (DBUpdateMannschaft: 1): Die Datenbank hat die Änderung abgelehnt (voll)." << QString()
+        << "rMannschaftSpieltag" << QStringList();
     QTest::newRow("history lookup of a stored team")
         << "ALTER TABLE rMannschaftSpieltag RENAME TO rMannschaftSpieltagAlt" << true
-        << "Datenbankfehler: no such table: rMannschaftSpieltag (DBUpdateMannschaft: 2)" << matchday4
-        << "rMannschaftSpieltagAlt" << QStringList{"4"};
+        << "Datenbankfehler (DBUpdateMannschaft: 2): Unerwarteter Fehler der Datenbank (no such table: "
+           "rMannschaftSpieltag)."
+        << matchday4 << "rMannschaftSpieltagAlt" << QStringList{"4"};
     QTest::newRow("history row of a stored team")
-        << historyRow << true << "Datenbankfehler: voll (DBUpdateMannschaft: 3)" << matchday4 << "rMannschaftSpieltag"
-        << QStringList{"4"};
+        << historyRow << true
+        << "Datenbankfehler (DBUpdateMannschaft: 3): Die Datenbank hat die Änderung abgelehnt (voll)." << matchday4
+        << "rMannschaftSpieltag" << QStringList{"4"};
     QTest::newRow("history row at registration")
-        << historyRow << false << "Datenbankfehler: voll (DBUpdateMannschaft: 3)" << QString() << "rMannschaftSpieltag"
-        << QStringList();
+        << historyRow << false
+        << "Datenbankfehler (DBUpdateMannschaft: 3): Die Datenbank hat die Änderung abgelehnt (voll)." << QString()
+        << "rMannschaftSpieltag" << QStringList();
 }
 
 // A standing that cannot be written (a full disk) is said with the step that failed, the steps after it are not

@@ -129,7 +129,8 @@ void TestApp::failedSchemaUpdateStopsStartup()
         QVERIFY(other.exec("CREATE TABLE t(x);"));
     }
     QVERIFY(!app()->Event_Open());
-    QCOMPARE(dialogs.messages(), QStringList{"Datenbankfehler: no such table: tSpieler"});
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Datenbankfehler: Unerwarteter Fehler der Datenbank (no such table: tSpieler)."});
     QVERIFY(!wMain::exists());
 }
 

@@ -860,13 +860,15 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
-    QTest::addColumn<QString>("message"); // %1: the database's message
-    QTest::newRow("remark") << "taBemerkung"
-                            << "Bemerkung"
-                            << "Die Änderung konnte nicht gespeichert werden: %1";
-    QTest::newRow("alternative name") << "txtHeadline"
-                                      << "NameAlternative"
-                                      << "Die Änderung konnte nicht gespeichert werden: %1";
+    QTest::addColumn<QString>("message"); // %1: the database's message for the refusal
+    QTest::newRow("remark")
+        << "taBemerkung"
+        << "Bemerkung"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (%1).";
+    QTest::newRow("alternative name")
+        << "txtHeadline"
+        << "NameAlternative"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (%1).";
 }
 
 void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
@@ -877,30 +879,36 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
     QTest::addColumn<int>("cell");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("jersey") << "jersey"
-                            << "rSpielerSpiel"
-                            << "" << int(TeamResults::Trikot) << "77"
-                            << "Die Änderung konnte nicht gespeichert werden: gesperrt";
-    QTest::newRow("left hand") << "left hand"
-                               << "tSpieler"
-                               << "Linkshaender" << -1 << "1"
-                               << "Die Änderung konnte nicht gespeichert werden: gesperrt";
-    QTest::newRow("remark") << "remark"
-                            << "tSpieler"
-                            << "Bemerkung" << -1 << "Kreis"
-                            << "Die Änderung konnte nicht gespeichert werden: gesperrt";
-    QTest::newRow("position box") << "position"
-                                  << "tSpieler"
-                                  << "posRL" << -1 << "1"
-                                  << "Die Änderung konnte nicht gespeichert werden: gesperrt";
-    QTest::newRow("main position") << "main position"
-                                   << "tSpieler"
-                                   << "posHaupt" << -1 << "Tor"
-                                   << "Die Änderung konnte nicht gespeichert werden: gesperrt";
-    QTest::newRow("another name") << "name"
-                                  << "tSpieler"
-                                  << "NameAlternative" << -1 << "Jo"
-                                  << "Die Änderung konnte nicht gespeichert werden: gesperrt";
+    QTest::newRow("jersey")
+        << "jersey"
+        << "rSpielerSpiel"
+        << "" << int(TeamResults::Trikot) << "77"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("left hand")
+        << "left hand"
+        << "tSpieler"
+        << "Linkshaender" << -1 << "1"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("remark")
+        << "remark"
+        << "tSpieler"
+        << "Bemerkung" << -1 << "Kreis"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("position box")
+        << "position"
+        << "tSpieler"
+        << "posRL" << -1 << "1"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("main position")
+        << "main position"
+        << "tSpieler"
+        << "posHaupt" << -1 << "Tor"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("another name")
+        << "name"
+        << "tSpieler"
+        << "NameAlternative" << -1 << "Jo"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
 }
 
 // The team's model keeps the edits of the player window: it writes them to the player's record, shows them in his
@@ -1283,7 +1291,10 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(db.exec("CREATE TRIGGER `nein2` BEFORE UPDATE ON `rSpielerSpiel` BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
                     "END"));
     w->cbPos(1)->click();
-    QCOMPARE(o.f.dialogs.messages(), QStringList({"Die Änderung konnte nicht gespeichert werden: gesperrt"}));
+    QCOMPARE(
+        o.f.dialogs.messages(),
+        QStringList(
+            {"Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt)."}));
     // The list and the window show what the file holds, which the box's click is not part of.
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "");
     QCOMPARE(checkedBoxes(w), "0000000");
@@ -1296,11 +1307,13 @@ void TestDlgSpieler::failedWriteIsReported()
     QVERIFY(!notice->isVisible());
     w->tTrikot()->setEnabled(true);
     w->tTrikot()->setText("5");
-    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
+    QCOMPARE(notice->text(),
+             "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).");
     QVERIFY(notice->isVisible());
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 0), "10");
     w->txtHeadline()->setText("Jo");
-    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
+    QCOMPARE(notice->text(),
+             "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).");
     QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ, "");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());

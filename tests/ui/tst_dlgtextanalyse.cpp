@@ -239,7 +239,8 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
     auto* notice = dossier->findChild<QLabel*>("storeNotice");
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: gesperrt");
+    QCOMPARE(notice->text(),
+             "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).");
     // It lies over the "Alle | Mit Bemerkung" segments under the note: where it shares its place with them, the user
     // sees the notice, not the segments.
     QAbstractButton* covered = segment(dossier, "Mit Bemerkung");
@@ -264,7 +265,8 @@ void TestDlgTextanalyse::keysTypedUnderLastingFailureStay()
                        "END"));
     typeAsUser("ln");
     QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehreln");
-    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: voll");
+    QCOMPARE(notice->text(),
+             "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (voll).");
     QVERIFY(notice->isVisible());
     QCOMPARE(storedNote(*f.db, id), "alt Abwehre");
     QCOMPARE(QApplication::activeWindow(), dossier);

@@ -539,10 +539,12 @@ void TestRegistration::unstoredRegistrationLeavesNoWindow_data()
 {
     QTest::addColumn<bool>("fullDisk"); // the data file's disk is full, else the database refuses a later team's row
     QTest::addColumn<QString>("message");
-    // A write past the file size limit that stands in for the full disk: the database's own words for it.
-    QTest::newRow("the disk is full") << true << "Datenbankfehler: disk I/O error";
+    // A write past the file size limit that stands in for the full disk: said in the user's words, not the database's
+    // ("disk I/O error").
+    QTest::newRow("the disk is full") << true << "Datenbankfehler: Der Datenträger ist voll.";
     // The database refuses the last of the league's ten teams, after the own team's row has gone in.
-    QTest::newRow("a later team's row refused") << false << "Datenbankfehler: kein Platz";
+    QTest::newRow("a later team's row refused")
+        << false << "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (kein Platz).";
 }
 
 // A registration whose league cannot be stored leaves nothing behind: no window with the rows of a team that is not

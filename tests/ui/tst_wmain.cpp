@@ -805,7 +805,9 @@ void TestWMain::deleteThroughBin()
         f.db->exec("CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     f.dialogs.answerQuestion(0);
     clickCell(list, 0, 6);
-    QCOMPARE(f.dialogs.messages(), QStringList{"Datenbankfehler (Delete Mannschaft 7): gesperrt"});
+    QCOMPARE(
+        f.dialogs.messages(),
+        QStringList{"Datenbankfehler (Delete Mannschaft 7): Die Datenbank hat die Änderung abgelehnt (gesperrt)."});
     QCOMPARE(column(list, 1), QStringList({"hsg Nord", "TV Grün"}));
 }
 

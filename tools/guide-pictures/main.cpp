@@ -230,7 +230,7 @@ void fillDemoTeam(Database& db, qint64 teamId)
                                 "die Außen, im Positionsangriff viel Kreuzen im Rückraum."));
     note.bind(2, teamId);
     if (!note.exec())
-        say(QStringLiteral("Datenbankfehler: ") + db.lastError());
+        say(db.failure());
 
     QList<qint64> ids;
     Statement players =
@@ -259,7 +259,7 @@ void fillDemoTeam(Database& db, qint64 teamId)
         update.bind(3, i < remarks.size() ? remarks.at(i) : QString());
         update.bind(4, ids.at(i));
         if (!update.exec())
-            say(QStringLiteral("Datenbankfehler: ") + db.lastError());
+            say(db.failure());
     }
 }
 
