@@ -30,7 +30,8 @@ bool AnalysisRun::StartAnalyse(AnalysisSnapshot snapshot)
     Http::CancelFlag cancel = m_cancel;
     m_thread = QThread::create([this, snapshot = std::move(snapshot), cancel]() mutable {
         // The worker's own connection: no statement or connection crosses threads.
-        Result<std::unique_ptr<Database>> db = DataFile::connect(snapshot.dataFile);
+        Result<std::unique_ptr<Database>> db = DataFile::connect(
+            snapshot.dataFile, snapshot.readOnly ? Database::OpenMode::ReadOnly : Database::OpenMode::ExistingOnly);
         if (!db.ok()) {
             m_pending.ErrorMsg = db.error;
             m_progress.isFinished = true;

@@ -24,6 +24,9 @@ struct AnalysisSnapshot
     int reportsInFlight = 4;
     // The online test; empty: MyFunctions::IsConnected. Tests put a fixed answer here.
     std::function<bool()> isConnected;
+    // The data file can store nothing (Database::isReadOnly): the run reads the stored season, as offline, and stores
+    // nothing; the portal's new games are not read, as they could not be kept.
+    bool readOnly = false;
 
     // The snapshot of `team` with the rule sets in force now.
     static AnalysisSnapshot take(const MannschaftObj& team, const QString& linkMannschaftsseite,

@@ -65,6 +65,7 @@ QString unreadReason(Failure failure)
     case Failure::Said:
     case Failure::Missing:
     case Failure::NotStored:
+    case Failure::Unwritable:
         break;
     }
     // Not there (yet), cut short, refused, or no connection.
@@ -137,7 +138,9 @@ void AnalysisWorker::Spielanalyse()
     m_teamPage.clear();
     m_gameRows.clear();
 
-    const bool online = m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected();
+    // A file that cannot be written keeps no new game: its stored season is read, as offline.
+    const bool online =
+        !m_snapshot.readOnly && (m_snapshot.isConnected ? m_snapshot.isConnected() : MyFunctions::IsConnected());
     QStringList keys;
     if (!cancelled()) {
         if (online) {
@@ -419,8 +422,11 @@ void AnalysisWorker::storeGame(const GameRead& read)
     // together, also when the program is killed in the middle of it, and the whole game costs one commit.
     if (cancelled())
         return;
+    // On a file that cannot be written the game is one read: a stored game writes nothing, and its transaction
+    // takes no write lock, which that file could not give.
     Transaction transaction(m_db);
-    if (const Result<void> begun = transaction.begin(); !begun.ok()) {
+    const Transaction::Mode mode = m_snapshot.readOnly ? Transaction::Mode::Deferred : Transaction::Mode::Immediate;
+    if (const Result<void> begun = transaction.begin(mode); !begun.ok()) {
         // Without the transaction the game's rows would go to the disk one by one, in autocommit.
         fail(begun.error);
         return;

@@ -72,6 +72,14 @@ Result<void> DBUpdate::Check()
     // A negative version is not ours to repair; a version beyond the list belongs to a newer program.
     if (version < 0)
         return {};
+    // A file that cannot be changed cannot be brought up to date, and this version's statements would not read it.
+    if (version < arrDBUpdate.size() && m_db.isReadOnly())
+        return Failed{QStringLiteral("Diese Version von Kaderblick muss die Datendatei erst anpassen, kann sie aber "
+                                     "nicht ändern:\n") +
+                          m_db.readOnlyReason() +
+                          QStringLiteral("\n\nKaderblick zeigt sie darum nicht. Ist die Datei wieder beschreibbar,\n"
+                                         "passt Kaderblick sie beim nächsten Start an."),
+                      Failure::Unwritable};
 
     while (version < arrDBUpdate.size()) {
         // One entry and its version number go in together, or neither does.

@@ -28,7 +28,9 @@ public:
     DBUpdate(Database& db, QList<Entry> entries);
     DBUpdate(Database& db, const QStringList& entries);
 
-    // Applies the missing entries. A failure gives its message (Database::failure), for the caller to show.
+    // Applies the missing entries. A failure gives its message (Database::failure), for the caller to show. A file
+    // opened for reading only that misses entries is Failure::Unwritable, with its read-only reason: it is not
+    // changed, and the caller must not show it half.
     Result<void> Check();
 
     static QList<Entry> defaultEntries();

@@ -10,7 +10,10 @@
 
 #include <array>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,75 @@ qint64 fileSize(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.size() : -1;
+}
+
+// Why the program may not write the existing file at `path`, in the user's words; empty when it may. Asked of the
+// system for this process, so a user the file's modes shut out is told, and a root who may write anything is not.
+QString unwritableFile(const QString& path)
+{
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        return {};
+    return errno == EROFS ? QStringLiteral("Der Datenträger ist schreibgeschützt.")
+                          : QStringLiteral("Die Datei ist schreibgeschützt.");
+}
+
+// Why the folder of the file at `path` cannot take the lock file, in the user's words, from the lock's `error`.
+QString unwritableFolder(const QString& path, QLockFile::LockError error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    struct statvfs disk = {};
+    const bool known = ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0;
+    if (known && (disk.f_flag & ST_RDONLY) != 0)
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (error == QLockFile::PermissionError)
+        return QStringLiteral("Der Ordner ") + folder + QStringLiteral(" ist schreibgeschützt.");
+    if (known && disk.f_bavail == 0)
+        return QStringLiteral("Der Datenträger ist voll.");
+    return QStringLiteral("Die Sperrdatei ") + DataFile::lockPath(path) + QStringLiteral(" lässt sich nicht anlegen.");
+}
+
+// The side files in which SQLite may hold rows the file itself does not have yet: the write-ahead log of a program
+// that ended without folding it in, or the rollback journal of one killed in the middle of a write.
+const QStringList& logSuffixes()
+{
+    static const QStringList suffixes = {QStringLiteral("-wal"), QStringLiteral("-journal")};
+    return suffixes;
+}
+
+bool holdsLoggedRows(const QString& path)
+{
+    for (const QString& suffix : logSuffixes()) {
+        if (fileSize(path + suffix) > 0)
+            return true;
+    }
+    return false;
+}
+
+// A copy of the file at `path` and its logs in a temporary folder of its own, with the logs folded into it: a file
+// opened for reading only, as it is, would not read them. The folder, or the user's message on failure.
+Result<std::unique_ptr<QTemporaryDir>> foldedCopy(const QString& path)
+{
+    const QString failure =
+        QStringLiteral("Kann Datenbank nicht öffnen! Die zuletzt gespeicherten Änderungen lassen sich nur aus einer "
+                       "Kopie lesen, und die lässt sich im Ordner für temporäre Dateien nicht anlegen.");
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        return Failed{failure};
+    const QString copy = folder->filePath(DataFile::fileName());
+    for (const QString& suffix : QStringList{QString()} + logSuffixes()) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        // The copy is the program's own, also where the original's modes keep its owner from writing it.
+        if (!QFile::copy(path + suffix, copy + suffix) ||
+            !QFile::setPermissions(copy + suffix, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return Failed{failure};
+    }
+    // The first read takes in a log (a rollback journal is rolled back), the checkpoint folds the write-ahead log in.
+    Database folding;
+    if (!folding.open(copy, DataFile::applicationKey(), Database::OpenMode::ExistingOnly) ||
+        !folding.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")))
+        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+    return {std::move(folder)};
 }
 
 // What a first start of an older program leaves when it is killed before its first write: a file of 0 bytes with
@@ -100,7 +172,10 @@ Result<DataFile::Opened> createFile(const QString& path)
         return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
     if (const QString error = configure(*db); !error.isEmpty())
         return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
-    return {{std::move(db), true}};
+    DataFile::Opened opened;
+    opened.db = std::move(db);
+    opened.created = true;
+    return {std::move(opened)};
 }
 
 } // namespace
@@ -142,13 +217,34 @@ Result<Opened> openOrCreate(const QString& path)
         removeFileSet(path);
     if (!QFileInfo::exists(path))
         return createFile(path);
+    if (const QString why = unwritableFile(path); !why.isEmpty())
+        return openForReading(path, why);
 
-    auto db = std::make_unique<Database>();
-    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
+    Opened opened;
+    opened.db = std::make_unique<Database>();
+    if (!opened.db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
         return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
-    if (const QString error = configure(*db); !error.isEmpty())
+    if (const QString error = configure(*opened.db); !error.isEmpty())
         return Failed{Database::failureText(error)};
-    return {{std::move(db), false}};
+    return {std::move(opened)};
+}
+
+Result<Opened> openForReading(const QString& path, const QString& why)
+{
+    Opened opened;
+    QString read = path;
+    if (holdsLoggedRows(path)) {
+        Result<std::unique_ptr<QTemporaryDir>> copied = foldedCopy(path);
+        if (!copied.ok())
+            return Failed::of(copied);
+        opened.copy = std::move(copied.value);
+        read = opened.copy->filePath(fileName());
+    }
+    opened.db = std::make_unique<Database>();
+    if (!opened.db->open(read, applicationKey(), Database::OpenMode::ReadOnly))
+        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+    opened.db->setReadOnlyReason(why);
+    return {std::move(opened)};
 }
 
 QString temporaryPath(const QString& path)
@@ -173,17 +269,19 @@ Result<std::unique_ptr<QLockFile>> lock(const QString& path)
     if (lockFile->error() == QLockFile::LockFailedError)
         return Failed{QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.")};
     if (QFileInfo::exists(path))
-        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+        return Failed{unwritableFolder(path, lockFile->error()), Failure::Unwritable};
     // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
     return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
                   QStringLiteral(" lässt sich nicht anlegen.")};
 }
 
-Result<std::unique_ptr<Database>> connect(const QString& path)
+Result<std::unique_ptr<Database>> connect(const QString& path, Database::OpenMode mode)
 {
     auto db = std::make_unique<Database>();
-    if (!db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
+    if (!db->open(path, applicationKey(), mode))
         return Failed{db->failure()};
+    if (mode == Database::OpenMode::ReadOnly)
+        return {std::move(db)};
     if (const QString failure = configure(*db); !failure.isEmpty())
         return Failed{Database::failureText(failure)};
     return {std::move(db)};

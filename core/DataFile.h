@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -24,6 +25,8 @@ QByteArray applicationKey();
 // An open data file.
 struct Opened
 {
+    // Where the file is read from a copy: the folder of the copy, kept for as long as connections to it are open.
+    std::unique_ptr<QTemporaryDir> copy;
     std::unique_ptr<Database> db;
     bool created = false; // the file was made in this run
 };
@@ -31,19 +34,33 @@ struct Opened
 // Opens the file at `path`, or creates it and runs the schema script; the user's message on failure. A new file is made
 // under a temporary name (keyed before its first write) and takes its own name only once the schema is committed, so a
 // start that is killed or fails leaves no file or a whole one. A 0-byte file holds nothing and counts as not yet
-// created; any other existing file that does not open is left untouched.
+// created; any other existing file that does not open is left untouched. A file the program may not write (write-
+// protected, or on a write-protected medium) is opened for reading only (openForReading), its reason given.
 Result<Opened> openOrCreate(const QString& path);
+
+// Opens the existing file at `path` for reading only, because nothing may be written there: `why`, in the user's words,
+// becomes the connection's read-only reason. Nothing beside the file is made or changed, not even a lock or a side
+// file of SQLite's, and the file stays as it is byte for byte. Rows the file's write-ahead log (or a rollback
+// journal) still holds, left by a program that ended without folding them in, are read too: the file and its log are
+// then read from a copy in a temporary folder (`copy`), where SQLite may fold them together. The user's message on
+// failure.
+Result<Opened> openForReading(const QString& path, const QString& why);
 
 // Where a new file is made before it takes its name.
 QString temporaryPath(const QString& path);
 
 // Takes the lock beside the file at `path` ("<file>.lock"), which keeps a second program off the same data for as
 // long as the first one runs: held until the lock is destroyed; the user's message on failure. The lock of a program
-// that ended without removing it (killed, crashed) is taken over. Makes the data folder when it is missing.
+// that ended without removing it (killed, crashed) is taken over. Makes the data folder when it is missing. A folder
+// that cannot take the lock (write-protected, on a write-protected or full medium) cannot take the file's changes
+// either: when the file is there, that is Failure::Unwritable with the reason in the user's words ("Der Ordner ...
+// ist schreibgeschützt."), and the file can be opened for reading only (openForReading).
 Result<std::unique_ptr<QLockFile>> lock(const QString& path);
 QString lockPath(const QString& path);
 
-// A further connection to an existing file, for the analysis worker; its message (Database::failure) on failure.
-Result<std::unique_ptr<Database>> connect(const QString& path);
+// A further connection to an existing file, for the analysis worker: for reading only with `mode` ReadOnly, as the
+// first connection to a file that cannot be written is; the message of the failure (Database::failure) on failure.
+Result<std::unique_ptr<Database>> connect(const QString& path,
+                                          Database::OpenMode mode = Database::OpenMode::ExistingOnly);
 
 } // namespace DataFile

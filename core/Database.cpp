@@ -5,6 +5,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -202,9 +203,15 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
     close();
     clearError();
     m_path = path;
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &m_db, flags, nullptr);
+    m_readOnlyReason.clear();
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_FULLMUTEX | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // As a URI the name is written with its special characters escaped.
+    const QByteArray name =
+        readOnly ? QUrl::fromLocalFile(absolute).toEncoded() + QByteArrayLiteral("?immutable=1") : absolute.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError(rc);
         close();
@@ -227,7 +234,7 @@ bool Database::open(const QString& path, const QByteArray& rawKey, OpenMode mode
         close();
         return false;
     }
-    if (mode == OpenMode::ExistingOnly) {
+    if (mode != OpenMode::Create) {
         Statement probe = prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (!probe.isValid() || (!probe.next() && hasError())) {
             const int code = m_code;
@@ -299,6 +306,16 @@ int Database::changes() const
 qint64 Database::totalChanges() const
 {
     return m_db ? qint64(sqlite3_total_changes(m_db)) : 0;
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+QString Database::readOnlyReason() const
+{
+    return m_readOnlyReason.isEmpty() ? QStringLiteral("Die Datei ist schreibgeschützt.") : m_readOnlyReason;
 }
 
 void Database::clearError()

@@ -71,7 +71,11 @@ public:
     enum class OpenMode
     {
         ExistingOnly,
-        Create
+        Create,
+        // An existing file for reading only, exactly as it is: SQLite takes it as immutable, so it takes no lock and
+        // makes no side file (no write-ahead log, no shared index), which a write-protected folder could not hold.
+        // Rows still in a write-ahead log beside the file are not read; nothing may change the file meanwhile.
+        ReadOnly,
     };
 
     Database() = default;
@@ -79,13 +83,20 @@ public:
     Database& operator=(const Database&) = delete;
     ~Database();
 
-    // Opens the file and gives it the raw 256-bit key before anything is read or written. With ExistingOnly the
-    // file is read once, because SQLCipher notices a wrong key only at the first read. An empty key opens a plain,
-    // unencrypted file (only tests make such files).
+    // Opens the file and gives it the raw 256-bit key before anything is read or written. With ExistingOnly and
+    // ReadOnly the file is read once, because SQLCipher notices a wrong key only at the first read. An empty key opens
+    // a plain, unencrypted file (only tests make such files).
     [[nodiscard]] bool open(const QString& path, const QByteArray& rawKey, OpenMode mode);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // The connection can store nothing: the file was opened for reading only, or SQLite found it write-protected.
+    bool isReadOnly() const;
+    // Why nothing can be stored, in the user's words, as the opening of a file for reading only found it ("Der
+    // Ordner ... ist schreibgeschützt."); "Die Datei ist schreibgeschützt." where nobody said. Meaningful only for a
+    // connection that isReadOnly.
+    QString readOnlyReason() const;
+    void setReadOnlyReason(const QString& why) { m_readOnlyReason = why; }
 
     Statement prepare(const QString& sql);
     // Runs a script of one or more statements separated by ";".
@@ -126,6 +137,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_readOnlyReason;
     bool m_error = false;
     int m_code = 0;   // SQLite's extended result code of the last failure; 0 for one of the program's own
     int m_system = 0; // the system's error behind a failed read, write or open (errno), else 0

@@ -15,6 +15,7 @@ enum class Failure
     NoReader,    // the program cannot read this kind of input at all: its reader program cannot be started
     NoService,   // what was asked for comes only from the maker's web service, and none is set
     NotStored,   // the database refused the step's rows; none of them stays stored
+    Unwritable,  // the data file or its folder cannot be written now; the text says why
 };
 
 // What a step below the windows gives back: its value, its failure's text in the system's own words (empty when

@@ -16,11 +16,33 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <execinfo.h>
 
 #include <exception>
+
+namespace {
+
+// What the user is told at the start when the data file cannot be written: `why`, and what that means.
+QString readOnlyNotice(const QString& why)
+{
+    // In short lines: the message dialog is as wide as its widest line.
+    return QStringLiteral("Kaderblick kann seine Datendatei nicht ändern: ") + why +
+           QStringLiteral("\n\nDu siehst alle gespeicherten Mannschaften und Spielzeiten, wie sie gespeichert sind.\n"
+                          "Gespeichert wird nichts: keine neue Mannschaft, keine neuen Spiele vom Portal,\n"
+                          "keine Änderung an Spielern und Notizen. Ist die Datei wieder beschreibbar,\n"
+                          "speichert Kaderblick nach dem nächsten Start wieder alles.");
+}
+
+// The line that names the data file at `path` under a message about it.
+QString fileLine(const QString& path)
+{
+    return QStringLiteral("\n\nDatendatei: ") + path;
+}
+
+} // namespace
 
 QStringList currentStack()
 {
@@ -50,36 +72,47 @@ App::~App()
 {
     Globals::db = nullptr;
     m_db.reset();
+    m_readCopy.reset();
     m_lock.reset();
 }
 
 bool App::Event_Open()
 {
-    Result<std::unique_ptr<QLockFile>> locked = DataFile::lock(DataFile::path());
-    if (!locked.ok()) {
+    const QString path = DataFile::path();
+    Result<std::unique_ptr<QLockFile>> locked = DataFile::lock(path);
+    // A folder that cannot take the lock cannot take a change of the file either: the file is read as it is.
+    if (!locked.ok() && !locked.failedWith(Failure::Unwritable)) {
         Dialogs::message(locked.error);
         return false;
     }
     m_lock = std::move(locked.value);
 
-    Result<DataFile::Opened> opened = DataFile::openOrCreate(DataFile::path());
+    Result<DataFile::Opened> opened =
+        locked.ok() ? DataFile::openOrCreate(path) : DataFile::openForReading(path, locked.error);
     if (!opened.ok()) {
         Dialogs::message(opened.error);
         return false;
     }
+    m_readCopy = std::move(opened.value.copy);
     m_db = std::move(opened.value.db);
     IsNewDB = opened.value.created;
     Globals::db = m_db.get();
 
-    // A file whose schema could not be brought up to date would fail at the first thing stored: say why and stop.
+    // A file whose schema could not be brought up to date would fail at the first thing stored, and one that cannot be
+    // changed could not even be read by this version: say why and stop.
     if (const Result<void> updated = DBUpdate(*m_db).Check(); !updated.ok()) {
-        Dialogs::message(updated.error);
+        Dialogs::message(updated.failedWith(Failure::Unwritable) ? updated.error + fileLine(path) : updated.error);
         return false;
     }
 
     // The program-wide connection is set here and handed on from here: the team list gets it, and hands it to the
     // team window it opens.
-    wMain::open(*m_db)->Show();
+    wMain* list = wMain::open(*m_db);
+    list->Show();
+    // Said once, over the team list that shows what the file holds; every window that would store something says
+    // again, in its own way, that it cannot.
+    if (m_db->isReadOnly())
+        Dialogs::message(readOnlyNotice(m_db->readOnlyReason()) + fileLine(path), list);
     return true;
 }
 

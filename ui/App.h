@@ -7,6 +7,7 @@
 
 class Database;
 class QLockFile;
+class QTemporaryDir;
 
 // The application object: start-up with the data file, the three menu commands of the program's own, and the
 // handler of last resort for exceptions that reach the event loop.
@@ -19,7 +20,9 @@ public:
 
     // Takes the data folder's lock, opens or creates the data file, brings its schema up to date and shows the team
     // list window. Returns False when the program must end (the user has been told why); the exit status is then
-    // non-zero. A second program on the same data ends here without touching the file.
+    // non-zero. A second program on the same data ends here without touching the file. A file that cannot be written
+    // (write-protected, in a write-protected folder, on a write-protected or full medium) is opened for reading only
+    // and shown as it is, and the user is told so once, over the team list.
     bool Event_Open();
 
     // Shows the crash message for an exception and ends the program.
@@ -42,6 +45,8 @@ public:
 private:
     // Held for the program's lifetime; released after the connection is closed.
     std::unique_ptr<QLockFile> m_lock;
+    // The folder of the copy the data file is read from, where it is read from one; outlives the connection.
+    std::unique_ptr<QTemporaryDir> m_readCopy;
     std::unique_ptr<Database> m_db;
 };
 

@@ -72,6 +72,13 @@ dlgTextanalyse::dlgTextanalyse(QWidget* over, TeamResults* results, Database& db
         setWindowModality(Qt::WindowModal);
     Layout();
     CreateControls();
+    // A file that cannot be written shows the note as stored and takes no change of it, which it could not keep.
+    if (m_db.isReadOnly()) {
+        setWindowTitle(windowTitle() + QStringLiteral(" (nur lesen)"));
+        m_taMannschaft->setReadOnly(true);
+        m_taMannschaft->setToolTip(QStringLiteral("Kaderblick kann seine Datendatei nicht ändern: Die Infos zur "
+                                                  "Mannschaft werden gezeigt, wie sie gespeichert sind."));
+    }
 }
 
 void dlgTextanalyse::Layout()

@@ -164,7 +164,24 @@ dlgSpieler::dlgSpieler(TeamResults& results, QItemSelectionModel& selection, QWi
     over.window()->installEventFilter(this);
     Layout();
     CreateControls();
+    if (results.isReadOnly())
+        keepReadOnly();
     connect(&selection, &QItemSelectionModel::selectionChanged, this, &dlgSpieler::selectionChanged);
+}
+
+void dlgSpieler::keepReadOnly()
+{
+    // A file that cannot be written shows the player as stored, and no control takes a change it could not keep: a
+    // refused change at every click or key would only tell again what the start has said, and lose what was typed.
+    m_readOnly = true;
+    setWindowTitle(windowTitle() + QStringLiteral(" (nur lesen)"));
+    for (QCheckBox* box : std::as_const(m_cbPos))
+        box->setEnabled(false);
+    m_cbLinkshaender->setEnabled(false);
+    m_popHaupt->setEnabled(false);
+    m_pbFoto->setEnabled(false);
+    // Still to be read whole, selected and copied.
+    m_taBemerkung->setReadOnly(true);
 }
 
 TeamResults* dlgSpieler::results() const
@@ -444,7 +461,7 @@ bool dlgSpieler::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_tTrikot || watched == m_txtHeadline) {
         auto* field = static_cast<QLineEdit*>(watched);
-        if (event->type() == QEvent::MouseButtonPress && !field->isEnabled()) {
+        if (event->type() == QEvent::MouseButtonPress && !field->isEnabled() && !m_readOnly) {
             field->setEnabled(true);
             field->setFocus(Qt::MouseFocusReason);
         } else if (event->type() == QEvent::FocusOut) {

@@ -91,6 +91,8 @@ private:
     void CreatePhoto(QWidget* content);
     void CreateHeadline(QWidget* content);
     void ConnectEvents();
+    // The window of a data file that cannot be written: every control shows, none takes a change.
+    void keepReadOnly();
 
     // The team's results, or nullptr once they are gone with the team window.
     TeamResults* results() const;
@@ -157,6 +159,7 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     QPointer<QWidget> m_over;
     bool m_resultsGone = false;
+    bool m_readOnly = false; // the data file cannot be written: nothing here takes a change
 
     qint64 m_idSpieler = 0;
     bool m_startup = true;

@@ -1,5 +1,6 @@
 #include "ui/teamlist/wMain.h"
 
+#include "core/Database.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
 #include "core/MyFunctions.h"
@@ -372,6 +373,13 @@ bool wMain::lbMannschaften_CellClick(int row, int column)
         Dialogs::message(QStringLiteral("Diese Mannschaft ist gerade geöffnet. Bitte schließe zuerst ihr Fenster."));
         return false;
     }
+    // Asked before the question, which would promise a deletion the file cannot take.
+    if (m_db.isReadOnly()) {
+        Dialogs::message(QStringLiteral("Die Mannschaft kann nicht gelöscht werden: Kaderblick kann seine Datendatei "
+                                        "nicht ändern. ") +
+                         m_db.readOnlyReason());
+        return false;
+    }
     m_ShowMannschaft = false;
     const int answer = Dialogs::question(
         QStringLiteral("Mannschaft ' ") + ListRows::cellText(m_lbMannschaften, row, RegisteredTeams::Mannschaft) +
@@ -587,6 +595,13 @@ void wMain::pbNeu_Action()
     const QString address = typedTeamAddress(m_txtURL->text());
     if (portal == Portal::None || address.isEmpty()) {
         Msg(QStringLiteral("Das Sportsystem wurde nicht erkannt!"));
+        return;
+    }
+    // Nothing is fetched for a team the file could not keep; the address stays in its field for later.
+    if (m_db.isReadOnly()) {
+        Dialogs::message(QStringLiteral("Neue Mannschaften können nicht erfasst werden: Kaderblick kann seine "
+                                        "Datendatei nicht ändern. ") +
+                         m_db.readOnlyReason());
         return;
     }
     if (!MyFunctions::IsConnected()) {

@@ -1,6 +1,7 @@
 #include "ui/teamwindow/TeamResults.h"
 
 #include "analysis/SpielAufbereitung.h"
+#include "core/Database.h"
 #include "core/Pictures.h"
 #include "core/SpielerStore.h"
 #include "import/PortalTraits.h"
@@ -270,6 +271,11 @@ void TeamResults::changed(qint64 id, Column column, const QList<int>& roles)
 void TeamResults::setStore(Database* db)
 {
     m_db = db;
+}
+
+bool TeamResults::isReadOnly() const
+{
+    return m_db && m_db->isReadOnly();
 }
 
 Result<void> TeamResults::store(qint64 id, const std::function<Result<void>(SpielerStore&)>& write, Column cell,

@@ -153,6 +153,8 @@ public:
 
     // Where edits of the players' details are kept: the database of their records.
     void setStore(Database* db);
+    // That database can keep no edit: its file was opened for reading only. The windows then take none.
+    bool isReadOnly() const;
 
     // Asks for the player window on player `id`, as a choice of his row in the team window would.
     void choose(qint64 id) { Q_EMIT chosen(id); }

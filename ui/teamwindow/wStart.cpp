@@ -343,6 +343,7 @@ void wStart::StartAnalyse()
     const QString dataFile = m_db.path();
     AnalysisSnapshot snapshot = AnalysisSnapshot::take(*m_team, LinkMannschaftsseite(), dataFile);
     snapshot.teamPage = m_import.teamPage();
+    snapshot.readOnly = m_db.isReadOnly();
     // The header import has just asked; the run follows its answer, so both halves agree on where the games come
     // from.
     const bool online = !m_import.offline();
