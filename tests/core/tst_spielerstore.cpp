@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SpielerStore.h"
 #include "support/AnalysisFixture.h"
+#include "support/SeasonRows.h"
 #include "support/TempDataHome.h"
 
 #include <QImage>
@@ -19,19 +20,7 @@ private Q_SLOTS:
     void jerseyNumbers();
 
 private:
-    static QVariant column(Database& db, const QString& column, const QString& name);
 };
-
-QVariant TestSpielerStore::column(Database& db, const QString& column, const QString& name)
-{
-    Statement query = db.prepare("SELECT `" + column + "` FROM `tSpieler` WHERE `Name`=? AND `Rolle`='S'");
-    query.bind(1, name);
-    if (!query.next())
-        return QVariant();
-    if (query.isNull(0))
-        return QVariant();
-    return query.text(0);
-}
 
 void TestSpielerStore::storeColumns_data()
 {
@@ -71,7 +60,7 @@ void TestSpielerStore::storeColumns()
     const qint64 id = fixture.db().lastInsertId();
     SpielerStore store(fixture.db());
     QCOMPARE(store.DBUpdateData(id, column, value).error, QString());
-    QCOMPARE(TestSpielerStore::column(fixture.db(), column, "Probe"), stored);
+    QCOMPARE(SeasonRows::storedPlayerColumn(fixture.db(), column, "Probe"), stored);
 }
 
 void TestSpielerStore::storeTakesOnlyItsColumns()
@@ -88,10 +77,10 @@ void TestSpielerStore::storeTakesOnlyItsColumns()
     QCOMPARE(store.DBUpdateData(id, "Bemerkung`='x', `Name", "Anders").error, QString());
     QCOMPARE(store.DBUpdateData(id, "Foto", "1").error, QString());
     QCOMPARE(fixture.db().totalChanges(), changes);
-    QCOMPARE(column(fixture.db(), "Name", "Probe").toString(), "Probe");
+    QCOMPARE(SeasonRows::storedPlayerColumn(fixture.db(), "Name", "Probe").toString(), "Probe");
     // A value with quotes is bound, not spliced in.
     QCOMPARE(store.DBUpdateData(id, "Bemerkung", "Er sagt: 'links'; --").error, QString());
-    QCOMPARE(column(fixture.db(), "Bemerkung", "Probe").toString(), "Er sagt: 'links'; --");
+    QCOMPARE(SeasonRows::storedPlayerColumn(fixture.db(), "Bemerkung", "Probe").toString(), "Er sagt: 'links'; --");
     // No picture, no stored form: the window then stores nothing rather than an empty value.
     QCOMPARE(SpielerStore::encodeFoto(QImage()), QByteArray());
 }

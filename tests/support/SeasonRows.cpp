@@ -119,4 +119,14 @@ qint64 storedPersons(Database& db, qint64 team)
     return query.next() ? query.integer(0) : -1;
 }
 
+QVariant storedPlayerColumn(Database& db, const QString& column, const QString& name)
+{
+    Statement query = db.prepare(QStringLiteral("SELECT `") + column +
+                                 QStringLiteral("` FROM `tSpieler` WHERE `Name`=? AND `Rolle`='S'"));
+    query.bind(1, name);
+    if (!query.next() || query.isNull(0))
+        return QVariant();
+    return query.text(0);
+}
+
 } // namespace SeasonRows

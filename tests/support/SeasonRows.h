@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <Qt>
 
 class Database;
@@ -52,5 +53,8 @@ SpielerPtr recordNamed(const TeamResults& results, const QString& name);
 QStringList storedLines(Database& db, qint64 team);
 // How many persons (tSpieler rows) the file holds for team `team`; -1 when it cannot tell.
 qint64 storedPersons(Database& db, qint64 team);
+// What the file holds in `column` of the player row named `name`, as text; invalid where there is no such row or the
+// column holds NULL.
+QVariant storedPlayerColumn(Database& db, const QString& column, const QString& name);
 
 } // namespace SeasonRows

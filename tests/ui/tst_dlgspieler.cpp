@@ -198,7 +198,6 @@ private:
         dlgSpieler* w = nullptr;
     };
     static bool open(Open& o, int row = 0, PortalSim::Portal portal = PortalSim::Sis);
-    static QVariant column(Database& db, const QString& column, const QString& name);
     static qint64 idOf(Database& db, const QString& name);
 };
 
@@ -212,20 +211,9 @@ bool TestDlgSpieler::open(Open& o, int row, PortalSim::Portal portal)
     return o.w != nullptr;
 }
 
-QVariant TestDlgSpieler::column(Database& db, const QString& column, const QString& name)
-{
-    Statement query = db.prepare("SELECT `" + column + "` FROM `tSpieler` WHERE `Name`=? AND `Rolle`='S'");
-    query.bind(1, name);
-    if (!query.next())
-        return QVariant();
-    if (query.isNull(0))
-        return QVariant();
-    return query.text(0);
-}
-
 qint64 TestDlgSpieler::idOf(Database& db, const QString& name)
 {
-    return column(db, "id", name).toLongLong();
+    return SeasonRows::storedPlayerColumn(db, "id", name).toLongLong();
 }
 
 // ---- the window -------------------------------------------------------------------------------------------------
@@ -454,9 +442,9 @@ void TestDlgSpieler::positionsAndMainPosition()
 
     QString stored;
     for (const QString& c : columns)
-        stored += column(db, c, "Jonas Müller").toString();
+        stored += SeasonRows::storedPlayerColumn(db, c, "Jonas Müller").toString();
     QCOMPARE(stored, storedFlags);
-    QCOMPARE(column(db, "posHaupt", "Jonas Müller").toString(), storedMain);
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posHaupt", "Jonas Müller").toString(), storedMain);
     const int row = ListRows::findRowByTag(o.team->lbErgebnisse(), idOf(db, "Jonas Müller"));
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 2), cell);
     QCOMPARE(record->Position, storedFlags);
@@ -464,7 +452,7 @@ void TestDlgSpieler::positionsAndMainPosition()
     // No remark and no alternative name: no marker.
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), row, 4), "");
     // The other player is untouched.
-    QCOMPARE(column(db, "posHaupt", "Lukas Schäfer").toString(), "");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posHaupt", "Lukas Schäfer").toString(), "");
 }
 
 void TestDlgSpieler::jerseyLeftHandRemarkAndName()
@@ -500,12 +488,12 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
 
     // Left hand.
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
-    QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Linkshaender", "Jonas Müller").toString(), "1");
     // The mark the list shows for a stored left-hander after a new start.
     QCOMPARE(ListRows::cellText(list, 0, 3), "✓");
     QVERIFY(record->Linkshaender);
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
-    QCOMPARE(column(db, "Linkshaender", "Jonas Müller").toString(), "0");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Linkshaender", "Jonas Müller").toString(), "0");
     QCOMPARE(ListRows::cellText(list, 0, 3), "");
 
     // Remark with a line break: kept in the database and the record, and the marker shows.
@@ -513,7 +501,7 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     QTest::keyClicks(w->taBemerkung(), "Schnell");
     QTest::keyClick(w->taBemerkung(), Qt::Key_Return);
     QTest::keyClicks(w->taBemerkung(), "links");
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell\nlinks");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Schnell\nlinks");
     QCOMPARE(record->Bemerkung, "Schnell\nlinks");
     QCOMPARE(ListRows::cellText(list, 0, 4), "ⓘ");
 
@@ -522,17 +510,17 @@ void TestDlgSpieler::jerseyLeftHandRemarkAndName()
     QVERIFY(w->txtHeadline()->isEnabled());
     w->txtHeadline()->selectAll();
     QTest::keyClicks(w->txtHeadline(), "Jo");
-    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
     QCOMPARE(record->NameAlternativ, "Jo");
     w->taBemerkung()->clear();
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "");
     QCOMPARE(ListRows::cellText(list, 0, 4), "ⓘ");
     w->txtHeadline()->setText("JONAS MÜLLER");
-    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "");
     QCOMPARE(record->NameAlternativ, "");
     QCOMPARE(ListRows::cellText(list, 0, 4), "");
     w->txtHeadline()->setText("Jonas\nder Werfer");
-    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jonas der Werfer");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "Jonas der Werfer");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
@@ -554,12 +542,12 @@ void TestDlgSpieler::photo()
     // Cancel changes nothing.
     QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
     QCOMPARE(o.f.dialogs.fileTypes(), QStringList({"Bilder (*.jpg *.jpeg *.png)"}));
-    QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
+    QVERIFY(SeasonRows::storedPlayerColumn(db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->pbFoto()->text(), "+");
 
     o.f.dialogs.answerFileDialog(jpeg);
     QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
-    const QByteArray stored = column(db, "Foto", "Jonas Müller").toString().toLatin1();
+    const QByteArray stored = SeasonRows::storedPlayerColumn(db, "Foto", "Jonas Müller").toString().toLatin1();
     const QList<QByteArray> lines = stored.split('\n');
     QVERIFY(lines.size() > 1);
     for (int k = 0; k < lines.size(); ++k) {
@@ -581,7 +569,7 @@ void TestDlgSpieler::photo()
 
     // Removed: NULL, the placeholder, "+".
     QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
-    QVERIFY(column(db, "Foto", "Jonas Müller").isNull());
+    QVERIFY(SeasonRows::storedPlayerColumn(db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->img().cacheKey(), Pictures::nopic80x100().cacheKey());
     QCOMPARE(w->pbFoto()->text(), "+");
     const SpielerPtr without = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
@@ -605,7 +593,7 @@ void TestDlgSpieler::photoThatCannotBeRead()
     QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
     QCOMPARE(o.f.dialogs.messages(), QStringList({"Fehler: Kann Bild nicht lesen!"}));
     QCOMPARE(o.f.db->totalChanges(), changes);
-    QVERIFY(column(*o.f.db, "Foto", "Jonas Müller").isNull());
+    QVERIFY(SeasonRows::storedPlayerColumn(*o.f.db, "Foto", "Jonas Müller").isNull());
     QCOMPARE(w->pbFoto()->text(), "+");
 }
 
@@ -780,10 +768,10 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QTest::keyClicks(w->taBemerkung(), "Sprungwurf");
     w->cbPos(5)->click();
     clickThroughWindow(w->cbLinkshaender(), QPoint(5, 10));
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Sprungwurf");
-    QCOMPARE(column(db, "posKR", "Jonas Müller").toString(), "1");
-    QCOMPARE(column(db, "Bemerkung", "Lukas Schäfer").toString(), "");
-    QVERIFY(column(db, "posKR", "Lukas Schäfer").toString() != "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Sprungwurf");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posKR", "Jonas Müller").toString(), "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Lukas Schäfer").toString(), "");
+    QVERIFY(SeasonRows::storedPlayerColumn(db, "posKR", "Lukas Schäfer").toString() != "1");
     QCOMPARE(ListRows::rowTexts(list, 1).mid(1, 4), QStringList({"Jonas Müller", "[KR]", "✓", "ⓘ"}));
     QCOMPARE(ListRows::rowTexts(list, 0).mid(1, 4), QStringList({"Lukas Schäfer", "", "", ""}));
     const SpielerPtr schaefer = SeasonRows::recordNamed(o.team->results(), "Lukas Schäfer");
@@ -805,9 +793,11 @@ void TestDlgSpieler::editsAfterHeadingSortReachShownPlayerOnly()
     QTest::mouseClick(w->pbFoto(), Qt::LeftButton);
     QCOMPARE(w->idSpieler(), idOf(db, "Jonas Müller"));
     QCOMPARE(w->txtHeadline()->text(), "Jonas Müller");
-    QCOMPARE(QImage::fromData(QByteArray::fromBase64(column(db, "Foto", "Jonas Müller").toByteArray())).size(),
+    QCOMPARE(QImage::fromData(
+                 QByteArray::fromBase64(SeasonRows::storedPlayerColumn(db, "Foto", "Jonas Müller").toByteArray()))
+                 .size(),
              QSize(50, 50));
-    QVERIFY(column(db, "Foto", "Lukas Schäfer").isNull());
+    QVERIFY(SeasonRows::storedPlayerColumn(db, "Foto", "Lukas Schäfer").isNull());
 
     // Choosing the other row in the team window shows that player.
     ListRows::setSelectedRow(list, -1);
@@ -830,7 +820,7 @@ void TestDlgSpieler::showsTheRecordTheListShows()
     w->taBemerkung()->setFocus();
     QTest::keyClicks(w->taBemerkung(), "Schnell");
     w->cbPos(0)->click();
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
 
     // Schäfer's row changed behind the program's back: the window shows his record, as the list does.
     QVERIFY(db.exec("UPDATE `tSpieler` SET `Bemerkung`='nur in der Datei', `posRA`=1, `posHaupt`='RA', "
@@ -853,7 +843,7 @@ void TestDlgSpieler::showsTheRecordTheListShows()
     QCOMPARE(w->pbFoto()->text(), "+");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(db.exec("ALTER TABLE `tSpielerWeg` RENAME TO `tSpieler`"));
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Schnell");
 }
 
 void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
@@ -922,7 +912,7 @@ void TestDlgSpieler::modelStoresEditsAndSaysFailures()
     QFETCH(QString, table);
     QFETCH(QString, dbColumn);
     auto recorded = [&] {
-        return dbColumn.isEmpty() ? QString() : TestDlgSpieler::column(db, dbColumn, "Jonas Müller").toString();
+        return dbColumn.isEmpty() ? QString() : SeasonRows::storedPlayerColumn(db, dbColumn, "Jonas Müller").toString();
     };
     QFETCH(int, cell);
     QFETCH(QString, stored);
@@ -1001,7 +991,7 @@ void TestDlgSpieler::fullDiskIsSaidInWords()
     QCOMPARE(message, "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
     // With room again, the same change goes through.
     QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
-    QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
+    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
 }
 
 void TestDlgSpieler::unstoredTextIsKeptOnLeaving_data()
@@ -1067,7 +1057,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
         QVERIFY(notice->isVisible());
         full.reset();
         QTest::keyClicks(w->taBemerkung(), "e");
-        QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
+        QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
         return;
     }
     if (roomAgain) {
@@ -1075,7 +1065,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
         leave();
         // Stored on the way out, nothing asked.
         QCOMPARE(dialogs.questions().size(), 0);
-        QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurf");
+        QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Wurf");
         QCOMPARE(record->Bemerkung, "Wurf");
         return;
     }
@@ -1105,7 +1095,7 @@ void TestDlgSpieler::unstoredTextIsKeptOnLeaving()
     leave();
     QCOMPARE(dialogs.questions().size(), 2);
     full.reset();
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "");
     QCOMPARE(record->Bemerkung, "");
     if (way == "step" || way == "choose") {
         QVERIFY(w);
@@ -1146,7 +1136,7 @@ void TestDlgSpieler::dossierShowsOnlyStoredText()
 
     // The next change stores the whole text, and the dossier shows it.
     QTest::keyClicks(w->taBemerkung(), "e");
-    QCOMPARE(column(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
+    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Wurfe");
     QTest::mouseClick(withRemark, Qt::LeftButton);
     QVERIFY2(dossier->taSpieler()->toPlainText().endsWith("\nWurfe\n"),
              qPrintable(dossier->taSpieler()->toPlainText()));
@@ -1219,9 +1209,9 @@ void TestDlgSpieler::editOfAPlayerWithoutRowIsStored()
     QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
     QCOMPARE(model.storePosition(id, 6, true).error, QString());
     QCOMPARE(model.storeAlternativeName(id, "Jo").error, QString());
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
-    QCOMPARE(column(db, "posTor", "Jonas Müller").toString(), "1");
-    QCOMPARE(column(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posTor", "Jonas Müller").toString(), "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
 }
 
 // Under a lasting database failure (a full disk) every key the user types stays in the field: the failure is said
@@ -1262,13 +1252,13 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay()
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), message.arg("gesperrt"));
-    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, column, "Jonas Müller").toString(), "");
     saveScreenshot(w, "dlgSpieler-store-failure-" + field);
 
     // The failure is over: the next key stores the whole text, and the notice goes.
     QVERIFY(db.exec("DROP TRIGGER `nein`"));
     typeAsUser("e");
-    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "Wurfe");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, column, "Jonas Müller").toString(), "Wurfe");
     QVERIFY(!notice->isVisible());
 
     // A new failure is said again, and still takes no key.
@@ -1277,7 +1267,7 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay()
     QCOMPARE(text(), "Wurfeln");
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), message.arg("voll"));
-    QCOMPARE(TestDlgSpieler::column(db, column, "Jonas Müller").toString(), "Wurfe");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, column, "Jonas Müller").toString(), "Wurfe");
     QCOMPARE(QApplication::activeWindow(), w);
 }
 
@@ -1389,7 +1379,7 @@ void TestDlgSpieler::clickTheFileDidNotTakeShowsWhatItHolds()
         QStringList out;
         for (const QString& c : QStringList{"posLA", "posRL", "posRM", "posRR", "posRA", "posKR", "posTor", "posHaupt",
                                             "Linkshaender", "Foto"})
-            out.append(column(db, c, "Jonas Müller").toString());
+            out.append(SeasonRows::storedPlayerColumn(db, c, "Jonas Müller").toString());
         return out;
     };
     QTreeView* list = o.team->lbErgebnisse();
@@ -1461,8 +1451,8 @@ void TestDlgSpieler::tickAndItsMainPositionAreOneChange()
     QCOMPARE(ListRows::cellText(list, 0, positions), mainBefore ? QString("[LA]") : QString());
 
     const auto stored = [&] {
-        return QStringList{column(db, "posLA", "Jonas Müller").toString(),
-                           column(db, "posHaupt", "Jonas Müller").toString()};
+        return QStringList{SeasonRows::storedPlayerColumn(db, "posLA", "Jonas Müller").toString(),
+                           SeasonRows::storedPlayerColumn(db, "posHaupt", "Jonas Müller").toString()};
     };
     const auto shown = [&] {
         return QStringList{w->cbPos(0)->isChecked() ? QString("1") : QString("0"), w->popHaupt()->currentText(),
@@ -1598,8 +1588,8 @@ void TestDlgSpieler::takesClicksWhileHeatMapIsOpen()
     QVERIFY(w->cbPos(0)->isChecked());
     clickThroughWindow(w->segment(1));
     QCOMPARE(w->txtHeadline()->text(), "Lukas Schäfer");
-    QCOMPARE(column(*o.f.db, "posLA", "Jonas Müller").toString(), "1");
-    QCOMPARE(column(*o.f.db, "posHaupt", "Jonas Müller").toString(), "LA");
+    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "posLA", "Jonas Müller").toString(), "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "posHaupt", "Jonas Müller").toString(), "LA");
 }
 
 void TestDlgSpieler::keysForThePlayerListStayThere_data()
@@ -1629,7 +1619,7 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     auto remarks = [&] {
         QStringList out;
         for (const QString& name : std::as_const(names))
-            out.append(column(db, "Bemerkung", name).toString());
+            out.append(SeasonRows::storedPlayerColumn(db, "Bemerkung", name).toString());
         return out;
     };
     const QStringList before = remarks();
@@ -1727,7 +1717,7 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
     QCoreApplication::processEvents();
     typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
 
-    const QString text = column(db, "Bemerkung", "Jonas Müller").toString();
+    const QString text = SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString();
     if (reaches) {
         // Its cursor set where the press was, the key typed there.
         QCOMPARE(text, "Wurf aus dem Rueckraum, schneXll");
@@ -1744,7 +1734,8 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, word, 3000);
     typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
-    QCOMPARE(column(db, "Bemerkung", "Jonas Müller").toString(), "Wurf aus dem Rueckraum, schneXll");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(),
+             "Wurf aus dem Rueckraum, schneXll");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
