@@ -24,24 +24,10 @@ QList<QList<QByteArray>> logLines(const QString& path)
     return lines;
 }
 
-// The program a test named instead of the one of this build.
-QString& executableCopy()
-{
-    static QString copy;
-    return copy;
-}
-
 } // namespace
-
-void PortalSim::setExecutable(const QString& copy)
-{
-    executableCopy() = copy;
-}
 
 QString PortalSim::executable()
 {
-    if (!executableCopy().isEmpty())
-        return executableCopy();
 #ifdef KB_PORTAL_SIM
     return QStringLiteral(KB_PORTAL_SIM);
 #else

@@ -72,10 +72,8 @@ public:
     // Output of the simulator so far, for failure messages.
     QString output();
 
-    // The stand-in's program: the one of this build, or the copy a test named.
+    // The stand-in's program, the one of this build.
     static QString executable();
-    // A copy of the program to start instead, for a test whose user may not reach the build folder (Unprivileged).
-    static void setExecutable(const QString& copy);
 
 private:
     QTemporaryDir m_dir;

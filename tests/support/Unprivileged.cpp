@@ -1,37 +1,16 @@
 #include "support/Unprivileged.h"
 
-#include "support/PortalSim.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <grp.h>
+#include <linux/capability.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <array>
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
-// The stand-in's program, copied into `folder` and given with it to the unprivileged user; empty when that failed.
-QString standInFor(const QTemporaryDir& folder)
-{
-    const QString program = PortalSim::executable();
-    if (program.isEmpty() || !folder.isValid())
-        return {};
-    const QString copy = folder.filePath(QFileInfo(program).fileName());
-    if (!QFile::copy(program, copy))
-        return {};
-    const QByteArray folderName = QFile::encodeName(folder.path());
-    const QByteArray copyName = QFile::encodeName(copy);
-    if (::chown(folderName.constData(), kNobody, kNogroup) != 0 ||
-        ::chown(copyName.constData(), kNobody, kNogroup) != 0 || ::chmod(copyName.constData(), 0755) != 0)
-        return {};
-    return copy;
-}
+// The rights by which root passes over the modes of files and folders.
+constexpr std::array<int, 2> kOverFileModes = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
 
 } // namespace
 
@@ -39,19 +18,23 @@ QString Unprivileged::become()
 {
     if (::geteuid() != 0)
         return {};
-    // Removed at the end of the test by the user it then belongs to.
-    static QTemporaryDir standIn;
-    const QString copy = standInFor(standIn);
-    if (copy.isEmpty())
-        return QStringLiteral("the stand-in of the portals cannot be copied where an unprivileged user reaches it");
-    // Groups first, then the group, then the user: each later step takes the right to make the earlier one.
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)
-        return QStringLiteral("root cannot become the unprivileged user nobody here (no right to change the user)");
-    if (::geteuid() == 0 || ::setuid(0) == 0)
-        return QStringLiteral("the process keeps root's rights after giving them up");
-    // A process that changed its user may not read its own files under /proc, nor be traced by the leak checker's
-    // helper; the test is no secret.
-    ::prctl(PR_SET_DUMPABLE, 1);
-    PortalSim::setExecutable(copy);
+    // Out of the bounding set first: a program root starts (the stand-in, the report reader) would have them again.
+    for (const int right : kOverFileModes) {
+        if (::prctl(PR_CAPBSET_DROP, right, 0, 0, 0) != 0)
+            return QStringLiteral("root cannot give up its rights over file modes here (no right to change the rights "
+                                  "of the programs it starts)");
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+    if (::syscall(SYS_capget, &header, rights.data()) != 0)
+        return QStringLiteral("the rights of the process cannot be read");
+    for (const int right : kOverFileModes) {
+        __user_cap_data_struct& word = rights.at(size_t(CAP_TO_INDEX(right)));
+        word.effective &= ~CAP_TO_MASK(right);
+        word.permitted &= ~CAP_TO_MASK(right);
+        word.inheritable &= ~CAP_TO_MASK(right);
+    }
+    if (::syscall(SYS_capset, &header, rights.data()) != 0)
+        return QStringLiteral("root cannot give up its rights over file modes here");
     return {};
 }

@@ -1,6 +1,7 @@
 // A data file the program may not write, as a backup copied back, a write-protected folder or medium leaves it: the
 // program opens it for reading only, says so once, shows every stored season as stored and changes nothing. Root
-// writes a write-protected file all the same, so this test runs as the unprivileged user (support/Unprivileged).
+// writes a write-protected file all the same, so this test gives up root's rights over file modes
+// (support/Unprivileged).
 #include "analysis/AnalysisRun.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
@@ -131,7 +132,7 @@ private:
     // `folder`, the folder; false when that failed, or when this process may write there all the same.
     bool protectedCopy(const QMap<QString, QByteArray>& files, bool folder);
 
-    QString m_unprivileged; // why the process could not give up root's rights; empty when it did
+    QString m_unprivileged; // why the process could not give up root's rights over file modes; empty when it did
     std::optional<PortalSim> m_sim;
     // The stand-in's SIS-Handball fixture team, its first two games analysed (the third, played too, the portal serves
     // but the file lacks), with a note on the team and on "Jonas Müller": the data file alone, and the file with a
@@ -143,7 +144,7 @@ private:
 void TestReadOnlyFile::initTestCase()
 {
     if (!m_unprivileged.isEmpty())
-        QSKIP(qPrintable("Root writes a write-protected file, and this process cannot give up root's rights: " +
+        QSKIP(qPrintable("Root writes a write-protected file, and this process cannot give up that right: " +
                          m_unprivileged));
     RecordingDialogs dialogs;
     TempDataHome home;
@@ -385,7 +386,8 @@ void TestReadOnlyFile::fileThatNeedsAnUpdateIsNotShown()
 
 int main(int argc, char** argv)
 {
-    // First of all: every folder the test makes is the unprivileged user's.
+    // First of all, before anything is opened or started: the process, and every program it starts, is bound by
+    // file modes.
     const QString unprivileged = Unprivileged::become();
     App application(argc, argv);
     TestReadOnlyFile test(unprivileged);
