@@ -14,6 +14,15 @@ bool endsWithTeamNumber(const QString& name)
     return name.size() > 2 && name.at(name.size() - 2) == u' ' && name.back().isDigit();
 }
 
+// A name as Handball4All's game list writes it: one of more than 14 characters cut short with a dot, the team's number
+// kept ("TSV Zizishaus." for "TSV Zizishausen", "TB Neckarstein 2" for "TB Neckarsteinach 2").
+QString cutForList(const QString& name)
+{
+    const QString number = endsWithTeamNumber(name) ? name.right(2) : QString();
+    const QString base = name.left(name.size() - number.size());
+    return base.size() > 14 ? base.left(13).trimmed() + u'.' + number : name;
+}
+
 const char* const kTowns[] = {
     "Mühlheim",     "Würzburg",     "Göttingen",   "Lübeck",    "Überlingen", "Öhringen",     "Füssen",
     "Jülich",       "Düren",        "Lörrach",     "Nürtingen", "Tübingen",   "Bückeburg",    "Gießen",
@@ -356,17 +365,10 @@ void SimLeague::addH4aTeamNames()
     // table row that names its team exactly before one that holds the name.
     m_teams[8].name = m_teams.at(9).name + QStringLiteral(" 2");
     m_teams[8].shortName = m_teams.at(8).name;
-    // The list cuts a longer name short with a dot and keeps the team's number ("TSV Zizishaus." for "TSV
-    // Zizishausen", "TB Neckarstein 2" for "TB Neckarsteinach 2"). The demo team keeps its name whole, so it is
-    // registered without asking for its row of the table.
-    for (qsizetype t = 1; t < m_teams.size(); ++t) {
-        QString& shortName = m_teams[t].shortName;
-        const bool numbered = endsWithTeamNumber(shortName);
-        const QString number = numbered ? shortName.right(2) : QString();
-        const QString base = shortName.left(shortName.size() - number.size());
-        if (base.size() > 14)
-            shortName = base.left(13).trimmed() + u'.' + number;
-    }
+    // The list cuts a longer name short (cutForList). The demo team keeps its name whole, so it is registered without
+    // asking for its row of the table.
+    for (qsizetype t = 1; t < m_teams.size(); ++t)
+        m_teams[t].shortName = cutForList(m_teams.at(t).shortName);
 }
 
 QString SimLeague::personName(const QString& given, const QString& family) const
@@ -799,7 +801,7 @@ void SimLeague::makeTeamNamesakes()
     const QString shared = town(townTsg.name);
     townTsg.name = QStringLiteral("TSG ") + shared;
     // Handball4All's list cuts a long name short, as the league's others.
-    townTsg.shortName = h4a && townTsg.name.size() > 14 ? townTsg.name.left(13).trimmed() + u'.' : townTsg.name;
+    townTsg.shortName = h4a ? cutForList(townTsg.name) : townTsg.name;
     const QString townsfolk = shared.endsWith(QStringLiteral("ingen")) ? shared.chopped(1) + u'r'
                               : shared.endsWith(u'e')                  ? shared + u'r'
                                                                        : shared + QStringLiteral("er");
