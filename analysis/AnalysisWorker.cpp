@@ -19,9 +19,6 @@
 
 namespace {
 
-const QString kHeimspiel = QStringLiteral("Heimspiel");
-const QString kAuswaerts = QStringLiteral("Auswärts");
-
 // A copy of the results whose season records are copies too, so a game that is taken back leaves them as they were.
 AnalysisResults keptResults(const AnalysisResults& results)
 {
@@ -375,21 +372,19 @@ std::optional<AnalysisWorker::GameRead> AnalysisWorker::readGame(qsizetype index
         }
         // The side the report was checked on is the side it is read from.
         if (verdict.side != GameListRow::Side::Untold)
-            game.HeimAus = verdict.side == GameListRow::Side::Home ? kHeimspiel : kAuswaerts;
+            game.HeimAus = SpielObj::heimAusOf(verdict.side == GameListRow::Side::Home);
         if (game.id < 1)
             game.Uhrzeit = row.time;
     }
     // Only where neither the list's row nor a stored link tells the side (no row for the game, or one whose teams
     // cannot be told apart) do the team's names decide it, held against the report's.
     if (game.HeimAus.isEmpty()) {
-        game.HeimAus = GameOutcome::isHomeGame(m_team->MeineMannschaft, m_team->MeineMannschaftShort,
-                                               game.MannschaftHeim, game.MannschaftGast)
-                           ? kHeimspiel
-                           : kAuswaerts;
+        game.HeimAus = SpielObj::heimAusOf(GameOutcome::isHomeGame(
+            m_team->MeineMannschaft, m_team->MeineMannschaftShort, game.MannschaftHeim, game.MannschaftGast));
     }
 
     // Home or away, the opponent, the result and the team's persons: all from that one side.
-    const bool home = game.HeimAus == kHeimspiel;
+    const bool home = game.isHomeGame();
     game.Gegner = home ? game.MannschaftGast : game.MannschaftHeim;
     read.outcome = GameOutcome::outcome(score, home);
 

@@ -5,13 +5,6 @@
 #include "core/MyFunctions.h"
 #include "import/TextValue.h"
 
-namespace {
-
-const QString kHeimspiel = QStringLiteral("Heimspiel");
-const QString kAuswaerts = QStringLiteral("Auswärts");
-
-} // namespace
-
 GameStore::GameStore(Database& db, const MannschaftObj& team) : m_db(db), m_team(team) {}
 
 Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
@@ -172,7 +165,7 @@ Result<void> GameStore::DBUpdateSpiel(const SpielObj& game)
         if (exists)
             return {};
     }
-    const qint64 heimAus = game.HeimAus == kHeimspiel ? 0 : 1;
+    const qint64 heimAus = game.isHomeGame() ? 0 : 1;
     Statement insert = m_db.prepare(QStringLiteral("INSERT INTO `rSpielMannschaft` (`id`, `idMannschaft`, `idSpiel`, "
                                                    "`anzSpieler`, `HeimAus`) VALUES (NULL, ?, ?, ?, ?)"));
     insert.bind(1, m_team.idMeineMannschaft).bind(2, game.id).bind(3, game.AnzSpieler).bind(4, heimAus);
@@ -192,10 +185,8 @@ Result<GameStore::Link> GameStore::DBLoadSpielMannschaft(qint64 idSpiel) const
     if (out.value.linked) {
         // DBUpdateSpiel stores 0 for a home game and 1 for an away game; anything else says nothing.
         const QString side = query.text("HeimAus");
-        if (side == QStringLiteral("0"))
-            out.value.HeimAus = kHeimspiel;
-        else if (side == QStringLiteral("1"))
-            out.value.HeimAus = kAuswaerts;
+        if (side == QStringLiteral("0") || side == QStringLiteral("1"))
+            out.value.HeimAus = SpielObj::heimAusOf(side == QStringLiteral("0"));
     }
     if (m_db.hasError()) {
         out.value = Link();

@@ -93,7 +93,7 @@ ResultTexts SpielAufbereitung(const AnalysisResults& results)
     for (const SpielPtr& g : results.arrSpiele) {
         // Only games with a proper score are ever kept; a damaged one counts 0 goals on both sides.
         const GameOutcome::Score score = GameOutcome::readScore(g->Ergebnis);
-        const bool isHome = g->HeimAus == QStringLiteral("Heimspiel");
+        const bool isHome = g->isHomeGame();
         Side& s = isHome ? home : away;
         s.games += 1;
         s.players += g->AnzSpieler;

@@ -11,7 +11,7 @@ public:
     QString lkLiveticker;
     QString Gegner;
     QString Ergebnis;
-    QString HeimAus;
+    QString HeimAus; // "Heimspiel" or "Auswärts" (heimAusOf); empty while the side is not told yet
     qint64 DiffErgebnis = 0;
     qint64 AnzSpieler = 0;
     qint64 SpielGewonnen = 0;
@@ -23,6 +23,11 @@ public:
     qint64 id = 0;
     QString MannschaftHeim;
     QString MannschaftGast;
+
+    // The side as HeimAus writes it: "Heimspiel" for a home game of the analysed team, "Auswärts" for an away game.
+    static QString heimAusOf(bool home) { return home ? QStringLiteral("Heimspiel") : QStringLiteral("Auswärts"); }
+    // The analysed team played at home.
+    bool isHomeGame() const { return HeimAus == heimAusOf(true); }
 };
 
 using SpielPtr = std::shared_ptr<SpielObj>;

@@ -62,7 +62,7 @@ QString PlayerGamesModel::text(const PlayerGameRow& row, int column)
     case Gegner:
         return game.Gegner;
     case HeimAus:
-        return game.HeimAus == QStringLiteral("Heimspiel") ? QStringLiteral("Heim") : QStringLiteral("Aus");
+        return game.isHomeGame() ? QStringLiteral("Heim") : QStringLiteral("Aus");
     case Ergebnis:
         return game.Ergebnis + QStringLiteral(" (") + game.ErgebnisHZ + u')';
     case Tore:
