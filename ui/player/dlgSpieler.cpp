@@ -597,13 +597,9 @@ void dlgSpieler::showDetails(const SpielerObj& person)
     m_cbLinkshaender->setChecked(person.Linkshaender);
     m_taBemerkung->setPlainText(person.Bemerkung);
     m_popHaupt->setCurrentIndex(-1);
-    for (int item = 0; item < m_popHaupt->count(); ++item) {
-        if (!person.posHaupt.isEmpty() &&
-            m_popHaupt->itemText(item).compare(person.posHaupt, Qt::CaseInsensitive) == 0) {
-            m_popHaupt->setCurrentIndex(item);
-            break;
-        }
-    }
+    // Its item by the code, letter case ignored, as a tick finds it (mainAfterTick).
+    if (!person.posHaupt.isEmpty())
+        m_popHaupt->setCurrentIndex(m_popHaupt->findText(person.posHaupt, Qt::MatchFixedString));
 }
 
 void dlgSpieler::setImg(const QImage& picture)
