@@ -72,9 +72,7 @@ Result<void> LeagueTeamStore::storeStanding(const MannschaftObj& team)
         return begun;
     if (const Result<void> written = writeStanding(team); !written.ok())
         return written; // the transaction takes back what the steps before the failure wrote
-    if (const Result<void> committed = transaction.commit(); !committed.ok())
-        return committed;
-    return {};
+    return transaction.commit();
 }
 
 Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
