@@ -52,8 +52,6 @@ public:
     // the run becomes his season record, with what the file holds of him (StoredPerson).
     void CheckSpieler(const SpielerPtr& person, const SpielPtr& game, qint64 gameIndex);
 
-    // The run's error text: the last failure's, empty after a clean run.
-    QString ErrorMsg() const { return m_error; }
     bool isFinished() const { return m_progress.isFinished.load(); }
     const AnalysisResults& results() const { return m_results; }
     AnalysisResults takeResults();
@@ -131,7 +129,9 @@ private:
     std::unique_ptr<ReportPrefetch> m_prefetch; // during a run that fetches several reports at a time
     QStringList m_keys;                         // the run's game keys
     qsizetype m_lookedAt = 0;                   // the first game not yet looked at for a fetch ahead
-    QString m_error;                            // the run's error text: the last failure's
+    // The run's error text, the last failure's, while the run goes on; takeResults hands it over as the results'
+    // ErrorMsg, the one place a caller reads it.
+    QString m_error;
     // Set once a report request has timed out: every report of a run comes from the one report host of its portal,
     // and a host that has gone silent would make each further report wait its whole time-out. The run then asks it
     // for nothing more; the games still to be read stay unread and are read on the next opening. Shared with the
