@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -96,9 +97,14 @@ void TestPortalSim::endsWithItsTest_data()
 void TestPortalSim::endsWithItsTest()
 {
     QFETCH(QByteArray, how);
+    // The child's temporary folders (its stand-in's logs) go into one of this test's: a child that crashes or is
+    // killed removes nothing, and this one is removed with the function whatever the child left in it.
+    QTemporaryDir childTemp;
+    QVERIFY(childTemp.isValid());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(how));
+    env.insert(QStringLiteral("TMPDIR"), childTemp.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {});
