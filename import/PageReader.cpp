@@ -46,8 +46,13 @@ QString PageReader::errorResultTooLarge()
 
 Result<PageReader::Body> PageReader::fetchBytes(const QUrl& url, Answers answers) const
 {
-    const Http::Answer answer =
-        url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel) : Http::Answer();
+    return checkAnswer(url.isValid() && !url.host().isEmpty() ? Http::get(url, Http::kDefaultTimeoutMs, m_cancel)
+                                                              : Http::Answer(),
+                       answers);
+}
+
+Result<PageReader::Body> PageReader::checkAnswer(const Http::Answer& answer, Answers answers)
+{
     if (answer.tooLarge)
         return Failed{errorPageTooLarge(), Failure::Bound};
     // Said as what it is: the page may be someone else's, and "Bist Du online?" would send the user looking elsewhere.

@@ -45,10 +45,12 @@ public:
         QByteArray bytes;
         QByteArray contentType;
     };
-    // The answer at `url`: the one place that checks an answer, for pages and for a report's bytes alike. A body
-    // over the size bound gives errorPageTooLarge (Failure::Bound), a certificate that does not hold
+    // The one place that checks an answer, for pages, a report's bytes and the files of the maker's web service
+    // alike. A body over the size bound gives errorPageTooLarge (Failure::Bound), a certificate that does not hold
     // Http::certificateMessage (Failure::Certificate); one cut short, an empty one and (SuccessOnly) an error status
     // give errorNoPage, as Failure::TimedOut when the host did not answer within the time-out.
+    static Result<Body> checkAnswer(const Http::Answer& answer, Answers answers);
+    // The answer at `url`, checked by checkAnswer.
     Result<Body> fetchBytes(const QUrl& url, Answers answers) const;
 
     // The two halves of rpParse, so one fetched page can serve several rule sets.

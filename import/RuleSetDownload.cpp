@@ -1,6 +1,7 @@
 #include "import/RuleSetDownload.h"
 
 #include "core/Hosts.h"
+#include "import/PageReader.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
 
@@ -98,9 +99,12 @@ QStringList apply(const QString& file)
 
 QStringList applyAnswer(const Http::Answer& answer)
 {
-    if (!answer.complete)
+    // Checked as every page is: an error page, a body cut short, an empty or oversize one is no rule file, and the
+    // rule sets in force stay.
+    const Result<PageReader::Body> file = PageReader::checkAnswer(answer, PageReader::Answers::SuccessOnly);
+    if (!file.ok())
         return {};
-    return apply(QString::fromUtf8(answer.body));
+    return apply(QString::fromUtf8(file.value.bytes));
 }
 
 QStringList GetXML()

@@ -25,8 +25,9 @@ QString propertyFor(const QString& bezeichnung);
 // "FEHLER: XML error: " + the reader's message and ends the run. Returns the messages in order.
 QStringList apply(const QString& file);
 
-// What an answer of the web service changes: an incomplete answer (time-out, broken connection) counts as an
-// empty file and changes nothing; any complete body, whatever its status, is applied.
+// What an answer of the web service changes: only an answer that passes the one check of every answer
+// (PageReader::checkAnswer, successful answers only) is applied; an error status, a time-out, a broken connection, an
+// empty or oversize body is no rule file and changes nothing.
 QStringList applyAnswer(const Http::Answer& answer);
 
 // Fetches the file (30 s without progress) and applies it.

@@ -3,11 +3,11 @@
 
 #include "core/Hosts.h"
 #include "core/Http.h"
-#include "core/VersionCheck.h"
 #include "import/PageReader.h"
 #include "import/PortalAddress.h"
 #include "import/RuleSetDownload.h"
 #include "import/RuleSets.h"
+#include "import/VersionCheck.h"
 #include "support/EnvScope.h"
 #include "support/PortalSim.h"
 #include "support/StubHttpServer.h"
@@ -199,6 +199,47 @@ private slots:
         Http::get(QUrl("http://www.sis-handball.de/default.aspx?view=Tabelle&Liga=1"));
         Http::setTransferTimeoutOverride(0);
         QCOMPARE(wayOut.requests().size(), 1);
+    }
+
+    // The version file's answer passes the check every page passes: only a whole, successful, bounded answer is
+    // read for a version.
+    void versionAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<QString>("certificateRejected");
+        QTest::addColumn<QString>("firstLine"); // empty: no notice
+
+        const QByteArray file = "2.0\nNeu: Heat-Map\n";
+        QTest::newRow("new version") << 200 << file << true << false << QString() << "2.0";
+        QTest::newRow("not found") << 404 << file << true << false << QString() << QString();
+        QTest::newRow("server error") << 500 << file << true << false << QString() << QString();
+        QTest::newRow("cut short") << 200 << file << false << false << QString() << QString();
+        QTest::newRow("empty") << 200 << QByteArray() << true << false << QString() << QString();
+        QTest::newRow("oversize") << 200 << file << true << true << QString() << QString();
+        QTest::newRow("certificate that does not hold")
+            << 200 << file << true << false << "dienst.example.net" << QString();
+    }
+
+    void versionAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, complete);
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, certificateRejected);
+        QFETCH(QString, firstLine);
+        Http::Answer answer;
+        answer.status = status;
+        answer.body = body;
+        answer.complete = complete;
+        answer.tooLarge = tooLarge;
+        answer.certificateRejected = certificateRejected;
+        const VersionCheck::Outcome outcome = VersionCheck::evaluate(answer, "1.0");
+        QCOMPARE(outcome.firstLine, firstLine);
+        QCOMPARE(outcome.notice, firstLine.isEmpty() ? QString() : QString::fromUtf8(body));
     }
 };
 

@@ -143,15 +143,19 @@ void TestRuleSetDownload::answers_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("tooLarge");
     QTest::addColumn<int>("messages");
     QTest::addColumn<int>("changedSets");
 
     const QByteArray good = piece("SISTabelle").toUtf8();
-    QTest::newRow("full answer") << 200 << good << true << 0 << 1;
-    QTest::newRow("time-out counts as empty") << 0 << QByteArray() << false << 0 << 0;
-    QTest::newRow("cut off counts as empty") << 200 << good.left(40) << false << 0 << 0;
-    QTest::newRow("error page is parsed like a file") << 404 << QByteArray("<p>Not found") << true << 1 << 0;
-    QTest::newRow("empty body") << 200 << QByteArray() << true << 0 << 0;
+    QTest::newRow("full answer") << 200 << good << true << false << 0 << 1;
+    QTest::newRow("time-out counts as empty") << 0 << QByteArray() << false << false << 0 << 0;
+    QTest::newRow("cut off counts as empty") << 200 << good.left(40) << false << false << 0 << 0;
+    // An error status is no rule file, whatever its body: not even a well-formed rule set in it replaces one.
+    QTest::newRow("error page is no file") << 404 << QByteArray("<p>Not found") << true << false << 0 << 0;
+    QTest::newRow("error status with a rule set") << 500 << good << true << false << 0 << 0;
+    QTest::newRow("empty body") << 200 << QByteArray() << true << false << 0 << 0;
+    QTest::newRow("oversize body") << 200 << good << true << true << 0 << 0;
 }
 
 void TestRuleSetDownload::answers()
@@ -159,12 +163,14 @@ void TestRuleSetDownload::answers()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, complete);
+    QFETCH(bool, tooLarge);
     QFETCH(int, messages);
     QFETCH(int, changedSets);
     Http::Answer answer;
     answer.status = status;
     answer.body = body;
     answer.complete = complete;
+    answer.tooLarge = tooLarge;
     QCOMPARE(RuleSetDownload::applyAnswer(answer).size(), messages);
     QCOMPARE(changed().size(), changedSets);
 }

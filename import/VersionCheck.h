@@ -6,7 +6,7 @@
 #include <QUrl>
 
 // The new-version check against the version file of the maker's web service. Window-free: the team list window
-// asks it and shows the notice it words.
+// asks it and shows the notice it words. It lives beside the page reader, whose check every answer passes.
 namespace VersionCheck {
 
 // https://<maker>/_downloads/QX-Kaderblick/vQXK.txt
@@ -24,9 +24,10 @@ struct Outcome
 // Whether a trimmed first line reads as a version: it begins with two numbers joined by a dot, and is short plain text.
 bool readsAsVersion(const QString& line);
 
-// Decides from an answer whether to announce a new version. Only a complete 2xx answer whose trimmed first line reads
-// as a version and differs from `ownVersion` announces one: an error page (also one sent with status 200, as proxies
-// do), a time-out or an empty file is no version.
+// Decides from an answer whether to announce a new version. Only an answer that passes the one check of every answer
+// (PageReader::checkAnswer, successful answers only) and whose trimmed first line reads as a version and differs from
+// `ownVersion` announces one: an error page (also one sent with status 200, as proxies do), a time-out, an empty or
+// oversize file is no version.
 Outcome evaluate(const Http::Answer& answer, const QString& ownVersion);
 
 // Fetches the version file (30 s without progress) and evaluates it against the program's long version.

@@ -1,7 +1,8 @@
-#include "core/VersionCheck.h"
+#include "import/VersionCheck.h"
 
 #include "core/Hosts.h"
 #include "core/Version.h"
+#include "import/PageReader.h"
 
 #include <QRegularExpression>
 
@@ -35,9 +36,11 @@ bool readsAsVersion(const QString& line)
 Outcome evaluate(const Http::Answer& answer, const QString& ownVersion)
 {
     Outcome outcome;
-    if (!answer.complete || answer.status < 200 || answer.status > 299)
+    // Checked as every page is: an error status, a body cut short, an empty or oversize one is no version file.
+    const Result<PageReader::Body> file = PageReader::checkAnswer(answer, PageReader::Answers::SuccessOnly);
+    if (!file.ok())
         return outcome;
-    const QString text = QString::fromUtf8(answer.body);
+    const QString text = QString::fromUtf8(file.value.bytes);
     const QString firstLine = text.section(u'\n', 0, 0).trimmed();
     if (!readsAsVersion(firstLine) || firstLine == ownVersion)
         return outcome;
