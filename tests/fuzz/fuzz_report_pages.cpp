@@ -14,10 +14,12 @@
 #include "import/H4aReportPdf.h"
 #include "import/PageCharset.h"
 #include "import/PdfReaderProcess.h"
+#include "import/PortalTraits.h"
 #include "import/ReportReader.h"
 #include "import/ReportSource.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -112,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::uint8_t selector = data[0];
-    constexpr Portal kPortals[] = {Portal::Sis, Portal::H4a, Portal::Nuliga};
-    const Portal portal = kPortals[(selector & 0x0f) % 3];
+    const QList<const PortalTraits*>& portals = PortalTraits::all();
+    const Portal portal = portals.at((selector & 0x0f) % portals.size())->portal;
 
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const qsizetype end = input.indexOf('\0');

@@ -2,9 +2,11 @@
 // must never crash, overflow or read out of bounds, whatever a portal or the converter sends.
 #include "core/Database.h"
 #include "import/Nuliga.h"
+#include "import/PortalTraits.h"
 #include "import/ReportCutter.h"
 #include "import/ReportReader.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t selector = data[0];
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
-    const qint64 portal = selector % 5; // 0 to 4: the three portals and two unknown ones
+    // Every portal of the one list and two numbers that name none: 0 and the one after the last portal.
+    const QList<const PortalTraits*>& portals = PortalTraits::all();
+    const qint64 portal = selector % (portals.size() + 2);
     const auto kind = static_cast<ReportKind>((selector / 5) % 4);
     // With or without a failure of the rule engine beside the text.
     const Result<QString> raw{text, (selector & 0x80) != 0 ? QStringLiteral("FEHLER: Regelsatz") : QString()};
@@ -27,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Database db; // never opened: the season lookup runs only for the season below, which is not set
     auto team = std::make_shared<MannschaftObj>();
-    constexpr Portal kPortals[] = {Portal::Sis, Portal::H4a, Portal::Nuliga};
-    team->idSportsystem = idOf(kPortals[portal % 3]);
+    team->idSportsystem = idOf(portals.at(portal % portals.size())->portal);
     const ReportReader reader(db, team, ReportReader::Rules{});
 
     for (const QString& element : cut.value) {

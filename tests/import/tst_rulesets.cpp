@@ -2,9 +2,6 @@
 #include "import/PortalAddress.h"
 #include "import/RuleParser.h"
 #include "import/RuleSets.h"
-#include "import/rpH4All.h"
-#include "import/rpNuliga.h"
-#include "import/rpSIS.h"
 
 #include <QThread>
 #include <QtTest>
@@ -22,7 +19,7 @@ private slots:
     void builtInSetOnItsPage_data();
     void builtInSetOnItsPage();
     void documentLayout();
-    void holdersReadTheStore();
+    void textReadsTheStore();
     void forPortal_data();
     void forPortal();
     void replaceAndReset();
@@ -251,18 +248,18 @@ void tst_RuleSets::documentLayout()
         QVERIFY2(!read.value.value("url").isEmpty(), qPrintable(name));
     }
     // The one pattern that carries an entity of the page itself keeps it as six characters.
-    const Result<RuleTable> read = RuleParser().ImportXML(rpNuliga::NUrpXMLTabelle());
+    const Result<RuleTable> read = RuleParser().ImportXML(RuleSets::text("NUrpXMLTabelle"));
     QVERIFY(read.ok());
     QVERIFY(read.value.value("SpieleGUVToreDiffPunkte").contains("&nbsp;{%}</td>"));
-    QVERIFY(rpNuliga::NUrpXMLTabelle().contains("&amp;nbsp;"));
+    QVERIFY(RuleSets::text("NUrpXMLTabelle").contains("&amp;nbsp;"));
 }
 
-void tst_RuleSets::holdersReadTheStore()
+void tst_RuleSets::textReadsTheStore()
 {
-    QCOMPARE(rpSIS::SISrpXMLTabelle(), RuleSets::builtIn("SISrpXMLTabelle"));
-    QCOMPARE(rpH4All::H4ArpXMLLivetickerGast(), RuleSets::builtIn("H4ArpXMLLivetickerGast"));
+    QCOMPARE(RuleSets::text("SISrpXMLTabelle"), RuleSets::builtIn("SISrpXMLTabelle"));
+    QCOMPARE(RuleSets::text("H4ArpXMLLivetickerGast"), RuleSets::builtIn("H4ArpXMLLivetickerGast"));
     QVERIFY(RuleSets::replace("NUrpXMLLinkTabelle", "neu"));
-    QCOMPARE(rpNuliga::NUrpXMLLinkTabelle(), "neu");
+    QCOMPARE(RuleSets::text("NUrpXMLLinkTabelle"), "neu");
 }
 
 void tst_RuleSets::forPortal_data()
@@ -327,7 +324,7 @@ void tst_RuleSets::readersSeeWholeTexts()
     std::atomic_int torn{0};
     std::unique_ptr<QThread> reader(QThread::create([&] {
         while (!stop.load()) {
-            const QString text = rpSIS::SISrpXMLMannschaften();
+            const QString text = RuleSets::text("SISrpXMLMannschaften");
             if (text != oldText && text != newText)
                 torn.fetch_add(1);
         }
