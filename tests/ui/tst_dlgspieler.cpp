@@ -163,11 +163,6 @@ private Q_SLOTS:
     void clickTheFileDidNotTakeShowsWhatItHolds();
     void tickAndItsMainPositionAreOneChange_data();
     void tickAndItsMainPositionAreOneChange();
-    void modelStoresEditsAndSaysFailures_data();
-    void modelStoresEditsAndSaysFailures();
-    void editOfAPlayerWithoutRowIsStored();
-    void fullDiskIsSaidInWords_data();
-    void fullDiskIsSaidInWords();
     void unstoredTextIsKeptOnLeaving_data();
     void unstoredTextIsKeptOnLeaving();
     void dossierShowsOnlyStoredText();
@@ -861,139 +856,9 @@ void TestDlgSpieler::keysTypedUnderLastingFailureStay_data()
         << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (%1).";
 }
 
-void TestDlgSpieler::modelStoresEditsAndSaysFailures_data()
-{
-    QTest::addColumn<QString>("edit");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("dbColumn"); // empty: the value is not in the player's own record
-    QTest::addColumn<int>("cell");
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("jersey")
-        << "jersey"
-        << "rSpielerSpiel"
-        << "" << int(TeamResults::Trikot) << "77"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-    QTest::newRow("left hand")
-        << "left hand"
-        << "tSpieler"
-        << "Linkshaender" << -1 << "1"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-    QTest::newRow("remark")
-        << "remark"
-        << "tSpieler"
-        << "Bemerkung" << -1 << "Kreis"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-    QTest::newRow("position box")
-        << "position"
-        << "tSpieler"
-        << "posRL" << -1 << "1"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-    QTest::newRow("main position")
-        << "main position"
-        << "tSpieler"
-        << "posHaupt" << -1 << "Tor"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-    QTest::newRow("another name")
-        << "name"
-        << "tSpieler"
-        << "NameAlternative" << -1 << "Jo"
-        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
-}
-
 // The team's model keeps the edits of the player window: it writes them to the player's record, shows them in his
 // row once stored, and gives the user's message when the database refuses the write.
-void TestDlgSpieler::modelStoresEditsAndSaysFailures()
-{
-    Open o;
-    QVERIFY(open(o, 0));
-    Database& db = *o.f.db;
-    QFETCH(QString, edit);
-    QFETCH(QString, table);
-    QFETCH(QString, dbColumn);
-    auto recorded = [&] {
-        return dbColumn.isEmpty() ? QString() : SeasonRows::storedPlayerColumn(db, dbColumn, "Jonas Müller").toString();
-    };
-    QFETCH(int, cell);
-    QFETCH(QString, stored);
-    QFETCH(QString, message);
-    TeamResults& model = o.team->results();
-    const qint64 id = idOf(db, "Jonas Müller");
-    const QString before = recorded();
-    const QString shownBefore = cell >= 0 ? model.playerCell(id, TeamResults::Column(cell)) : QString();
-    auto store = [&] {
-        if (edit == "jersey")
-            return model.storeJersey(id, stored.toLongLong()).error;
-        if (edit == "left hand")
-            return model.storeLeftHand(id, true).error;
-        if (edit == "position")
-            return model.storePosition(id, 1, true).error;
-        if (edit == "main position")
-            return model.storeMainPosition(id, stored).error;
-        if (edit == "name")
-            return model.storeAlternativeName(id, stored).error;
-        return model.storeRemark(id, stored).error;
-    };
-
-    QVERIFY(
-        db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `" + table + "` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-    QCOMPARE(store(), message);
-    QCOMPARE(recorded(), before);
-    if (cell >= 0)
-        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), shownBefore);
-
-    QVERIFY(db.exec("DROP TRIGGER `nein`"));
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QCOMPARE(store(), QString());
-    if (!dbColumn.isEmpty())
-        QCOMPARE(recorded(), stored);
-    if (cell >= 0) {
-        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), stored);
-        QVERIFY(!changed.isEmpty());
-    }
-}
-
-void TestDlgSpieler::fullDiskIsSaidInWords_data()
-{
-    QTest::addColumn<QString>("edit");
-    QTest::newRow("remark") << "remark";
-    QTest::newRow("jersey") << "jersey";
-    QTest::newRow("another name") << "name";
-    QTest::newRow("position box") << "position";
-    QTest::newRow("photo") << "photo";
-}
-
 // A change that finds no room on the data file's disk is said in the user's words, not in the database's.
-void TestDlgSpieler::fullDiskIsSaidInWords()
-{
-    QFETCH(QString, edit);
-    Open o;
-    QVERIFY(open(o, 0));
-    TeamResults& model = o.team->results();
-    const qint64 id = idOf(*o.f.db, "Jonas Müller");
-    QImage red(8, 10, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QString message;
-    {
-        FullDisk full;
-        QVERIFY(full.isActive());
-        if (edit == "remark")
-            message = model.storeRemark(id, "Kreis").error;
-        else if (edit == "jersey")
-            message = model.storeJersey(id, 77).error;
-        else if (edit == "name")
-            message = model.storeAlternativeName(id, "Jo").error;
-        else if (edit == "position")
-            message = model.storePosition(id, 1, true).error;
-        else
-            message = model.storeFoto(id, red).error;
-    }
-    QCOMPARE(message, "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
-    // With room again, the same change goes through.
-    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
-    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
-}
-
 void TestDlgSpieler::unstoredTextIsKeptOnLeaving_data()
 {
     QTest::addColumn<QString>("way");
@@ -1197,23 +1062,6 @@ void TestDlgSpieler::keyboardStaysInThePlayerWindowAfterTheQuestion()
 
 // While a new run of the team has not filled the rows yet, an edit the player window still sends is kept in the
 // database all the same: the rows come back from there.
-void TestDlgSpieler::editOfAPlayerWithoutRowIsStored()
-{
-    Open o;
-    QVERIFY(open(o, 0));
-    Database& db = *o.f.db;
-    TeamResults& model = o.team->results();
-    const qint64 id = idOf(db, "Jonas Müller");
-    model.clear();
-    QCOMPARE(model.rowOf(id), -1);
-    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
-    QCOMPARE(model.storePosition(id, 6, true).error, QString());
-    QCOMPARE(model.storeAlternativeName(id, "Jo").error, QString());
-    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
-    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posTor", "Jonas Müller").toString(), "1");
-    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
-}
-
 // Under a lasting database failure (a full disk) every key the user types stays in the field: the failure is said
 // in the window, not in a message box that would take the keys typed on while it is up ("Wurf" became "W"). Once
 // the failure is over, the next change stores the whole text; a new failure is said again.

@@ -1,14 +1,22 @@
 // The team window's model (TeamResults): the player rows' cells by column name and per portal, the sorted rows that
 // leave the model's order alone, each edit reaching the player's record and the one cell that shows it, and the
 // model with its officials and sorted rows passing Qt's model tester through a fill, edits, a clear and a refill.
+// Over an analysed season in its team window: each edit stored in the data file, a refused or full-disk write said
+// in the user's words with nothing changed, and an edit of a player the rows do not hold yet stored all the same.
+#include "core/Database.h"
 #include "core/MannschaftObj.h"
 #include "core/Portal.h"
+#include "support/FullDisk.h"
 #include "support/PlayerList.h"
+#include "support/PortalSim.h"
 #include "support/SeasonRows.h"
+#include "support/TeamWindowFixture.h"
 #include "ui/ItemRoles.h"
 #include "ui/teamwindow/TeamResults.h"
+#include "ui/teamwindow/wStart.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QtTest>
@@ -69,6 +77,31 @@ private Q_SLOTS:
     void cellsByPortal();
     void passesTheModelTester_data();
     void passesTheModelTester();
+    void modelStoresEditsAndSaysFailures_data();
+    void modelStoresEditsAndSaysFailures();
+    void fullDiskIsSaidInWords_data();
+    void fullDiskIsSaidInWords();
+    void editOfAPlayerWithoutRowIsStored();
+
+private:
+    // The analysed fixture season of SIS-Handball in its team window, whose model the edits go to, with the data file
+    // the model writes.
+    struct Analysed
+    {
+        TeamWindowFixture f;
+        PortalSim sim{{"--fixture"}};
+        wStart* team = nullptr;
+
+        bool open()
+        {
+            team = f.analysed(sim, PortalSim::Sis);
+            return team != nullptr;
+        }
+    };
+    static qint64 storedId(Database& db, const QString& name)
+    {
+        return SeasonRows::storedPlayerColumn(db, "id", name).toLongLong();
+    }
 };
 
 void TestTeamWindowModel::cellsByName()
@@ -348,6 +381,153 @@ void TestTeamWindowModel::passesTheModelTester()
     QCOMPARE(model.officials()->rowCount(), 1);
     QCOMPARE(model.storeJersey(32, 9).error, "");
     QCOMPARE(model.sorted().index(0, model.columnOf(TeamResults::Trikot)).data().toString(), "5");
+}
+
+void TestTeamWindowModel::modelStoresEditsAndSaysFailures_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("dbColumn"); // empty: the value is not in the player's own record
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("jersey")
+        << "jersey"
+        << "rSpielerSpiel"
+        << "" << int(TeamResults::Trikot) << "77"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("left hand")
+        << "left hand"
+        << "tSpieler"
+        << "Linkshaender" << -1 << "1"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("remark")
+        << "remark"
+        << "tSpieler"
+        << "Bemerkung" << -1 << "Kreis"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("position box")
+        << "position"
+        << "tSpieler"
+        << "posRL" << -1 << "1"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("main position")
+        << "main position"
+        << "tSpieler"
+        << "posHaupt" << -1 << "Tor"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+    QTest::newRow("another name")
+        << "name"
+        << "tSpieler"
+        << "NameAlternative" << -1 << "Jo"
+        << "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).";
+}
+
+void TestTeamWindowModel::modelStoresEditsAndSaysFailures()
+{
+    Analysed o;
+    QVERIFY(o.open());
+    Database& db = *o.f.db;
+    QFETCH(QString, edit);
+    QFETCH(QString, table);
+    QFETCH(QString, dbColumn);
+    auto recorded = [&] {
+        return dbColumn.isEmpty() ? QString() : SeasonRows::storedPlayerColumn(db, dbColumn, "Jonas Müller").toString();
+    };
+    QFETCH(int, cell);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    TeamResults& model = o.team->results();
+    const qint64 id = storedId(db, "Jonas Müller");
+    const QString before = recorded();
+    const QString shownBefore = cell >= 0 ? model.playerCell(id, TeamResults::Column(cell)) : QString();
+    auto store = [&] {
+        if (edit == "jersey")
+            return model.storeJersey(id, stored.toLongLong()).error;
+        if (edit == "left hand")
+            return model.storeLeftHand(id, true).error;
+        if (edit == "position")
+            return model.storePosition(id, 1, true).error;
+        if (edit == "main position")
+            return model.storeMainPosition(id, stored).error;
+        if (edit == "name")
+            return model.storeAlternativeName(id, stored).error;
+        return model.storeRemark(id, stored).error;
+    };
+
+    QVERIFY(
+        db.exec("CREATE TRIGGER `nein` BEFORE UPDATE ON `" + table + "` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    QCOMPARE(store(), message);
+    QCOMPARE(recorded(), before);
+    if (cell >= 0)
+        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), shownBefore);
+
+    QVERIFY(db.exec("DROP TRIGGER `nein`"));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(store(), QString());
+    if (!dbColumn.isEmpty())
+        QCOMPARE(recorded(), stored);
+    if (cell >= 0) {
+        QCOMPARE(model.playerCell(id, TeamResults::Column(cell)), stored);
+        QVERIFY(!changed.isEmpty());
+    }
+}
+
+void TestTeamWindowModel::fullDiskIsSaidInWords_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("remark") << "remark";
+    QTest::newRow("jersey") << "jersey";
+    QTest::newRow("another name") << "name";
+    QTest::newRow("position box") << "position";
+    QTest::newRow("photo") << "photo";
+}
+
+void TestTeamWindowModel::fullDiskIsSaidInWords()
+{
+    QFETCH(QString, edit);
+    Analysed o;
+    QVERIFY(o.open());
+    TeamResults& model = o.team->results();
+    const qint64 id = storedId(*o.f.db, "Jonas Müller");
+    QImage red(8, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QString message;
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        if (edit == "remark")
+            message = model.storeRemark(id, "Kreis").error;
+        else if (edit == "jersey")
+            message = model.storeJersey(id, 77).error;
+        else if (edit == "name")
+            message = model.storeAlternativeName(id, "Jo").error;
+        else if (edit == "position")
+            message = model.storePosition(id, 1, true).error;
+        else
+            message = model.storeFoto(id, red).error;
+    }
+    QCOMPARE(message, "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    // With room again, the same change goes through.
+    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
+    QCOMPARE(SeasonRows::storedPlayerColumn(*o.f.db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
+}
+
+void TestTeamWindowModel::editOfAPlayerWithoutRowIsStored()
+{
+    Analysed o;
+    QVERIFY(o.open());
+    Database& db = *o.f.db;
+    TeamResults& model = o.team->results();
+    const qint64 id = storedId(db, "Jonas Müller");
+    model.clear();
+    QCOMPARE(model.rowOf(id), -1);
+    QCOMPARE(model.storeRemark(id, "Kreis").error, QString());
+    QCOMPARE(model.storePosition(id, 6, true).error, QString());
+    QCOMPARE(model.storeAlternativeName(id, "Jo").error, QString());
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(), "Kreis");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "posTor", "Jonas Müller").toString(), "1");
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "NameAlternative", "Jonas Müller").toString(), "Jo");
 }
 
 QTEST_MAIN(TestTeamWindowModel)
