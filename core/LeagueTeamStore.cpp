@@ -7,6 +7,11 @@
 
 LeagueTeamStore::LeagueTeamStore(Database& db) : m_db(db) {}
 
+bool LeagueTeamStore::sameTeam(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team, const QString& own)
 {
     const auto failed = [](const QString& error) -> Result<Stored> { return Failed{error, Failure::NotStored}; };
@@ -18,13 +23,16 @@ Result<LeagueTeamStore::Stored> LeagueTeamStore::storeTeams(MannschaftObj& team,
     qint64 ownId = 0;
     std::optional<QString> ownNote; // the note of an own row stored before
     for (const QString& name : team.Alle) {
-        const bool isOwn = name.compare(own, Qt::CaseInsensitive) == 0;
-        Statement lookup = m_db.prepare(QStringLiteral(
-            "SELECT * FROM tMannschaft WHERE Liga=? AND Mannschaft=? AND Saison=? AND `idSportsystem`=?"));
+        const bool isOwn = sameTeam(name, own);
+        // The league's rows, and among them the one of this name by the same rule that finds the own team: a page
+        // that writes a name in other letter case than the stored row meets that row, not a second one.
+        Statement lookup = m_db.prepare(
+            QStringLiteral("SELECT * FROM tMannschaft WHERE Liga=? AND Saison=? AND `idSportsystem`=? ORDER BY `id`"));
         bool found = false;
         if (lookup.isValid()) {
-            lookup.bind(1, team.Liga).bind(2, name).bind(3, team.Saison).bind(4, team.idSportsystem);
-            found = lookup.next();
+            lookup.bind(1, team.Liga).bind(2, team.Saison).bind(3, team.idSportsystem);
+            while (!found && lookup.next())
+                found = sameTeam(lookup.text("Mannschaft"), name);
         }
         if (m_db.hasError())
             return failed(m_db.failure());

@@ -20,8 +20,12 @@ public:
 
     explicit LeagueTeamStore(Database& db);
 
-    // Stores a row for every name of `team.Alle` unless one with the same league, name, season and portal exists.
-    // The row of `own` (without regard to letter case) gets the team key; its id goes to `team.idMeineMannschaft`,
+    // Whether two names of a league's teams name the same team: equal without regard to letter case. The one rule by
+    // which storeTeams finds a team's row and the own team among the league's.
+    static bool sameTeam(const QString& a, const QString& b);
+
+    // Stores a row for every name of `team.Alle` unless one with the same league, season and portal and the same
+    // name (sameTeam) exists. The row of `own` (sameTeam) gets the team key; its id goes to `team.idMeineMannschaft`,
     // a stored note to `team.Bemerkung`, and its standing is written as storeStanding does, with its own result in
     // the value. The rows go in together: a league team that cannot be looked up or stored, or rows that cannot be
     // committed, fail the step with the user's message (Failure::NotStored), none of its rows stays and the record

@@ -61,6 +61,7 @@ private slots:
     void existingRow_data();
     void existingRow();
     void ownTeamWithoutRegardToCase();
+    void storedRowInOtherCase();
     void standingOncePerMatchday();
 };
 
@@ -119,6 +120,26 @@ void TestLeagueTeamStore::ownTeamWithoutRegardToCase()
     QCOMPARE(
         f.column("SELECT Mannschaft FROM tMannschaft WHERE id=" + QString::number(own.idMeineMannschaft), "Mannschaft"),
         QStringList{"TV Nord"});
+}
+
+// A team is found by the rule that finds the own team: a page that writes the names in other letter case than the
+// stored rows meets those rows, the own one with its note, and makes no second row of a team.
+void TestLeagueTeamStore::storedRowInOtherCase()
+{
+    Fixture f;
+    QVERIFY(f.db);
+    const qint64 nord = f.row("Landesliga Nord", "TV Nord", "2025/26", 2);
+    const qint64 nordheim = f.row("Landesliga Nord", "hsg nordheim", "2025/26", 2);
+    MannschaftObj own = team();
+    own.Alle = QStringList{"HSG Nordheim", "TV NORD"};
+    const Result<LeagueTeamStore::Stored> result = LeagueTeamStore(*f.db).storeTeams(own, "tv nord");
+    QVERIFY(result.ok());
+    QCOMPARE(own.idMeineMannschaft, nord);
+    QCOMPARE(own.Bemerkung, "Notiz");
+    QCOMPARE(f.column("SELECT id FROM tMannschaft ORDER BY id", "id"),
+             (QStringList{QString::number(nord), QString::number(nordheim)}));
+    QCOMPARE(f.column("SELECT lkMannschaft FROM tMannschaft WHERE id=" + QString::number(nord), "lkMannschaft"),
+             QStringList{"team-7"});
 }
 
 // The team's row always carries the latest standing; the history gains one row per matchday, not per import.
