@@ -23,7 +23,6 @@ Result<QList<SpielerDatensatz>> GameStore::DBLoadSpieler(qint64 idSpiel) const
         r.id = query.text("id");
         r.Trikot = query.text("Trikot");
         r.Name = query.text("Name");
-        r.NameAlternative = query.text("NameAlternative");
         r.Tore = query.text("Tore");
         r.m7 = query.text("m7Gesamt") + u'/' + query.text("m7Verwandelt");
         r.Verwarnung = query.text("Verwarnung");

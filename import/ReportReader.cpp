@@ -231,8 +231,8 @@ ReadPersons ReportReader::GetSpielerDataSIS(const QStringList& cells, bool isSto
         person->Name = (player ? playerPrefix : officialPrefix) + name;
     }
 
-    person->NameAlternativ = cell(3);
-    person->Position = SpielerDatensatz::PositionOrNone(cell(3));
+    // The fourth cell is skipped: the other name and the positions are what the person's row holds (StoredPerson),
+    // which the run puts on his season record, never what a game's line says.
     person->Tore = valueOf(cell(4));
     // A stored record holds field goals already.
     if (const QString sevenMetres = cell(5); !sevenMetres.isEmpty())

@@ -2,7 +2,7 @@
 
 QStringList SpielerDatensatz::cells() const
 {
-    return {id, Trikot, Name, NameAlternative, Tore, m7, Verwarnung, ZweiMinuten, Disqualifikation, Strafen};
+    return {id, Trikot, Name, QString(), Tore, m7, Verwarnung, ZweiMinuten, Disqualifikation, Strafen};
 }
 
 SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
@@ -12,7 +12,6 @@ SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
     record.id = at(0);
     record.Trikot = at(1);
     record.Name = at(2);
-    record.NameAlternative = at(3);
     record.Tore = at(4);
     record.m7 = at(5);
     record.Verwarnung = at(6);
@@ -20,15 +19,4 @@ SpielerDatensatz SpielerDatensatz::fromCells(const QStringList& cells)
     record.Disqualifikation = at(8);
     record.Strafen = at(9);
     return record;
-}
-
-QString SpielerDatensatz::PositionOrNone(const QString& text)
-{
-    if (text.size() != 7)
-        return QStringLiteral("0000000");
-    for (const QChar c : text) {
-        if (c != u'0' && c != u'1')
-            return QStringLiteral("0000000");
-    }
-    return text;
 }

@@ -16,10 +16,11 @@ struct SpielerDatensatz
 {
     static constexpr qsizetype CellCount = 10;
 
-    QString id;               // 0  tSpieler.id
-    QString Trikot;           // 1  rSpielerSpiel.Trikot
-    QString Name;             // 2  tSpieler.Name, without role prefix
-    QString NameAlternative;  // 3  tSpieler.NameAlternative
+    QString id;     // 0  tSpieler.id
+    QString Trikot; // 1  rSpielerSpiel.Trikot
+    QString Name;   // 2  tSpieler.Name, without role prefix
+    // 3  empty: the place of a report row's fourth cell, which no reader takes. The other name, like the positions,
+    //    is the person's row's (StoredPerson), never a line's.
     QString Tore;             // 4  field goals
     QString m7;               // 5  m7Gesamt "/" m7Verwandelt
     QString Verwarnung;       // 6
@@ -31,8 +32,4 @@ struct SpielerDatensatz
     QStringList cells() const;
     // The record from its cells; missing cells are empty, further cells are ignored.
     static SpielerDatensatz fromCells(const QStringList& cells);
-
-    // A positions text as read anywhere: seven characters "0" or "1", else "0000000" (no position), so a damaged
-    // value can never light a wrong position.
-    static QString PositionOrNone(const QString& text);
 };

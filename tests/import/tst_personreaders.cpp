@@ -93,7 +93,7 @@ void TestPersonReaders::sis_data()
 
     QTest::newRow("player: 7m goals come off the goals")
         << QStringList{"", " 7 ", " Anna Alpha ", "AA", "5", "3/2", "1", "2", "0"}
-        << "S|Anna Alpha|7|Spieler|T3|7m2/3|1/2/0|id0|AA|0000000" << qint64(1);
+        << "S|Anna Alpha|7|Spieler|T3|7m2/3|1/2/0|id0||0000000" << qint64(1);
     QTest::newRow("warning and disqualification of 2 read as 1")
         << QStringList{"", "9", "Bea", "", "4", "", "2", "1", "2"} << "S|Bea|9|Spieler|T4|7m0/0|1/1/1|id0||0000000"
         << qint64(1);
@@ -110,9 +110,10 @@ void TestPersonReaders::sis_data()
         << QStringList{"", "7", "  ", "", "1", "", "", "", ""} << "|7|Spieler|T1|7m0/0|0/0/0|id0||0000000" << qint64(1);
     QTest::newRow("7m cell without slash") << QStringList{"", "7", "Al", "", "4", "3", "", "", ""}
                                            << "S|Al|7|Spieler|T4|7m0/3|0/0/0|id0||0000000" << qint64(1);
-    QTest::newRow("positions cell of seven flags is taken")
-        << QStringList{"", "7", "Al", "0100001", "", "", "", "", ""}
-        << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0|0100001|0100001" << qint64(1);
+    // The other name and the positions are the person's row's, never a line's: a fourth cell gives neither.
+    QTest::newRow("fourth cell of seven flags is no positions")
+        << QStringList{"", "7", "Al", "0100001", "", "", "", "", ""} << "S|Al|7|Spieler|T0|7m0/0|0/0/0|id0||0000000"
+        << qint64(1);
     // What a page may hold around a name's letters is no part of it: the same person as "Anna Alpha".
     QTest::newRow("invisible and control characters in the name")
         << QStringList{"", "7", "\ufeffAnna\u200b \u202eAlpha\u0007\u200f", "", "1", "", "", "", ""}
@@ -148,15 +149,12 @@ void TestPersonReaders::sisStoredRecordCarriesFieldGoalsAndId()
     QCOMPARE(record.cells().size(), SpielerDatensatz::CellCount);
     const ReadPersons read = m_reader->GetSpielerDataSIS(QList<SpielerDatensatz>{record});
     QCOMPARE(read.persons.size(), 1);
-    QCOMPARE(figures(read.persons.at(0).person), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17|Ali|0000000");
+    // A line carries no other name: that is his row's (StoredPerson).
+    QCOMPARE(figures(read.persons.at(0).person), "S|Alpha, Anna|7|Spieler|T5|7m2/3|1/2/0|id17||0000000");
     QCOMPARE(read.persons.at(0).person->Strafen, 3);
     QCOMPARE(read.persons.at(0).cells, record.cells());
+    QCOMPARE(record.cells().at(3), QString());
     QCOMPARE(read.players, 1);
-
-    QCOMPARE(SpielerDatensatz::PositionOrNone("1000001"), "1000001");
-    QCOMPARE(SpielerDatensatz::PositionOrNone("10x0001"), "0000000");
-    QCOMPARE(SpielerDatensatz::PositionOrNone("00000011"), "0000000");
-    QCOMPARE(SpielerDatensatz::PositionOrNone(""), "0000000");
 }
 
 void TestPersonReaders::sisPenaltyCountStopsAtTheLargest()
