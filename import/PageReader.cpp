@@ -2,6 +2,7 @@
 
 #include "import/PageCharset.h"
 #include "import/RuleParser.h"
+#include "import/RuleRounds.h"
 #include "import/RuleSets.h"
 
 #include <QStringBuilder>

@@ -1,35 +1,10 @@
 #pragma once
 
 #include "core/Result.h"
+#include "import/RuleTable.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
-
-#include <memory>
-
-// What a rule-set document becomes: "bezeichnung", "url", "eingrenzung", then one entry per extraction item, in
-// document order. Read by key and by position.
-class RuleTable
-{
-public:
-    using Entry = QPair<QString, QString>;
-
-    void append(const QString& key, const QString& value) { m_entries.append({key, value}); }
-    // The first entry under key, or empty text.
-    QString value(const QString& key) const;
-    bool contains(const QString& key) const;
-    qsizetype size() const { return m_entries.size(); }
-    const Entry& at(qsizetype index) const { return m_entries.at(index); }
-    const QList<Entry>& entries() const { return m_entries; }
-    // The extraction items: every entry after the first three.
-    QList<Entry> items() const { return m_entries.mid(3); }
-
-private:
-    QList<Entry> m_entries;
-};
 
 // The rule engine: reads a rule-set document and cuts values out of a text by the literal patterns of its items.
 // A pattern is literal text with one capture "{%}" and any number of "{*}" separating literal segments; "{*}" is no
@@ -76,30 +51,4 @@ public:
 
 private:
     QString getItem(const QString& pattern, const QString& text, qint64 occurrence, Cursor* cursor) const;
-};
-
-// The items of one rule set read over one text, round after round, as the page reader reads a page: value(p, n) is
-// exactly what GetItem gives for item p's pattern in round n, in any order of rounds. The text is searched once for
-// the literals of all the items together, each character looked at once however many items there are, and every cut
-// then looks its literal's places up: a rule set of four items costs about what one item costs. The text must
-// outlive it.
-class RuleRounds
-{
-public:
-    // The most places of literals noted for one text; past it the rest of the text is searched per cut, as without
-    // the index. It bounds the memory a page full of a one-character literal could take.
-    static constexpr qsizetype kMaxPlaces = 2 * 1000 * 1000;
-
-    RuleRounds(const QStringList& patterns, QStringView text, qsizetype maxPlaces = kMaxPlaces);
-    ~RuleRounds();
-    RuleRounds(const RuleRounds&) = delete;
-    RuleRounds& operator=(const RuleRounds&) = delete;
-
-    QString value(qsizetype item, qint64 round);
-    // The same as a piece of the text, without a copy; a malformed pattern fails with its "FEHLER:" text.
-    Result<QStringView> piece(qsizetype item, qint64 round);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
 };

@@ -4,6 +4,7 @@
 // Input: one byte for the occurrence, then document, pattern and text separated by NUL bytes (missing parts are
 // empty). The items of a document that reads are applied to the text as the page reader does, round by round.
 #include "import/RuleParser.h"
+#include "import/RuleRounds.h"
 
 #include <QByteArray>
 #include <QList>

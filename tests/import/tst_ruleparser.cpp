@@ -1,4 +1,5 @@
 #include "import/RuleParser.h"
+#include "import/RuleRounds.h"
 
 #include <QtTest>
 
