@@ -401,5 +401,15 @@ QString Database::failure(const QString& step) const
 
 QString Database::changeNotStored() const
 {
-    return QStringLiteral("Die Änderung konnte nicht gespeichert werden: ") + whatFailed();
+    return changeNotStored(whatFailed());
+}
+
+QString Database::changeNotStored(const QString& what)
+{
+    return QStringLiteral("Die Änderung konnte nicht gespeichert werden: ") + what;
+}
+
+QString Database::rowGone(const QString& gone)
+{
+    return gone + QStringLiteral(" ist nicht mehr in der Datenbank.");
 }

@@ -123,6 +123,12 @@ public:
     // The user's sentence for a change the last statement could not store: "Die Änderung konnte nicht gespeichert
     // werden: " and whatFailed().
     QString changeNotStored() const;
+    // The failure of a change that reached no row, because the row it was to change is gone, as whatFailed says a
+    // failure: `gone` (what the row held: "Der Spieler", "Die Mannschaft") and " ist nicht mehr in der Datenbank.".
+    // An edit of the user's says it after "Die Änderung konnte nicht gespeichert werden: " (changeNotStored), a
+    // step of the run as its failure (failureText).
+    static QString rowGone(const QString& gone);
+    static QString changeNotStored(const QString& what);
 
     sqlite3* handle() const { return m_db; }
 
