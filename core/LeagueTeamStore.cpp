@@ -108,6 +108,11 @@ Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
         }
         if (!updated)
             return failure(1);
+        // A team whose row is gone takes no standing: its matchday row would belong to nobody.
+        if (m_db.changes() == 0)
+            return Failed{Database::failureText(Database::rowGone(QStringLiteral("Die Mannschaft")),
+                                                QStringLiteral("DBUpdateMannschaft: 1")),
+                          Failure::Missing};
     }
     {
         Statement test =

@@ -34,7 +34,8 @@ public:
 
     // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`) and, once per matchday,
     // into rMannschaftSpieltag, in one transaction: on a failure the message of the step that failed (later steps
-    // are not tried), and the file keeps the standing it held before, whole.
+    // are not tried; Failure::Missing where the team's row is gone), and the file keeps the standing it held before,
+    // whole.
     Result<void> storeStanding(const MannschaftObj& team);
 
 private:

@@ -8,6 +8,22 @@
 
 #include <cmath>
 
+namespace {
+
+// Runs `update`, a change of one player's row or of his game lines. One that reaches no row stored nothing, without
+// a word from SQLite: his row is gone (his team was deleted meanwhile), and the window must not show the change as
+// stored.
+Result<void> changed(Database& db, Statement& update)
+{
+    if (!update.exec())
+        return Failed{db.changeNotStored()};
+    if (db.changes() == 0)
+        return Failed{Database::changeNotStored(Database::rowGone(QStringLiteral("Der Spieler"))), Failure::Missing};
+    return {};
+}
+
+} // namespace
+
 SpielerStore::SpielerStore(Database& db) : m_db(db) {}
 
 const QStringList& SpielerStore::columns()
@@ -37,9 +53,7 @@ Result<void> SpielerStore::DBUpdateData(qint64 id, const QString& column, const 
     else
         update.bind(1, value != QStringLiteral("0"));
     update.bind(2, id);
-    if (!update.exec())
-        return Failed{m_db.changeNotStored()};
-    return {};
+    return changed(m_db, update);
 }
 
 Result<void> SpielerStore::updatePosition(qint64 id, int index, bool checked, const std::optional<QString>& main)
@@ -70,9 +84,7 @@ Result<void> SpielerStore::updateFoto(qint64 id, const QByteArray& encoded)
     else
         update.bindBlob(1, encoded);
     update.bind(2, id);
-    if (!update.exec())
-        return Failed{m_db.changeNotStored()};
-    return {};
+    return changed(m_db, update);
 }
 
 Result<void> SpielerStore::updateTrikot(qint64 id, qint64 number)
@@ -80,9 +92,7 @@ Result<void> SpielerStore::updateTrikot(qint64 id, qint64 number)
     Statement update = m_db.prepare(QStringLiteral("UPDATE `rSpielerSpiel` SET `Trikot`=? WHERE `idSpieler`= ?"));
     update.bind(1, number);
     update.bind(2, id);
-    if (!update.exec())
-        return Failed{m_db.changeNotStored()};
-    return {};
+    return changed(m_db, update);
 }
 
 Result<void> SpielerStore::updateNameAlternative(qint64 id, const QString& name)
@@ -90,9 +100,7 @@ Result<void> SpielerStore::updateNameAlternative(qint64 id, const QString& name)
     Statement update = m_db.prepare(QStringLiteral("UPDATE `tSpieler` SET `NameAlternative`=? WHERE `id`= ?"));
     update.bind(1, name);
     update.bind(2, id);
-    if (!update.exec())
-        return Failed{m_db.changeNotStored()};
-    return {};
+    return changed(m_db, update);
 }
 
 QByteArray SpielerStore::encodeFoto(const QImage& picture)

@@ -14,9 +14,9 @@ class Database;
 
 // The writes of the details of one player that the player window edits: the row of tSpieler and the jersey
 // numbers of his game lines. Each write is one statement in autocommit, or one transaction where one change writes
-// two columns; every value is bound. A failure comes back as the user's sentence (Database::changeNotStored). What
-// the file holds is read once per run, for the player's season record (StoredPerson), and the windows show that
-// record.
+// two columns; every value is bound. A failure comes back as the user's sentence (Database::changeNotStored), and so
+// does a change that reached no row, his row being gone (Failure::Missing, Database::rowGone). What the file holds
+// is read once per run, for the player's season record (StoredPerson), and the windows show that record.
 class SpielerStore
 {
 public:

@@ -15,8 +15,6 @@ Result<void> TeamNote::store(Database& db, qint64 teamId, const QString& note)
     // Without this check a team whose row is gone would have its note typed into nothing while the help tag
     // promises that every input is stored.
     if (db.changes() == 0)
-        return Failed{QStringLiteral("Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist "
-                                     "nicht mehr in der Datenbank."),
-                      Failure::Missing};
+        return Failed{Database::changeNotStored(Database::rowGone(QStringLiteral("Die Mannschaft"))), Failure::Missing};
     return {};
 }

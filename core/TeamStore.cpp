@@ -118,6 +118,10 @@ Result<bool> TeamStore::deleteTeam(qint64 id)
         return fail(6);
     if (!byTeam(QStringLiteral("UPDATE `tMannschaft` SET `lkMannschaft`=NULL WHERE `id`=?")))
         return fail(7);
+    // The row was found above; a link that stayed would keep the team in the list with its rows deleted.
+    if (m_db.changes() == 0)
+        return Failed{Database::failureText(Database::rowGone(QStringLiteral("Die Mannschaft")), deleteStep(7)),
+                      Failure::Missing};
     {
         // With its link gone, the team's own row goes together with the league's teams no registered team needs.
         Statement league = m_db.prepare(

@@ -25,8 +25,8 @@ void TestTeamNote::store_data()
 
     QTest::newRow("stored") << "" << true << "" << false << "Kreisläufer fehlt";
     QTest::newRow("row gone") << "" << false
-                              << "Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist nicht "
-                                 "mehr in der Datenbank."
+                              << "Die Änderung konnte nicht gespeichert werden: Die Mannschaft ist nicht mehr in der "
+                                 "Datenbank."
                               << true << "alt";
     QTest::newRow("database refuses")
         << "CREATE TRIGGER `nein` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(ABORT, 'gesperrt'); END" << true

@@ -306,6 +306,10 @@ void TestTeamStore::failureAtEachStepChangesNothing_data()
                                 << "Unerwarteter Fehler der Datenbank (not authorized).";
     QTest::newRow("7 team link") << 7 << raise("UPDATE", "tMannschaft") << 0 << 0
                                  << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
+    // The update runs and reaches no row: the team would stay listed with its rows deleted.
+    QTest::newRow("7 team link reaches no row")
+        << 7 << "CREATE TRIGGER `fail` BEFORE UPDATE ON `tMannschaft` BEGIN SELECT RAISE(IGNORE); END" << 0 << 0
+        << "Die Mannschaft ist nicht mehr in der Datenbank.";
     QTest::newRow("8 league teams") << 8 << raise("DELETE", "tMannschaft") << 0 << 0
                                     << "Die Datenbank hat die Änderung abgelehnt (kaputt).";
     QTest::newRow("9 team counter") << 9 << "" << int(SQLITE_DELETE) << 5

@@ -349,8 +349,7 @@ void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(),
-             "Die Infos zur Mannschaft können nicht gespeichert werden: Die Mannschaft ist nicht mehr in "
-             "der Datenbank.");
+             "Die Änderung konnte nicht gespeichert werden: Die Mannschaft ist nicht mehr in der Datenbank.");
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(window->team()->Bemerkung, "alt");
 }
