@@ -477,11 +477,12 @@ void AnalysisWorker::CheckSpieler(const SpielerPtr& person, const SpielPtr& game
     // game first; his row, found by his person key, holds what the user noted. Read once per person and run.
     if (person->id > 0 && !m_results.dSpieler.contains(person->Name)) {
         const Result<StoredPerson> stored = StoredPerson::read(m_db, person->id);
-        // A row that cannot be read means a database that fails: the run ends with that error, as for a write.
-        if (!stored.failedWith(Failure::Missing) && failed(stored.error))
+        // A row that cannot be read means a database that fails, and one that is gone right after his line was
+        // stored for it one that lost it: either way the run ends with that error, as for a write, rather than
+        // show the person without what the user noted about him.
+        if (failed(stored.error))
             return;
-        if (stored.ok())
-            stored.value.applyTo(*person);
+        stored.value.applyTo(*person);
     }
     SeasonMerge::add(m_results.dSpieler, person, gameIndex);
 }

@@ -4,15 +4,27 @@
 #include "core/SpielerObj.h"
 #include "core/SpielerStore.h"
 
+#include <QStringList>
+
 Result<StoredPerson> StoredPerson::read(Database& db, qint64 id)
 {
-    Statement query = db.prepare(QStringLiteral("SELECT * FROM `tSpieler` WHERE `id`=?"));
+    // Every column by name: a column the file lacks fails the statement, where `SELECT *` would read it as empty and
+    // the person's notes would be missing without a word.
+    QStringList columns = {QStringLiteral("Name"), QStringLiteral("NameAlternative")};
+    for (const char* position : SpielerStore::kPositionColumns)
+        columns.append(QLatin1String(position));
+    columns += {QStringLiteral("Linkshaender"), QStringLiteral("posHaupt"), QStringLiteral("Bemerkung"),
+                QStringLiteral("Foto")};
+    Statement query = db.prepare(QStringLiteral("SELECT `") + columns.join(QStringLiteral("`, `")) +
+                                 QStringLiteral("` FROM `tSpieler` WHERE `id`=?"));
     query.bind(1, id);
     const bool found = query.isValid() && query.next();
     if (db.hasError())
         return Failed{db.failure(QStringLiteral("StoredPerson"))};
     if (!found)
-        return Failed{QStringLiteral("Hoppla: Person nicht gefunden (StoredPerson)!"), Failure::Missing};
+        return Failed{
+            Database::failureText(Database::rowGone(QStringLiteral("Die Person")), QStringLiteral("StoredPerson")),
+            Failure::Missing};
     StoredPerson out;
     out.Name = query.text("Name");
     out.NameAlternative = query.text("NameAlternative");

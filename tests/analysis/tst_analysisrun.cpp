@@ -946,6 +946,18 @@ void TestAnalysisRun::databaseFailures_data()
     QTest::newRow("store link")
         << trigger.arg("rSpielMannschaft")
         << "Datenbankfehler (DBUpdateSpiel: 2): Die Datenbank hat die Änderung abgelehnt (kaputt)." << 0 << 0;
+    // What the file holds of a person (his remark, positions, photo) is read once per run; a row that cannot be read
+    // whole, or is gone, ends the run like a write, instead of a season shown without the user's notes.
+    QTest::newRow("read person's remark")
+        << "ALTER TABLE `tSpieler` RENAME TO `tSpielerAlt`; CREATE TABLE `tSpieler` (`id` Integer NOT NULL PRIMARY "
+           "KEY AUTOINCREMENT, `Name` Text, `idMannschaft` Integer, `Rolle` Text, `idSportsystem` Integer, `posLA` "
+           "Boolean, `posTor` Boolean, `posRL` Boolean, `posRM` Boolean, `posRR` Boolean, `posRA` Boolean, `posKR` "
+           "Boolean, `Linkshaender` Boolean, `posHaupt` Text, `Foto` BLOB, `NameAlternative` Text)"
+        << "Datenbankfehler (StoredPerson): Unerwarteter Fehler der Datenbank (no such column: Bemerkung)." << 0 << 0;
+    QTest::newRow("person's row gone")
+        << "CREATE TRIGGER `kaputt` AFTER INSERT ON `rSpielerSpiel` BEGIN DELETE FROM `tSpieler` WHERE `id` = "
+           "NEW.`idSpieler`; END"
+        << "Datenbankfehler (StoredPerson): Die Person ist nicht mehr in der Datenbank." << 0 << 0;
 }
 
 void TestAnalysisRun::databaseFailures()
