@@ -61,6 +61,8 @@ private slots:
     void reopenedSeasonKeepsEveryFigure_data();
     void reopenedSeasonKeepsEveryFigure();
     void storedRemarkWithLineBreak();
+    void storedLinkWithoutSide_data();
+    void storedLinkWithoutSide();
     void missingReportDoesNotStopSeason_data();
     void missingReportDoesNotStopSeason();
     void reportOfAnotherGame_data();
@@ -304,6 +306,52 @@ void TestAnalysisRun::storedRemarkWithLineBreak()
     QCOMPARE(rows.players.at(0).mid(0, 5), (QStringList{"10", "Jonas Müller", "RL, [Tor]", "\u2713", "\u24d8"}));
     // The other persons keep their own, empty values.
     QCOMPARE(rows.players.at(1).mid(2, 3), (QStringList{"", "", ""}));
+}
+
+void TestAnalysisRun::storedLinkWithoutSide_data()
+{
+    QTest::addColumn<QString>("side"); // what the team's links hold as their side
+    QTest::newRow("empty") << "''";
+    QTest::newRow("NULL") << "NULL";
+    QTest::newRow("neither home nor away") << "'x'";
+}
+
+// A stored link whose side says nothing is untold, as a game without a link whose list row tells none: the team's
+// names decide, so home and away, the opponent and the result stay what the run online found, and never turn into an
+// away game of the team against itself.
+void TestAnalysisRun::storedLinkWithoutSide()
+{
+    QFETCH(QString, side);
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    AnalysisFixture fixture(PortalSim::Sis);
+    const auto games = [](const AnalysisResults& results) {
+        QStringList shown;
+        for (qsizetype i = 0; i < results.arrSpiele.size(); ++i) {
+            const SpielPtr& game = results.arrSpiele.at(i);
+            shown.append(game->lkLiveticker + '|' + game->HeimAus + '|' + game->Gegner + '|' + game->Ergebnis + '|' +
+                         QString::number(results.arrResult.value(i)) + '|' + QString::number(results.arrDiff.value(i)));
+        }
+        return shown;
+    };
+    QStringList online;
+    {
+        PortalSim sim({"--fixture"});
+        AnalysisRun run;
+        QVERIFY(AnalysisFixture::runToEnd(run, fixture.snapshot(&sim)));
+        QCOMPARE(run.results().ErrorMsg, QString());
+        online = games(run.results());
+    }
+    // The fixture's season has home and away games: a side read wrongly shows in either.
+    QCOMPARE(online.filter("|Heimspiel|").size(), 2);
+    QCOMPARE(online.filter("|Auswärts|").size(), 1);
+    QVERIFY(fixture.db().exec("UPDATE `rSpielMannschaft` SET `HeimAus` = " + side));
+
+    AnalysisRun offline;
+    QVERIFY(AnalysisFixture::runToEnd(offline, fixture.snapshot(nullptr)));
+    QCOMPARE(offline.results().ErrorMsg, QString());
+    QCOMPARE(games(offline.results()), online);
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 void TestAnalysisRun::missingReportDoesNotStopSeason_data()
