@@ -1137,7 +1137,9 @@ void TestDlgSpieler::failedWriteIsReported()
     QCOMPARE(ListRows::cellText(o.team->lbErgebnisse(), 0, 2), "");
     QCOMPARE(checkedBoxes(w), "0000000");
     QCOMPARE(w->popHaupt()->currentIndex(), -1);
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->posHaupt, "");
+    const SpielerPtr record = SeasonRows::recordNamed(o.team->results(), "Jonas Müller");
+    QVERIFY2(record, "no row of the player list shows Jonas Müller");
+    QCOMPARE(record->posHaupt, "");
     // The fields typed in say their failure in the window, where it takes no key.
     o.f.dialogs.clear();
     auto* notice = w->findChild<QLabel*>("storeNotice");
@@ -1152,7 +1154,7 @@ void TestDlgSpieler::failedWriteIsReported()
     w->txtHeadline()->setText("Jo");
     QCOMPARE(notice->text(),
              "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung abgelehnt (gesperrt).");
-    QCOMPARE(SeasonRows::recordNamed(o.team->results(), "Jonas Müller")->NameAlternativ, "");
+    QCOMPARE(record->NameAlternativ, "");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
     QVERIFY(dlgSpieler::exists());
 }
@@ -1480,6 +1482,7 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     ListRows::setSelectedRow(list, 0);
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 1), QItemSelectionModel::NoUpdate);
     if (!windowOpen) {
+        QVERIFY(dlgSpieler::exists());
         dlgSpieler::existing()->close();
         QTRY_VERIFY(!dlgSpieler::exists());
     }
@@ -1490,13 +1493,13 @@ void TestDlgSpieler::keysForThePlayerListStayThere()
     typeThroughWindowSystem({{Qt::Key_unknown, second.at(0).toLatin1()}});
 
     const QString shown = windowOpen ? QStringLiteral("open") : QStringLiteral("opening");
+    QVERIFY(dlgSpieler::exists());
     saveScreenshot(o.team, "player-list-typed-team-window-" + shown);
     saveScreenshot(dlgSpieler::existing(), "player-list-typed-player-window-" + shown);
     // No remark changed; every key reached the list, each row it chose is shown, and the keyboard stayed where the
     // user typed.
     QCOMPARE(remarks(), before);
     QCOMPARE(list->currentIndex().row(), 1);
-    QVERIFY(dlgSpieler::exists());
     QCOMPARE(dlgSpieler::existing()->txtHeadline()->text(), second);
     QCOMPARE(QApplication::activeWindow(), o.team);
     QCOMPARE(QApplication::focusWidget(), list);
