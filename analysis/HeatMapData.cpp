@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "import/TextValue.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QString HeatMapData::kAlleSpiele = QStringLiteral("Alle Spiele");
@@ -101,7 +102,7 @@ Result<std::optional<HeatMapTable>> HeatMapData::GetToreSpieleAlle(const QString
     // Without a game there is no average: nothing to draw rather than a division by zero.
     if (games.isEmpty())
         return {HeatMapTable()};
-    return compute(code, games, QStringLiteral("GetToreSpieleAlle"), false);
+    return compute(code, games, selection.mainPositions, QStringLiteral("GetToreSpieleAlle"), false);
 }
 
 QList<qint64> HeatMapData::countedGames(const Selection& selection)
@@ -125,7 +126,7 @@ Result<HeatMapTable> HeatMapData::GetToreSpieleEingrenzung(const QString& code, 
     const QList<qint64> games = countedGames(selection);
     if (games.isEmpty())
         return {};
-    return orEmpty(compute(code, games, QStringLiteral("GetToreSpieleEingrenzung"), true));
+    return orEmpty(compute(code, games, selection.mainPositions, QStringLiteral("GetToreSpieleEingrenzung"), true));
 }
 
 Result<HeatMapTable> HeatMapData::GetToreSpieleAuswahl(const QString& code, const Selection& selection)
@@ -144,7 +145,7 @@ Result<HeatMapTable> HeatMapData::GetToreSpieleAuswahl(const QString& code, cons
     }
     if (games.isEmpty())
         return {};
-    return orEmpty(compute(code, games, QStringLiteral("GetToreSpieleAuswahl"), true));
+    return orEmpty(compute(code, games, selection.mainPositions, QStringLiteral("GetToreSpieleAuswahl"), true));
 }
 
 HeatMapTable HeatMapData::GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games)
@@ -163,32 +164,40 @@ HeatMapTable HeatMapData::GetFeldTore(const QList<GoalRow>& rows, const QString&
     return d;
 }
 
+QList<HeatMapData::GoalRow> HeatMapData::byMainPosition(QList<GoalRow> rows,
+                                                        const QHash<qint64, QString>& mainPositions)
+{
+    for (GoalRow& row : rows) {
+        if (const auto shown = mainPositions.constFind(row.id); shown != mainPositions.cend())
+            row.posHaupt = *shown;
+    }
+    // By the codes' characters, as the file sorts its texts, so the circles and the players come in one order
+    // whether a main position was read from the file or edited since.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const GoalRow& a, const GoalRow& b) { return a.posHaupt.compare(b.posHaupt) < 0; });
+    return rows;
+}
+
 Result<std::optional<HeatMapTable>> HeatMapData::compute(const QString& code, const QList<qint64>& games,
+                                                         const QHash<qint64, QString>& mainPositions,
                                                          const QString& builder, bool byGoals)
 {
-    const bool unknown = same(code, kUnbekannt);
-    // The code is a value like any other and is bound, never written into the statement.
-    QString positionFilter;
-    if (unknown)
-        positionFilter = QStringLiteral(" AND ( IFNULL(`tSpieler`.`posHaupt`, '') = '' ) ");
-    else if (!code.isEmpty())
-        positionFilter = QStringLiteral(" AND ( `tSpieler`.`posHaupt` = ? COLLATE NOCASE ) ");
     const QString gameFilter =
         QStringLiteral(" AND ( `rSpielerSpiel`.`idSpiel` IN (") + placeholders(games.size()) + QStringLiteral(") ) ");
 
+    // Every player of the team with lines in the games: his main position is the one his season record holds, which
+    // an edit may have changed since the run, so the position is chosen here (GetFeldTore), not in the statement.
     Statement goals = m_db.prepare(
         QStringLiteral(
             "SELECT   `tSpieler`.`posHaupt`, SUM( `rSpielerSpiel`.`Tore` )  AS `anzTore`, `tSpieler`.`Name`, "
             "`tSpieler`.`id` FROM     `tSpieler` INNER JOIN `rSpielerSpiel`  ON `tSpieler`.`id` = "
             "`rSpielerSpiel`.`idSpieler` WHERE    ( `tSpieler`.`Rolle` = 'S' ) AND ( "
             "`tSpieler`.`idMannschaft` = ? ) ") +
-        positionFilter + gameFilter + QStringLiteral("GROUP BY `tSpieler`.`posHaupt`, `tSpieler`.`id` ") +
-        (byGoals ? QStringLiteral("ORDER BY `tSpieler`.`posHaupt`, `rSpielerSpiel`.`Tore` DESC")
-                 : QStringLiteral("ORDER BY `tSpieler`.`posHaupt`, `tSpieler`.`id`")));
+        gameFilter + QStringLiteral("GROUP BY `tSpieler`.`id` ") +
+        (byGoals ? QStringLiteral("ORDER BY `rSpielerSpiel`.`Tore` DESC")
+                 : QStringLiteral("ORDER BY `tSpieler`.`id`")));
     int position = 1;
     goals.bind(position++, m_idMannschaft);
-    if (!unknown && !code.isEmpty())
-        goals.bind(position++, code);
     for (qint64 id : games)
         goals.bind(position++, id);
     QList<GoalRow> rows;
@@ -196,6 +205,7 @@ Result<std::optional<HeatMapTable>> HeatMapData::compute(const QString& code, co
         rows.append({goals.text("posHaupt"), goals.integer("anzTore"), goals.text("Name"), goals.integer("id")});
     if (m_db.hasError())
         return Failed{m_db.failure(builder + QStringLiteral(", 1"))};
+    rows = byMainPosition(std::move(rows), mainPositions);
 
     HeatMapTable d = GetFeldTore(rows, code, games.size());
     if (!code.isEmpty())

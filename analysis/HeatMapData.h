@@ -3,6 +3,7 @@
 #include "analysis/HeatMapTable.h"
 #include "core/Result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,9 +14,9 @@ class Database;
 
 // The figures of the heat map: per main position the team's average field goals per game, with the 7-metre averages
 // (the position map), or per player of one main position (the players map), for a selection of games. The heat-map
-// window owns one and shows what it computes; the window's selection (the chosen item and the typed count or list)
-// and the team window's games come in as arguments, the messages go out as texts with the map, so it runs without a
-// window.
+// window owns one and shows what it computes; the window's selection (the chosen item and the typed count or list),
+// the team window's games and the players' main positions as their season records hold them come in as arguments,
+// the messages go out as texts with the map, so it runs without a window.
 class HeatMapData
 {
 public:
@@ -34,6 +35,9 @@ public:
         QString item;            // one of the four items
         QString text;            // the typed count or list of game numbers
         QList<qint64> arrSpiele; // the stored ids of the team window's games, in the order of its game list
+        // The main position of each player (by tSpieler id) as his season record holds it, which every window
+        // shows; a player not in it counts with the one his row holds.
+        QHash<qint64, QString> mainPositions;
     };
 
     // One row of a goal statement.
@@ -68,8 +72,11 @@ public:
     Result<HeatMapTable> GetToreSpieleEingrenzung(const QString& code, const Selection& selection);
     Result<HeatMapTable> GetToreSpieleAuswahl(const QString& code, const Selection& selection);
     // Goal rows to a map: summed per position (empty code) or per player of the code (with his id), then averaged
-    // over `games`.
+    // over `games`; the positions, and the players of a position, in the order of the rows.
     static HeatMapTable GetFeldTore(const QList<GoalRow>& rows, const QString& code, qint64 games);
+    // The rows with each player's main position as `mainPositions` holds it (where it holds his), in the order of
+    // their positions (those without one first), each position's rows in the order they came.
+    static QList<GoalRow> byMainPosition(QList<GoalRow> rows, const QHash<qint64, QString>& mainPositions);
 
     // The games a count choice takes: the first or last n of the team window's list, each once.
     static QList<qint64> countedGames(const Selection& selection);
@@ -80,7 +87,8 @@ private:
     // Goal statement, GetFeldTore and, for the position map, the 7-metre statement over `games`; `builder` names the
     // caller in the failure's message. None when the goal statement failed; the map without its 7-metre figures when
     // their statement failed.
-    Result<std::optional<HeatMapTable>> compute(const QString& code, const QList<qint64>& games, const QString& builder,
+    Result<std::optional<HeatMapTable>> compute(const QString& code, const QList<qint64>& games,
+                                                const QHash<qint64, QString>& mainPositions, const QString& builder,
                                                 bool byGoals);
 
     Database& m_db;

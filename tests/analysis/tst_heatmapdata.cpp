@@ -67,6 +67,8 @@ private slots:
     void selections_data();
     void selections();
     void roundedOncePerPosition();
+    void recordsDecideTheMainPosition_data();
+    void recordsDecideTheMainPosition();
     void noGames();
     void gameOrderOfTheTeamWindow();
     void databaseFailures_data();
@@ -301,6 +303,71 @@ void TestHeatMapData::roundedOncePerPosition()
     QCOMPARE(kim.idAt(0), 2);
     // No games, no division.
     QCOMPARE(entries(HeatMapData::GetFeldTore(rows, "", 0)), (QStringList{"RL=0", "Unbekannt=0"}));
+}
+
+void TestHeatMapData::recordsDecideTheMainPosition_data()
+{
+    QTest::addColumn<QString>("mueller"); // his record's main position; "-" for a player the records do not hold
+    QTest::addColumn<QString>("schaefer");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("expected");
+
+    // The file holds RL for Müller (6 per game) and RA for Schäfer (3).
+    QTest::newRow("no records: the rows'") << "-"
+                                           << "-"
+                                           << "" << QStringList{"RA=3", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"};
+    QTest::newRow("records as the rows") << "RL"
+                                         << "RA"
+                                         << "" << QStringList{"RA=3", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"};
+    QTest::newRow("one record moved") << "RA"
+                                      << "-"
+                                      << "" << QStringList{"RA=9", "m7Gesamt=1", "m7Verwandelt=1"};
+    QTest::newRow("moved before the others in code order")
+        << "RL"
+        << "LA"
+        << "" << QStringList{"LA=3", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"};
+    QTest::newRow("none in the record") << ""
+                                        << "RA"
+                                        << "" << QStringList{"Unbekannt=6", "RA=3", "m7Gesamt=1", "m7Verwandelt=1"};
+    QTest::newRow("players of the record's position")
+        << "RA"
+        << "RA"
+        << "RA" << QStringList{"Jonas Müller=6", "Lukas Schäfer=3", "pos:RA"};
+    QTest::newRow("players of the row's position moved away") << "RA"
+                                                              << "-"
+                                                              << "RL" << QStringList{"pos:RL"};
+    QTest::newRow("players without one in the record") << ""
+                                                       << "-"
+                                                       << "Unbekannt" << QStringList{"Jonas Müller=6", "pos:Unbekannt"};
+}
+
+// The main positions the season records hold decide where a player counts, over what his row held when they were
+// read: an edit reaches the records and the map alike.
+void TestHeatMapData::recordsDecideTheMainPosition()
+{
+    QFETCH(QString, mueller);
+    QFETCH(QString, schaefer);
+    QFETCH(QString, code);
+    QFETCH(QStringList, expected);
+
+    Database& db = m_fixture->db();
+    AnalysisFixture::setPositions(db, "RL", "RA");
+    const auto idOf = [&db](const QString& name) {
+        Statement query = db.prepare("SELECT `id` FROM `tSpieler` WHERE `Name` = ?");
+        query.bind(1, name);
+        return query.next() ? query.integer("id") : qint64(0);
+    };
+    HeatMapData::Selection selection{"Alle Spiele", "", m_games, {}};
+    if (mueller != "-")
+        selection.mainPositions.insert(idOf("Jonas Müller"), mueller);
+    if (schaefer != "-")
+        selection.mainPositions.insert(idOf("Lukas Schäfer"), schaefer);
+    QVERIFY(!selection.mainPositions.contains(0));
+    HeatMapData data(db, m_fixture->teamId());
+    const HeatMapData::Map map = data.GetPosTore(code, selection);
+    QVERIFY(map.table);
+    QCOMPARE(entries(*map.table), expected);
+    QCOMPARE(map.messages, QStringList());
 }
 
 void TestHeatMapData::noGames()

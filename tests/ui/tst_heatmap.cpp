@@ -1,7 +1,6 @@
 #include "core/Database.h"
 #include "core/Pictures.h"
 #include "support/AnalysedTeamWindow.h"
-#include "support/AnalysisFixture.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
 #include "support/SeasonRows.h"
@@ -71,6 +70,17 @@ qint64 sheetTag(dlgHeatMapSpieler* sheet, int row)
     return ListRows::rowTag(sheet->lbSpieler(), row);
 }
 
+// The main positions of the fixture's two players ("" for none), stored as the player window stores them: into the
+// file and their season records, which the heat map shows.
+bool setMainPositions(wStart* window, const QString& mueller, const QString& schaefer)
+{
+    TeamResults& results = window->results();
+    const SpielerPtr first = SeasonRows::recordNamed(results, "Jonas Müller");
+    const SpielerPtr second = SeasonRows::recordNamed(results, "Lukas Schäfer");
+    return first && second && results.storeMainPosition(first->id, mueller).ok() &&
+           results.storeMainPosition(second->id, schaefer).ok();
+}
+
 void clickMap(dlgHeatMap* heat, const QPoint& at)
 {
     QTest::mouseClick(canvasOf(heat), Qt::LeftButton, {}, at);
@@ -109,6 +119,7 @@ private Q_SLOTS:
     void hitsAndMisses();
     void gameSelection();
     void playersSheet();
+    void mainPositionEditedWhileOpen();
     void playerChosenStandsInFront();
     void demoTeamScreenshot();
 };
@@ -118,7 +129,7 @@ void TestHeatMap::opensWithAllGames()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    AnalysisFixture::setPositions(*f.db, "RL", "RA");
+    QVERIFY(setMainPositions(window, "RL", "RA"));
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     QCOMPARE(heat->windowTitle(), QString("Heat-Map der Tore"));
@@ -136,10 +147,10 @@ void TestHeatMap::opensWithAllGames()
     QCOMPARE(areas(heat->imgRect()), (QStringList{"RA 430,20 60x60", "RL 50,160 80x80"}));
 
     // A second opening is a new window with a new computation.
-    AnalysisFixture::setPositions(*f.db, "RL", "RL");
     heat->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlgHeatMap::exists());
+    QVERIFY(setMainPositions(window, "RL", "RL"));
     heat = f.openHeatMap();
     QCOMPARE(entries(heat->t()), (QStringList{"RL=9", "m7Gesamt=1", "m7Verwandelt=1"}));
     QCOMPARE(dlgHeatMap::instance(*window, window->results(), *f.db), heat);
@@ -273,7 +284,7 @@ void TestHeatMap::hitsAndMisses()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    AnalysisFixture::setPositions(*f.db, "Tor", "NULL");
+    QVERIFY(setMainPositions(window, "Tor", ""));
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     QCOMPARE(entries(heat->t()), (QStringList{"Unbekannt=3", "Tor=6", "m7Gesamt=1", "m7Verwandelt=1"}));
@@ -320,7 +331,7 @@ void TestHeatMap::gameSelection()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    AnalysisFixture::setPositions(*f.db, "RL", "RA");
+    QVERIFY(setMainPositions(window, "RL", "RA"));
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     auto* pop = heat->findChild<QComboBox*>("popSpiele");
@@ -355,6 +366,9 @@ void TestHeatMap::gameSelection()
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Das Spiel Nr. 9 kenne ich nicht!"});
     QCOMPARE(entries(heat->t()), QStringList());
+    // An edit in the player window meanwhile computes the map again, but is no new choice: nothing is said twice.
+    QVERIFY(setMainPositions(window, "RL", "RA"));
+    QCOMPARE(f.dialogs.messages(), QStringList{"Hoppla: Das Spiel Nr. 9 kenne ich nicht!"});
     field->setText("1; 3");
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(entries(heat->t()), (QStringList{"RA=5", "RL=6", "m7Gesamt=2", "m7Verwandelt=2"}));
@@ -378,7 +392,7 @@ void TestHeatMap::playersSheet()
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    AnalysisFixture::setPositions(*f.db, "RL", "RL");
+    QVERIFY(setMainPositions(window, "RL", "RL"));
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     paintMap(heat);
@@ -448,13 +462,88 @@ void TestHeatMap::playersSheet()
     QVERIFY(!dlgHeatMap::exists());
 }
 
+// A main position changed in the player window while the heat map and its players sheet are open shows in both at
+// once, as it shows in the team window's list: the map is a view of the team's results, not of what the file held
+// when it opened.
+void TestHeatMap::mainPositionEditedWhileOpen()
+{
+    AnalysedTeamWindow f;
+    wStart* window = f.window;
+    QVERIFY(window);
+    QVERIFY(setMainPositions(window, "RL", "RA"));
+    const SpielerPtr mueller = SeasonRows::recordNamed(window->results(), "Jonas Müller");
+    const SpielerPtr schaefer = SeasonRows::recordNamed(window->results(), "Lukas Schäfer");
+    QVERIFY(mueller && schaefer);
+    // A row changed behind the results' back, as no window changes it, shows in none of them: the map counts each
+    // player at the main position his record holds, as the team window's list shows it.
+    QVERIFY(f.db->exec("UPDATE `tSpieler` SET `posHaupt` = 'Tor'"));
+    dlgHeatMap* heat = f.openHeatMap();
+    QVERIFY(heat);
+    QCOMPARE(entries(heat->t()), (QStringList{"RA=3", "RL=6", "m7Gesamt=1", "m7Verwandelt=1"}));
+    paintMap(heat);
+    clickMap(heat, {90, 200});
+    QVERIFY(dlgHeatMapSpieler::exists());
+    dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
+    QAbstractItemModel* players = sheet->lbSpieler()->model();
+    QAbstractItemModelTester tester(players, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(players->rowCount(), 1);
+    QCOMPARE(sheetLines(sheet, 0), (QStringList{"[10] Jonas Müller", "Ø 6 Tore"}));
+
+    // Lukas Schäfer chosen in the team window's list; his main position becomes RL in the player window.
+    QTreeView* list = window->lbErgebnisse();
+    ListRows::setSelectedRow(list, ListRows::findRowByTag(list, schaefer->id));
+    QVERIFY(dlgSpieler::exists());
+    dlgSpieler* player = dlgSpieler::existing();
+    QCOMPARE(player->idSpieler(), schaefer->id);
+    player->popHaupt()->setCurrentIndex(player->popHaupt()->findText("RL"));
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(schaefer->posHaupt, QString("RL"));
+    QCOMPARE(entries(heat->t()), (QStringList{"RL=9", "m7Gesamt=1", "m7Verwandelt=1"}));
+    paintMap(heat);
+    QCOMPARE(areas(heat->imgRect()), QStringList{"RL 60,170 60x60"});
+    QCOMPARE(sheet->findChild<QLabel*>("lblHeadline")->text(), QString("Spieler an Position RL"));
+    QCOMPARE(players->rowCount(), 2);
+    QCOMPARE(sheetLines(sheet, 0), (QStringList{"[10] Jonas Müller", "Ø 6 Tore"}));
+    QCOMPARE(sheetLines(sheet, 1), (QStringList{"[23] Lukas Schäfer", "Ø 3 Tore"}));
+    QCOMPARE(sheet->dSpieler(), heat->tSpieler());
+    saveScreenshot(heat, "heatmap-after-edit");
+    saveScreenshot(sheet, "heatmap-players-after-edit");
+
+    // Chosen in the sheet, he stays chosen when another player leaves the position, and nothing is chosen anew.
+    sheet->lbSpieler()->setCurrentIndex(players->index(1, 0));
+    QCOMPARE(ListRows::selectedRow(sheet->lbSpieler()), 1);
+    QCOMPARE(player->idSpieler(), schaefer->id);
+    QSignalSpy chosen(&window->results(), &TeamResults::chosen);
+    QCOMPARE(window->results().storeMainPosition(mueller->id, "RA").error, QString());
+    QCOMPARE(players->rowCount(), 1);
+    QCOMPARE(sheetTag(sheet, 0), schaefer->id);
+    QCOMPARE(ListRows::selectedRow(sheet->lbSpieler()), 0);
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(entries(heat->t()), (QStringList{"RA=6", "RL=3", "m7Gesamt=1", "m7Verwandelt=1"}));
+
+    // No main position: he counts without one, and leaves the sheet.
+    player->popHaupt()->setCurrentIndex(0);
+    QCOMPARE(entries(heat->t()), (QStringList{"Unbekannt=3", "RA=6", "m7Gesamt=1", "m7Verwandelt=1"}));
+    QCOMPARE(players->rowCount(), 0);
+    QCOMPARE(f.dialogs.messages(), QStringList());
+
+    // What the map shows is what a new opening computes from the file.
+    const HeatMapTable shown = heat->t();
+    closeSheets();
+    heat->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    heat = f.openHeatMap();
+    QVERIFY(heat);
+    QCOMPARE(entries(heat->t()), entries(shown));
+}
+
 void TestHeatMap::playerChosenStandsInFront()
 {
     KB_REQUIRE_WINDOW_MANAGER();
     AnalysedTeamWindow f;
     wStart* window = f.window;
     QVERIFY(window);
-    AnalysisFixture::setPositions(*f.db, "RL", "RL");
+    QVERIFY(setMainPositions(window, "RL", "RL"));
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);
     paintMap(heat);
@@ -498,17 +587,12 @@ void TestHeatMap::demoTeamScreenshot()
     wStart* window = f.window;
     QVERIFY(window);
     const QStringList codes{"LA", "RL", "RM", "RR", "RA", "KR", "Tor", ""};
-    Statement players = f.db->prepare("SELECT `id` FROM `tSpieler` WHERE `Rolle` = 'S' AND `idMannschaft` = ? "
-                                      "ORDER BY `id`");
-    players.bind(1, window->team()->idMeineMannschaft);
-    QList<qint64> ids;
-    while (players.next())
-        ids.append(players.integer("id"));
-    QVERIFY(ids.size() >= codes.size());
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        Statement update = f.db->prepare("UPDATE `tSpieler` SET `posHaupt` = ? WHERE `id` = ?");
-        update.bind(1, codes.at(i % codes.size())).bind(2, ids.at(i));
-        QVERIFY(update.exec());
+    TeamResults& results = window->results();
+    QVERIFY(results.rowCount() >= codes.size());
+    for (int row = 0; row < results.rowCount(); ++row) {
+        const SpielerPtr player = results.record(row);
+        QVERIFY(player);
+        QCOMPARE(results.storeMainPosition(player->id, codes.at(row % codes.size())).error, QString());
     }
     dlgHeatMap* heat = f.openHeatMap();
     QVERIFY(heat);

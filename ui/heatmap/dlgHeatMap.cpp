@@ -69,6 +69,9 @@ dlgHeatMap::dlgHeatMap(QWidget& over, TeamResults& results, Database& db)
     setWindowModality(Qt::WindowModal);
     Layout();
     CreateControls();
+    // A view of the results: an edit stored there (dataChanged) or new results (a reset) are shown at once.
+    connect(&m_results, &QAbstractItemModel::dataChanged, this, &dlgHeatMap::resultsChanged);
+    connect(&m_results, &QAbstractItemModel::modelReset, this, &dlgHeatMap::resultsChanged);
 }
 
 void dlgHeatMap::Layout()
@@ -201,24 +204,69 @@ void dlgHeatMap::pbAction_Action()
     PrintHeatMap();
 }
 
-void dlgHeatMap::GetPosTore(const QString& code)
+HeatMapData::Selection dlgHeatMap::selection() const
 {
-    HeatMapData::Selection selection{m_popSpiele->currentText(), m_txtEingrenzung->text(), {}};
+    HeatMapData::Selection selection{m_popSpiele->currentText(), m_txtEingrenzung->text(), {}, {}};
     for (const SpielPtr& game : m_results.arrSpiele())
         selection.arrSpiele.append(game ? game->id : 0);
-    const HeatMapData::Map map = m_data.GetPosTore(code, selection);
-    for (const QString& message : map.messages)
-        Dialogs::message(message);
-    const std::optional<HeatMapTable>& result = map.table;
+    for (int row = 0; row < m_results.rowCount(); ++row) {
+        if (const SpielerPtr player = m_results.record(row))
+            selection.mainPositions.insert(player->id, player->posHaupt);
+    }
+    return selection;
+}
+
+std::optional<HeatMapTable> dlgHeatMap::compute(const QString& code, bool refresh)
+{
+    const HeatMapData::Map map = m_data.GetPosTore(code, selection());
+    QStringList& said = code.isEmpty() ? m_saidPositions : m_saidPlayers;
+    if (!refresh || map.messages != said) {
+        for (const QString& message : map.messages)
+            Dialogs::message(message);
+    }
+    said = map.messages;
+    return map.table;
+}
+
+void dlgHeatMap::GetPosTore(const QString& code)
+{
+    const std::optional<HeatMapTable> result = compute(code, false);
     if (!result) {
         // A count or list still to be typed: the bare court, the figures as they were.
         PrintHeatMap();
         return;
     }
-    if (code.isEmpty())
+    if (code.isEmpty()) {
         m_t = *result;
-    else
+    } else {
         m_tSpieler = std::make_shared<HeatMapTable>(*result);
+        m_spielerCode = code;
+    }
+}
+
+void dlgHeatMap::resultsChanged()
+{
+    // Before the first showing there is nothing drawn, and the showing computes.
+    if (!m_opened)
+        return;
+    if (const std::optional<HeatMapTable> positions = compute(QString(), true); positions && !(*positions == m_t)) {
+        m_t = *positions;
+        PrintHeatMap();
+    }
+    // The players map is shown only while its sheet is open; the next click on the map computes it anew.
+    if (!m_tSpieler || !dlgHeatMapSpieler::exists())
+        return;
+    std::optional<HeatMapTable> players = compute(m_spielerCode, true);
+    if (!players)
+        return;
+    // The sheet has taken the position out of the map it shares for its headline.
+    const QString pos = players->pos;
+    players->pos = m_tSpieler->pos;
+    if (*players == *m_tSpieler)
+        return;
+    players->pos = pos;
+    m_tSpieler = std::make_shared<HeatMapTable>(std::move(*players));
+    dlgHeatMapSpieler::instance(*this)->setDSpieler(m_tSpieler);
 }
 
 // ---- drawing and hit testing -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,9 @@ class TeamResults;
 
 // The heat map "Heat-Map der Tore": a sheet over the team window with the team's average goals per game for each
 // main position, drawn as circles on the court, for a chosen selection of games. One instance at most. The figures
-// come from HeatMapData; the window reads the selection from its controls and draws.
+// come from HeatMapData; the window reads the selection from its controls and draws. It is a view of the team's
+// results like the team window's lists: each player counts at the main position his season record holds, and an
+// edit of the results (a main position changed in the player window) redraws the map and its players sheet at once.
 class dlgHeatMap : public QMainWindow
 {
     Q_OBJECT
@@ -77,6 +80,14 @@ private:
     void CreateControls();
     void GetPosTore(const QString& code);
     void PrintHeatMap();
+    // The selection the controls show, over the results' games and the main positions their records hold.
+    HeatMapData::Selection selection() const;
+    // The map of `code` (empty: the position map, else the players map of that position) for the selection, none
+    // while the selection waits for its text. Its messages are said, but on a `refresh` only those the last
+    // computation of that map did not say: the user has heard them, and an edit elsewhere is no new choice of his.
+    std::optional<HeatMapTable> compute(const QString& code, bool refresh);
+    // The results changed: the maps shown are computed again, and each drawn again where its figures changed.
+    void resultsChanged();
 
     TeamResults& m_results;
     HeatMapData m_data;
@@ -87,6 +98,9 @@ private:
     std::pair<int, int> m_dMax{0, 0};
     HeatMapTable m_t;
     std::shared_ptr<HeatMapTable> m_tSpieler;
+    QString m_spielerCode;       // the position m_tSpieler holds the players of
+    QStringList m_saidPositions; // the messages the last computation of the position map gave
+    QStringList m_saidPlayers;   // and those of the players map
     QPoint m_MousePosition;
     QList<QXRect> m_imgRect;
 

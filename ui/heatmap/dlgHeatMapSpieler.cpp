@@ -149,8 +149,18 @@ void dlgHeatMapSpieler::Event_Open()
 
 void dlgHeatMapSpieler::setDSpieler(std::shared_ptr<HeatMapTable> players)
 {
+    // The player chosen in the list stays chosen where the new map still holds him, without being chosen again.
+    const int selected = ListRows::selectedRow(m_lbSpieler);
+    const qint64 chosen = selected >= 0 ? ListRows::rowTag(m_lbSpieler, selected) : 0;
     m_mdSpieler = std::move(players);
     ShowSpieler();
+    if (chosen == 0)
+        return;
+    if (const int row = ListRows::findRowByTag(m_lbSpieler, chosen); row >= 0) {
+        m_keepingChoice = true;
+        ListRows::setSelectedRow(m_lbSpieler, row);
+        m_keepingChoice = false;
+    }
 }
 
 void dlgHeatMapSpieler::ShowSpieler()
@@ -167,7 +177,7 @@ void dlgHeatMapSpieler::ShowSpieler()
 void dlgHeatMapSpieler::lbSpieler_Change()
 {
     const int selected = ListRows::selectedRow(m_lbSpieler);
-    if (selected < 0)
+    if (selected < 0 || m_keepingChoice)
         return;
     // The team window selects the player's row, which shows the player window; that window is no child of these
     // sheets and so takes input while they are open.

@@ -27,6 +27,7 @@ public:
 
     // The players map the sheet holds: the heat map's very object, its "pos" taken out for the headline.
     std::shared_ptr<HeatMapTable> dSpieler() const { return m_mdSpieler; }
+    // Shows `players`, at the opening and whenever the heat map computed them anew.
     void setDSpieler(std::shared_ptr<HeatMapTable> players);
 
     // The list of the players, over HeatMapPlayers.
@@ -47,4 +48,5 @@ private:
     QTreeView* m_lbSpieler = nullptr;
     QLabel* m_lblHeadline = nullptr;
     CloseGlyph* m_Canvas1 = nullptr;
+    bool m_keepingChoice = false; // the chosen player is chosen again in a new map: no choice of the user's
 };
