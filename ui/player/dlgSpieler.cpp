@@ -16,6 +16,7 @@
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
 #include "ui/StoreNotice.h"
+#include "ui/UnstoredText.h"
 #include "ui/WindowContent.h"
 #include "ui/WindowPlacement.h"
 #include "ui/player/PlayerFigures.h"
@@ -731,23 +732,7 @@ bool dlgSpieler::mayLeave()
         storeTyped(field);
     if (m_unstored.isEmpty())
         return true;
-    const QPointer<QWidget> before = QApplication::activeWindow();
-    const int answer = Dialogs::question(
-        QStringLiteral("Deine Eingabe zu ") + m_name + QStringLiteral(" ist nicht gespeichert."),
-        m_notice->text() +
-            QStringLiteral("\n\nBleibst Du beim Spieler, bleibt sie im Fenster, und die nächste Änderung speichert "
-                           "sie noch einmal. Verwirfst Du sie, ist sie verloren."),
-        {QStringLiteral("Beim Spieler bleiben"), QStringLiteral("Verwerfen")}, 0);
-    // When the question goes, the window manager hands the keyboard to a window of its own choice (the team window
-    // rather than this tool window); it goes back to where the user goes on: here with the text he stays with, else
-    // where he was.
-    QWidget* next = answer != 1 ? this : before.data();
-    if (next && next->isVisible()) {
-        if (next == this)
-            raise();
-        next->activateWindow();
-    }
-    if (answer != 1)
+    if (!UnstoredText::drop(*this, UnstoredText::Subject::Player, m_name, m_notice->text()))
         return false;
     // Dropped on purpose: the next player's load fills the fields anew.
     for (const Typed field : std::as_const(m_unstored))
