@@ -9,6 +9,7 @@
 #include "core/Version.h"
 #include "ui/Dialogs.h"
 #include "ui/MainMenuBar.h"
+#include "ui/dossier/dlgTextanalyse.h"
 #include "ui/guide/dlgBedienung.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
@@ -182,10 +183,12 @@ bool App::_DateiQuit_Action()
         Http::afterMainThreadWaits(this, [this] { _DateiQuit_Action(); });
         return true;
     }
-    // Every change is in the database as it is made, but for a text the player window could not store (a full
-    // disk): that window asks first, before any other window has gone, and a user who stays with the text ends the
-    // quit. Closing the windows then lets a running analysis cancel itself cleanly.
+    // Every change is in the database as it is made, but for a text the player window or the dossier could not store
+    // (a full disk): those windows ask first, before any other window has gone, and a user who stays with the text
+    // ends the quit. Closing the windows then lets a running analysis cancel itself cleanly.
     if (dlgSpieler* player = dlgSpieler::existing(); player && !player->close())
+        return true;
+    if (dlgTextanalyse* dossier = dlgTextanalyse::existing(); dossier && !dossier->close())
         return true;
     closeAllWindows();
     quit();

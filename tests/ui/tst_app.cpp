@@ -11,6 +11,7 @@
 #include "ui/App.h"
 #include "ui/ListRows.h"
 #include "ui/MainMenuBar.h"
+#include "ui/dossier/dlgTextanalyse.h"
 #include "ui/guide/dlgBedienung.h"
 #include "ui/player/dlgSpieler.h"
 #include "ui/teamlist/wMain.h"
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void aboutAndCrashTexts();
     void quitWithWindowOpenEndsEventLoop();
     void quitKeyDuringHeaderImport();
+    void quitAsksForTextThatIsNotStored_data();
     void quitAsksForTextThatIsNotStored();
 };
 
@@ -304,10 +306,22 @@ void TestApp::quitKeyDuringHeaderImport()
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
-// A remark the full disk took no room for: quitting asks once, before any window has gone; staying keeps every window
+void TestApp::quitAsksForTextThatIsNotStored_data()
+{
+    QTest::addColumn<QString>("window"); // where the text is typed
+    QTest::addColumn<QString>("question");
+    QTest::newRow("a player's remark in the player window") << "player"
+                                                            << "Deine Eingabe zu Jonas Müller ist nicht gespeichert.";
+    QTest::newRow("the team note in the dossier") << "dossier"
+                                                  << "Deine Eingabe zu TSV Musterstadt ist nicht gespeichert.";
+}
+
+// A text the full disk took no room for: quitting asks once, before any window has gone; staying keeps every window
 // and the text, dropping it ends the program's windows.
 void TestApp::quitAsksForTextThatIsNotStored()
 {
+    QFETCH(QString, window);
+    QFETCH(QString, question);
     TempDataHome home;
     RecordingDialogs dialogs;
     PortalSim sim({"--fixture"});
@@ -316,16 +330,25 @@ void TestApp::quitAsksForTextThatIsNotStored()
     auto team = std::make_shared<MannschaftObj>();
     team->idSportsystem = idOf(Portal::Sis);
     team->lkFull = sim.demoAddress(PortalSim::Sis);
-    wStart* window = wStart::open(team, *Globals::db, wMain::instance());
-    QVERIFY(QTest::qWaitFor([window] { return window->findChild<QFrame*>("rect")->isVisible(); }, 30000));
-    ListRows::setSelectedRow(window->lbErgebnisse(), 0);
-    dlgSpieler* player = dlgSpieler::existing();
-    QVERIFY(player);
+    team->MeineMannschaft = "TSV Musterstadt";
+    wStart* teamWindow = wStart::open(team, *Globals::db, wMain::instance());
+    QVERIFY(QTest::qWaitFor([teamWindow] { return teamWindow->findChild<QFrame*>("rect")->isVisible(); }, 30000));
+    QTextEdit* text = nullptr;
+    if (window == "player") {
+        ListRows::setSelectedRow(teamWindow->lbErgebnisse(), 0);
+        QVERIFY(dlgSpieler::existing());
+        text = dlgSpieler::existing()->taBemerkung();
+    } else {
+        QTest::mouseClick(teamWindow->pbTextAnalyse(), Qt::LeftButton);
+        QVERIFY(dlgTextanalyse::existing());
+        text = dlgTextanalyse::existing()->taMannschaft();
+    }
+    const auto windowOpen = [&window] { return window == "player" ? dlgSpieler::exists() : dlgTextanalyse::exists(); };
     {
         FullDisk full;
         QVERIFY(full.isActive());
-        player->taBemerkung()->setFocus();
-        QTest::keyClicks(player->taBemerkung(), "Wurf");
+        text->setFocus();
+        QTest::keyClicks(text, "Wurf");
 
         // "Beenden" while the event loop runs, as from the menu; the loop goes on only where the quit was refused.
         auto quitInLoop = [] {
@@ -338,12 +361,12 @@ void TestApp::quitAsksForTextThatIsNotStored()
         dialogs.answerQuestion(0);
         QCOMPARE(quitInLoop(), 7);
         QCOMPARE(dialogs.questions().size(), 1);
-        QCOMPARE(dialogs.questions().constFirst().text, "Deine Eingabe zu Jonas Müller ist nicht gespeichert.");
+        QCOMPARE(dialogs.questions().constFirst().text, question);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(wMain::exists() && wMain::instance()->isVisible());
-        QVERIFY(wStart::exists() && window->isVisible());
-        QVERIFY(dlgSpieler::exists());
-        QCOMPARE(player->taBemerkung()->toPlainText(), "Wurf");
+        QVERIFY(wStart::exists() && teamWindow->isVisible());
+        QVERIFY(windowOpen());
+        QCOMPARE(text->toPlainText(), "Wurf");
 
         dialogs.answerQuestion(1);
         QCOMPARE(quitInLoop(), 0);
@@ -352,7 +375,7 @@ void TestApp::quitAsksForTextThatIsNotStored()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(dialogs.questions().size(), 2);
-    QVERIFY(!dlgSpieler::exists());
+    QVERIFY(!windowOpen());
     QVERIFY(!wStart::exists());
     QVERIFY(!wMain::exists());
 }

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void keysTypedUnderLastingFailureStay();
     void openingOnAFullDiskSaysNothing();
     void noteReachingNoRowReportedOnce();
+    void unstoredNoteIsKeptOnLeaving_data();
+    void unstoredNoteIsKeptOnLeaving();
     void segmentsRebuildTheSummary();
     void summaryInTheOrderTheListShows();
     void exportWritesTheShownDossier();
@@ -352,6 +354,94 @@ void TestDlgTextanalyse::noteReachingNoRowReportedOnce()
              "Die Änderung konnte nicht gespeichert werden: Die Mannschaft ist nicht mehr in der Datenbank.");
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(window->team()->Bemerkung, "alt");
+}
+
+void TestDlgTextanalyse::unstoredNoteIsKeptOnLeaving_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("roomAgain"); // the disk has room again by the time the user leaves
+    QTest::newRow("the close glyph") << "glyph" << false;
+    QTest::newRow("the dossier closed") << "close dossier" << false;
+    QTest::newRow("the team window closed") << "close team" << false;
+    QTest::newRow("the dossier closed once there is room again") << "close dossier" << true;
+    QTest::newRow("the team window closed once there is room again") << "close team" << true;
+}
+
+// A team note typed while the data file's disk is full is neither lost in silence nor taken for stored: leaving the
+// dossier stores it once more, and when that fails too, the user is asked, as the player window asks for a player's
+// text; staying keeps the dossier, the team window and the text, dropping it leaves the team with the note stored.
+void TestDlgTextanalyse::unstoredNoteIsKeptOnLeaving()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, roomAgain);
+    AnalysedTeamWindow f;
+    QPointer<wStart> team = f.window;
+    QVERIFY(team);
+    const qint64 id = team->team()->idMeineMannschaft;
+    QVERIFY(storeNote(*f.db, team->team(), "alt"));
+    QPointer<dlgTextanalyse> dossier = f.openDossier();
+    QVERIFY(dossier);
+    auto* notice = dossier->findChild<QLabel*>("storeNotice");
+    QVERIFY(notice);
+    const auto leave = [&] {
+        if (way == "glyph")
+            QTest::mouseClick(dossier->findChild<QWidget*>("Canvas2"), Qt::LeftButton, {}, QPoint(30, 3));
+        else if (way == "close dossier")
+            dossier->close();
+        else
+            team->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    std::optional<FullDisk> full(std::in_place);
+    QVERIFY(full->isActive());
+    dossier->taMannschaft()->setFocus();
+    dossier->taMannschaft()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dossier->taMannschaft(), " Abwehr");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.");
+    QCOMPARE(team->team()->Bemerkung, "alt");
+
+    if (roomAgain) {
+        full.reset();
+        leave();
+        // Stored on the way out, nothing asked.
+        QCOMPARE(f.dialogs.questions().size(), 0);
+        QCOMPARE(storedNote(*f.db, id), "alt Abwehr");
+        QVERIFY(!dossier);
+        QCOMPARE(bool(team), way != "close team");
+        return;
+    }
+
+    // Staying: the dossier, its text and the notice stay, and so does the team window.
+    f.dialogs.answerQuestion(0);
+    leave();
+    QCOMPARE(f.dialogs.questions().size(), 1);
+    const RecordingDialogs::Question asked = f.dialogs.questions().constFirst();
+    QCOMPARE(asked.text, "Deine Eingabe zu TSV Musterstadt ist nicht gespeichert.");
+    QCOMPARE(asked.explanation,
+             "Die Änderung konnte nicht gespeichert werden: Der Datenträger ist voll.\n\nBleibst Du bei der "
+             "Mannschaft, bleibt sie im Fenster, und die nächste Änderung speichert sie noch einmal. Verwirfst Du sie, "
+             "ist sie verloren.");
+    QCOMPARE(asked.buttons, (QStringList{"Bei der Mannschaft bleiben", "Verwerfen"}));
+    QCOMPARE(asked.defaultButton, 0);
+    QVERIFY(team && dossier);
+    QVERIFY(team->isVisible());
+    QVERIFY(dossier->isVisible());
+    QCOMPARE(dossier->taMannschaft()->toPlainText(), "alt Abwehr");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(f.dialogs.messages(), QStringList());
+
+    // Dropping it: the user has been told, and the file and the team keep the note stored.
+    f.dialogs.answerQuestion(1);
+    leave();
+    QCOMPARE(f.dialogs.questions().size(), 2);
+    full.reset();
+    QVERIFY(!dossier);
+    QCOMPARE(bool(team), way != "close team");
+    QCOMPARE(storedNote(*f.db, id), "alt");
+    if (team)
+        QCOMPARE(team->team()->Bemerkung, "alt");
 }
 
 void TestDlgTextanalyse::segmentsRebuildTheSummary()

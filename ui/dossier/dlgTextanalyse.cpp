@@ -7,10 +7,12 @@
 #include "ui/SingleInstance.h"
 #include "ui/SpellHighlighter.h"
 #include "ui/StoreNotice.h"
+#include "ui/UnstoredText.h"
 #include "ui/WindowContent.h"
 #include "ui/teamwindow/TeamResults.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +63,11 @@ bool dlgTextanalyse::exists()
     return g_instance.exists();
 }
 
+dlgTextanalyse* dlgTextanalyse::existing()
+{
+    return g_instance.current();
+}
+
 dlgTextanalyse::dlgTextanalyse(QWidget* over, TeamResults* results, Database& db)
     : QMainWindow(over, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_results(results), m_team(results ? results->team() : std::make_shared<MannschaftObj>()), m_db(db)
@@ -68,8 +75,11 @@ dlgTextanalyse::dlgTextanalyse(QWidget* over, TeamResults* results, Database& db
     setObjectName(QStringLiteral("dlgTextanalyse"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A sheet holds its window until it is closed.
-    if (over)
+    if (over) {
         setWindowModality(Qt::WindowModal);
+        // The team window closing takes the dossier with it: a note not stored is asked for first.
+        over->installEventFilter(this);
+    }
     Layout();
     CreateControls();
     // A file that cannot be written shows the note as stored and takes no change of it, which it could not keep.
@@ -167,18 +177,56 @@ void dlgTextanalyse::Event_Open()
 
 void dlgTextanalyse::taMannschaft_TextChange()
 {
-    const QString note = m_taMannschaft->toPlainText();
-    if (note == m_noteHandled)
+    if (m_taMannschaft->toPlainText() == m_noteHandled)
         return;
+    storeNote();
+}
+
+bool dlgTextanalyse::storeNote()
+{
+    const QString note = m_taMannschaft->toPlainText();
     m_noteHandled = note;
     const Result<void> stored = TeamNote::store(m_db, m_team->idMeineMannschaft, note);
     const QString source = QStringLiteral("Bemerkung");
-    if (!stored.ok()) {
+    m_noteUnstored = !stored.ok();
+    if (m_noteUnstored) {
         m_notice->failed(source, stored.error);
-        return;
+        return false;
     }
     m_team->Bemerkung = note;
     m_notice->stored(source);
+    return true;
+}
+
+bool dlgTextanalyse::mayLeave()
+{
+    // There may be room again: the note is stored once more first.
+    if (!m_noteUnstored || storeNote())
+        return true;
+    if (!UnstoredText::drop(*this, UnstoredText::Subject::Team, m_team->MeineMannschaft, m_notice->text()))
+        return false;
+    // Dropped on purpose: the team keeps the note last stored.
+    m_noteUnstored = false;
+    m_notice->stored(QStringLiteral("Bemerkung"));
+    return true;
+}
+
+void dlgTextanalyse::closeEvent(QCloseEvent* event)
+{
+    if (!mayLeave()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool dlgTextanalyse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Close && !mayLeave()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void dlgTextanalyse::sc_Action(int index)
