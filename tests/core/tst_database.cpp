@@ -2,6 +2,7 @@
 #include "core/Database.h"
 #include "support/FullDisk.h"
 #include "support/TempDataHome.h"
+#include "support/Unprivileged.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -29,10 +30,17 @@ std::unique_ptr<Database> fileWithRows()
 class TestDatabase : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestDatabase(QString unprivileged) : m_unprivileged(std::move(unprivileged)) {}
+
 private Q_SLOTS:
     void failureSaysWhatHappened_data();
     void failureSaysWhatHappened();
+    void systemErrorBelongsToItsFailure();
     void nothingFailedSaysNothing();
+
+private:
+    QString m_unprivileged; // why the process could not give up root's rights over file modes; empty when it did
 };
 
 void TestDatabase::failureSaysWhatHappened_data()
@@ -55,6 +63,22 @@ void TestDatabase::failureSaysWhatHappened_data()
         FullDisk full;
         return write(db);
     }) << "Datenbankfehler (Schritt): Der Datenträger ist voll.";
+    // The disk itself full: SQLite says so by a code of its own, without a system error behind it. The file may grow
+    // by no page more, as on a disk without room.
+    QTest::newRow("real full disk") << nothing << std::function<bool(Database&)>([write](Database& db) {
+        qint64 pages = 0;
+        {
+            Statement count = db.prepare("PRAGMA page_count");
+            if (!count.next())
+                return true;
+            pages = count.integer(0);
+        }
+        return !db.exec("PRAGMA max_page_count=" + QString::number(pages)) || write(db);
+    }) << "Datenbankfehler (Schritt): Der Datenträger ist voll.";
+    // The file's modes let its user read it, not write it: SQLite opens it for reading only.
+    QTest::newRow("write-protected file") << std::function<bool(Database&)>([](Database&) {
+        return QFile::setPermissions(DataFile::path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    }) << write << "Datenbankfehler (Schritt): Die Datendatei ist schreibgeschützt.";
     // Pages of the file overwritten behind the program's back: "file is encrypted or is not a database".
     QTest::newRow("damaged file") << std::function<bool(Database&)>([](Database& db) {
         db.close();
@@ -84,6 +108,9 @@ void TestDatabase::failureSaysWhatHappened()
     QFETCH(std::function<bool(Database&)>, step);
     QFETCH(QString, message);
 
+    if (QTest::currentDataTag() == QByteArrayLiteral("write-protected file") && !m_unprivileged.isEmpty())
+        QSKIP(qPrintable("Root writes a write-protected file, and this process cannot give up that right: " +
+                         m_unprivileged));
     TempDataHome home;
     std::unique_ptr<Database> db = fileWithRows();
     QVERIFY(db);
@@ -100,6 +127,30 @@ void TestDatabase::failureSaysWhatHappened()
     QCOMPARE(failed.changeNotStored(), "Die Änderung konnte nicht gespeichert werden: " + message.section(": ", 1));
 }
 
+// The system's error behind a failed write belongs to that failure alone: a later failure of another kind on the same
+// connection, which no system error caused, says its own reason, not the earlier one's.
+void TestDatabase::systemErrorBelongsToItsFailure()
+{
+    TempDataHome home;
+    std::unique_ptr<Database> db = fileWithRows();
+    QVERIFY(db);
+    QVERIFY(db->exec("CREATE TABLE `u` (`x` UNIQUE); INSERT INTO `u` VALUES (1)"));
+    {
+        FullDisk full;
+        QVERIFY(full.isActive());
+        QVERIFY(!db->exec("INSERT INTO `t` VALUES (randomblob(100000))"));
+    }
+    QCOMPARE(db->failure(), "Datenbankfehler: Der Datenträger ist voll.");
+    QVERIFY(!db->exec("INSERT INTO `u` VALUES (1)"));
+    QCOMPARE(db->failure(),
+             "Datenbankfehler: Die Datenbank hat die Änderung abgelehnt (UNIQUE constraint failed: u.x).");
+    Statement insert = db->prepare("INSERT INTO `u` VALUES (?)");
+    insert.bind(1, 1);
+    QVERIFY(!insert.exec());
+    QCOMPARE(db->changeNotStored(), "Die Änderung konnte nicht gespeichert werden: Die Datenbank hat die Änderung "
+                                    "abgelehnt (UNIQUE constraint failed: u.x).");
+}
+
 void TestDatabase::nothingFailedSaysNothing()
 {
     TempDataHome home;
@@ -110,5 +161,12 @@ void TestDatabase::nothingFailedSaysNothing()
     QCOMPARE(db->whatFailed(), QString());
 }
 
-QTEST_MAIN(TestDatabase)
+int main(int argc, char** argv)
+{
+    // First of all, before anything is opened: the process is bound by file modes, as every user but root is.
+    const QString unprivileged = Unprivileged::become();
+    QApplication application(argc, argv);
+    TestDatabase test(unprivileged);
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"
