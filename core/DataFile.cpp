@@ -1,5 +1,6 @@
 #include "core/DataFile.h"
 
+#include "core/ReadCopy.h"
 #include "core/Schema.h"
 
 #include <QCryptographicHash>
@@ -52,14 +53,56 @@ qint64 fileSize(const QString& path)
     return info.exists() ? info.size() : -1;
 }
 
-// Why the program may not write the existing file at `path`, in the user's words; empty when it may. Asked of the
-// system for this process, so a user the file's modes shut out is told, and a root who may write anything is not.
-QString unwritableFile(const QString& path)
+// The side files SQLite keeps beside the file at `path`: its write-ahead log, its shared index, its rollback journal.
+const QStringList& sideSuffixes()
 {
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+    static const QStringList suffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    return suffixes;
+}
+
+// The side files in which SQLite may hold rows the file itself does not have yet: the write-ahead log of a program
+// that ended without folding it in, or the rollback journal of one killed in the middle of a write.
+const QStringList& logSuffixes()
+{
+    static const QStringList suffixes = {QStringLiteral("-wal"), QStringLiteral("-journal")};
+    return suffixes;
+}
+
+bool mayRead(const QString& path)
+{
+    return ::access(QFile::encodeName(path).constData(), R_OK) == 0;
+}
+
+// Why the program may not write the existing file at `path` where it lies, in the user's words; empty when it may, or
+// when there is no file. Asked of the system for this process, so a user the modes shut out is told, and a root who
+// may write anything is not. The file cannot take a change when its folder cannot take SQLite's side files, or when a
+// side file left beside it cannot be read or written.
+QString whyUnwritable(const QString& path)
+{
+    if (!QFileInfo::exists(path))
         return {};
-    return errno == EROFS ? QStringLiteral("Der Datenträger ist schreibgeschützt.")
-                          : QStringLiteral("Die Datei ist schreibgeschützt.");
+    const QString medium = QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return errno == EROFS ? medium : QStringLiteral("Die Datei ist schreibgeschützt.");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return errno == EROFS ? medium
+                              : QStringLiteral("Der Ordner ") + folder + QStringLiteral(" ist schreibgeschützt.");
+    for (const QString& suffix : sideSuffixes()) {
+        const QString side = path + suffix;
+        if (!QFileInfo::exists(side))
+            continue;
+        const QString name = QFileInfo(side).fileName();
+        if (!mayRead(side)) {
+            QString why = QStringLiteral("Kaderblick darf die Datei ") + name + QStringLiteral(" daneben nicht lesen");
+            if (logSuffixes().contains(suffix) && fileSize(side) > 0)
+                why += QStringLiteral("; die letzten Änderungen darin fehlen");
+            return why + u'.';
+        }
+        if (::access(QFile::encodeName(side).constData(), W_OK) != 0)
+            return QStringLiteral("Die Datei ") + name + QStringLiteral(" daneben ist schreibgeschützt.");
+    }
+    return {};
 }
 
 // Why the folder of the file at `path` cannot take the lock file, in the user's words, from the lock's `error`.
@@ -77,36 +120,30 @@ QString unwritableFolder(const QString& path, QLockFile::LockError error)
     return QStringLiteral("Die Sperrdatei ") + DataFile::lockPath(path) + QStringLiteral(" lässt sich nicht anlegen.");
 }
 
-// The side files in which SQLite may hold rows the file itself does not have yet: the write-ahead log of a program
-// that ended without folding it in, or the rollback journal of one killed in the middle of a write.
-const QStringList& logSuffixes()
-{
-    static const QStringList suffixes = {QStringLiteral("-wal"), QStringLiteral("-journal")};
-    return suffixes;
-}
-
+// Rows the program can read from a log beside the file at `path`; a log it may not read is left out (whyUnwritable
+// said so).
 bool holdsLoggedRows(const QString& path)
 {
     for (const QString& suffix : logSuffixes()) {
-        if (fileSize(path + suffix) > 0)
+        if (fileSize(path + suffix) > 0 && mayRead(path + suffix))
             return true;
     }
     return false;
 }
 
-// A copy of the file at `path` and its logs in a temporary folder of its own, with the logs folded into it: a file
+// A copy of the file at `path` and its logs in a folder of its own (ReadCopy), with the logs folded into it: a file
 // opened for reading only, as it is, would not read them. The folder, or the user's message on failure.
-Result<std::unique_ptr<QTemporaryDir>> foldedCopy(const QString& path)
+Result<std::unique_ptr<ReadCopy>> foldedCopy(const QString& path)
 {
-    const QString failure =
-        QStringLiteral("Kann Datenbank nicht öffnen! Die zuletzt gespeicherten Änderungen lassen sich nur aus einer "
-                       "Kopie lesen, und die lässt sich im Ordner für temporäre Dateien nicht anlegen.");
-    auto folder = std::make_unique<QTemporaryDir>();
-    if (!folder->isValid())
+    const QString failure = Database::notOpened(
+        path, QStringLiteral("Die zuletzt gespeicherten Änderungen lassen sich nur aus einer Kopie lesen, und die "
+                             "lässt sich im Ordner für temporäre Dateien nicht anlegen."));
+    std::unique_ptr<ReadCopy> folder = ReadCopy::make();
+    if (!folder)
         return Failed{failure};
     const QString copy = folder->filePath(DataFile::fileName());
     for (const QString& suffix : QStringList{QString()} + logSuffixes()) {
-        if (!QFileInfo::exists(path + suffix))
+        if (!QFileInfo::exists(path + suffix) || !mayRead(path + suffix))
             continue;
         // The copy is the program's own, also where the original's modes keep its owner from writing it.
         if (!QFile::copy(path + suffix, copy + suffix) ||
@@ -117,8 +154,28 @@ Result<std::unique_ptr<QTemporaryDir>> foldedCopy(const QString& path)
     Database folding;
     if (!folding.open(copy, DataFile::applicationKey(), Database::OpenMode::ExistingOnly) ||
         !folding.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")))
-        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+        return Failed{Database::notOpened(path, folding.whatFailed())};
     return {std::move(folder)};
+}
+
+// Removes the side files beside the file at `path` that were not there before (`present`): what a failed opening
+// made, so it leaves the folder as it found it.
+void removeSideFilesSince(const QString& path, const QStringList& present)
+{
+    for (const QString& suffix : sideSuffixes()) {
+        if (!present.contains(suffix))
+            QFile::remove(path + suffix);
+    }
+}
+
+QStringList sideFilesOf(const QString& path)
+{
+    QStringList present;
+    for (const QString& suffix : sideSuffixes()) {
+        if (QFileInfo::exists(path + suffix))
+            present.append(suffix);
+    }
+    return present;
 }
 
 // What a first start of an older program leaves when it is killed before its first write: a file of 0 bytes with
@@ -138,11 +195,34 @@ void syncFolder(const QString& folder)
     }
 }
 
+QString runningAlready()
+{
+    return QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.");
+}
+
+// The lock of a file whose folder takes no lock or may not be given one: in the temporary folder, by the file's path,
+// so a second program on the same file is kept off all the same. Failure::Unwritable with `why`, the lock held in its
+// value; without a lock where even the temporary folder takes none, as the file is only read then.
+Result<std::unique_ptr<QLockFile>> lockElsewhere(const QString& path, const QString& why)
+{
+    auto lockFile = std::make_unique<QLockFile>(DataFile::elsewhereLockPath(path));
+    lockFile->setStaleLockTime(0);
+    const bool locked = lockFile->tryLock(0);
+    if (!locked && lockFile->error() == QLockFile::LockFailedError)
+        return Failed{runningAlready()};
+    Result<std::unique_ptr<QLockFile>> unwritable = Failed{why, Failure::Unwritable};
+    if (locked)
+        unwritable.value = std::move(lockFile);
+    return unwritable;
+}
+
 Result<DataFile::Opened> createFile(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     const QString temporary = DataFile::temporaryPath(path);
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return Failed{Database::notCreated(path, QStringLiteral("Der Ordner ") + folder +
+                                                     QStringLiteral(" lässt sich nicht anlegen."))};
     // A file of this name is a creation that was killed before it was finished.
     removeFileSet(temporary);
 
@@ -150,7 +230,7 @@ Result<DataFile::Opened> createFile(const QString& path)
     if (!db->open(temporary, DataFile::applicationKey(), Database::OpenMode::Create)) {
         const QString error = db->whatFailed();
         removeFileSet(temporary);
-        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
+        return Failed{Database::notCreated(path, error)};
     }
     // The key is set before this first write, so no plaintext page ever reaches the disk. One transaction in the
     // rollback journal: once it is committed the whole schema is in the one file that is renamed below.
@@ -158,20 +238,21 @@ Result<DataFile::Opened> createFile(const QString& path)
         const QString error = db->whatFailed();
         db->close();
         removeFileSet(temporary);
-        return Failed{QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + error};
+        return Failed{
+            Database::withFile(QStringLiteral("Datenbankfehler beim Erstellen der Datenbank: ") + error, path)};
     }
     db->close();
     if (!QFile::rename(temporary, path)) {
         const QString error = QFile(path).errorString();
         removeFileSet(temporary);
-        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
+        return Failed{Database::notCreated(path, error)};
     }
     syncFolder(folder);
 
     if (!db->open(path, DataFile::applicationKey(), Database::OpenMode::ExistingOnly))
-        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+        return Failed{Database::notOpened(path, db->whatFailed())};
     if (const QString error = configure(*db); !error.isEmpty())
-        return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: ") + error};
+        return Failed{Database::notCreated(path, error)};
     DataFile::Opened opened;
     opened.db = std::move(db);
     opened.created = true;
@@ -213,28 +294,41 @@ QByteArray applicationKey()
 
 Result<Opened> openOrCreate(const QString& path)
 {
+    ReadCopy::removeLeftovers();
     if (isEmptyLeftover(path))
         removeFileSet(path);
     if (!QFileInfo::exists(path))
         return createFile(path);
-    if (const QString why = unwritableFile(path); !why.isEmpty())
+    if (const QString why = whyUnwritable(path); !why.isEmpty())
         return openForReading(path, why);
 
+    const QStringList present = sideFilesOf(path);
     Opened opened;
     opened.db = std::make_unique<Database>();
+    QString error;
     if (!opened.db->open(path, applicationKey(), Database::OpenMode::ExistingOnly))
-        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
-    if (const QString error = configure(*opened.db); !error.isEmpty())
-        return Failed{Database::failureText(error)};
-    return {std::move(opened)};
+        error = opened.db->whatFailed();
+    else
+        error = configure(*opened.db);
+    if (error.isEmpty())
+        return {std::move(opened)};
+    // A disk without room for the log or the shared index, or a file or medium SQLite found write-protected: the file
+    // can still be read as it is. Whatever the attempt made beside it goes again.
+    const bool readable = opened.db->refusedWriting();
+    opened.db->close();
+    removeSideFilesSince(path, present);
+    if (readable)
+        return openForReading(path, error);
+    return Failed{Database::notOpened(path, error)};
 }
 
 Result<Opened> openForReading(const QString& path, const QString& why)
 {
+    ReadCopy::removeLeftovers();
     Opened opened;
     QString read = path;
     if (holdsLoggedRows(path)) {
-        Result<std::unique_ptr<QTemporaryDir>> copied = foldedCopy(path);
+        Result<std::unique_ptr<ReadCopy>> copied = foldedCopy(path);
         if (!copied.ok())
             return Failed::of(copied);
         opened.copy = std::move(copied.value);
@@ -242,7 +336,7 @@ Result<Opened> openForReading(const QString& path, const QString& why)
     }
     opened.db = std::make_unique<Database>();
     if (!opened.db->open(read, applicationKey(), Database::OpenMode::ReadOnly))
-        return Failed{QStringLiteral("Kann Datenbank nicht öffnen!")};
+        return Failed{Database::notOpened(path, opened.db->whatFailed())};
     opened.db->setReadOnlyReason(why);
     return {std::move(opened)};
 }
@@ -260,6 +354,9 @@ QString lockPath(const QString& path)
 Result<std::unique_ptr<QLockFile>> lock(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Nothing is made beside a file the program may not write.
+    if (const QString why = whyUnwritable(path); !why.isEmpty())
+        return lockElsewhere(path, why);
     auto lockFile = std::make_unique<QLockFile>(lockPath(path));
     // Never stale by age, however long the program runs: only the lock of a process that no longer runs is taken
     // over.
@@ -267,12 +364,22 @@ Result<std::unique_ptr<QLockFile>> lock(const QString& path)
     if (lockFile->tryLock(0))
         return {std::move(lockFile)};
     if (lockFile->error() == QLockFile::LockFailedError)
-        return Failed{QStringLiteral("Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden.")};
+        return Failed{runningAlready()};
     if (QFileInfo::exists(path))
-        return Failed{unwritableFolder(path, lockFile->error()), Failure::Unwritable};
+        return lockElsewhere(path, unwritableFolder(path, lockFile->error()));
     // The folder cannot take the lock (not writable, or no folder at all), so it cannot take a new file either.
     return Failed{QStringLiteral("Datenbank konnte nicht angelegt werden: Die Sperrdatei ") + lockPath(path) +
                   QStringLiteral(" lässt sich nicht anlegen.")};
+}
+
+QString elsewhereLockPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    const QByteArray key = (canonical.isEmpty() ? file.absoluteFilePath() : canonical).toUtf8();
+    return QDir::tempPath() + QStringLiteral("/kaderblick-lock-") + QString::number(::geteuid()) + u'-' +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32)) +
+           QStringLiteral(".lock");
 }
 
 Result<std::unique_ptr<Database>> connect(const QString& path, Database::OpenMode mode)

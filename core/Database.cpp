@@ -185,41 +185,85 @@ void Database::setError(const QString& message)
     m_lastError = message;
 }
 
-QString Database::whatFailed() const
+Database::Fault Database::fault() const
 {
     if (!m_error)
-        return {};
-    // A failure of the program's own ("Datenbank ist nicht geöffnet") says itself.
+        return Fault::None;
     if (m_code == 0)
-        return m_lastError;
+        return Fault::Own;
     const int primary = m_code & 0xff;
-    // No room to write: a full disk or quota, or a file that may not grow further.
+    // No room to write: a full disk (SQLite's own code, without a system error) or quota, or a file that may not
+    // grow further.
     if (primary == SQLITE_FULL || m_system == ENOSPC || m_system == EDQUOT || m_system == EFBIG)
-        return QStringLiteral("Der Datenträger ist voll.");
+        return Fault::Full;
     if (m_system == EROFS)
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        return Fault::MediumReadOnly;
     if (m_code == SQLITE_READONLY_DBMOVED)
-        return QStringLiteral("Die Datendatei wurde verschoben oder gelöscht.");
+        return Fault::Moved;
+    // A file that cannot even be opened for reading: the user may not read it.
+    if (primary == SQLITE_CANTOPEN && (m_system == EACCES || m_system == EPERM))
+        return Fault::Unreadable;
     if (primary == SQLITE_READONLY || m_system == EACCES || m_system == EPERM)
-        return QStringLiteral("Die Datendatei ist schreibgeschützt.");
+        return Fault::WriteProtected;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        return QStringLiteral("Die Datendatei ist beschädigt.");
+        return Fault::Damaged;
     // A medium pulled out, or a network folder gone, while the file was open.
     if (m_system == EIO || m_system == ENXIO || m_system == ENODEV || m_system == ENOENT || m_system == ESTALE ||
         m_system == ENOTCONN || m_system == EHOSTDOWN || m_system == EHOSTUNREACH)
-        return QStringLiteral("Der Datenträger der Datendatei ist nicht mehr erreichbar.");
+        return Fault::MediumGone;
     if (primary == SQLITE_IOERR)
-        return QStringLiteral("Die Datendatei kann nicht gelesen oder geschrieben werden.");
+        return Fault::ReadWrite;
     if (primary == SQLITE_CANTOPEN)
-        return QStringLiteral("Die Datendatei lässt sich nicht öffnen.");
+        return Fault::CannotOpen;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return QStringLiteral("Die Datendatei ist gerade gesperrt.");
+        return Fault::Locked;
     if (primary == SQLITE_NOMEM)
+        return Fault::Memory;
+    return primary == SQLITE_CONSTRAINT ? Fault::Refused : Fault::Unexpected;
+}
+
+QString Database::whatFailed() const
+{
+    switch (fault()) {
+    case Fault::None:
+        return {};
+    case Fault::Own:
+        return m_lastError;
+    case Fault::Full:
+        return QStringLiteral("Der Datenträger ist voll.");
+    case Fault::MediumReadOnly:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case Fault::Moved:
+        return QStringLiteral("Die Datendatei wurde verschoben oder gelöscht.");
+    case Fault::WriteProtected:
+        return QStringLiteral("Die Datendatei ist schreibgeschützt.");
+    case Fault::Unreadable:
+        return QStringLiteral("Kaderblick darf die Datendatei nicht lesen.");
+    case Fault::Damaged:
+        return QStringLiteral("Die Datendatei ist beschädigt.");
+    case Fault::MediumGone:
+        return QStringLiteral("Der Datenträger der Datendatei ist nicht mehr erreichbar.");
+    case Fault::ReadWrite:
+        return QStringLiteral("Die Datendatei kann nicht gelesen oder geschrieben werden.");
+    case Fault::CannotOpen:
+        return QStringLiteral("Die Datendatei lässt sich nicht öffnen.");
+    case Fault::Locked:
+        return QStringLiteral("Die Datendatei ist gerade gesperrt.");
+    case Fault::Memory:
         return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
     // A statement the file refuses (a rule of its tables, a table it lacks): only the database's own text names it.
-    const QString general = primary == SQLITE_CONSTRAINT ? QStringLiteral("Die Datenbank hat die Änderung abgelehnt")
-                                                         : QStringLiteral("Unerwarteter Fehler der Datenbank");
-    return general + QStringLiteral(" (") + m_lastError + QStringLiteral(").");
+    case Fault::Refused:
+        return QStringLiteral("Die Datenbank hat die Änderung abgelehnt (") + m_lastError + QStringLiteral(").");
+    case Fault::Unexpected:
+        return QStringLiteral("Unerwarteter Fehler der Datenbank (") + m_lastError + QStringLiteral(").");
+    }
+    return {};
+}
+
+bool Database::refusedWriting() const
+{
+    const Fault kind = fault();
+    return kind == Fault::Full || kind == Fault::MediumReadOnly || kind == Fault::WriteProtected;
 }
 
 QString Database::failureText(const QString& what, const QString& step)
@@ -246,4 +290,19 @@ QString Database::changeNotStored(const QString& what)
 QString Database::rowGone(const QString& gone)
 {
     return gone + QStringLiteral(" ist nicht mehr in der Datenbank.");
+}
+
+QString Database::withFile(const QString& message, const QString& path)
+{
+    return message + QStringLiteral("\n\nDatendatei: ") + path;
+}
+
+QString Database::notOpened(const QString& path, const QString& why)
+{
+    return withFile(QStringLiteral("Kann Datenbank nicht öffnen! ") + why, path);
+}
+
+QString Database::notCreated(const QString& path, const QString& why)
+{
+    return withFile(QStringLiteral("Datenbank konnte nicht angelegt werden: ") + why, path);
 }

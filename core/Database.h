@@ -55,16 +55,27 @@ public:
     // The database's own message of the last failure (English).
     QString lastError() const { return m_lastError; }
     // What went wrong with the last statement, in the user's words, from the result code SQLite gave and the
-    // system's error behind it: "Der Datenträger ist voll.", "Die Datendatei ist schreibgeschützt.", "Die Datendatei
-    // ist beschädigt.", "Der Datenträger der Datendatei ist nicht mehr erreichbar." and the like. A failure no such
-    // sentence names (a statement the file refuses) is said in general, with the database's own text in
-    // parentheses. Empty when the last statement succeeded.
+    // system's error behind it (taken only for a failed read, write or open, the failures it belongs to): "Der
+    // Datenträger ist voll.", "Die Datendatei ist schreibgeschützt.", "Kaderblick darf die Datendatei nicht lesen.",
+    // "Die Datendatei ist beschädigt.", "Der Datenträger der Datendatei ist nicht mehr erreichbar." and the like. A
+    // failure no such sentence names (a statement the file refuses) is said in general, with the database's own text
+    // in parentheses. Empty when the last statement succeeded.
     QString whatFailed() const;
+    // The last failure was the file or its medium refusing to be written: a full disk, a write-protected file or
+    // medium. Such a file may still be read, for reading only.
+    bool refusedWriting() const;
     // The message of a failed step: "Datenbankfehler: " and whatFailed(), the step named in parentheses where one is
     // given ("Datenbankfehler (DBSaveSpiel): Der Datenträger ist voll.").
     QString failure(const QString& step = {}) const;
     // The same for a failure whose sentence is known already (`what`, as whatFailed gives it).
     static QString failureText(const QString& what, const QString& step = {});
+    // The message of a data file at `path` that cannot be opened: "Kann Datenbank nicht öffnen! " and why (as
+    // whatFailed gives it), the file named below it (withFile).
+    static QString notOpened(const QString& path, const QString& why);
+    // The same for a data file that cannot be made: "Datenbank konnte nicht angelegt werden: " and why.
+    static QString notCreated(const QString& path, const QString& why);
+    // A message about the data file at `path`, the file named on a line of its own below it ("Datendatei: ...").
+    static QString withFile(const QString& message, const QString& path);
     // The user's sentence for a change the last statement could not store: "Die Änderung konnte nicht gespeichert
     // werden: " and whatFailed().
     QString changeNotStored() const;
@@ -85,6 +96,27 @@ private:
     void setError(int code, const QString& message);
     // A failure of the program's own, said as it is.
     void setError(const QString& message);
+
+    // What kind of failure the last one was, from SQLite's code and the system's error behind it.
+    enum class Fault
+    {
+        None,
+        Own, // the program's own, said as it is
+        Full,
+        MediumReadOnly,
+        Moved,
+        WriteProtected,
+        Unreadable,
+        Damaged,
+        MediumGone,
+        ReadWrite,
+        CannotOpen,
+        Locked,
+        Memory,
+        Refused,
+        Unexpected,
+    };
+    Fault fault() const;
 
     sqlite3* m_db = nullptr;
     QString m_path;

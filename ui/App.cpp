@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Hosts.h"
 #include "core/Http.h"
+#include "core/ReadCopy.h"
 #include "core/Version.h"
 #include "ui/Dialogs.h"
 #include "ui/MainMenuBar.h"
@@ -17,7 +18,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <execinfo.h>
@@ -35,12 +35,6 @@ QString readOnlyNotice(const QString& why)
                           "Gespeichert wird nichts: keine neue Mannschaft, keine neuen Spiele vom Portal,\n"
                           "keine Änderung an Spielern und Notizen. Ist die Datei wieder beschreibbar,\n"
                           "speichert Kaderblick nach dem nächsten Start wieder alles.");
-}
-
-// The line that names the data file at `path` under a message about it.
-QString fileLine(const QString& path)
-{
-    return QStringLiteral("\n\nDatendatei: ") + path;
 }
 
 } // namespace
@@ -91,6 +85,8 @@ bool App::Event_Open()
     Result<DataFile::Opened> opened =
         locked.ok() ? DataFile::openOrCreate(path) : DataFile::openForReading(path, locked.error);
     if (!opened.ok()) {
+        // Nothing of the file is held: the folder is left as it was while the message waits for the user.
+        m_lock.reset();
         Dialogs::message(opened.error);
         return false;
     }
@@ -102,7 +98,8 @@ bool App::Event_Open()
     // A file whose schema could not be brought up to date would fail at the first thing stored, and one that cannot be
     // changed could not even be read by this version: say why and stop.
     if (const Result<void> updated = DBUpdate(*m_db).Check(); !updated.ok()) {
-        Dialogs::message(updated.failedWith(Failure::Unwritable) ? updated.error + fileLine(path) : updated.error);
+        Dialogs::message(updated.failedWith(Failure::Unwritable) ? Database::withFile(updated.error, path)
+                                                                 : updated.error);
         return false;
     }
 
@@ -113,7 +110,7 @@ bool App::Event_Open()
     // Said once, over the team list that shows what the file holds; every window that would store something says
     // again, in its own way, that it cannot.
     if (m_db->isReadOnly())
-        Dialogs::message(readOnlyNotice(m_db->readOnlyReason()) + fileLine(path), list);
+        Dialogs::message(Database::withFile(readOnlyNotice(m_db->readOnlyReason()), path), list);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 class Database;
 class QLockFile;
-class QTemporaryDir;
+class ReadCopy;
 
 // The application object: start-up with the data file, the three menu commands of the program's own, and the
 // handler of last resort for exceptions that reach the event loop.
@@ -46,7 +46,7 @@ private:
     // Held for the program's lifetime; released after the connection is closed.
     std::unique_ptr<QLockFile> m_lock;
     // The folder of the copy the data file is read from, where it is read from one; outlives the connection.
-    std::unique_ptr<QTemporaryDir> m_readCopy;
+    std::unique_ptr<ReadCopy> m_readCopy;
     std::unique_ptr<Database> m_db;
 };
 

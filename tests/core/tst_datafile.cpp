@@ -179,10 +179,13 @@ void TestDataFile::unreadableFileIsLeftUntouched()
     }
     const QByteArray before = fileBytes(path);
     QCOMPARE(before.startsWith("SQLite format 3"), plaintextDatabase);
+    const QStringList files = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
     Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
     QVERIFY(!opened.value.db);
-    QCOMPARE(opened.error, QStringLiteral("Kann Datenbank nicht öffnen!"));
+    // The file named, and why.
+    QCOMPARE(opened.error, "Kann Datenbank nicht öffnen! Die Datendatei ist beschädigt.\n\nDatendatei: " + path);
     QCOMPARE(fileBytes(path), before);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 void TestDataFile::folderThatCannotBeCreatedLeavesNoFile()

@@ -1,9 +1,11 @@
 // The data file against other processes: a first start killed without warning at whatever moment leaves a folder in
-// which the next start finds a working file, and the lock keeps a second program off the data while the first runs
-// and is taken over once that program was killed. Child processes are this executable in a child mode.
+// which the next start finds a working file, the lock keeps a second program off the data while the first runs and
+// is taken over once that program was killed, and the copy a killed program read its file from is removed by the
+// next start. Child processes are this executable in a child mode.
 #include "core/DBUpdate.h"
 #include "core/DataFile.h"
 #include "core/Database.h"
+#include "support/EnvScope.h"
 #include "support/RecordingDialogs.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@ namespace {
 
 const char* const kFirstStartChild = "KB_FIRSTSTART_CHILD_ROOT";
 const char* const kLockChild = "KB_LOCK_CHILD_FILE";
+const char* const kReaderChild = "KB_READER_CHILD_FILE";
 
 QString dataFileIn(const QString& root, int number)
 {
@@ -55,6 +58,40 @@ int runLockHolder(const QString& path)
     return 0;
 }
 
+// Reads the file as a program does that may not write it, from a copy, until its input ends.
+int runReader(const QString& path)
+{
+    Result<DataFile::Opened> opened = DataFile::openForReading(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+    if (!opened.ok() || !opened.value.copy)
+        return 2;
+    std::printf("reading\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
+// A data file at `path` whose last row the write-ahead log alone holds, as long as the connection returned lives.
+std::unique_ptr<Database> fileWithLoggedRow(const QString& path)
+{
+    Result<DataFile::Opened> opened = DataFile::openOrCreate(path);
+    if (!opened.ok() || !opened.value.db->exec("PRAGMA wal_autocheckpoint=0; CREATE TABLE `t` (`x`); INSERT INTO `t` "
+                                               "VALUES (1);"))
+        return nullptr;
+    return std::move(opened.value.db);
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QStringList copiesIn(const QString& folder)
+{
+    return QDir(folder).entryList({"kaderblick-copy-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
 void startChild(QProcess& child, const char* variable, const QString& value)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -81,6 +118,8 @@ private slots:
     void killedFirstStartLeavesWorkingFile();
     void secondProgramIsKeptOff();
     void lockOfKilledProgramIsTakenOver();
+    void copyOfKilledReaderIsRemoved_data();
+    void copyOfKilledReaderIsRemoved();
 };
 
 void TestDataFileKill::killedFirstStartLeavesWorkingFile_data()
@@ -170,6 +209,63 @@ void TestDataFileKill::lockOfKilledProgramIsTakenOver()
     QVERIFY(!DataFile::lock(path).value);
 }
 
+void TestDataFileKill::copyOfKilledReaderIsRemoved_data()
+{
+    QTest::addColumn<bool>("reading"); // the next start opens a file it may not write
+    QTest::newRow("next start writes") << false;
+    QTest::newRow("next start reads") << true;
+}
+
+// A program that reads its file from a copy and is killed cannot remove the copy. The next start removes it, on
+// whatever data folder it starts, and leaves alone the copy of a program that still runs on another one.
+void TestDataFileKill::copyOfKilledReaderIsRemoved()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    // A temporary folder of the test's own, where the programs make their copies.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    EnvScope temporaryFolder("TMPDIR", temporary.path().toUtf8());
+    // The third data folder's file, whole, for the next start.
+    QVERIFY(DataFile::openOrCreate(dataFileIn(root.path(), 3)).ok());
+    const std::unique_ptr<Database> first = fileWithLoggedRow(dataFileIn(root.path(), 1));
+    const std::unique_ptr<Database> second = fileWithLoggedRow(dataFileIn(root.path(), 2));
+    QVERIFY(first && second);
+
+    QProcess killed;
+    QProcess living;
+    startChild(killed, kReaderChild, dataFileIn(root.path(), 1));
+    startChild(living, kReaderChild, dataFileIn(root.path(), 2));
+    for (QProcess* child : {&killed, &living}) {
+        QVERIFY(child->waitForStarted(10000));
+        QVERIFY(child->waitForReadyRead(10000));
+        QCOMPARE(child->readLine(), QByteArray("reading\n"));
+    }
+    const QStringList both = copiesIn(temporary.path());
+    QCOMPARE(both.size(), 2);
+    killChild(killed);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(copiesIn(temporary.path()), both);
+
+    // The next start, on a third data folder, be it writable or not.
+    QFETCH(bool, reading);
+    const QString third = dataFileIn(root.path(), 3);
+    Result<DataFile::Opened> next =
+        reading ? DataFile::openForReading(third, "Die Datei ist schreibgeschützt.") : DataFile::openOrCreate(third);
+    QVERIFY2(next.ok(), qPrintable(next.error));
+    const QStringList left = copiesIn(temporary.path());
+    QCOMPARE(left.size(), 1);
+    QVERIFY(both.contains(left.first()));
+    QCOMPARE(entriesOf(temporary.path()), QStringList({left.first(), left.first() + ".lock"}));
+
+    // The living program removes its own copy when it ends.
+    living.closeWriteChannel();
+    QVERIFY(living.waitForFinished(10000));
+    QCOMPARE(living.exitCode(), 0);
+    QCOMPARE(entriesOf(temporary.path()), QStringList());
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -179,6 +275,9 @@ int main(int argc, char** argv)
     const QByteArray lockFile = qgetenv(kLockChild);
     if (!lockFile.isEmpty())
         return runLockHolder(QString::fromUtf8(lockFile));
+    const QByteArray readFile = qgetenv(kReaderChild);
+    if (!readFile.isEmpty())
+        return runReader(QString::fromUtf8(readFile));
     TestDataFileKill test;
     return QTest::qExec(&test, argc, argv);
 }

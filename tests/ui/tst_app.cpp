@@ -115,7 +115,10 @@ void TestApp::unreadableFileStopsStartup()
     file.write(QByteArray(8192, 'x'));
     file.close();
     QVERIFY(!app()->Event_Open());
-    QCOMPARE(dialogs.messages(), QStringList{"Kann Datenbank nicht öffnen!"});
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Kann Datenbank nicht öffnen! Die Datendatei ist beschädigt.\n\nDatendatei: " + home.path() +
+                         "/QX-Kaderblick.db"});
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QX-Kaderblick.db"});
     QVERIFY(!wMain::exists());
 }
 

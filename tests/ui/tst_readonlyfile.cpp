@@ -8,6 +8,7 @@
 #include "support/AnalysisFixture.h"
 #include "support/ChartBars.h"
 #include "support/EnvScope.h"
+#include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/StubHttpServer.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
@@ -62,6 +64,7 @@ QByteArray bytesOf(const QString& path)
 // folder that takes it).
 QMap<QString, QByteArray> filesIn(const QString& folder)
 {
+    // Those the process may not read are named with no bytes.
     QMap<QString, QByteArray> files;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         if (name != DataFile::fileName() + ".lock")
@@ -89,6 +92,17 @@ const QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice:
 const QFileDevice::Permissions kFolderReadOnly =
     kReadOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 const QFileDevice::Permissions kWritable = kFolderReadOnly | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kWriteOnly = QFileDevice::WriteOwner;
+
+// What keeps the program from writing the data file.
+enum class Fault
+{
+    File,            // the file is write-protected
+    Folder,          // its folder is
+    Log,             // the write-ahead log beside the writable file is
+    UnreadableLog,   // the log beside the writable file may not be read
+    NoRoomForShared, // the disk has room for the lock file but not for SQLite's log and shared index
+};
 
 // What the program says at its start about a file it may not write, `why` its reason.
 QString notice(const QString& why)
@@ -126,11 +140,14 @@ private Q_SLOTS:
     void storedSeasonIsShownAsStored();
     void nothingIsStored();
     void fileThatNeedsAnUpdateIsNotShown();
+    void unreadableFileIsNamed();
+    void secondProgramIsKeptOffWithoutALockBeside();
 
 private:
-    // Puts the season, as `files` hold it, into the data folder in force and write-protects the file or, with
-    // `folder`, the folder; false when that failed, or when this process may write there all the same.
-    bool protectedCopy(const QMap<QString, QByteArray>& files, bool folder);
+    // Puts the season, as `files` hold it, into the data folder in force and write-protects the file, the folder or
+    // the log as `fault` says (a disk without room is made around the opening); false when that failed, or when this
+    // process may write there all the same.
+    bool protectedCopy(const QMap<QString, QByteArray>& files, Fault fault);
 
     QString m_unprivileged; // why the process could not give up root's rights over file modes; empty when it did
     std::optional<PortalSim> m_sim;
@@ -187,7 +204,7 @@ void TestReadOnlyFile::cleanup()
     closeTopWindows();
 }
 
-bool TestReadOnlyFile::protectedCopy(const QMap<QString, QByteArray>& files, bool folder)
+bool TestReadOnlyFile::protectedCopy(const QMap<QString, QByteArray>& files, Fault fault)
 {
     const QString home = DataFile::folder();
     if (!QDir().mkpath(home))
@@ -197,36 +214,61 @@ bool TestReadOnlyFile::protectedCopy(const QMap<QString, QByteArray>& files, boo
         if (!copy.open(QIODevice::WriteOnly) || copy.write(file.value()) != file.value().size())
             return false;
     }
-    if (!setMode(folder ? home : DataFile::path(), folder ? kFolderReadOnly : kReadOnly))
-        return false;
-    // Truly so for this process, not only by the file's modes.
+    const QString log = DataFile::path() + "-wal";
     QFile file(DataFile::path());
     QFile beside(home + "/beside");
-    return folder ? !beside.open(QIODevice::WriteOnly) : !file.open(QIODevice::ReadWrite);
+    QFile logFile(log);
+    // Each truly so for this process, not only by the modes.
+    switch (fault) {
+    case Fault::File:
+        return setMode(DataFile::path(), kReadOnly) && !file.open(QIODevice::ReadWrite);
+    case Fault::Folder:
+        return setMode(home, kFolderReadOnly) && !beside.open(QIODevice::WriteOnly);
+    case Fault::Log:
+        return QFile::exists(log) && setMode(log, kReadOnly) && !logFile.open(QIODevice::ReadWrite);
+    case Fault::UnreadableLog:
+        return QFile::exists(log) && setMode(log, kWriteOnly) && !logFile.open(QIODevice::ReadOnly);
+    case Fault::NoRoomForShared:
+        return true;
+    }
+    return false;
 }
 
 void TestReadOnlyFile::storedSeasonIsShownAsStored_data()
 {
-    QTest::addColumn<bool>("folder");        // the folder is write-protected, else the file
+    QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("log");           // a later note is still in the write-ahead log beside the file
     QTest::addColumn<bool>("offline");       // the online test fails
     QTest::addColumn<QString>("folderName"); // of the data folder, in the test's folder; empty: that folder itself
+    QTest::addColumn<QString>("why");        // the reason the start gives; "%1" stands for the data folder
     QTest::addColumn<QString>("note");       // the team's note as stored
 
-    QTest::newRow("file write-protected, online") << false << false << false << ""
-                                                  << "Schnelle Mitte";
-    QTest::newRow("file write-protected, offline") << false << false << true << ""
-                                                   << "Schnelle Mitte";
-    QTest::newRow("folder write-protected, online") << true << false << false << ""
-                                                    << "Schnelle Mitte";
-    QTest::newRow("folder write-protected, offline") << true << false << true << ""
-                                                     << "Schnelle Mitte";
-    QTest::newRow("rows in the log, folder write-protected") << true << true << true << ""
-                                                             << "Notiz aus dem Protokoll";
+    const QString file = "Die Datei ist schreibgeschützt.";
+    const QString folder = "Der Ordner %1 ist schreibgeschützt.";
+    QTest::newRow("file write-protected, online") << Fault::File << false << false << "" << file << "Schnelle Mitte";
+    QTest::newRow("file write-protected, offline") << Fault::File << false << true << "" << file << "Schnelle Mitte";
+    QTest::newRow("folder write-protected, online")
+        << Fault::Folder << false << false << "" << folder << "Schnelle Mitte";
+    QTest::newRow("folder write-protected, offline")
+        << Fault::Folder << false << true << "" << folder << "Schnelle Mitte";
+    QTest::newRow("rows in the log, folder write-protected")
+        << Fault::Folder << true << true << "" << folder << "Notiz aus dem Protokoll";
     // A user's folder as users name theirs; the file is read by a name SQLite takes as an address.
     QTest::newRow("file write-protected in a folder named as users do")
-        << false << false << true << "Jürgens Daten #2 (100% sicher?)"
+        << Fault::File << false << true << "Jürgens Daten #2 (100% sicher?)" << file << "Schnelle Mitte";
+    // The file may be written, its log not: what the log holds is read all the same.
+    QTest::newRow("log write-protected") << Fault::Log << true << true << ""
+                                         << "Die Datei QX-Kaderblick.db-wal daneben ist schreibgeschützt."
+                                         << "Notiz aus dem Protokoll";
+    // The log may not be read: the file is shown without what only the log holds.
+    QTest::newRow("log unreadable")
+        << Fault::UnreadableLog << true << true << ""
+        << "Kaderblick darf die Datei QX-Kaderblick.db-wal daneben nicht lesen; die letzten Änderungen darin "
+           "fehlen."
         << "Schnelle Mitte";
+    QTest::newRow("room for the lock, not for the log") << Fault::NoRoomForShared << false << true << ""
+                                                        << "Der Datenträger ist voll."
+                                                        << "Schnelle Mitte";
 }
 
 // The program starts on the file, says once why it cannot change it, and shows the season as it was stored: the team
@@ -234,28 +276,47 @@ void TestReadOnlyFile::storedSeasonIsShownAsStored_data()
 // as offline. Nothing in the data folder changes, not one byte.
 void TestReadOnlyFile::storedSeasonIsShownAsStored()
 {
-    QFETCH(bool, folder);
+    QFETCH(Fault, fault);
     QFETCH(bool, log);
     QFETCH(bool, offline);
     QFETCH(QString, folderName);
+    QFETCH(QString, why);
     QFETCH(QString, note);
 
     TempDataHome home;
     const QString data = folderName.isEmpty() ? home.path() : home.path() + u'/' + folderName;
     EnvScope dataHome("XDG_DATA_HOME", data.toUtf8());
+    // A temporary folder of the test's own, to see the copy the file is read from.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    EnvScope temporaryFolder("TMPDIR", temporary.path().toUtf8());
     QCOMPARE(DataFile::folder(), data);
     RecordingDialogs dialogs;
-    QVERIFY(protectedCopy(log ? m_seasonWithLog : m_season, folder));
+    QVERIFY(protectedCopy(log ? m_seasonWithLog : m_season, fault));
     const auto writable = qScopeGuard([data] { setMode(data, kWritable); });
     const QMap<QString, QByteArray> before = filesIn(data);
     std::optional<OfflineScope> cut;
     if (offline)
         cut.emplace();
 
-    QVERIFY(app()->Event_Open());
-    const QString why =
-        folder ? "Der Ordner " + data + " ist schreibgeschützt." : QString("Die Datei ist schreibgeschützt.");
-    QCOMPARE(dialogs.messages(), QStringList{notice(why)});
+    {
+        // Room for a few bytes more per file: the lock file, but not SQLite's shared index.
+        std::optional<FullDisk> full;
+        if (fault == Fault::NoRoomForShared) {
+            full.emplace(4096);
+            QVERIFY(full->isActive());
+        }
+        QVERIFY(app()->Event_Open());
+    }
+    QCOMPARE(dialogs.messages(), QStringList{notice(why.contains("%1") ? why.arg(data) : why)});
+    // Nothing is made beside a file the program may not write, not even the lock; only the full disk had room for
+    // the lock, taken before the disk was found full.
+    QCOMPARE(QFile::exists(DataFile::lockPath(DataFile::path())), fault == Fault::NoRoomForShared);
+    QCOMPARE(fingerprints(filesIn(data)), fingerprints(before));
+    // Read from a copy only where the log holds rows the program may read.
+    const QStringList copies =
+        QDir(temporary.path()).entryList({"kaderblick-copy-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(copies.size(), log && fault != Fault::UnreadableLog ? 1 : 0);
     wMain* list = wMain::instance();
     QVERIFY(list);
     QCOMPARE(dialogs.messageOwners(), QList<const QWidget*>{list});
@@ -334,7 +395,7 @@ void TestReadOnlyFile::nothingIsStored()
 {
     TempDataHome home;
     RecordingDialogs dialogs;
-    QVERIFY(protectedCopy(m_season, false));
+    QVERIFY(protectedCopy(m_season, Fault::File));
     const QMap<QString, QByteArray> before = filesIn(home.path());
     QVERIFY(app()->Event_Open());
     wMain* list = wMain::instance();
@@ -382,6 +443,43 @@ void TestReadOnlyFile::fileThatNeedsAnUpdateIsNotShown()
                          DataFile::path()});
     QVERIFY(!wMain::exists());
     QCOMPARE(fingerprints(filesIn(home.path())), fingerprints(before));
+}
+
+// A file the user may not read ends the start with the file named and why; the folder stays as it was.
+void TestReadOnlyFile::unreadableFileIsNamed()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    QVERIFY(protectedCopy(m_season, Fault::File));
+    QVERIFY(setMode(DataFile::path(), kWriteOnly));
+    QFile file(DataFile::path());
+    QVERIFY(!file.open(QIODevice::ReadOnly));
+    const QStringList before = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+
+    QVERIFY(!app()->Event_Open());
+    QCOMPARE(dialogs.messages(), QStringList{"Kann Datenbank nicht öffnen! Kaderblick darf die Datendatei nicht "
+                                             "lesen.\n\nDatendatei: " +
+                                             DataFile::path()});
+    QVERIFY(!wMain::exists());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+// A second program on a file that cannot be written is kept off as on any other, by a lock that lies elsewhere.
+void TestReadOnlyFile::secondProgramIsKeptOffWithoutALockBeside()
+{
+    TempDataHome home;
+    RecordingDialogs dialogs;
+    QVERIFY(protectedCopy(m_season, Fault::File));
+    const QStringList before = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+    Result<std::unique_ptr<QLockFile>> first = DataFile::lock(DataFile::path());
+    QVERIFY(first.failedWith(Failure::Unwritable));
+    QVERIFY(first.value);
+
+    QVERIFY(!app()->Event_Open());
+    QCOMPARE(dialogs.messages(),
+             QStringList{"Kaderblick läuft bereits mit diesen Daten. Bitte das andere Fenster verwenden."});
+    QVERIFY(!wMain::exists());
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 int main(int argc, char** argv)
