@@ -246,6 +246,15 @@ void TestDataFileKill::copyOfKilledReaderIsRemoved()
     killChild(killed);
     if (QTest::currentTestFailed())
         return;
+    // A program killed after it locked a copy's name and before it made the folder leaves the lock alone.
+    QProcess lockedOnly;
+    startChild(lockedOnly, kLockChild, temporary.path() + "/kaderblick-copy-unmade");
+    QVERIFY(lockedOnly.waitForStarted(10000));
+    QVERIFY(lockedOnly.waitForReadyRead(10000));
+    killChild(lockedOnly);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QFile::exists(temporary.path() + "/kaderblick-copy-unmade.lock"));
     QCOMPARE(copiesIn(temporary.path()), both);
 
     // The next start, on a third data folder, be it writable or not.
