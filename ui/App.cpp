@@ -98,8 +98,7 @@ bool App::Event_Open()
     // A file whose schema could not be brought up to date would fail at the first thing stored, and one that cannot be
     // changed could not even be read by this version: say why and stop.
     if (const Result<void> updated = DBUpdate(*m_db).Check(); !updated.ok()) {
-        Dialogs::message(updated.failedWith(Failure::Unwritable) ? Database::withFile(updated.error, path)
-                                                                 : updated.error);
+        Dialogs::message(Database::withFile(updated.error, path));
         return false;
     }
 

@@ -134,8 +134,10 @@ void TestApp::failedSchemaUpdateStopsStartup()
         QVERIFY(other.exec("CREATE TABLE t(x);"));
     }
     QVERIFY(!app()->Event_Open());
-    QCOMPARE(dialogs.messages(),
-             QStringList{"Datenbankfehler: Unerwarteter Fehler der Datenbank (no such table: tSpieler)."});
+    QCOMPARE(
+        dialogs.messages(),
+        QStringList{"Datenbankfehler: Unerwarteter Fehler der Datenbank (no such table: tSpieler).\n\nDatendatei: " +
+                    DataFile::path()});
     QVERIFY(!wMain::exists());
 }
 
