@@ -33,6 +33,28 @@ QString reportLink(Portal portal, const QString& lkLiveticker, const QString& te
     return traits ? traits->reportLink(lkLiveticker, teamAddress) : QString();
 }
 
+QString teamKey(Portal portal, const QString& text)
+{
+    const PortalTraits* traits = PortalTraits::find(portal);
+    return traits ? traits->teamKey(text) : QString();
+}
+
+QString queryValue(const QString& text, const QString& name)
+{
+    QString query = text;
+    query.replace(QStringLiteral("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
+    // The query of an address, or the text itself when it is one already.
+    if (const qsizetype mark = query.indexOf(u'?'); mark >= 0)
+        query = query.mid(mark + 1);
+    query = query.section(u'#', 0, 0);
+    for (const QString& item : query.split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        if (equals > 0 && item.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return item.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
 QString nuligaUrlPref(const QString& teamAddress)
 {
     // The address as typed may carry blanks or line ends around it; they belong to no part of the address.

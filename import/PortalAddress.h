@@ -32,6 +32,15 @@ QString reportLink(Portal portal, const QString& lkLiveticker, const QString& te
 // foreign prefix. Empty text for an address without the nuLiga domain.
 QString nuligaUrlPref(const QString& teamAddress);
 
+// The team's own key in a team-page address, a table row's team link or a stored key `lkMannschaft`, by portal:
+// what tells one team of a league from another (Handball4All's "teamID", SIS-Handball's "Liga", nuLiga's
+// "teamtable"). Empty text when the text holds none, and for `Portal::None`.
+QString teamKey(Portal portal, const QString& text);
+
+// The value of the query item `name` (without regard to letter case) in an address or a part of one ("a=1&b=2",
+// "?a=1", "https://host/p?a=1"), "&amp;" read as "&"; empty text when there is none.
+QString queryValue(const QString& text, const QString& name);
+
 // The SHA-1 digest of the key's UTF-8 bytes, 40 lower-case hexadecimal digits.
 QString digest(const QString& key);
 

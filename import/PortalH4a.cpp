@@ -25,6 +25,13 @@ QString teamPage(const QString& lkMannschaft)
 }
 
 // The team page shows the league table.
+// The team's number in the portal: the "teamID" of the team page's query, which the stored key and every row of
+// the league table carry too ("56&score=104321&teamID=581000").
+QString teamKey(const QString& text)
+{
+    return PortalAddress::queryValue(text, QStringLiteral("teamID"));
+}
+
 QString table(const QString& teamPage, const QString&)
 {
     return teamPage;
@@ -72,6 +79,7 @@ const PortalTraits& h4aPortal()
         .portal = Portal::H4a,
         .isTeamPage = isTeamPage,
         .teamPage = teamPage,
+        .teamKey = teamKey,
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,

@@ -26,6 +26,12 @@ QString teamPage(const QString& lkMannschaft)
 }
 
 // The team page shows the standing.
+// The team's table number in the team portrait's address, which is the stored key too.
+QString teamKey(const QString& text)
+{
+    return PortalAddress::queryValue(text, QStringLiteral("teamtable"));
+}
+
 QString table(const QString& teamPage, const QString&)
 {
     return teamPage;
@@ -75,6 +81,7 @@ const PortalTraits& nuligaPortal()
         .portal = Portal::Nuliga,
         .isTeamPage = isTeamPage,
         .teamPage = teamPage,
+        .teamKey = teamKey,
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,

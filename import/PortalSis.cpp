@@ -2,6 +2,7 @@
 #pragma GCC diagnostic error "-Wmissing-field-initializers"
 
 #include "core/Hosts.h"
+#include "import/PortalAddress.h"
 #include "import/PortalTraits.h"
 #include "import/RawData.h"
 #include "import/ReportReader.h"
@@ -32,6 +33,16 @@ QString teamPage(const QString& lkMannschaft)
 }
 
 // The league table is a page of its own, named by the league key the team page links to.
+// The team's key: what follows "Liga=" in the team page's address and in a table row's team link; the stored key is
+// that value alone.
+QString teamKey(const QString& text)
+{
+    const QString key = PortalAddress::queryValue(text, QStringLiteral("Liga"));
+    if (!key.isEmpty() || text.contains(u'=') || text.contains(u'?'))
+        return key;
+    return text.trimmed();
+}
+
 QString table(const QString&, const QString& leagueKey)
 {
     return QStringLiteral("https://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
@@ -110,6 +121,7 @@ const PortalTraits& sisPortal()
         .portal = Portal::Sis,
         .isTeamPage = isTeamPage,
         .teamPage = teamPage,
+        .teamKey = teamKey,
         .table = table,
         .reportRequest = reportRequest,
         .reportLink = reportLink,

@@ -59,6 +59,9 @@ struct PortalTraits
     Given<bool(const QString& address)> isTeamPage;
     // The team page from the stored key `lkMannschaft`.
     Given<QString(const QString& lkMannschaft)> teamPage;
+    // The key that tells the team from the league's others in a team-page address, a table row's team link
+    // ("LinkMannschaft") or a stored key `lkMannschaft`; empty text when the text holds none.
+    Given<QString(const QString& text)> teamKey;
     // The page the league table is read from: `teamPage` itself, or a page of its own named by `leagueKey`.
     Given<QString(const QString& teamPage, const QString& leagueKey)> table;
     // The address the analysis fetches a game's report from; `key` and `nuligaPref` are the raw texts.

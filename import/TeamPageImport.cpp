@@ -2,6 +2,7 @@
 
 #include "core/LeagueTeamStore.h"
 #include "core/MyFunctions.h"
+#include "import/OwnTableRow.h"
 #include "import/PageReader.h"
 #include "import/PortalAddress.h"
 #include "import/PortalTraits.h"
@@ -193,6 +194,11 @@ QString TeamPageImport::msgNoLeague()
         "Fehler: Konnte Liga und Saison nicht lesen! Die Mannschaften der Liga wurden nicht gespeichert.");
 }
 
+QString TeamPageImport::msgOpponentChosen(const QString& row)
+{
+    return QStringLiteral("Fehler: Der gewählte Verein \"%1\" ist laut Spielplan ein Gegner der Mannschaft!").arg(row);
+}
+
 QString TeamPageImport::msgNoClubChosen()
 {
     return QStringLiteral("Fehler: Kein Verein ausgewählt!");
@@ -311,8 +317,10 @@ Result<void> TeamPageImport::readGameList()
         return Failed{msgNoTeams()};
     }
     SpielGesamtOffiziell = names.size() / 2;
-    // The league's teams as the game list names them, the own team included: the count behind the nuLiga place.
-    m_teamCount = ownTeamOf(names).alle.size();
+    // The league's teams as the game list names them, the own team included: the count behind the nuLiga place, and
+    // the teams whose table rows are not the own team's.
+    m_listTeams = ownTeamOf(names).alle;
+    m_teamCount = m_listTeams.size();
 
     if (!team.lkFull.isEmpty()) {
         OwnTeam own = ownTeamOf(names);
@@ -452,48 +460,46 @@ Result<void> TeamPageImport::readOwnRow(const QString& table, const QString& fai
     if (rows.isEmpty())
         return Failed{failure.isEmpty() ? msgNoTable() : failure};
     QList<RawData::Block> blocks;
-    QStringList rowNames;
+    QList<OwnTableRow::Row> tableRows;
     for (const QString& row : rows) {
         blocks.append(RawData::Block(row.trimmed(), names));
-        rowNames.append(blocks.last().value(QStringLiteral("Mannschaft")));
+        tableRows.append(
+            {blocks.last().value(QStringLiteral("Mannschaft")),
+             PortalAddress::teamKey(team.portal(), blocks.last().value(QStringLiteral("LinkMannschaft")))});
     }
 
-    // The row that names the own team exactly wins; else the first row that contains the name ("TV Nord" must
-    // not take an earlier "TV Nordheim" when its own row is there).
-    qsizetype own = -1;
-    for (qsizetype i = 0; i < rows.size() && own < 0; ++i) {
-        if (sameText(rowNames.at(i), MeineMannschaft))
-            own = i;
-    }
-    for (qsizetype i = 0; i < rows.size() && own < 0; ++i) {
-        if (rows.at(i).contains(MeineMannschaft, Qt::CaseInsensitive))
-            own = i;
-    }
-    double best = 0;
-    QString bestName;
+    // The team's key: the typed address's at a registration, the stored one later.
+    const QString ownKey =
+        PortalAddress::teamKey(team.portal(), team.lkFull.isEmpty() ? team.lkMannschaft : team.lkFull);
+    const OwnTableRow::Pick pick = OwnTableRow::find(tableRows, ownKey, MeineMannschaft, m_listTeams);
+    qsizetype own = pick.row;
     const qsizetype scanned = own < 0 ? rows.size() : own;
-    for (qsizetype i = 0; i < scanned; ++i) {
-        arrVereine.append(rowNames.at(i));
-        const double score = MyFunctions::SimilarScore(rowNames.at(i), MeineMannschaft);
-        if (score > best) {
-            best = score;
-            bestName = rowNames.at(i);
-        }
-    }
+    for (qsizetype i = 0; i < scanned; ++i)
+        arrVereine.append(tableRows.at(i).name);
     if (own < 0) {
-        team.MeineMannschaftShort = bestName;
-        const qint64 chosen = m_chooser ? m_chooser(team.MeineMannschaft, arrVereine, bestName) : -1;
+        const qsizetype guessed = OwnTableRow::guess(tableRows, MeineMannschaft, m_listTeams);
+        const QString guess = guessed < 0 ? QString() : tableRows.at(guessed).name;
+        team.MeineMannschaftShort = guess;
+        const qint64 chosen = m_chooser ? m_chooser(team.MeineMannschaft, arrVereine, guess) : -1;
         if (chosen < 0 || chosen >= rows.size() || chosen >= arrVereine.size())
             return Failed{msgNoClubChosen()};
+        // A row another team of the game list stands for is that team's: its key and standing never become ours.
+        if (OwnTableRow::namesOpponent(tableRows.at(chosen).name, MeineMannschaft, m_listTeams))
+            return Failed{msgOpponentChosen(tableRows.at(chosen).name)};
         idxVereinAbk = chosen;
         team.MeineMannschaftShort = arrVereine.at(chosen);
         own = chosen;
+    } else if (pick.by == OwnTableRow::Found::ByKey && !sameText(tableRows.at(own).name, MeineMannschaft)) {
+        // The table's name of the team, as a choice would have given it: the analysis knows the team by both.
+        team.MeineMannschaftShort = tableRows.at(own).name;
     }
 
     const QString place = QString::number(own + 1) + u'/' + QString::number(rows.size());
     team.Platz = place;
     const RawData::Block& found = blocks.at(own);
-    team.lkMannschaft = found.value(QStringLiteral("LinkMannschaft"));
+    // A stored team whose row carries no link keeps its key: it names the team page of every later opening.
+    if (const QString link = found.value(QStringLiteral("LinkMannschaft")); !link.isEmpty() || !team.lkFull.isEmpty())
+        team.lkMannschaft = link;
     const QStringList cells = found.lines(QStringLiteral("SpieleGUVToreDiffPunkte"));
     // Only a portal's own rows come this far: Portal::None has no rule sets, so no table.
     const PortalTraits* portal = PortalTraits::find(team.portal());

@@ -21,7 +21,8 @@ class TeamPageImport
 {
 public:
     // Asks the user for the own club: the own team's name as the team page writes it, the names of the league
-    // table's rows and the best guess among them. Returns the index of the chosen row.
+    // table's rows and the row it proposes (empty text when no row fits clearly). Returns the index of the chosen
+    // row.
     using ClubChooser = std::function<qint64(const QString& team, const QStringList& rows, const QString& guess)>;
 
     TeamPageImport(const PageReader& reader, Database& db, MannschaftPtr team);
@@ -114,6 +115,8 @@ public:
     static QString msgNoTeamKey();    // the own row gave no team key
     static QString msgNoLeague();     // league and season could not be read
     static QString msgNoClubChosen(); // no club chooser, or it chose no row
+    // The chosen row is that of another team of the game list.
+    static QString msgOpponentChosen(const QString& row);
 
 private:
     // The RawData of the portal's rule set `kind` over the page at `address`, trimmed, or its failure; the page is
@@ -123,8 +126,9 @@ private:
     Result<void> readGameList();
     // The league table and, for a registration, league and season.
     Result<void> readTable();
-    // The own row of the table's RawData; `failure` is the last failure of the table's readings, said when there is
-    // no row.
+    // The own row of the table's RawData (OwnTableRow: by the team's key, else by its name, else the user's choice,
+    // which is refused when another team of the game list stands for it); `failure` is the last failure of the
+    // table's readings, said when there is no row.
     Result<void> readOwnRow(const QString& table, const QString& failure);
     void takeStanding(const Standing& standing);
     // League and season from the RawData of the LigaSaison rule set (empty text: unknown).
@@ -142,4 +146,5 @@ private:
     bool m_offline = false;
     QHash<QString, QString> m_pages; // page text by address, for one GetHeaders
     qsizetype m_teamCount = 0;       // distinct teams of the game list
+    QStringList m_listTeams;         // their names, the own team's among them
 };

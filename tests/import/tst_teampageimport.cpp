@@ -168,9 +168,9 @@ struct H4aSite
     }
 
     // The team page the site serves from now on.
-    void setPage(const QString& page)
+    void setPage(const QString& page, const QString& address = kH4aAddress)
     {
-        const QUrl url(kH4aAddress);
+        const QUrl url(address);
         const QByteArray name = QUrl::toPercentEncoding(url.path() + "?" + url.query(QUrl::FullyEncoded));
         QFile file(pages.filePath("spo.handball4all.de/" + QString::fromLatin1(name)));
         if (file.open(QIODevice::WriteOnly))
@@ -215,6 +215,10 @@ private Q_SLOTS:
     void standing();
     void exactNameWins();
     void chooserSetsPlace();
+    void keyFindsOwnRow_data();
+    void keyFindsOwnRow();
+    void chosenRowOfAnotherTeamRefused();
+    void choiceKeptForLaterOpenings();
     void failures_data();
     void failures();
     void earlierImportsFailureIsNotSaid();
@@ -541,6 +545,8 @@ void TestTeamPageImport::chooserSetsPlace()
     Fixture f;
     QList<H4aRow> league = kLeague;
     league[1].name = "TV N.";
+    // Listed under another key than the typed address's: neither the key nor the name finds the row.
+    league[1].key = "9&score=1&teamID=17";
     league[3].name = "Nord II";
     H4aSite site(h4aPage(league, nordGames()));
     QVERIFY(site.sim->isRunning());
@@ -549,13 +555,122 @@ void TestTeamPageImport::chooserSetsPlace()
     QCOMPARE(run.chooserCalls, 1);
     QCOMPARE(run.chooserTeam, "TV Nord");
     QCOMPARE(run.chooserRows, (QStringList{"HSG Nordheim", "TV N.", "SG Ost", "Nord II"}));
+    // The table's short form of the team is proposed.
+    QCOMPARE(run.chooserGuess, "TV N.");
     QCOMPARE(run.import.idxVereinAbk, 1);
     QCOMPARE(run.team->MeineMannschaftShort, "TV N.");
     QCOMPARE(run.team->Platz, "2/4");
-    QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
+    // The chosen row's key is the team's from now on: a later opening finds the row by it.
+    QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=17");
     // The own team keeps the game list's name; the table's short name is only the choice.
     QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft WHERE lkMannschaft<>''", "Mannschaft"),
              QStringList{"TV Nord"});
+}
+
+void TestTeamPageImport::keyFindsOwnRow_data()
+{
+    QTest::addColumn<QStringList>(
+        "names"); // the table's names of kLeague's four rows; "TV Nord" (row 1) carries the key
+    QTest::addColumn<QString>("tableName"); // the team's name as its row writes it, where it differs from the list's
+
+    QTest::newRow("the table cuts the team short")
+        << QStringList{"HSG Nordheim", "TV N.", "SG Ost", "TSV Süd"} << "TV N.";
+    // By names alone the first row that holds "TV Nord" would be taken.
+    QTest::newRow("a club of the town that holds the name, ranked above")
+        << QStringList{"TV Nordheim", "TV Nord 1896", "SG Ost", "TSV Süd"} << "TV Nord 1896";
+    QTest::newRow("another team named alike, ranked above")
+        << QStringList{"TV Nord", "Turnverein Nord", "SG Ost", "TSV Süd"} << "Turnverein Nord";
+    QTest::newRow("the name the game list writes") << QStringList{"HSG Nordheim", "TV Nord", "SG Ost", "TSV Süd"} << "";
+}
+
+// Where the table's rows carry the teams' keys, the row that carries the typed address's key is the team's, whatever
+// the names say: no one is asked, and the row's place, standing and key are the team's.
+void TestTeamPageImport::keyFindsOwnRow()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, tableName);
+    Fixture f;
+    QList<H4aRow> league = kLeague;
+    for (qsizetype i = 0; i < league.size(); ++i)
+        league[i].name = names.at(i);
+    H4aSite site(h4aPage(league, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress));
+    QVERIFY(run.headers());
+    QCOMPARE(run.chooserCalls, 0);
+    QCOMPARE(run.import.MeineMannschaft, "TV Nord");
+    QCOMPARE(run.team->MeineMannschaftShort, tableName);
+    QCOMPARE(standingOf(*run.team), (QStringList{"4/6", "2/1/1", "105:98", "7", "5:3", "2/4"}));
+    QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=7");
+    QCOMPARE(f.column("SELECT Mannschaft || ' ' || lkMannschaft || ' ' || Platz AS s FROM tMannschaft WHERE "
+                      "lkMannschaft<>''",
+                      "s"),
+             QStringList{"TV Nord 9&score=1&teamID=7 2/4"});
+}
+
+// A row that another team of the game list stands for is never the team's: chosen, it is refused with its reason,
+// and nothing of the registration is stored.
+void TestTeamPageImport::chosenRowOfAnotherTeamRefused()
+{
+    Fixture f;
+    QList<H4aRow> league = kLeague;
+    league[1].name = "TV N.";
+    league[1].key = "9&score=1&teamID=17";
+    H4aSite site(h4aPage(league, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run run(*f.db, newTeam(Portal::H4a, kH4aAddress), 2);
+    QVERIFY(!run.headers());
+    QCOMPARE(run.chooserCalls, 1);
+    QCOMPARE(run.said,
+             QStringList{"Fehler: Der gewählte Verein \"SG Ost\" ist laut Spielplan ein Gegner der Mannschaft!"});
+    QCOMPARE(f.column("SELECT COUNT(*) AS n FROM tMannschaft", "n"), QStringList{"0"});
+}
+
+// The coach's choice is kept with the team as its key: a later opening takes the row by it and asks nothing, and asks
+// again only once that row is gone from the table.
+void TestTeamPageImport::choiceKeptForLaterOpenings()
+{
+    Fixture f;
+    QList<H4aRow> league = kLeague;
+    league[1].name = "TV N.";
+    league[1].key = "9&score=1&teamID=17";
+    H4aSite site(h4aPage(league, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run first(*f.db, newTeam(Portal::H4a, kH4aAddress), 1);
+    QVERIFY(first.headers());
+    QCOMPARE(first.chooserCalls, 1);
+    const QString later = "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=17";
+    site.setPage(h4aPage(league, nordGames()), later);
+
+    const auto stored = [&f] {
+        auto team = std::make_shared<MannschaftObj>();
+        Statement own = f.db->prepare("SELECT * FROM tMannschaft WHERE lkMannschaft<>''");
+        if (own.next()) {
+            team->idMeineMannschaft = own.integer("id");
+            team->MeineMannschaft = own.text("Mannschaft");
+            team->lkMannschaft = own.text("lkMannschaft");
+            team->idSportsystem = own.integer("idSportsystem");
+        }
+        return team;
+    };
+    Run again(*f.db, stored(), -1);
+    QCOMPARE(again.import.LinkMannschaftsseite, later);
+    QVERIFY(again.headers());
+    QCOMPARE(again.chooserCalls, 0);
+    QCOMPARE(again.team->Platz, "2/4");
+    QCOMPARE(again.team->MeineMannschaftShort, "TV N.");
+    QVERIFY(again.import.DBUpdateMannschaft().ok());
+    QCOMPARE(f.column("SELECT lkMannschaft FROM tMannschaft WHERE lkMannschaft<>''", "lkMannschaft"),
+             QStringList{"9&score=1&teamID=17"});
+
+    // The row is gone (the table lists the team under a new key): asked again.
+    league[1].key = "9&score=1&teamID=27";
+    site.setPage(h4aPage(league, nordGames()), later);
+    Run gone(*f.db, stored(), 1);
+    QVERIFY(gone.headers());
+    QCOMPARE(gone.chooserCalls, 1);
+    QCOMPARE(gone.chooserGuess, "TV N.");
+    QCOMPARE(gone.team->lkMannschaft, "9&score=1&teamID=27");
 }
 
 void TestTeamPageImport::failures_data()

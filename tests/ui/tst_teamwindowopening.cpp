@@ -179,8 +179,9 @@ void TestTeamWindowOpening::headerRows()
     QCOMPARE(window->findChild<QLabel*>("lblOffline")->text(), "Offline");
 }
 
-// A Handball4All team page whose table names the own team "TV Nord" differently ("TV N."), so the club chooser
-// opens in the middle of the import.
+// A Handball4All team page whose table names the own team "TV Nord" differently ("TV N.") and lists it under
+// another key than the address's (teamID 17, the address 7), so neither the key nor the name finds its row and the
+// club chooser opens in the middle of the import.
 const QString kChooserPage = QString::fromUtf8(R"(<html><body>
 <table border="0" class="GamesMenu" cellspacing="0">
 <tr><td><h1>X<br>Bezirksliga - 2023/24</h1></td></tr>
@@ -199,7 +200,7 @@ const QString kChooserPage = QString::fromUtf8(R"(<html><body>
 <td class="gac">:</td>
 <td class="gasl">2</td>
 </tr>
-<tr><td class="gac">2</td><td><a href="?orgGrpID=9&score=1&teamID=7">TV N.</a></td>
+<tr><td class="gac">2</td><td><a href="?orgGrpID=9&score=1&teamID=17">TV N.</a></td>
 <td class="gac">3</td>
 <td class="gac">1</td>
 <td class="gac">1</td>
