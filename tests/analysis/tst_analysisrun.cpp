@@ -93,6 +93,8 @@ private slots:
     void h4aSeasonOfShortNamedTeam();
     void namesakeTeamSeasons_data();
     void namesakeTeamSeasons();
+    void namesakeLeagueTakesProposals_data();
+    void namesakeLeagueTakesProposals();
     void sisTickerSeason();
     void cancelDuringRun();
 };
@@ -1387,6 +1389,114 @@ void TestAnalysisRun::namesakeTeamSeasons()
         QCOMPARE(run.results().unreadReports, QStringList());
         QCOMPARE(gamesAsStored(run.results(), *db, id), stored);
     }
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
+void TestAnalysisRun::namesakeLeagueTakesProposals_data()
+{
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<int>("team");
+    QTest::addColumn<bool>("formerKey"); // the address carries a key no row of the table carries: the names decide
+    for (const bool formerKey : {false, true}) {
+        for (const Portal portal : {Portal::H4a, Portal::Sis}) {
+            for (int team = 0; team < 10; ++team) {
+                const QString name =
+                    QString::fromUtf8(portal == Portal::H4a ? "Handball4All team " : "SIS-Handball team ") +
+                    QString::number(team) + QString::fromUtf8(formerKey ? ", its former key" : "");
+                QTest::newRow(qPrintable(name)) << portal << team << formerKey;
+            }
+        }
+    }
+}
+
+// Every team of the stand-in's namesake league, registered by a user who takes whatever the program proposes (the
+// club chooser answered with its preselection, where it asks at all), then opened again online and offline: it keeps
+// its own table row (its key, and the standing its own games add up to), stores every game from its own side with its
+// own persons only, and is asked which club is ours at most once.
+void TestAnalysisRun::namesakeLeagueTakesProposals()
+{
+    QFETCH(Portal, portal);
+    QFETCH(int, team);
+    QFETCH(bool, formerKey);
+    RecordingDialogs dialogs;
+    PortalSim sim({"--games", "12", "--team-namesakes", "--former-keys"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QString address = sim.demoAddress(portal);
+    QString key; // the team's present key, which its table row carries
+    const int former = formerKey ? (portal == Portal::Sis ? 100 : 1000) : 0;
+    if (portal == Portal::Sis) {
+        address = address.chopped(3) + QString::number(100 + team + former);
+        key = address.section("Liga=", 1).chopped(3) + QString::number(100 + team);
+    } else {
+        address.replace("teamID=581000", "teamID=" + QString::number(581000 + team + former));
+        key = "56&score=104321&teamID=" + QString::number(581000 + team);
+    }
+    int asked = 0;
+    const auto takeProposal = [&asked](const QString&, const QStringList& rows, const QString& guess) {
+        ++asked;
+        return qint64(rows.lastIndexOf(guess)); // none preselected: no row to take
+    };
+    TempDataHome home;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    QString failure;
+    AnalysisSnapshot registered = AnalysisFixture::registerTeam(*db, portal, address, failure, takeProposal);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const MannschaftObj own = registered.team;
+    QCOMPARE(own.lkMannschaft, key);
+    const QString named = own.MeineMannschaftShort.isEmpty() ? own.MeineMannschaft : own.MeineMannschaftShort;
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, std::move(registered)));
+    QCOMPARE(run.results().ErrorMsg, QString());
+    QCOMPARE(run.results().unreadReports, QStringList());
+    qint64 goalsFor = 0;
+    qint64 goalsAgainst = 0;
+    for (const SpielPtr& game : run.results().arrSpiele) {
+        const bool atHome = game->HeimAus == "Heimspiel";
+        const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
+        QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
+        QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == named, qPrintable(says));
+        goalsFor += game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
+        goalsAgainst += game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
+    }
+    // The standing of the row taken is the one the team's own games add up to.
+    QCOMPARE(own.Tore, QString::number(goalsFor) + ':' + QString::number(goalsAgainst));
+    // One squad: up to 16 players and 4 officials, and the ticker's two spellings of one person; another club's
+    // persons would double it.
+    Statement persons = db->prepare("SELECT COUNT(*) FROM `tSpieler` WHERE `idMannschaft` = ?");
+    persons.bind(1, own.idMeineMannschaft);
+    QVERIFY(persons.next());
+    QVERIFY2(persons.integer(0) > 0 && persons.integer(0) <= 22, qPrintable(QString::number(persons.integer(0))));
+    const QStringList stored = gamesAsStored(run.results(), *db, own.idMeineMannschaft);
+
+    // Only names that do not tell ask, and only the registration: the names of SIS-Handball, and with the key of the
+    // address in the table, ask nothing.
+    if (!formerKey || portal == Portal::Sis)
+        QCOMPARE(asked, 0);
+
+    // Opened again while the season goes on: the stored key finds the row; nobody is asked (no chooser is there).
+    AnalysisSnapshot later = AnalysisFixture::openStoredTeam(*db, own.idMeineMannschaft, failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(later.team.lkMannschaft, key);
+    QCOMPARE(later.team.Platz, own.Platz);
+    QCOMPARE(later.team.Tore, own.Tore);
+    AnalysisRun again;
+    QVERIFY(AnalysisFixture::runToEnd(again, std::move(later)));
+    QCOMPARE(again.results().ErrorMsg, QString());
+    QCOMPARE(gamesAsStored(again.results(), *db, own.idMeineMannschaft), stored);
+
+    // Offline: the stored games, the team as the file holds it.
+    const Result<MannschaftPtr> loaded = TeamStore(*db).load(own.idMeineMannschaft);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    QCOMPARE(loaded.value->lkMannschaft, key);
+    QCOMPARE(loaded.value->Tore, own.Tore);
+    AnalysisSnapshot offline = AnalysisSnapshot::take(*loaded.value, QString(), DataFile::path());
+    offline.isConnected = [] { return false; };
+    AnalysisRun away;
+    QVERIFY(AnalysisFixture::runToEnd(away, std::move(offline)));
+    QCOMPARE(away.results().ErrorMsg, QString());
+    QCOMPARE(gamesAsStored(away.results(), *db, own.idMeineMannschaft), stored);
+    QVERIFY2(asked <= 1, qPrintable(QString::number(asked)));
     QCOMPARE(dialogs.messages(), QStringList());
 }
 

@@ -128,6 +128,23 @@ void PortalSite::useHostileNames()
     m_h4a->makeNamesHostile();
 }
 
+QString PortalSite::formerKey(SimLeague::Portal portal, const QString& key)
+{
+    switch (portal) {
+    case SimLeague::Sis:
+        return key.left(key.size() - 3) + QString::number(key.right(3).toInt() + 100);
+    case SimLeague::H4a: {
+        const QString team = key.section(QStringLiteral("teamID="), 1);
+        return key.section(QStringLiteral("teamID="), 0, 0) + QStringLiteral("teamID=") +
+               QString::number(team.toLongLong() + 1000);
+    }
+    case Portal::None:
+    case SimLeague::Nuliga:
+        break;
+    }
+    return key;
+}
+
 void PortalSite::useTeamNamesakes()
 {
     m_sis->makeTeamNamesakes();
@@ -251,7 +268,9 @@ PortalSite::Answer PortalSite::sis(const QUrl& url) const
     const QString view = queryValue(url, QStringLiteral("view"));
     const QString key = queryValue(url, QStringLiteral("Liga"));
     if (view.compare(QStringLiteral("Mannschaft"), Qt::CaseInsensitive) == 0) {
-        const int team = m_sis->teamByKey(key);
+        int team = m_sis->teamByKey(key);
+        for (int i = 0; team < 0 && m_formerKeys && i < m_sis->teams().size(); ++i)
+            team = formerKey(SimLeague::Sis, m_sis->teams().at(i).key) == key ? i : -1;
         if (team >= 0)
             return page(SisPages::teamPage(*m_sis, team));
     } else if (view.compare(QStringLiteral("Tabelle"), Qt::CaseInsensitive) == 0 && key == m_sis->key()) {
@@ -289,7 +308,9 @@ PortalSite::Answer PortalSite::handball4All(const QUrl& url, const ReportTwist& 
     const QString key = queryValue(url, QStringLiteral("orgGrpID")) + QStringLiteral("&score=") +
                         queryValue(url, QStringLiteral("score")) + QStringLiteral("&teamID=") +
                         queryValue(url, QStringLiteral("teamID"));
-    const int team = m_h4a->teamByKey(key);
+    int team = m_h4a->teamByKey(key);
+    for (int i = 0; team < 0 && m_formerKeys && i < m_h4a->teams().size(); ++i)
+        team = formerKey(SimLeague::H4a, m_h4a->teams().at(i).key) == key ? i : -1;
     if (team < 0)
         return notFound();
     return page(H4aPages::teamPage(*m_h4a, team));

@@ -57,6 +57,12 @@ public:
     // Teams that share a club or a town in every portal's league (SimLeague::makeTeamNamesakes): a club's two teams, a
     // town's two clubs, written otherwise in Handball4All's game list than in its table and reports.
     void useTeamNamesakes();
+    // Every SIS-Handball and Handball4All team page answers also at the key its team had before the league's teams
+    // were numbered anew (formerKey), while the pages write the present keys only: an address kept from before finds
+    // the team, but no row of its table carries that address's key.
+    void useFormerKeys() { m_formerKeys = true; }
+    // The key a team had before: Handball4All's teamID 1000 higher, SIS-Handball's team number 100 higher.
+    static QString formerKey(SimLeague::Portal portal, const QString& key);
     void setPublishedVersion(const QString& version) { m_version = version; }
     // The rule-set file the maker's web service publishes instead of the built-in rule sets.
     void setPublishedRules(const QByteArray& file) { m_rules = file; }
@@ -101,4 +107,5 @@ private:
     QSet<SimLeague::Portal> m_windows1252; // the portals whose pages come in windows-1252
     QStringList m_serviceHosts;
     QByteArray m_rules;
+    bool m_formerKeys = false;
 };

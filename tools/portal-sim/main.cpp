@@ -51,6 +51,10 @@ int main(int argc, char* argv[])
         QStringLiteral("team-namesakes"),
         QStringLiteral("Give every league a club's two teams and a town's two clubs, written otherwise in the "
                        "Handball4All game list than in its reports."));
+    const QCommandLineOption formerKeysOption(
+        QStringLiteral("former-keys"),
+        QStringLiteral("Answer every SIS-Handball and Handball4All team page also at the key its team had before, "
+                       "which no table row carries."));
     const QCommandLineOption fixtureOption(
         QStringLiteral("fixture"),
         QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
@@ -79,8 +83,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
-                       hostileOption, teamNamesakesOption, pagesOption, faultOption, versionOption, rulesOption,
-                       charsetOption, serviceOption, demoOption});
+                       hostileOption, teamNamesakesOption, formerKeysOption, pagesOption, faultOption, versionOption,
+                       rulesOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -111,6 +115,8 @@ int main(int argc, char* argv[])
         site.useHostileNames();
     if (parser.isSet(teamNamesakesOption))
         site.useTeamNamesakes();
+    if (parser.isSet(formerKeysOption))
+        site.useFormerKeys();
     if (parser.isSet(pagesOption))
         site.setPagesDir(parser.value(pagesOption));
     if (parser.isSet(versionOption))
