@@ -68,10 +68,11 @@ bool analysed(wStart* window)
 }
 
 // The stand-in's Handball4All team 6 writes its name in the game list otherwise than in the league table ("HC
-// Rödermark", "HC 1899 Rödermark"): its registration asks for the own club.
+// Rödermark", "HC 1899 Rödermark"), and its former key (--former-keys) is in no row of the table: its registration
+// asks for the own club.
 QString askingAddress(const PortalSim& sim)
 {
-    return sim.demoAddress(PortalSim::H4a).replace("teamID=581000", "teamID=581006");
+    return sim.demoAddress(PortalSim::H4a).replace("teamID=581000", "teamID=582006");
 }
 
 // A click in `widget`, at its centre unless `at` says where, as the window system hands it to the program: a window
@@ -417,7 +418,7 @@ void TestRegistration::losWhileClubChooserWaits()
     m_home = std::make_unique<TempDataHome>();
     RecordingDialogs dialogs;
     DialogWatch watch;
-    PortalSim sim;
+    PortalSim sim({"--former-keys"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     wMain* list = openList();
     QVERIFY(list);
