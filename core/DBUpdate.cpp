@@ -48,6 +48,10 @@ QList<DBUpdate::Entry> DBUpdate::defaultEntries()
     // The time a game began, so the games of one day stand in the order they were played in, offline as online.
     // Games stored before have none and keep their order within their day.
     entries.append({QStringLiteral("ALTER TABLE `tSpiel` ADD COLUMN `Uhrzeit` Text;"), {}});
+    // The team's name as its row of the league table writes it, where the game list writes it otherwise: the row
+    // the user chose is found by it again where the table's rows carry no keys, and every opening knows the team by
+    // both names. Teams stored before have none until their next opening online.
+    entries.append({QStringLiteral("ALTER TABLE `tMannschaft` ADD COLUMN `MeineMannschaftShort` Text;"), {}});
     return entries;
 }
 

@@ -92,7 +92,8 @@ Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
     {
         Statement update = m_db.prepare(
             QStringLiteral("UPDATE `tMannschaft` SET `Platz`=?, `Punkte`=?, `SaisonIsFinished`=?, `SpieleGespielt`=?, "
-                           "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=? WHERE `id`=?"));
+                           "`SpieleGUV`=?, `Tore`= ?, `ToreDiff`=?, `lkMannschaft`=?, `MeineMannschaftShort`=? "
+                           "WHERE `id`=?"));
         bool updated = false;
         if (update.isValid()) {
             update.bind(1, team.Platz)
@@ -103,7 +104,8 @@ Result<void> LeagueTeamStore::writeStanding(const MannschaftObj& team)
                 .bind(6, team.Tore)
                 .bind(7, team.ToreDiff)
                 .bind(8, team.lkMannschaft)
-                .bind(9, team.idMeineMannschaft);
+                .bind(9, team.MeineMannschaftShort)
+                .bind(10, team.idMeineMannschaft);
             updated = update.exec();
         }
         if (!updated)

@@ -32,7 +32,9 @@ public:
     // is left as it was.
     Result<Stored> storeTeams(MannschaftObj& team, const QString& own);
 
-    // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`) and, once per matchday,
+    // Writes the standing of `team` into its tMannschaft row (`team.idMeineMannschaft`), with its key and the name
+    // its table row writes (`MeineMannschaftShort`, by which a later opening finds a chosen row again) and, once per
+    // matchday,
     // into rMannschaftSpieltag, in one transaction: on a failure the message of the step that failed (later steps
     // are not tried; Failure::Missing where the team's row is gone), and the file keeps the standing it held before,
     // whole.

@@ -68,6 +68,7 @@ Result<MannschaftPtr> TeamStore::load(qint64 id) const
     team->lkMannschaft = query.text("lkMannschaft");
     team->idSportsystem = query.integer("idSportsystem");
     team->Bemerkung = query.text("Bemerkung");
+    team->MeineMannschaftShort = query.text("MeineMannschaftShort");
     return {std::move(team)};
 }
 

@@ -37,13 +37,19 @@ constexpr double kClearlyKept = 0.75;
 
 } // namespace
 
-Pick find(const QList<Row>& rows, const QString& ownKey, const QString& ownName, const QStringList& listTeams)
+Pick find(const QList<Row>& rows, const QString& ownKey, const QString& keptName, const QString& ownName,
+          const QStringList& listTeams)
 {
     if (!ownKey.isEmpty()) {
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (rows.at(i).key == ownKey)
                 return {i, Found::ByKey};
         }
+    }
+    // The row the user chose before, by the name it had then.
+    for (qsizetype i = 0; i < rows.size() && !keptName.isEmpty(); ++i) {
+        if (sameText(rows.at(i).name, keptName))
+            return {i, Found::ByName};
     }
     if (ownName.isEmpty())
         return {};

@@ -21,7 +21,8 @@ enum class Found
 {
     None,  // neither the key nor the names tell: the user is asked
     ByKey, // the row carries the team's key
-    ByName // no row carries the key; the row names the team as the game list does, or holds that name
+    ByName // no row carries the key; the row bears the name the user chose it by before, names the team as the game
+           // list does, or holds that name
 };
 
 struct Pick
@@ -31,9 +32,12 @@ struct Pick
 };
 
 // The team's row of `rows`: the first that carries `ownKey` (when not empty); where none does, the first named
-// `ownName` (without regard to letter case), else the first whose name holds it and that no other team of the game
-// list (`listTeams`, the distinct names of the team's game list, the team's own among them) stands for.
-Pick find(const QList<Row>& rows, const QString& ownKey, const QString& ownName, const QStringList& listTeams);
+// `keptName` (the table's name of the team as its record keeps it from an earlier opening, when not empty), else the
+// first named `ownName` (both without regard to letter case), else the first whose name holds `ownName` and that no
+// other team of the game list (`listTeams`, the distinct names of the team's game list, the team's own among them)
+// stands for.
+Pick find(const QList<Row>& rows, const QString& ownKey, const QString& keptName, const QString& ownName,
+          const QStringList& listTeams);
 
 // The row to propose for the team called `ownName` in its game list, -1 when none fits clearly: the row whose name
 // the team's name fits best, a team's number first, strictly better than any other row, and strictly better than

@@ -471,7 +471,9 @@ Result<void> TeamPageImport::readOwnRow(const QString& table, const QString& fai
     // The team's key: the typed address's at a registration, the stored one later.
     const QString ownKey =
         PortalAddress::teamKey(team.portal(), team.lkFull.isEmpty() ? team.lkMannschaft : team.lkFull);
-    const OwnTableRow::Pick pick = OwnTableRow::find(tableRows, ownKey, MeineMannschaft, m_listTeams);
+    // The table's name kept from an earlier opening tells the row where no row carries the key.
+    const QString kept = team.lkFull.isEmpty() ? team.MeineMannschaftShort : QString();
+    const OwnTableRow::Pick pick = OwnTableRow::find(tableRows, ownKey, kept, MeineMannschaft, m_listTeams);
     qsizetype own = pick.row;
     const qsizetype scanned = own < 0 ? rows.size() : own;
     for (qsizetype i = 0; i < scanned; ++i)
@@ -489,9 +491,11 @@ Result<void> TeamPageImport::readOwnRow(const QString& table, const QString& fai
         idxVereinAbk = chosen;
         team.MeineMannschaftShort = arrVereine.at(chosen);
         own = chosen;
-    } else if (pick.by == OwnTableRow::Found::ByKey && !sameText(tableRows.at(own).name, MeineMannschaft)) {
-        // The table's name of the team, as a choice would have given it: the analysis knows the team by both.
-        team.MeineMannschaftShort = tableRows.at(own).name;
+    } else {
+        // The table's name of the team where it differs from the list's, as a choice would have given it: the
+        // analysis knows the team by both, and the file keeps it for the openings to come.
+        const QString& tabled = tableRows.at(own).name;
+        team.MeineMannschaftShort = sameText(tabled, MeineMannschaft) ? QString() : tabled;
     }
 
     const QString place = QString::number(own + 1) + u'/' + QString::number(rows.size());

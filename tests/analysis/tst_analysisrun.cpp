@@ -1376,7 +1376,10 @@ void TestAnalysisRun::namesakeTeamSeasons()
         QString failure;
         const qint64 id = AnalysisFixture::registerTeam(*db, portal, address, failure, chooser).team.idMeineMannschaft;
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        Statement over = db->prepare("UPDATE `tMannschaft` SET `SaisonIsFinished` = 1 WHERE `id` = ?");
+        // The table's name of the team, which the file keeps now, as a file of an earlier version lacks it: the list
+        // name is all the opening has.
+        Statement over = db->prepare(
+            "UPDATE `tMannschaft` SET `SaisonIsFinished` = 1, `MeineMannschaftShort` = NULL WHERE `id` = ?");
         over.bind(1, id);
         QVERIFY(over.exec());
         AnalysisSnapshot later = AnalysisFixture::openStoredTeam(*db, id, failure);

@@ -79,13 +79,14 @@ void TestDataFile::firstStartCreatesEncryptedFileWithSchema()
     QCOMPARE(DataFile::path(), home.path() + QStringLiteral("/QX-Kaderblick.db"));
     QCOMPARE(userVersion(*opened.value.db), 0);
     QVERIFY(DBUpdate(*opened.value.db).Check().ok());
-    QCOMPARE(userVersion(*opened.value.db), 5);
+    QCOMPARE(userVersion(*opened.value.db), 6);
     QVERIFY(dialogs.messages().isEmpty());
 
     QCOMPARE(columns(*opened.value.db, QStringLiteral("tMannschaft")),
              QStringList({"id Integer", "Saison Text", "Liga Text", "Mannschaft Text", "Platz Text", "Punkte Text",
                           "SaisonIsFinished Boolean", "SpieleGespielt Text", "SpieleGUV Text", "Tore Text",
-                          "ToreDiff Integer", "lkMannschaft Text", "idSportsystem Integer", "Bemerkung Text"}));
+                          "ToreDiff Integer", "lkMannschaft Text", "idSportsystem Integer", "Bemerkung Text",
+                          "MeineMannschaftShort Text"}));
     QCOMPARE(columns(*opened.value.db, QStringLiteral("tSpiel")),
              QStringList({"id Integer", "Datum Date", "Ergebnis Text", "ErgebnisHZ Text", "lkLiveticker Text",
                           "Heimmannschaft Text", "Gastmannschaft Text", "idSportsystem Integer", "Liga Text",

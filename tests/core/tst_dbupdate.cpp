@@ -149,9 +149,10 @@ void TestDBUpdate::newFileGoesToCurrentVersion()
     DBUpdate update(*m_db);
     const Result<void> checked = update.Check();
     QVERIFY(checked.ok());
-    QCOMPARE(userVersion(*m_db), 5);
+    QCOMPARE(userVersion(*m_db), 6);
     QVERIFY(hasColumn(*m_db, "tSpieler", "NameAlternative"));
     QVERIFY(hasColumn(*m_db, "rSpielerSpiel", "Strafen"));
+    QVERIFY(hasColumn(*m_db, "tMannschaft", "MeineMannschaftShort"));
     QCOMPARE(checked.error, QString());
     QVERIFY(noTransactionOpen(*m_db));
 }
@@ -228,7 +229,7 @@ void TestDBUpdate::storedLinesKeepTheirPenaltyFigure()
     const Result<void> checked = update.Check();
     QVERIFY(checked.ok());
     QCOMPARE(checked.error, QString());
-    QCOMPARE(userVersion(*m_db), 5);
+    QCOMPARE(userVersion(*m_db), 6);
     Statement line = m_db->prepare("SELECT * FROM `rSpielerSpiel` WHERE `id` = 7");
     QVERIFY(line.next());
     QCOMPARE(line.integer("Strafen"), strafen);
@@ -274,10 +275,10 @@ void TestDBUpdate::currentFileExecutesNothing()
 {
     QVERIFY(DBUpdate(*m_db).Check().ok());
     // A second start: an entry that would fail if it ran again proves nothing runs.
-    DBUpdate second(*m_db, QStringList(5, "THIS IS NOT SQL"));
+    DBUpdate second(*m_db, QStringList(6, "THIS IS NOT SQL"));
     const Result<void> secondChecked = second.Check();
     QVERIFY(secondChecked.ok());
-    QCOMPARE(userVersion(*m_db), 5);
+    QCOMPARE(userVersion(*m_db), 6);
     QCOMPARE(secondChecked.error, QString());
 }
 
@@ -388,7 +389,7 @@ void TestDBUpdate::secondRowsOfALateGameMerged()
 
     const Result<void> checked = DBUpdate(*m_db).Check();
     QCOMPARE(checked.error, QString());
-    QCOMPARE(userVersion(*m_db), 5);
+    QCOMPARE(userVersion(*m_db), 6);
     QVERIFY(noTransactionOpen(*m_db));
 
     QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM `tSpieler`"), 19);
@@ -459,9 +460,11 @@ void TestDBUpdate::fileWithoutSecondRowsUnchanged()
     QCOMPARE(DBUpdate(*m_db).Check().error, QString());
     for (qsizetype i = 0; i < tables.size(); ++i) {
         QStringList after = rowsOf(*m_db, tables.at(i));
-        // The column a later entry adds to the games, empty for every game stored before it.
-        for (QString& row : after)
+        // The columns later entries add to the games and the teams, empty for every row stored before them.
+        for (QString& row : after) {
             row.remove(" | Uhrzeit=NULL");
+            row.remove(" | MeineMannschaftShort=NULL");
+        }
         QCOMPARE(after, before.at(i));
     }
 }

@@ -119,13 +119,17 @@ void TestOwnTableRow::ownRow()
     QFETCH(QString, proposed);
     const QList<OwnTableRow::Row> rows = tableOf(table);
 
-    const OwnTableRow::Pick byKey = OwnTableRow::find(rows, "k" + QString::number(keyed), own, listed);
+    const OwnTableRow::Pick byKey = OwnTableRow::find(rows, "k" + QString::number(keyed), "", own, listed);
     QCOMPARE(byKey.row, qsizetype(keyed));
     QCOMPARE(byKey.by, keyed < 0 ? (byName.isEmpty() ? OwnTableRow::Found::None : OwnTableRow::Found::ByName)
                                  : OwnTableRow::Found::ByKey);
 
+    // The row chosen before, by its name, where no row carries the key.
+    if (keyed >= 0)
+        QCOMPARE(OwnTableRow::find(rows, "", table.at(keyed), own, listed).row, qsizetype(keyed));
+
     // No row carries the key (a table without links, or a key the table does not hold).
-    const OwnTableRow::Pick named = OwnTableRow::find(rows, "", own, listed);
+    const OwnTableRow::Pick named = OwnTableRow::find(rows, "", "", own, listed);
     QCOMPARE(nameAt(table, named.row), byName);
     QCOMPARE(named.by, byName.isEmpty() ? OwnTableRow::Found::None : OwnTableRow::Found::ByName);
     if (!byName.isEmpty())

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/Http.h"
+#include "core/TeamStore.h"
 #include "import/PageReader.h"
 #include "import/RuleSetDownload.h"
 #include "import/RuleSets.h"
@@ -219,6 +220,7 @@ private Q_SLOTS:
     void keyFindsOwnRow();
     void chosenRowOfAnotherTeamRefused();
     void choiceKeptForLaterOpenings();
+    void choiceKeptWithoutKeys();
     void failures_data();
     void failures();
     void earlierImportsFailureIsNotSaid();
@@ -560,8 +562,11 @@ void TestTeamPageImport::chooserSetsPlace()
     QCOMPARE(run.import.idxVereinAbk, 1);
     QCOMPARE(run.team->MeineMannschaftShort, "TV N.");
     QCOMPARE(run.team->Platz, "2/4");
-    // The chosen row's key is the team's from now on: a later opening finds the row by it.
+    // The chosen row's key is the team's from now on: a later opening finds the row by it; and so is its name, for
+    // a table whose rows carry no key.
     QCOMPARE(run.team->lkMannschaft, "9&score=1&teamID=17");
+    QCOMPARE(f.column("SELECT MeineMannschaftShort FROM tMannschaft WHERE lkMannschaft<>''", "MeineMannschaftShort"),
+             QStringList{"TV N."});
     // The own team keeps the game list's name; the table's short name is only the choice.
     QCOMPARE(f.column("SELECT Mannschaft FROM tMannschaft WHERE lkMannschaft<>''", "Mannschaft"),
              QStringList{"TV Nord"});
@@ -642,16 +647,10 @@ void TestTeamPageImport::choiceKeptForLaterOpenings()
     const QString later = "https://spo.handball4all.de/Spielbetrieb/index.php?orgGrpID=9&score=1&teamID=17";
     site.setPage(h4aPage(league, nordGames()), later);
 
-    const auto stored = [&f] {
-        auto team = std::make_shared<MannschaftObj>();
-        Statement own = f.db->prepare("SELECT * FROM tMannschaft WHERE lkMannschaft<>''");
-        if (own.next()) {
-            team->idMeineMannschaft = own.integer("id");
-            team->MeineMannschaft = own.text("Mannschaft");
-            team->lkMannschaft = own.text("lkMannschaft");
-            team->idSportsystem = own.integer("idSportsystem");
-        }
-        return team;
+    const qint64 id = first.team->idMeineMannschaft;
+    const auto stored = [&f, id] {
+        const Result<MannschaftPtr> loaded = TeamStore(*f.db).load(id);
+        return loaded.ok() ? loaded.value : std::make_shared<MannschaftObj>();
     };
     Run again(*f.db, stored(), -1);
     QCOMPARE(again.import.LinkMannschaftsseite, later);
@@ -663,14 +662,65 @@ void TestTeamPageImport::choiceKeptForLaterOpenings()
     QCOMPARE(f.column("SELECT lkMannschaft FROM tMannschaft WHERE lkMannschaft<>''", "lkMannschaft"),
              QStringList{"9&score=1&teamID=17"});
 
-    // The row is gone (the table lists the team under a new key): asked again.
+    // The table lists the team under a new key: no row carries the stored one, and the row chosen before is found by
+    // its name; its key is the team's from then on.
     league[1].key = "9&score=1&teamID=27";
+    site.setPage(h4aPage(league, nordGames()), later);
+    Run moved(*f.db, stored(), -1);
+    QVERIFY(moved.headers());
+    QCOMPARE(moved.chooserCalls, 0);
+    QCOMPARE(moved.team->lkMannschaft, "9&score=1&teamID=27");
+
+    // The row is gone (neither its key nor its name is in the table): asked again.
+    league[1].name = "Turnverein Nord";
+    league[1].key = "9&score=1&teamID=37";
     site.setPage(h4aPage(league, nordGames()), later);
     Run gone(*f.db, stored(), 1);
     QVERIFY(gone.headers());
     QCOMPARE(gone.chooserCalls, 1);
-    QCOMPARE(gone.chooserGuess, "TV N.");
-    QCOMPARE(gone.team->lkMannschaft, "9&score=1&teamID=27");
+    QCOMPARE(gone.chooserGuess, "Turnverein Nord");
+    QCOMPARE(gone.team->lkMannschaft, "9&score=1&teamID=37");
+}
+
+// Where the table's rows carry no keys (a rule set that no longer reads the team link), the row the user chose
+// before is found again by the name it had: nobody is asked, and the team keeps its stored key. Once no row bears
+// that name, the user is asked again.
+void TestTeamPageImport::choiceKeptWithoutKeys()
+{
+    Fixture f;
+    QList<H4aRow> league = kLeague;
+    league[1].name = "TV N.";
+    H4aSite site(h4aPage(league, nordGames()));
+    QVERIFY(site.sim->isRunning());
+    Run first(*f.db, newTeam(Portal::H4a, kH4aAddress));
+    QVERIFY(first.headers());
+    QCOMPARE(first.chooserCalls, 0);
+    const qint64 id = first.team->idMeineMannschaft;
+
+    QString rules = RuleSets::builtIn("H4ArpXMLTabelle");
+    rules.replace("name=\"LinkMannschaft\"", "name=\"Verweis\"");
+    QVERIFY(RuleSets::replace("H4ArpXMLTabelle", rules));
+    const Result<MannschaftPtr> stored = TeamStore(*f.db).load(id);
+    QVERIFY(stored.ok());
+    QCOMPARE(stored.value->MeineMannschaftShort, "TV N.");
+    Run again(*f.db, stored.value, -1);
+    QVERIFY(again.headers());
+    QCOMPARE(again.chooserCalls, 0);
+    QCOMPARE(again.team->Platz, "2/4");
+    QCOMPARE(again.team->lkMannschaft, "9&score=1&teamID=7");
+    QVERIFY(again.import.DBUpdateMannschaft().ok());
+    QCOMPARE(f.column("SELECT lkMannschaft FROM tMannschaft WHERE id=" + QString::number(id), "lkMannschaft"),
+             QStringList{"9&score=1&teamID=7"});
+
+    league[1].name = "Turnverein Nord";
+    site.setPage(h4aPage(league, nordGames()));
+    const Result<MannschaftPtr> renamed = TeamStore(*f.db).load(id);
+    QVERIFY(renamed.ok());
+    Run gone(*f.db, renamed.value, 1);
+    QVERIFY(gone.headers());
+    QCOMPARE(gone.chooserCalls, 1);
+    QCOMPARE(gone.chooserGuess, "Turnverein Nord");
+    QCOMPARE(gone.team->lkMannschaft, "9&score=1&teamID=7");
 }
 
 void TestTeamPageImport::failures_data()

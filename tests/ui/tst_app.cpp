@@ -96,7 +96,7 @@ void TestApp::firstStartShowsTeamListWindow()
     QVERIFY(Globals::db);
     Statement version = Globals::db->prepare("PRAGMA user_version");
     QVERIFY(version.next());
-    QCOMPARE(version.integer("user_version"), 5);
+    QCOMPARE(version.integer("user_version"), 6);
     QVERIFY(wMain::exists());
     // The data is this program's while it runs.
     Result<std::unique_ptr<QLockFile>> other = DataFile::lock(DataFile::path());
