@@ -246,6 +246,7 @@ void TestTeamWindowOpening::chooserSeesOwnTeamOnly()
 
     QStringList chooserRow1{"not shown"};
     QStringList chooserRow2{"not shown"};
+    int proposed = -2;
     // The chooser is modal inside the opening; look for it as the opening's loops run.
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
@@ -256,6 +257,8 @@ void TestTeamWindowOpening::chooserSeesOwnTeamOnly()
         wStart* window = wStart::instance();
         chooserRow1 = rowOrNone(window->lbHeader1());
         chooserRow2 = rowOrNone(window->lbHeader2());
+        proposed = chooser->lbVerein()->currentRow();
+        saveScreenshot(chooser, "chooser-proposes");
         chooser->lbVerein()->setCurrentRow(1);
         chooser->pbOK()->click();
     });
@@ -263,6 +266,8 @@ void TestTeamWindowOpening::chooserSeesOwnTeamOnly()
     wStart* window = wStart::open(team, *f.db);
     QCOMPARE(chooserRow1, (QStringList{"TV Nord", "", ""}));
     QCOMPARE(chooserRow2, QStringList());
+    // The table's short form of the team is proposed, not the club of the town that holds its name.
+    QCOMPARE(proposed, 1);
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(rowOrNone(window->lbHeader1()), (QStringList{"TV Nord", "2023/24", "Bezirksliga"}));
     QCOMPARE(rowOrNone(window->lbHeader2()), (QStringList{"3/4", "1/1/1", "78:79 (-1)", "3:3", "2/2"}));
@@ -296,7 +301,8 @@ void TestTeamWindowOpening::chooserPreselectsLastMatch()
 void TestTeamWindowOpening::chooserNeedsSelection()
 {
     TeamWindowFixture f;
-    dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "B"}, "");
+    // No proposal: nothing is selected, not even a row without a name.
+    dlgAuswahlMannschaftAll dialog(nullptr, "TV Nord", {"A", "", "B"}, "");
     QCOMPARE(dialog.lbVerein()->selectedItems().size(), 0);
     dialog.show();
     dialog.pbOK()->click();

@@ -49,8 +49,9 @@ void dlgAuswahlMannschaftAll::Event_Open(const QString& team, const QStringList&
     m_lblMannschaft->setText(team);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         m_lbVerein->addItem(rows.at(i));
-        // No stop at a match: of several equal rows the last stays selected.
-        if (rows.at(i).compare(guess, Qt::CaseInsensitive) == 0)
+        // No stop at a match: of several equal rows the last stays selected. No proposal selects nothing, not even
+        // a row without a name.
+        if (!guess.isEmpty() && rows.at(i).compare(guess, Qt::CaseInsensitive) == 0)
             m_lbVerein->setCurrentRow(int(i));
     }
 }

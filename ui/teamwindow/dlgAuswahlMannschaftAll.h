@@ -15,7 +15,7 @@ class dlgAuswahlMannschaftAll : public QDialog
     Q_OBJECT
 public:
     // `team` is shown as the name to choose for; the row equal to `guess` (the last one, without regard to letter
-    // case) is preselected.
+    // case) is preselected, none for an empty guess.
     dlgAuswahlMannschaftAll(QWidget* parent, const QString& team, const QStringList& rows, const QString& guess);
 
     // Shows the chooser modally and returns the chosen row's index.
