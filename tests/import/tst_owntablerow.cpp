@@ -124,6 +124,14 @@ void TestOwnTableRow::ownRow()
     QCOMPARE(byKey.by, keyed < 0 ? (byName.isEmpty() ? OwnTableRow::Found::None : OwnTableRow::Found::ByName)
                                  : OwnTableRow::Found::ByKey);
 
+    // Without the team's own row the table holds other teams' rows only: none is proposed.
+    if (keyed >= 0) {
+        QList<OwnTableRow::Row> others = rows;
+        others.removeAt(keyed);
+        const qsizetype wrong = OwnTableRow::guess(others, own, listed);
+        QVERIFY2(wrong < 0, qPrintable(others.value(wrong).name));
+    }
+
     // The row chosen before, by its name, where no row carries the key.
     if (keyed >= 0)
         QCOMPARE(OwnTableRow::find(rows, "", table.at(keyed), own, listed).row, qsizetype(keyed));
