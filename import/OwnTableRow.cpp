@@ -1,5 +1,6 @@
 #include "import/OwnTableRow.h"
 
+#include "core/LeagueTeamStore.h"
 #include "import/TeamNameFit.h"
 
 #include <algorithm>
@@ -9,9 +10,10 @@ namespace OwnTableRow {
 
 namespace {
 
+// Names of one team, by the rule that picks the own team among the league's.
 bool sameText(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return LeagueTeamStore::sameTeam(a, b);
 }
 
 // How well a game list's name stands for a table's name: whether the team's number agrees, then the name fit.
