@@ -93,8 +93,8 @@ private slots:
     void h4aSeasonOfShortNamedTeam();
     void namesakeTeamSeasons_data();
     void namesakeTeamSeasons();
-    void namesakeLeagueTakesProposals_data();
-    void namesakeLeagueTakesProposals();
+    void teamsTakingProposals_data();
+    void teamsTakingProposals();
     void sisTickerSeason();
     void cancelDuringRun();
 };
@@ -1395,42 +1395,49 @@ void TestAnalysisRun::namesakeTeamSeasons()
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
-void TestAnalysisRun::namesakeLeagueTakesProposals_data()
+void TestAnalysisRun::teamsTakingProposals_data()
 {
     QTest::addColumn<Portal>("portal");
     QTest::addColumn<int>("team");
     QTest::addColumn<bool>("formerKey"); // the address carries a key no row of the table carries: the names decide
+    QTest::addColumn<bool>("namesakes"); // the namesake league, else the demo league
+    QTest::newRow("demo team of Handball4All") << Portal::H4a << 0 << false << false;
+    QTest::newRow("demo team of SIS-Handball") << Portal::Sis << 0 << false << false;
+    QTest::newRow("demo team of nuLiga") << Portal::Nuliga << 0 << false << false;
     for (const bool formerKey : {false, true}) {
         for (const Portal portal : {Portal::H4a, Portal::Sis}) {
             for (int team = 0; team < 10; ++team) {
                 const QString name =
                     QString::fromUtf8(portal == Portal::H4a ? "Handball4All team " : "SIS-Handball team ") +
                     QString::number(team) + QString::fromUtf8(formerKey ? ", its former key" : "");
-                QTest::newRow(qPrintable(name)) << portal << team << formerKey;
+                QTest::newRow(qPrintable(name)) << portal << team << formerKey << true;
             }
         }
     }
 }
 
-// Every team of the stand-in's namesake league, registered by a user who takes whatever the program proposes (the
+// Every team of the stand-in's namesake league, and each portal's demo team, registered by a user who takes whatever
+// the program proposes (the
 // club chooser answered with its preselection, where it asks at all), then opened again online and offline: it keeps
 // its own table row (its key, and the standing its own games add up to), stores every game from its own side with its
 // own persons only, and is asked which club is ours at most once.
-void TestAnalysisRun::namesakeLeagueTakesProposals()
+void TestAnalysisRun::teamsTakingProposals()
 {
     QFETCH(Portal, portal);
     QFETCH(int, team);
     QFETCH(bool, formerKey);
+    QFETCH(bool, namesakes);
     RecordingDialogs dialogs;
-    PortalSim sim({"--games", "12", "--team-namesakes", "--former-keys"});
+    PortalSim sim(namesakes ? QStringList{"--games", "12", "--team-namesakes", "--former-keys"}
+                            : QStringList{"--games", "12"});
     QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
     QString address = sim.demoAddress(portal);
-    QString key; // the team's present key, which its table row carries
+    QString key = address; // the team's present key, which its table row carries; nuLiga's is the whole address
     const int former = formerKey ? (portal == Portal::Sis ? 100 : 1000) : 0;
     if (portal == Portal::Sis) {
         address = address.chopped(3) + QString::number(100 + team + former);
         key = address.section("Liga=", 1).chopped(3) + QString::number(100 + team);
-    } else {
+    } else if (portal == Portal::H4a) {
         address.replace("teamID=581000", "teamID=" + QString::number(581000 + team + former));
         key = "56&score=104321&teamID=" + QString::number(581000 + team);
     }
