@@ -21,6 +21,7 @@
 #include "ui/heatmap/dlgHeatMap.h"
 #include "ui/heatmap/dlgHeatMapSpieler.h"
 #include "ui/player/dlgSpieler.h"
+#include "ui/teamlist/RegisteredTeams.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/TeamResults.h"
 #include "ui/teamwindow/WinLossChart.h"
@@ -120,6 +121,48 @@ QRect frameOnScreen(const QWidget* window)
     return window->frameGeometry();
 }
 
+// The first click of a double-click on `widget` at `at`, as the user makes it: through the window manager where one
+// runs, else through the window system to the widget's window, with the time the window system gives it. Whether it
+// was made.
+bool firstClick(QWidget* widget, QPoint at)
+{
+    if (WindowManager::running())
+        return WindowManager::click(widget, at);
+    QCursor::setPos(widget->mapToGlobal(at));
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint inWindow = widget->mapTo(widget->window(), at);
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow);
+    return true;
+}
+
+// The second click of that double-click, where the pointer stands, at `pointer`: on whatever window stands there by
+// then, without a window manager the window `opened` (which the first click opened) where it covers the point, else
+// `clicked` (the window of the first click). The test's clock puts it half a second after the first.
+bool secondClick(QWidget* clicked, QWidget* opened, QPoint pointer)
+{
+    if (WindowManager::running())
+        return WindowManager::clickAgain();
+    QWidget* window = opened->frameGeometry().contains(pointer) ? opened : clicked->window();
+    const QPoint inWindow = window->mapFromGlobal(pointer);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    return true;
+}
+
+// A key typed right after: through the X server where a window manager runs (xdotool's name `name`), else through
+// the window system to the window that has the keyboard.
+bool typeKey(const QString& name, Qt::Key key)
+{
+    if (WindowManager::running())
+        return WindowManager::key(name);
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window)
+        return false;
+    QTest::keyClick(window, key);
+    return true;
+}
+
 } // namespace
 
 class TestWindowPlacement : public QObject
@@ -135,6 +178,8 @@ private Q_SLOTS:
     void playerWindowBesideTheTeamWindow();
     void playerWindowBesideThePlayersSheet();
     void doubleClickOnAPlayerLeavesHisRemark();
+    void doubleClickOnATeamOpensItAlone();
+    void doubleClickInThePlayersSheetShowsThePlayerInFront();
     void guideOverTheWindowCalledFrom_data();
     void guideOverTheWindowCalledFrom();
     void teamListStandsWholeOnTheScreen();
@@ -147,6 +192,10 @@ private:
     wStart* openTeam();
     // A click on the player list's row `row`: the player window once it stands on the screen.
     dlgSpieler* choosePlayer(wStart* team, int row);
+    // Every player of the team window gets a remark of his own: the remarks stored, by player.
+    QMap<qint64, QString> giveRemarks(wStart* team);
+    // The remarks the file holds, by player.
+    QMap<qint64, QString> storedRemarks(Database& db);
 
     std::unique_ptr<TempDataHome> m_home;
     std::unique_ptr<RecordingDialogs> m_dialogs;
@@ -315,6 +364,28 @@ dlgSpieler* TestWindowPlacement::choosePlayer(wStart* team, int row)
         return nullptr;
     dlgSpieler* player = dlgSpieler::existing();
     return settled(player) ? player : nullptr;
+}
+
+QMap<qint64, QString> TestWindowPlacement::giveRemarks(wStart* team)
+{
+    QMap<qint64, QString> remarks;
+    QTreeView* list = team->lbErgebnisse();
+    for (int row = 0; row < ListRows::rowCount(list); ++row) {
+        const qint64 id = ListRows::rowTag(list, row);
+        remarks.insert(id, "Wurf aus dem Rueckraum, schnell (" + QString::number(row) + ")");
+        if (!team->results().storeRemark(id, remarks.value(id)).ok())
+            return {};
+    }
+    return remarks;
+}
+
+QMap<qint64, QString> TestWindowPlacement::storedRemarks(Database& db)
+{
+    QMap<qint64, QString> out;
+    Statement query = db.prepare("SELECT `id`, `Bemerkung` FROM `tSpieler` WHERE `Bemerkung` <> ''");
+    while (query.next())
+        out.insert(query.integer("id"), query.text("Bemerkung"));
+    return out;
 }
 
 // Chosen in the team window by a click on his name, the player opens beside it, on the screen: clear of the pointer
@@ -486,6 +557,8 @@ void TestWindowPlacement::doubleClickOnAPlayerLeavesHisRemark()
         QTRY_COMPARE(keys.count(), given + 2);
         QVERIFY2(stored() == remarks, qPrintable(where + ": " + stored().value(id)));
         QCOMPARE(player->taBemerkung()->toPlainText(), remarks.value(id));
+        // In front of the team window, whether the second click went to it or to the team window.
+        QTRY_VERIFY2(WindowManager::isAbove(player, team), qPrintable(where));
         if (row == 1)
             saveScreenshot(player, "double-click-player-window");
         player->close();
@@ -496,6 +569,161 @@ void TestWindowPlacement::doubleClickOnAPlayerLeavesHisRemark()
     if (area.width() < 2 * kPlayerFrame.width() && area.height() < 2 * kPlayerFrame.height())
         QVERIFY(underThePointer > 0);
     QCOMPARE(m_dialogs->messages(), QStringList());
+}
+
+// A coach double-clicks a team in the team list: the first press opens the team window over the list, under the
+// pointer, and neither the second press nor the keys typed after it may reach it (a player chosen in its list, a
+// player window nobody asked for, the next key moving the choice on), nor may they give the list another team. The
+// team window stands in front, whole on the screen, the only one, the notes as stored. Without a window manager the
+// second click goes to the window at the pointer, as the window system hands it over.
+void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
+{
+    // A desktop set for a slow double-click: the second click waits until the team window stands where it opens and
+    // shows its players, as a quick hand's second click does on a fast computer, and still makes a double-click.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(60000);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    wStart* first = openTeam();
+    QVERIFY(first);
+    Database& db = first->db();
+    const qint64 teamId = first->team()->idMeineMannschaft;
+    const QMap<qint64, QString> remarks = giveRemarks(first);
+    QVERIFY(!remarks.isEmpty());
+    const auto teamNote = [&db, teamId] {
+        Statement query = db.prepare("SELECT `Bemerkung` FROM `tMannschaft` WHERE `id` = ?");
+        query.bind(1, teamId);
+        return query.next() ? query.text("Bemerkung") : QStringLiteral("(keine Zeile)");
+    };
+    const QString note = teamNote();
+    // Where the team window's first players stand on the screen: it opens there again, over the team list.
+    QTreeView* players = first->lbErgebnisse();
+    const QRect playerRows(
+        players->viewport()->mapToGlobal(QPoint()),
+        QSize(players->viewport()->width(),
+              players->visualRect(players->model()->index(0, 1)).height() * qMin(3, ListRows::rowCount(players))));
+    first->close();
+    QTRY_VERIFY(!wStart::exists());
+
+    // The team stands in the list below other teams of its season, where the team window's players open.
+    wMain* teams = wMain::instance();
+    QTreeView* list = teams->lbMannschaften();
+    int row = ListRows::findRowByTag(list, teamId);
+    QVERIFY(row >= 0);
+    const QString season = ListRows::cellText(list, row, RegisteredTeams::Saison);
+    const QRect firstRow = list->visualRect(list->model()->index(row, RegisteredTeams::Mannschaft));
+    const int rowTop = list->viewport()->mapToGlobal(firstRow.topLeft()).y();
+    const int above = qMax(0, (playerRows.center().y() - rowTop) / firstRow.height());
+    for (int k = 0; k < above; ++k) {
+        Statement insert = db.prepare("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
+                                      "`idSportsystem`) VALUES (?, 'Oberliga', ?, 'x', 1)");
+        insert.bind(1, season).bind(2, QString("0%1 Platzhalter").arg(k, 2, 10, QChar(u'0')));
+        QVERIFY(insert.exec());
+    }
+    teams->ShowMannschaften();
+    row = ListRows::findRowByTag(list, teamId);
+    QCOMPARE(row, above);
+    const QRect cell = list->visualRect(list->model()->index(row, RegisteredTeams::Mannschaft));
+    const QRect cellOnScreen(list->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    const QRect target = cellOnScreen.intersected(
+        QRect(playerRows.left(), cellOnScreen.top(), playerRows.width(), cellOnScreen.height()));
+    QVERIFY2(!target.isEmpty(), qPrintable(describe(cellOnScreen) + " beside " + describe(playerRows)));
+    const QPoint pointer = target.center();
+    WindowManager::activate(teams);
+    QTRY_COMPARE(QApplication::activeWindow(), teams);
+
+    KeysGiven keys;
+    QVERIFY(firstClick(list->viewport(), list->viewport()->mapFromGlobal(pointer)));
+    QTRY_VERIFY(wStart::exists());
+    wStart* team = wStart::instance();
+    QCOMPARE(team->team()->idMeineMannschaft, teamId);
+    QVERIFY(QTest::qWaitFor([team] { return team->windowTitle().startsWith("Kaderblick: "); }, 60000));
+    QVERIFY(settled(team));
+    // The second press lands on one of its players.
+    QTreeView* shown = team->lbErgebnisse();
+    QTRY_VERIFY(shown->indexAt(shown->viewport()->mapFromGlobal(pointer)).isValid());
+    QVERIFY(secondClick(list, team, pointer));
+    const int given = keys.count();
+    QVERIFY(typeKey("Down", Qt::Key_Down));
+    QVERIFY(typeKey("x", Qt::Key_X));
+    QTRY_COMPARE(keys.count(), given + 2);
+    saveScreenshot(team, "double-click-team-window");
+
+    // The one team window, of the team clicked, with no player chosen and no player window.
+    QVERIFY(!dlgSpieler::exists());
+    QCOMPARE(ListRows::selectedRow(shown), -1);
+    QCOMPARE(wStart::instance(), team);
+    QCOMPARE(team->team()->idMeineMannschaft, teamId);
+    const QRect frame = frameOnScreen(team);
+    QVERIFY2(freeArea().contains(frame), qPrintable(describe(frame)));
+    QCOMPARE(storedRemarks(db), remarks);
+    QCOMPARE(teamNote(), note);
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    if (WindowManager::running())
+        QTRY_VERIFY(WindowManager::isAbove(team, teams));
+}
+
+// A coach double-clicks a player in the heat map's sheet "Spieler an Position": the first press opens the player
+// window, and the second one, on the sheet, has the window manager raise the sheet and the heat map; the player window
+// stands in front of both all the same, whole on the screen, and the keys typed after it leave every remark.
+void TestWindowPlacement::doubleClickInThePlayersSheetShowsThePlayerInFront()
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(60000);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    wStart* team = openTeam();
+    QVERIFY(team);
+    Database& db = team->db();
+    const QMap<qint64, QString> remarks = giveRemarks(team);
+    QVERIFY(!remarks.isEmpty());
+    AnalysisFixture::setPositions(db, "RL", "RL");
+    click(team->pbHeatMap());
+    QTRY_VERIFY(dlgHeatMap::exists());
+    dlgHeatMap* heat = dlgHeatMap::current();
+    QWidget* map = heat->findChild<QWidget*>("cnvHeatMap");
+    QTRY_VERIFY(map->isVisible());
+    QVERIFY(settled(heat));
+    // The circles are made as the map is painted.
+    (void)map->grab();
+    QVERIFY(!heat->imgRect().isEmpty());
+    click(map, heat->imgRect().constFirst().center());
+    QTRY_VERIFY(dlgHeatMapSpieler::exists());
+    dlgHeatMapSpieler* sheet = dlgHeatMapSpieler::instance(*heat);
+    QVERIFY(settled(sheet));
+    QTreeView* rows = sheet->lbSpieler();
+    QVERIFY(rows->model()->rowCount() > 0);
+    // The user works in the sheet.
+    WindowManager::activate(sheet);
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+
+    KeysGiven keys;
+    const QPoint at = rows->visualRect(rows->model()->index(0, 0)).center();
+    const QPoint pointer = rows->viewport()->mapToGlobal(at);
+    QVERIFY(firstClick(rows->viewport(), at));
+    QTRY_VERIFY(dlgSpieler::exists());
+    dlgSpieler* player = dlgSpieler::existing();
+    const qint64 id = player->idSpieler();
+    QVERIFY(settled(player));
+    (void)frameOnScreen(player);
+    QVERIFY(secondClick(rows, player, pointer));
+    const int given = keys.count();
+    QVERIFY(typeKey("x", Qt::Key_X));
+    QVERIFY(typeKey("Delete", Qt::Key_Delete));
+    QTRY_COMPARE(keys.count(), given + 2);
+    saveScreenshot(player, "double-click-players-sheet");
+
+    QCOMPARE(dlgSpieler::existing(), player);
+    const QRect frame = frameOnScreen(player);
+    QVERIFY2(freeArea().contains(frame), qPrintable(describe(frame)));
+    QCOMPARE(storedRemarks(db), remarks);
+    QCOMPARE(player->idSpieler(), id);
+    QCOMPARE(player->taBemerkung()->toPlainText(), remarks.value(id));
+    QCOMPARE(m_dialogs->messages(), QStringList());
+    if (!WindowManager::running())
+        return;
+    QTRY_VERIFY(WindowManager::isAbove(player, sheet));
+    QVERIFY(WindowManager::isAbove(player, heat));
 }
 
 void TestWindowPlacement::guideOverTheWindowCalledFrom_data()

@@ -1,5 +1,6 @@
 #include "ui/teamlist/TeamWindowLink.h"
 
+#include "ui/OpeningClickGuard.h"
 #include "ui/teamlist/wMain.h"
 #include "ui/teamwindow/wStart.h"
 
@@ -65,6 +66,10 @@ public:
             if (wMain* list = wMain::instance())
                 list->teamRegistered(address);
         });
+        // Opened by a press on a row of the list, it comes up over the pointer: the second press of a double-click
+        // and the keys after it must not choose a player in it. The user goes on in this window.
+        (void)window->winId();
+        OpeningClickGuard::guard(window, nullptr);
         window->Show();
     }
 

@@ -18,6 +18,7 @@
 #include "ui/ListRows.h"
 #include "ui/ListSorter.h"
 #include "ui/Lists.h"
+#include "ui/OpeningClickGuard.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowContent.h"
 #include "ui/WindowPlacement.h"
@@ -112,6 +113,9 @@ wMain::wMain(Database& db) : m_db(db), m_teamWindow(TeamWindowLink::teamWindow(*
 {
     setObjectName(QStringLiteral("wMain"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A row of the list opens the team window at a press; the guard that keeps the rest of a double-click out of it
+    // needs the time of that press.
+    OpeningClickGuard::followPresses();
     Layout();
     CreateControls();
 }
