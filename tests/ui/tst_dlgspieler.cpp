@@ -178,6 +178,7 @@ private Q_SLOTS:
     void keysForThePlayerListStayThere();
     void restOfTheOpeningClickReachesNothing_data();
     void restOfTheOpeningClickReachesNothing();
+    void quickClickAfterOpeningByKeyboardReachesTheRemark();
     void standsOverTheTeamWindow_data();
     void standsOverTheTeamWindow();
     void closesWithTheTeamWindow();
@@ -1587,6 +1588,50 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
     typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
     QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", "Jonas Müller").toString(),
              "Wurf aus dem Rueckraum, schneXll");
+    QCOMPARE(o.f.dialogs.messages(), QStringList());
+}
+
+// A player window opened by the keyboard has no click to keep out. The user who chose the player with the arrow keys
+// goes to the window and double-clicks a word of his remark: its second click comes within the desktop's double-click
+// interval after the first click the window had, and chooses the word, and the key typed next takes its place.
+void TestDlgSpieler::quickClickAfterOpeningByKeyboardReachesTheRemark()
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(2000);
+    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    Open o;
+    QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
+    Database& db = *o.f.db;
+    QTreeView* list = o.team->lbErgebnisse();
+    QVERIFY(ListRows::rowCount(list) >= 2);
+    const qint64 id = ListRows::rowTag(list, 1);
+    const QString name = ListRows::cellText(list, 1, 1);
+    QCOMPARE(o.team->results().storeRemark(id, "Wurf aus dem Rueckraum, schnell").error, QString());
+    WindowManager::activate(o.team);
+    QVERIFY(QTest::qWaitForWindowActive(o.team));
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 1), QItemSelectionModel::NoUpdate);
+    typeThroughWindowSystem({{Qt::Key_Down, 0}});
+    QVERIFY(dlgSpieler::exists());
+    dlgSpieler* w = dlgSpieler::existing();
+    QCOMPARE(w->idSpieler(), id);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    WindowManager::activate(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTextEdit* remark = w->taBemerkung();
+    QTextCursor end(remark->document());
+    end.movePosition(QTextCursor::End);
+    const QPoint word = remark->viewport()->mapTo(w, remark->cursorRect(end).center() - QPoint(8, 0));
+    // Both presses as the window system hands them over with their time, the second right after the first click,
+    // and the first long after any click before.
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, word, 3000);
+    QCoreApplication::processEvents();
+    typeThroughWindowSystem({{Qt::Key_unknown, 'X'}});
+
+    QCOMPARE(SeasonRows::storedPlayerColumn(db, "Bemerkung", name).toString(), "Wurf aus dem Rueckraum, X");
+    QCOMPARE(remark->toPlainText(), "Wurf aus dem Rueckraum, X");
     QCOMPARE(o.f.dialogs.messages(), QStringList());
 }
 
