@@ -121,6 +121,20 @@ QRect frameOnScreen(const QWidget* window)
     return window->frameGeometry();
 }
 
+// What the screen shows, with a window manager every window as it stacks them, else the window.
+void saveScreen(QWidget* window, const QString& name)
+{
+    if (WindowManager::running()) {
+        // A window just raised shows what stood there until it has drawn itself again.
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->isVisible())
+                shown->repaint();
+        }
+        saveScreenshot(QGuiApplication::primaryScreen()->grabWindow(0), name);
+    } else
+        saveScreenshot(window, name);
+}
+
 // The first click of a double-click on `widget` at `at`, as the user makes it: through the window manager where one
 // runs, else through the window system to the widget's window, with the time the window system gives it. Whether it
 // was made.
@@ -647,7 +661,7 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     QVERIFY(typeKey("Down", Qt::Key_Down));
     QVERIFY(typeKey("x", Qt::Key_X));
     QTRY_COMPARE(keys.count(), given + 2);
-    saveScreenshot(team, "double-click-team-window");
+    saveScreen(team, "double-click-team-window");
 
     // The one team window, of the team clicked, with no player chosen and no player window.
     QVERIFY(!dlgSpieler::exists());
@@ -711,7 +725,6 @@ void TestWindowPlacement::doubleClickInThePlayersSheetShowsThePlayerInFront()
     QVERIFY(typeKey("x", Qt::Key_X));
     QVERIFY(typeKey("Delete", Qt::Key_Delete));
     QTRY_COMPARE(keys.count(), given + 2);
-    saveScreenshot(player, "double-click-players-sheet");
 
     QCOMPARE(dlgSpieler::existing(), player);
     const QRect frame = frameOnScreen(player);
@@ -724,6 +737,7 @@ void TestWindowPlacement::doubleClickInThePlayersSheetShowsThePlayerInFront()
         return;
     QTRY_VERIFY(WindowManager::isAbove(player, sheet));
     QVERIFY(WindowManager::isAbove(player, heat));
+    saveScreen(player, "double-click-players-sheet");
 }
 
 void TestWindowPlacement::guideOverTheWindowCalledFrom_data()
