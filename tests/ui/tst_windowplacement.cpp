@@ -192,6 +192,7 @@ private Q_SLOTS:
     void playerWindowBesideTheTeamWindow();
     void playerWindowBesideThePlayersSheet();
     void doubleClickOnAPlayerLeavesHisRemark();
+    void doubleClickOnATeamOpensItAlone_data();
     void doubleClickOnATeamOpensItAlone();
     void doubleClickInThePlayersSheetShowsThePlayerInFront();
     void guideOverTheWindowCalledFrom_data();
@@ -590,8 +591,16 @@ void TestWindowPlacement::doubleClickOnAPlayerLeavesHisRemark()
 // player window nobody asked for, the next key moving the choice on), nor may they give the list another team. The
 // team window stands in front, whole on the screen, the only one, the notes as stored. Without a window manager the
 // second click goes to the window at the pointer, as the window system hands it over.
+void TestWindowPlacement::doubleClickOnATeamOpensItAlone_data()
+{
+    QTest::addColumn<bool>("onPlayers"); // else on a part of the row the team window leaves in view
+    QTest::newRow("second press on its players") << true;
+    QTest::newRow("second press beside it, in the team list") << false;
+}
+
 void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
 {
+    QFETCH(bool, onPlayers);
     // A desktop set for a slow double-click: the second click waits until the team window stands where it opens and
     // shows its players, as a quick hand's second click does on a fast computer, and still makes a double-click.
     QStyleHints* hints = QGuiApplication::styleHints();
@@ -610,7 +619,8 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
         return query.next() ? query.text("Bemerkung") : QStringLiteral("(keine Zeile)");
     };
     const QString note = teamNote();
-    // Where the team window's first players stand on the screen: it opens there again, over the team list.
+    // Where the team window and its first players stand on the screen: it opens there again, over the team list.
+    const QRect teamFrame = frameOnScreen(first);
     QTreeView* players = first->lbErgebnisse();
     const QRect playerRows(
         players->viewport()->mapToGlobal(QPoint()),
@@ -627,7 +637,7 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     const QString season = ListRows::cellText(list, row, RegisteredTeams::Saison);
     const QRect firstRow = list->visualRect(list->model()->index(row, RegisteredTeams::Mannschaft));
     const int rowTop = list->viewport()->mapToGlobal(firstRow.topLeft()).y();
-    const int above = qMax(0, (playerRows.center().y() - rowTop) / firstRow.height());
+    const int above = onPlayers ? qMax(0, (playerRows.center().y() - rowTop) / firstRow.height()) : 0;
     for (int k = 0; k < above; ++k) {
         Statement insert = db.prepare("INSERT INTO `tMannschaft` (`Saison`, `Liga`, `Mannschaft`, `lkMannschaft`, "
                                       "`idSportsystem`) VALUES (?, 'Oberliga', ?, 'x', 1)");
@@ -637,12 +647,27 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     teams->ShowMannschaften();
     row = ListRows::findRowByTag(list, teamId);
     QCOMPARE(row, above);
-    const QRect cell = list->visualRect(list->model()->index(row, RegisteredTeams::Mannschaft));
-    const QRect cellOnScreen(list->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-    const QRect target = cellOnScreen.intersected(
-        QRect(playerRows.left(), cellOnScreen.top(), playerRows.width(), cellOnScreen.height()));
-    QVERIFY2(!target.isEmpty(), qPrintable(describe(cellOnScreen) + " beside " + describe(playerRows)));
-    const QPoint pointer = target.center();
+    QPoint pointer;
+    if (onPlayers) {
+        const QRect cell = list->visualRect(list->model()->index(row, RegisteredTeams::Mannschaft));
+        const QRect cellOnScreen(list->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect target = cellOnScreen.intersected(
+            QRect(playerRows.left(), cellOnScreen.top(), playerRows.width(), cellOnScreen.height()));
+        QVERIFY2(!target.isEmpty(), qPrintable(describe(cellOnScreen) + " beside " + describe(playerRows)));
+        pointer = target.center();
+    } else {
+        // The season or the name where the team window leaves them in view, on a small screen only.
+        for (const int column : {RegisteredTeams::Saison, RegisteredTeams::Mannschaft}) {
+            const QRect cell = list->visualRect(list->model()->index(row, column));
+            const QRect cellOnScreen(list->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+            for (const QRect& part : QRegion(cellOnScreen).subtracted(QRegion(teamFrame))) {
+                if (pointer.isNull() && part.width() >= 10)
+                    pointer = part.center();
+            }
+        }
+        if (pointer.isNull())
+            QSKIP("the team window covers the team list's rows on this screen");
+    }
     WindowManager::activate(teams);
     QTRY_COMPARE(QApplication::activeWindow(), teams);
 
@@ -653,15 +678,17 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     QCOMPARE(team->team()->idMeineMannschaft, teamId);
     QVERIFY(QTest::qWaitFor([team] { return team->windowTitle().startsWith("Kaderblick: "); }, 60000));
     QVERIFY(settled(team));
-    // The second press lands on one of its players.
+    // The second press lands on one of its players, or beside the window.
     QTreeView* shown = team->lbErgebnisse();
-    QTRY_VERIFY(shown->indexAt(shown->viewport()->mapFromGlobal(pointer)).isValid());
+    if (onPlayers)
+        QTRY_VERIFY(shown->indexAt(shown->viewport()->mapFromGlobal(pointer)).isValid());
+    else
+        QVERIFY2(!team->frameGeometry().contains(pointer), qPrintable(describe(team->frameGeometry())));
     QVERIFY(secondClick(list, team, pointer));
     const int given = keys.count();
     QVERIFY(typeKey("Down", Qt::Key_Down));
     QVERIFY(typeKey("x", Qt::Key_X));
     QTRY_COMPARE(keys.count(), given + 2);
-    saveScreen(team, "double-click-team-window");
 
     // The one team window, of the team clicked, with no player chosen and no player window.
     QVERIFY(!dlgSpieler::exists());
@@ -675,6 +702,8 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     QCOMPARE(m_dialogs->messages(), QStringList());
     if (WindowManager::running())
         QTRY_VERIFY(WindowManager::isAbove(team, teams));
+    saveScreen(team, onPlayers ? QStringLiteral("double-click-team-window")
+                               : QStringLiteral("double-click-team-window-beside"));
 }
 
 // A coach double-clicks a player in the heat map's sheet "Spieler an Position": the first press opens the player
