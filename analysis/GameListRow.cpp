@@ -1,6 +1,5 @@
 #include "analysis/GameListRow.h"
 
-#include "core/MyFunctions.h"
 #include "import/PersonNames.h"
 #include "import/TeamNameFit.h"
 #include "import/TextValue.h"
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace GameListRow {
@@ -72,13 +72,33 @@ bool namesTeam(const QString& cell)
     return letters >= 3 && !dayOf(cell).isValid();
 }
 
-double likenessToOwn(const QString& own, const QString& cell)
+using TeamNameFit::Fit;
+using TeamNameFit::fit;
+using TeamNameFit::teamNumber;
+
+// How well a cell of a game row names the analysed team, at the best of its names: the name itself (letter case
+// aside), then a team's number that agrees, then how well the name fits. One rule for the own cell in every row
+// layout, the same fit the report check takes: "HSG Weinsberg/Obersulm" is its own cell, not "TSV Weinsberg", though
+// the table's "HSG Weinsberg" shares a word with both; "TSV Weinsberg 2" is the second team's, written "TSV Weinsberg
+// II" in the table.
+std::tuple<bool, bool, Fit> ownLikeness(const QStringList& ownNames, const QString& cell)
 {
-    return cell.compare(own, Qt::CaseInsensitive) == 0 ? 1000 : MyFunctions::SimilarScore(own, cell);
+    std::tuple<bool, bool, Fit> best{false, false, {}};
+    for (const QString& name : ownNames) {
+        if (!name.trimmed().isEmpty())
+            best = std::max(best, std::tuple<bool, bool, Fit>{cell.compare(name, Qt::CaseInsensitive) == 0,
+                                                              teamNumber(name) == teamNumber(cell), fit(name, cell)});
+    }
+    return best;
+}
+
+bool anyName(const QStringList& names)
+{
+    return std::any_of(names.cbegin(), names.cend(), [](const QString& name) { return !name.trimmed().isEmpty(); });
 }
 
 // The row's cells read into an entry: its date, its teams, its number.
-Entry readRow(const QList<Cell>& cells, const QString& ownTeam, const QString& ownShort)
+Entry readRow(const QList<Cell>& cells, const QStringList& ownNames)
 {
     Entry entry;
     for (const Cell& cell : cells) {
@@ -99,28 +119,24 @@ Entry readRow(const QList<Cell>& cells, const QString& ownTeam, const QString& o
             guestAt = i + 1;
         }
     }
-    const QString own = ownShort.isEmpty() ? ownTeam : ownShort;
     if (homeAt >= 0) {
-        // The own team is the side more like either of its names; the other side is the opponent.
-        const auto toOwn = [&](const QString& cell) {
-            return std::max(ownTeam.isEmpty() ? -1 : likenessToOwn(ownTeam, cell),
-                            ownShort.isEmpty() ? -1 : likenessToOwn(ownShort, cell));
-        };
-        const double home = toOwn(cells.at(homeAt).text);
-        const double guest = toOwn(cells.at(guestAt).text);
-        if (home != guest)
+        // The own team is the side that fits its names better; the other side is the opponent.
+        const auto home = ownLikeness(ownNames, cells.at(homeAt).text);
+        const auto guest = ownLikeness(ownNames, cells.at(guestAt).text);
+        if (anyName(ownNames) && home != guest)
             entry.opponent = cells.at(home > guest ? guestAt : homeAt).text;
-    } else if (!own.isEmpty()) {
-        // Elsewhere home and guest stand side by side: the own team's neighbour that names a team is the opponent
-        // (the other neighbour is a time, a number or the score). The home team stands first.
+    } else if (anyName(ownNames)) {
+        // Elsewhere home and guest stand side by side: the own team is the cell that fits its names best, by the
+        // same rule, and its neighbour that names a team is the opponent (the other neighbour is a time, a number or
+        // the score). The home team stands first.
         qsizetype ownCell = -1;
-        double best = -1;
+        std::tuple<bool, bool, Fit> best;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (!namesTeam(cells.at(i).text))
                 continue;
-            const double score = likenessToOwn(own, cells.at(i).text);
-            if (score > best) {
-                best = score;
+            const auto likeness = ownLikeness(ownNames, cells.at(i).text);
+            if (ownCell < 0 || likeness > best) {
+                best = likeness;
                 ownCell = i;
             }
         }
@@ -155,10 +171,6 @@ Entry readRow(const QList<Cell>& cells, const QString& ownTeam, const QString& o
     return entry;
 }
 
-using TeamNameFit::Fit;
-using TeamNameFit::fit;
-using TeamNameFit::teamNumber;
-
 // How well a row's two teams fit a report's, home to home and guest to guest; none when a team's number tells them
 // apart.
 std::optional<Fit> pairFit(const QString& rowHome, const QString& rowGuest, const QString& home, const QString& guest)
@@ -168,25 +180,81 @@ std::optional<Fit> pairFit(const QString& rowHome, const QString& rowGuest, cons
     return fit(rowHome, home) + fit(rowGuest, guest);
 }
 
-// How well a report's name of one side stands for a team called `names`: whether a team's number agrees, then how
-// well the name fits, each at the best of the names.
-std::pair<bool, Fit> likenessOf(const QStringList& names, const QString& side)
+// How well a report's name stands for a team called `names`, at the best of its names: how much of the shorter name
+// stands in the longer one, then whether a team's number agrees, then how much of the longer one is covered. The
+// letters come first: a number that agrees tells a club's teams apart ("TSV Weinsberg 2" and "TSV Weinsberg" for
+// "TSV Weinsberg II"), never makes another club's name the team's ("2" against "2").
+std::tuple<double, bool, double> standsFor(const QStringList& names, const QString& reported)
 {
-    std::pair<bool, Fit> best{false, {}};
+    std::tuple<double, bool, double> best{-1, false, -1};
     for (const QString& name : names) {
-        if (!name.trimmed().isEmpty())
-            best = std::max(best, std::pair<bool, Fit>{teamNumber(name) == teamNumber(side), fit(name, side)});
+        if (name.trimmed().isEmpty())
+            continue;
+        const Fit f = fit(name, reported);
+        best = std::max(best,
+                        std::tuple<double, bool, double>{f.kept, teamNumber(name) == teamNumber(reported), f.covered});
     }
     return best;
 }
 
-// How well a report's two names stand for two teams, one each: the team numbers that agree, then the fits.
-std::pair<int, Fit> likenessOf(const QStringList& homeNames, const QStringList& guestNames, const QString& home,
-                               const QString& guest)
+bool sameName(const QString& a, const QString& b)
 {
-    const std::pair<bool, Fit> first = likenessOf(homeNames, home);
-    const std::pair<bool, Fit> second = likenessOf(guestNames, guest);
-    return {int(first.first) + int(second.first), first.second + second.second};
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The league's teams as the game list writes them: the analysed team first, under its own names (a cell that writes
+// one of them is its), then every other name the rows write, each a team.
+QList<QStringList> teamsOf(const QList<Entry>& list, const Entry& row, const QStringList& ownNames)
+{
+    QList<QStringList> teams{QStringList()};
+    for (const QString& name : ownNames) {
+        if (!name.trimmed().isEmpty())
+            teams.first().append(name);
+    }
+    const auto add = [&](const QString& cell) {
+        const bool known = std::any_of(teams.cbegin(), teams.cend(), [&](const QStringList& names) {
+            return std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, cell); });
+        });
+        if (!known && !cell.trimmed().isEmpty())
+            teams.append({cell});
+    };
+    add(row.home);
+    add(row.guest);
+    for (const Entry& entry : list) {
+        add(entry.home);
+        add(entry.guest);
+    }
+    return teams;
+}
+
+// The team of `teams` a cell of the list writes.
+qsizetype teamOf(const QList<QStringList>& teams, const QString& cell)
+{
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        const QStringList& names = teams.at(i);
+        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, cell); }))
+            return i;
+    }
+    return -1;
+}
+
+// The team of `teams` a report's name stands for: the one it fits best; none where two fit alike.
+qsizetype namedTeam(const QList<QStringList>& teams, const QString& reported)
+{
+    qsizetype named = -1;
+    bool alike = false;
+    std::tuple<double, bool, double> best{-1, false, -1};
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        const auto likeness = standsFor(teams.at(i), reported);
+        if (likeness > best) {
+            best = likeness;
+            named = i;
+            alike = false;
+        } else if (likeness == best) {
+            alike = true;
+        }
+    }
+    return alike ? -1 : named;
 }
 
 // The side the row gives the analysed team: the one its opponent does not stand on.
@@ -243,7 +311,7 @@ Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, 
     const qsizetype end = teamPage.indexOf(QStringLiteral("</tr>"), at, Qt::CaseInsensitive);
     if (start < 0 || end < 0)
         return {};
-    return readRow(cellsOf(teamPage.mid(start, end - start)), ownTeam, ownShort);
+    return readRow(cellsOf(teamPage.mid(start, end - start)), {ownTeam, ownShort});
 }
 
 QList<Entry> rows(const QString& teamPage, const QString& ownTeam, const QString& ownShort)
@@ -253,7 +321,7 @@ QList<Entry> rows(const QString& teamPage, const QString& ownTeam, const QString
                                                    QRegularExpression::DotMatchesEverythingOption);
     QList<Entry> list;
     for (auto it = rowPattern.globalMatch(teamPage); it.hasNext();) {
-        Entry entry = readRow(cellsOf(it.next().captured(1)), ownTeam, ownShort);
+        Entry entry = readRow(cellsOf(it.next().captured(1)), {ownTeam, ownShort});
         // A row of the league table names one team and no date.
         if (!entry.date.isEmpty() && !entry.home.isEmpty() && !entry.guest.isEmpty())
             list.append(std::move(entry));
@@ -295,18 +363,22 @@ Verdict judge(const Entry& row, const QList<Entry>& list, const Printed& printed
     // The return game fits better: the report names the sides the other way round.
     if (const std::optional<Fit> exchanged = pairFit(row.guest, row.home, home, guest); exchanged > own)
         return {};
-    // The analysed team stands where the row has it. Its own names count beside the row's, since the list may write
-    // it in a form of its own; and the opponent's name counts too: a short form of the team's name may be as like
-    // the name of another club of its town ("NSU Neckarsulm", "TSV Neckarsulm") as like its own long one
-    // ("Neckarsulmer Sport-Union"). With one team named on both sides both orders fit alike.
+    // Each of the report's names stands for the team of the list it fits best, the analysed team under its own
+    // names, never under the cell the row's reader took for it (which is what is checked here): the row's home team
+    // at home and its guest as the guest, two teams, the analysed team one of them and on the side the row has it.
+    // So a report of another club's game against the row's opponent ("X – opponent" for "team – opponent"), one
+    // that names one team on both sides, and one of another league are refused where no number or day tells them.
+    const QList<QStringList> teams = teamsOf(list, row, ownNames);
+    const qsizetype homeTeam = namedTeam(teams, home);
+    const qsizetype guestTeam = namedTeam(teams, guest);
+    if (homeTeam < 0 || guestTeam < 0 || homeTeam == guestTeam || homeTeam != teamOf(teams, row.home) ||
+        guestTeam != teamOf(teams, row.guest))
+        return {};
     const Side side = sideOf(row);
-    if (side != Side::Untold) {
-        const bool ownHome = side == Side::Home;
-        const QStringList ownTeam = ownNames + QStringList{ownHome ? row.home : row.guest};
-        const QStringList opponent{row.opponent};
-        const QStringList& homeTeam = ownHome ? ownTeam : opponent;
-        const QStringList& guestTeam = ownHome ? opponent : ownTeam;
-        if (likenessOf(homeTeam, guestTeam, home, guest) <= likenessOf(homeTeam, guestTeam, guest, home))
+    if (anyName(ownNames)) {
+        if (homeTeam != 0 && guestTeam != 0)
+            return {};
+        if (side != Side::Untold && (side == Side::Home ? homeTeam : guestTeam) != 0)
             return {};
     }
     const bool otherFitsBetter = std::any_of(list.cbegin(), list.cend(), [&](const Entry& other) {

@@ -23,10 +23,12 @@ struct Entry
 };
 
 // The row of `teamPage` that holds the game key `key` as a whole number (in its report link), its cells read as
-// text. Home and guest stand on either side of a cell that holds only "-" (Handball4All); without one, the own team
-// is the cell most like `ownTeam` (its short name `ownShort` when set, as the home/away decision takes it), and the
-// other team its neighbour cell that names a team, the home team first. The number is a cell of digits alone, no
-// link, before the home team. Empty when the page has no such row.
+// text. Home and guest stand on either side of a cell that holds only "-" (Handball4All); without one (SIS-Handball,
+// nuLiga) they stand side by side, the home team first, and the other team is the own team's neighbour cell that
+// names a team. In both layouts the own team is the cell that fits the better of its two names, `ownTeam` (as the
+// game list writes it) and `ownShort` (as the table does, where it differs), by one rule: the name itself, then a
+// team's number that agrees, then the name fit (`TeamNameFit`). The number is a cell of digits alone, no link, before
+// the home team. Empty when the page has no such row.
 Entry find(const QString& teamPage, const QString& key, const QString& ownTeam, const QString& ownShort);
 
 // Every game row of the list on `teamPage`, read as `find` reads one: each row with a date and two teams, whether it
@@ -75,11 +77,15 @@ struct Verdict
 //   letters the other lacks ("SG Ka/St" better than "TSG Steinbach" for "SG Kappelwindeck/Steinbach"), then how much
 //   of the longer one. No likeness counts as too low by itself: a list and its reports may write a team in very
 //   different forms.
-// - the analysed team, named `ownNames` (its name and short name as its record holds them), stands on the side the
-//   row gives it: the report's two teams stand for the row's two teams, the analysed one under its own names too,
-//   strictly better in the row's order than crossed, a team's number first. A report that names one team on both
-//   sides, or the analysed team on the wrong side, does not belong: stored, it would count the opponent's persons as
-//   the team's own and a home win as an away loss.
+// - each of the report's two names stands for the team of the list it fits best (first how much of the shorter
+//   name stands in the longer one, then a team's number that agrees, then how much of the longer one is covered;
+//   none where two teams fit alike), the analysed team under `ownNames` (its name and short name as its record holds
+//   them), never under the cell the row's reader took for it: the report's home team is the row's home team, its
+//   guest the row's guest, two teams, and the analysed team one of them, on the side the row gives it. A report that
+//   does not name the analysed team ("X – opponent" for "team – opponent"), names one team on both sides, names the
+//   analysed team on the wrong side, or names teams of another league that agree only in their numbers, does not
+//   belong, whether or not the row tells the side: stored, it would count another club's persons as the team's own
+//   and a home win as an away loss.
 // A report that names no teams does not belong; a row whose teams cannot be told leaves the teams undecided. The side
 // of a report that belongs is the row's: the one it was checked on, so the run reads the team's persons, the
 // opponent and the result from the side it checked.

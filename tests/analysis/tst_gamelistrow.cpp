@@ -3,6 +3,7 @@
 // by what the portal prints: the game's number, its day, its two teams, the names last.
 #include "analysis/GameListRow.h"
 #include "import/H4aReportPdf.h"
+#include "import/TeamNameFit.h"
 #include "support/H4aReportFiles.h"
 
 #include <QTest>
@@ -60,6 +61,55 @@ const QString h4aGames =
             h4aRow("201019", "So, 23.09.18, 17:00h", "H2Ku Herrenb.", "TSV Zizishaus.", "") +
             h4aRow("201083", "Sa, 19.01.19, 20:00h", "SG Könd/Tening", "H2Ku Herrenb.", "658112", "30:29"));
 
+// One game row in SIS-Handball's layout: date, time, home and guest side by side (each a link), the score and the
+// ticker's link.
+QString sisRow(const QString& date, const QString& home, const QString& guest, const QString& key)
+{
+    return "<tr>\n<td>" + date + "</td>\n<td>19:30</td>\n<td><a href=\"x\">" + home + "</a></td>\n<td><a href=\"y\">" +
+           guest + "</a></td>\n<td>30:25</td>\n<td><a href=\"http://liveticker.sis-handball.org/game/show/" + key +
+           "\">Liveticker</a></td>\n</tr>\n";
+}
+
+// One game row in nuLiga's layout: weekday, date, time, the hall link, the game's number, home and guest side by
+// side, the score and the report's link.
+QString nuligaGameRow(const QString& date, const QString& number, const QString& home, const QString& guest,
+                      const QString& key)
+{
+    return "<tr>\n<td>Sa.</td>\n<td>" + date +
+           "</td>\n<td>19:30</td>\n<td><a href=\"h\"><span>5000</span></a></td>\n<td>" + number +
+           "</td>\n<td nowrap=\"nowrap\">" + home + "</td>\n<td nowrap=\"nowrap\">" + guest +
+           "&nbsp;</td>\n<td><span>20:22</span></td>\n<td><a href=\"/nuDokument?meeting=" + key +
+           "\">Spielbericht</a></td>\n</tr>\n";
+}
+
+enum class Layout
+{
+    H4a,
+    Sis,
+    Nuliga,
+};
+
+// A game list of `layout` with the analysed team's games: the game of `home` and `guest` (key 658043), its return
+// game (658112), and a game of the analysed team `own` against a third club (658200).
+QString gameList(Layout layout, const QString& home, const QString& guest, const QString& own)
+{
+    const QString third = "SV Heilbronn";
+    switch (layout) {
+    case Layout::H4a:
+        return h4aPage(h4aRow("201005", "Sa, 08.09.18, 20:00h", home, guest, "658043", "24:22") +
+                       h4aRow("201020", "Sa, 24.11.18, 20:00h", own, third, "658200", "25:20") +
+                       h4aRow("201083", "Sa, 19.01.19, 20:00h", guest, home, "658112", "30:29"));
+    case Layout::Sis:
+        return "<table><tr><th>Datum</th></tr>\n" + sisRow("08.09.2018", home, guest, "658043") +
+               sisRow("24.11.2018", own, third, "658200") + sisRow("19.01.2019", guest, home, "658112") + "</table>";
+    case Layout::Nuliga:
+        return "<table>" + nuligaGameRow("08.09.2018", "5", home, guest, "658043") +
+               nuligaGameRow("24.11.2018", "40", own, third, "658200") +
+               nuligaGameRow("19.01.2019", "83", guest, home, "658112") + "</table>";
+    }
+    return {};
+}
+
 Printed printed(const QString& home, const QString& guest, const QString& number = QString(),
                 const QString& date = QString())
 {
@@ -70,6 +120,7 @@ Printed printed(const QString& home, const QString& guest, const QString& number
 
 Q_DECLARE_METATYPE(GameListRow::Printed)
 Q_DECLARE_METATYPE(GameListRow::Side)
+Q_DECLARE_METATYPE(Layout)
 
 class TestGameListRow : public QObject
 {
@@ -87,6 +138,8 @@ private slots:
     void belongs();
     void sideOfNamesakes_data();
     void sideOfNamesakes();
+    void whichIsOurs_data();
+    void whichIsOurs();
     void realNamePairs_data();
     void realNamePairs();
     void realReports_data();
@@ -409,6 +462,116 @@ void TestGameListRow::sideOfNamesakes()
     }
 }
 
+void TestGameListRow::whichIsOurs_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<QString>("listed");           // the analysed team as the game list writes it
+    QTest::addColumn<QString>("tableName");        // ... as the league table writes it
+    QTest::addColumn<QString>("reported");         // ... as its reports write it
+    QTest::addColumn<QString>("opponent");         // the other team as the game list writes it
+    QTest::addColumn<QString>("opponentReported"); // ... as its reports write it
+    QTest::addColumn<GameListRow::Side>("side");   // where the analysed team stands in the game
+
+    struct Teams
+    {
+        const char* name;
+        QString listed, tableName, reported, opponent, opponentReported;
+    };
+    const QList<Teams> teams = {
+        // The table's name shares its one long word with the town's other club, and not the list's.
+        {"a rival sharing a word with the short name", "HSG Weinsberg/Obersulm", "HSG Weinsberg",
+         "HSG Weinsberg/Obersulm", "TSV Weinsberg", "TSV Weinsberg"},
+        // The table writes the second team's number in Roman numerals: as like the first team as the second.
+        {"a club against its own second team", "TSV Weinsberg 2", "TSV Weinsberg II", "TSV Weinsberg II",
+         "TSV Weinsberg", "TSV Weinsberg"},
+        {"the first team against its second", "TSV Weinsberg", "TSV Weinsberg", "TSV Weinsberg", "TSV Weinsberg 2",
+         "TSV Weinsberg II"},
+        {"initials beside a club of the town", "NSU Neckarsulm", "Neckarsulmer Sport-Union", "Neckarsulmer Sport-Union",
+         "TSV Neckarsulm", "TSV Neckarsulm"},
+        {"a combined club cut short beside a club of one of its towns", "SG Ka/St", "SG Kappelwindeck/Steinbach",
+         "SG Kappelwindeck/Steinbach", "TSG Steinbach", "TSG Steinbach"},
+    };
+    const QList<QPair<Layout, QString>> layouts = {{Layout::H4a, "home - guest"},
+                                                   {Layout::Sis, "SIS-Handball, side by side"},
+                                                   {Layout::Nuliga, "nuLiga, side by side"}};
+    for (const Teams& t : teams) {
+        for (const auto& [layout, layoutName] : layouts) {
+            for (const GameListRow::Side side : {GameListRow::Side::Home, GameListRow::Side::Guest}) {
+                const QString name = QString::fromUtf8(t.name) + ", " + layoutName +
+                                     (side == GameListRow::Side::Home ? QString(", at home") : QString(", away"));
+                QTest::newRow(qPrintable(name))
+                    << layout << t.listed << t.tableName << t.reported << t.opponent << t.opponentReported << side;
+            }
+        }
+    }
+}
+
+// Which team of a game row is ours, as the run and the import ask it: the own cell of the row, read in either
+// layout from the team's list and table names, and whether a report belongs to the row and on which side, judged by
+// the team's names. The team's own report belongs, from its own side, whether the record holds both names (the
+// registration) or the list's alone (a later opening); a report that does not name the team, names one team on both
+// sides (whether or not the row tells the side), has the sides exchanged, or comes from another league with the
+// same team numbers, does not.
+void TestGameListRow::whichIsOurs()
+{
+    QFETCH(Layout, layout);
+    QFETCH(QString, listed);
+    QFETCH(QString, tableName);
+    QFETCH(QString, reported);
+    QFETCH(QString, opponent);
+    QFETCH(QString, opponentReported);
+    QFETCH(GameListRow::Side, side);
+    const bool atHome = side == GameListRow::Side::Home;
+    const QString page = gameList(layout, atHome ? listed : opponent, atHome ? opponent : listed, listed);
+    const Printed own = atHome ? printed(reported, opponentReported) : printed(opponentReported, reported);
+    const auto atOwnSide = [&](const QString& name) {
+        return atHome ? printed(name, opponentReported) : printed(opponentReported, name);
+    };
+    // A club of the list where the team stands, one team on both sides, the sides exchanged; and where the game's
+    // teams carry a number, a game of another league between teams of those numbers.
+    QList<QPair<QString, Printed>> foreign = {
+        {"the report names a third club of the list where the team stands", atOwnSide("SV Heilbronn")},
+        {"the report names the opponent on both sides", printed(opponentReported, opponentReported)},
+        {"the report names the team on both sides", printed(reported, reported)},
+        {"the report names the sides the other way round", printed(own.guest, own.home)},
+    };
+    const auto numbered = [](const QString& club, const QString& team) {
+        return TeamNameFit::teamNumber(team) > 1 ? club + ' ' + QString::number(TeamNameFit::teamNumber(team)) : club;
+    };
+    if (TeamNameFit::teamNumber(listed) > 1 || TeamNameFit::teamNumber(opponent) > 1) {
+        const QString ownSide = numbered("HC Eschweiler", listed);
+        const QString otherSide = numbered("TuS Opladen", opponent);
+        foreign.append({"the report is another league's, with the teams' numbers",
+                        atHome ? printed(ownSide, otherSide) : printed(otherSide, ownSide)});
+    }
+    for (const QStringList& ownNames : {QStringList{listed, tableName}, QStringList{listed, ""}}) {
+        const QString says = ownNames.join(" / ") + ": ";
+        const Entry row = GameListRow::find(page, "658043", ownNames.at(0), ownNames.at(1));
+        QCOMPARE(row.opponent, opponent);
+        QCOMPARE(row.home, atHome ? listed : opponent);
+        QCOMPARE(row.guest, atHome ? opponent : listed);
+        const QList<Entry> list = GameListRow::rows(page, ownNames.at(0), ownNames.at(1));
+        QCOMPARE(list.size(), 3);
+        for (const Entry& entry : list)
+            QVERIFY2(entry.opponent != listed, qPrintable(says + entry.home + " - " + entry.guest));
+
+        const GameListRow::Verdict verdict = GameListRow::judge(row, list, own, ownNames);
+        QVERIFY2(verdict.belongs, qPrintable(says + own.home + " - " + own.guest));
+        QCOMPARE(verdict.side, side);
+        // The row whose reader could not tell the side (no names, or the same name twice) is judged by the
+        // team's names all the same.
+        Entry untold = row;
+        untold.opponent.clear();
+        QVERIFY(GameListRow::judge(untold, list, own, ownNames).belongs);
+        for (const auto& [why, report] : foreign) {
+            QVERIFY2(!GameListRow::judge(row, list, report, ownNames).belongs,
+                     qPrintable(says + why + ": " + report.home + " - " + report.guest));
+            QVERIFY2(!GameListRow::judge(untold, list, report, ownNames).belongs,
+                     qPrintable(says + "untold, " + why + ": " + report.home + " - " + report.guest));
+        }
+    }
+}
+
 void TestGameListRow::realNamePairs_data()
 {
     // Short names of a real Handball4All game list and the long names of the same teams in its table and report
@@ -502,7 +665,8 @@ void TestGameListRow::realReports_data()
     QTest::newRow("report-bhv-mvl-210312-2019-01.pdf") << "report-bhv-mvl-210312-2019-01.pdf" << malsch << rotMalsch;
 }
 
-// The two real report PDFs, read by the program's reader, belong to their games' rows, and neither to the other's.
+// The two real report PDFs, read by the program's reader, belong to their games' rows, and neither to the other's,
+// whichever team of the row is the analysed one.
 void TestGameListRow::realReports()
 {
     QFETCH(QString, file);
@@ -512,13 +676,20 @@ void TestGameListRow::realReports()
     QCOMPARE(read.error, QString());
     const H4aReport& report = read.value;
     const Printed printed{report.home.team, report.guest.team, report.game, report.date};
-    for (const QString& own : {QString("TSV Rot-Malsch 4"), QString("TSV Germania Malsch")}) {
-        const QString page = h4aPage(row);
+    // Each team of the row as the analysed one: the report belongs to its row; held against the other row, as
+    // either of its teams, it does not.
+    const QString page = h4aPage(row);
+    const QString otherPage = h4aPage(otherRow);
+    const Entry teams = GameListRow::rows(page, "", "").value(0);
+    const Entry otherTeams = GameListRow::rows(otherPage, "", "").value(0);
+    for (const QString& own : {teams.home, teams.guest}) {
         const Entry entry = GameListRow::find(page, "1001", own, "");
-        QVERIFY(GameListRow::judge(entry, GameListRow::rows(page, own, ""), printed, {own}).belongs);
-        const QString otherPage = h4aPage(otherRow);
+        QVERIFY2(GameListRow::judge(entry, GameListRow::rows(page, own, ""), printed, {own}).belongs, qPrintable(own));
+    }
+    for (const QString& own : {otherTeams.home, otherTeams.guest}) {
         const Entry other = GameListRow::find(otherPage, "1001", own, "");
-        QVERIFY(!GameListRow::judge(other, GameListRow::rows(otherPage, own, ""), printed, {own}).belongs);
+        QVERIFY2(!GameListRow::judge(other, GameListRow::rows(otherPage, own, ""), printed, {own}).belongs,
+                 qPrintable(own));
     }
 }
 
@@ -533,7 +704,8 @@ void TestGameListRow::realLeagueForEveryTeam_data()
 // nine others (list names) and each game's report (long names, no number or day, so only the names decide). Its
 // own report belongs to every row, the report of every other game of its list to none, and neither a report that
 // names one of the two teams on both sides nor one with the sides exchanged belongs. The analysed team is named as
-// its record may hold it: by its list name alone, or with its long name beside it.
+// its record may hold it: by its list name alone, or with its long name beside it. Nor does the report of the game of
+// another club of the league against the row's opponent, which does not name the team.
 void TestGameListRow::realLeagueForEveryTeam()
 {
     QFETCH(int, team);
@@ -576,6 +748,15 @@ void TestGameListRow::realLeagueForEveryTeam()
             for (const Printed& wrong : {printed(report.home, report.home), printed(report.guest, report.guest),
                                          printed(report.guest, report.home)})
                 QVERIFY2(!GameListRow::judge(row, list, wrong, ownNames).belongs, says(wrong));
+            // Another club of the league where the team stands, against the row's opponent: the report does not name
+            // the team, and no number or day tells it apart.
+            const bool ownHome = own % 2 == 0;
+            for (const auto& [shortName, longName] : league) {
+                if (shortName == ownListed || shortName == row.opponent)
+                    continue;
+                const Printed other = ownHome ? printed(longName, report.guest) : printed(report.home, longName);
+                QVERIFY2(!GameListRow::judge(row, list, other, ownNames).belongs, says(other));
+            }
         }
     }
 }
