@@ -563,6 +563,11 @@ void TestGameListRow::whichIsOurs()
         Entry untold = row;
         untold.opponent.clear();
         QVERIFY(GameListRow::judge(untold, list, own, ownNames).belongs);
+        // A row read with the team's cell taken for the opponent's: the report, which names the team on the other
+        // side, vetoes it.
+        Entry misread = row;
+        misread.opponent = listed;
+        QVERIFY2(!GameListRow::judge(misread, list, own, ownNames).belongs, qPrintable(says + "misread row"));
         for (const auto& [why, report] : foreign) {
             QVERIFY2(!GameListRow::judge(row, list, report, ownNames).belongs,
                      qPrintable(says + why + ": " + report.home + " - " + report.guest));
