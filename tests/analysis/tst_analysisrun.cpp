@@ -95,6 +95,8 @@ private slots:
     void namesakeTeamSeasons();
     void teamsTakingProposals_data();
     void teamsTakingProposals();
+    void tableNameSeasons_data();
+    void tableNameSeasons();
     void sisTickerSeason();
     void cancelDuringRun();
 };
@@ -1735,6 +1737,141 @@ void TestAnalysisRun::h4aSeasonThroughReportPdfs()
 // The demo team's season from the stand-in's live-ticker pages, written as the real ticker writes them: warnings
 // marked "x" and disqualifications "*D 48:20" or "*D+B ..." count, and a player written in two spellings that
 // differ in letter case or a blank is one person, shown as first read.
+void TestAnalysisRun::tableNameSeasons_data()
+{
+    // Every team of the stand-in's SIS-Handball and nuLiga leagues whose table writes two teams otherwise than the
+    // game list and the reports (--table-names, seed 1, 12 games): a club's second team ("2" in the list, "II" in the
+    // table) and a combined club under the one town it shares with a TSG of that town ("SG Grünstadt" for "SG
+    // Hünfeld/Grünstadt", beside "TSG Grünstadt"); the others as the list writes them.
+    QTest::addColumn<Portal>("portal");
+    QTest::addColumn<int>("team");
+    QTest::addColumn<QString>("listed");    // as the game list and the reports write the team; empty: any
+    QTest::addColumn<QString>("tableName"); // as the table writes it, where it differs
+    const QMap<int, QPair<QString, QString>> sis = {{1, {"SC Hückeswagen 2", "SC Hückeswagen II"}},
+                                                    {5, {"SG Hünfeld/Grünstadt", "SG Grünstadt"}}};
+    const QMap<int, QPair<QString, QString>> nuliga = {{1, {"DJK Hünfeld 2", "DJK Hünfeld II"}},
+                                                       {5, {"SG Ingolstadt/Lauterbrück", "SG Lauterbrück"}}};
+    for (int team = 0; team < 10; ++team) {
+        QTest::addRow("SIS-Handball, team %d", team)
+            << Portal::Sis << team << sis.value(team).first << sis.value(team).second;
+    }
+    for (int team = 0; team < 9; ++team) {
+        QTest::addRow("nuLiga, team %d", team)
+            << Portal::Nuliga << team << nuliga.value(team).first << nuliga.value(team).second;
+    }
+}
+
+// Every team of those leagues is registered, its season read, then opened again online and offline: each keeps its
+// own key and standing, and every game is stored from its own side (home or away, the opponent, the result) with its
+// own persons only (their goals add up to the team's). The own cell of a game row is the one that fits the team's
+// two names best, so the table's name, which shares a word with the town rival or is as like the first team as the
+// second, takes neither's cell. Where the table's name differs from the list's, SIS-Handball's import asks which row
+// is the team's; the user picks its own row.
+void TestAnalysisRun::tableNameSeasons()
+{
+    QFETCH(Portal, portal);
+    QFETCH(int, team);
+    QFETCH(QString, listed);
+    QFETCH(QString, tableName);
+    RecordingDialogs dialogs;
+    PortalSim sim({"--games", "12", "--table-names"});
+    QVERIFY2(sim.isRunning(), qPrintable(sim.output()));
+    QString address = sim.demoAddress(portal);
+    QString key;
+    if (portal == Portal::Sis) {
+        address = address.chopped(3) + QString::number(100 + team);
+        key = address.section("Liga=", 1);
+    } else {
+        key = "teamtable=" + QString::number(1700000 + team);
+        address.replace("teamtable=1700000", key);
+    }
+    const qsizetype played =
+        PageReader(portal).GetRawData("LinkLiveticker", address).value.count(QStringLiteral("LinkLiveticker: "));
+    QVERIFY(played >= 6);
+    int asked = 0;
+    const auto chooser = [&](const QString&, const QStringList& rows, const QString&) {
+        ++asked;
+        return rows.indexOf(tableName);
+    };
+
+    TempDataHome home;
+    std::unique_ptr<Database> db = TempDataHome::makeDataFile();
+    QVERIFY(db);
+    QString failure;
+    AnalysisSnapshot registered = AnalysisFixture::registerTeam(*db, portal, address, failure, chooser);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString own = registered.team.MeineMannschaft;
+    if (!listed.isEmpty())
+        QCOMPARE(own, listed);
+    QVERIFY(!own.isEmpty());
+    // The chooser comes only for a team whose table's name is not the list's.
+    if (tableName.isEmpty())
+        QCOMPARE(asked, 0);
+    QVERIFY2(registered.team.lkMannschaft.contains(key), qPrintable(registered.team.lkMannschaft));
+    const QString standing = registered.team.Platz + ' ' + registered.team.Punkte + ' ' + registered.team.Tore;
+    const qint64 id = registered.team.idMeineMannschaft;
+
+    const auto checkGames = [&](const AnalysisResults& results) {
+        QCOMPARE(results.ErrorMsg, QString());
+        QCOMPARE(results.unreadReports, QStringList());
+        QCOMPARE(results.arrSpiele.size(), played);
+        for (const SpielPtr& game : results.arrSpiele) {
+            const bool atHome = game->HeimAus == "Heimspiel";
+            const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
+            QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
+            QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == own, qPrintable(says));
+            QVERIFY2(game->Gegner == (atHome ? game->MannschaftGast : game->MannschaftHeim), qPrintable(says));
+            QVERIFY2(game->Gegner != own, qPrintable(says));
+            const qint64 goals = game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
+            const qint64 against = game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
+            QCOMPARE(game->DiffErgebnis, goals - against);
+            // The team's persons in the game scored the team's goals, not the opponent's: their goals, with the
+            // 7-metre goals where the portal counts those apart.
+            Statement scored =
+                db->prepare("SELECT CAST(TOTAL(l.`Tore`) AS INTEGER), CAST(TOTAL(l.`m7Verwandelt`) AS INTEGER) FROM "
+                            "`rSpielerSpiel` l JOIN `tSpieler` p ON p.`id` = l.`idSpieler` JOIN `tSpiel` s ON s.`id` = "
+                            "l.`idSpiel` WHERE s.`lkLiveticker` = ? AND p.`idMannschaft` = ?");
+            scored.bind(1, game->lkLiveticker).bind(2, id);
+            QVERIFY(scored.next());
+            const qint64 total = scored.integer(0);
+            const qint64 sevenMetres = scored.integer(1);
+            QVERIFY2(total == goals || total + sevenMetres == goals,
+                     qPrintable(says + ": " + QString::number(total) + " + " + QString::number(sevenMetres)));
+        }
+    };
+
+    AnalysisRun run;
+    QVERIFY(AnalysisFixture::runToEnd(run, std::move(registered)));
+    checkGames(run.results());
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList stored = gamesAsStored(run.results(), *db, id);
+
+    // Opened again online: the team page and the table read again.
+    AnalysisSnapshot reopened = AnalysisFixture::openStoredTeam(*db, id, failure, chooser);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(reopened.team.MeineMannschaft, own);
+    QVERIFY2(reopened.team.lkMannschaft.contains(key), qPrintable(reopened.team.lkMannschaft));
+    QCOMPARE(reopened.team.Platz + ' ' + reopened.team.Punkte + ' ' + reopened.team.Tore, standing);
+    AnalysisRun again;
+    QVERIFY(AnalysisFixture::runToEnd(again, std::move(reopened)));
+    checkGames(again.results());
+    QCOMPARE(gamesAsStored(again.results(), *db, id), stored);
+
+    // Offline: the stored games, the team as the file holds it.
+    const Result<MannschaftPtr> loaded = TeamStore(*db).load(id);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    QVERIFY2(loaded.value->lkMannschaft.contains(key), qPrintable(loaded.value->lkMannschaft));
+    QCOMPARE(loaded.value->Platz + ' ' + loaded.value->Punkte + ' ' + loaded.value->Tore, standing);
+    AnalysisSnapshot offline = AnalysisSnapshot::take(*loaded.value, QString(), DataFile::path());
+    offline.isConnected = [] { return false; };
+    AnalysisRun offlineRun;
+    QVERIFY(AnalysisFixture::runToEnd(offlineRun, std::move(offline)));
+    checkGames(offlineRun.results());
+    QCOMPARE(gamesAsStored(offlineRun.results(), *db, id), stored);
+    QCOMPARE(dialogs.messages(), QStringList());
+}
+
 void TestAnalysisRun::sisTickerSeason()
 {
     const DemoRun demo = analyseDemo(PortalSim::Sis, {});

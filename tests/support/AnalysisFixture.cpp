@@ -55,7 +55,8 @@ AnalysisSnapshot AnalysisFixture::registerTeam(Database& db, Portal portal, cons
     return snapshot;
 }
 
-AnalysisSnapshot AnalysisFixture::openStoredTeam(Database& db, qint64 id, QString& failure)
+AnalysisSnapshot AnalysisFixture::openStoredTeam(Database& db, qint64 id, QString& failure,
+                                                 TeamPageImport::ClubChooser chooser)
 {
     Result<MannschaftPtr> loaded = TeamStore(db).load(id);
     if (!loaded.ok()) {
@@ -66,6 +67,8 @@ AnalysisSnapshot AnalysisFixture::openStoredTeam(Database& db, qint64 id, QStrin
     PageReader reader(*team);
     TeamPageImport import(reader, db, team);
     import.LinkMannschaftsseite = TeamPageImport::teamPageAddress(*team);
+    if (chooser)
+        import.setClubChooser(std::move(chooser));
     if (const Result<QStringList> headers = import.GetHeaders(); !headers.ok()) {
         failure = (headers.value + QStringList{headers.error}).join(u'\n');
         return {};

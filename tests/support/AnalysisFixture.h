@@ -38,8 +38,10 @@ public:
 
     // Opens the team stored as `id` in `db` as the team window does: its record as the file holds it, its headers
     // read (the team page and the table while its season goes on, the stored figures once it is over), and gives the
-    // snapshot of the run that follows; the import's messages in `failure` when it did not open.
-    static AnalysisSnapshot openStoredTeam(Database& db, qint64 id, QString& failure);
+    // snapshot of the run that follows; the import's messages in `failure` when it did not open. `chooser`, when
+    // given, answers the club chooser as the user would.
+    static AnalysisSnapshot openStoredTeam(Database& db, qint64 id, QString& failure,
+                                           TeamPageImport::ClubChooser chooser = {});
 
     // Starts a run and waits for its end; false when it did not end in time.
     static bool runToEnd(AnalysisRun& run, AnalysisSnapshot snapshot, int timeoutMs = 60000);

@@ -45,7 +45,7 @@ QByteArray teamPage(const SimLeague& league, int team)
 
     QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") + own.name +
                    QStringLiteral(" - nuLiga Handball</title>\n</head>\n<body>\n<div id=\"content\">\n");
-    page += QStringLiteral("<h1>") + own.name + QStringLiteral("</h1>\n");
+    page += QStringLiteral("<h1>") + SimLeague::tableNameOf(own) + QStringLiteral("</h1>\n");
     // The standing box comes first: its heading is the first "Tabelle" of the page and the league manager's line
     // closes it. The figures stand one per line, as the import reads them by line position.
     page += QStringLiteral("<h2><b>Tabelle</b></h2>\n<table class=\"result-set\">\n<tr>\n<td>\n<b>") + league.season() +

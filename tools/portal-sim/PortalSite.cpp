@@ -152,6 +152,13 @@ void PortalSite::useTeamNamesakes()
     m_nuliga->makeTeamNamesakes();
 }
 
+void PortalSite::useTableNames()
+{
+    useTeamNamesakes();
+    m_sis->makeTableNames();
+    m_nuliga->makeTableNames();
+}
+
 const SimLeague& PortalSite::league(SimLeague::Portal portal) const
 {
     switch (portal) {

@@ -63,6 +63,9 @@ public:
     void useFormerKeys() { m_formerKeys = true; }
     // The key a team had before: Handball4All's teamID 1000 higher, SIS-Handball's team number 100 higher.
     static QString formerKey(SimLeague::Portal portal, const QString& key);
+    // The same, with SIS-Handball's table and nuLiga's heading writing the second team and the combined club
+    // otherwise than their game lists and reports (SimLeague::makeTableNames).
+    void useTableNames();
     void setPublishedVersion(const QString& version) { m_version = version; }
     // The rule-set file the maker's web service publishes instead of the built-in rule sets.
     void setPublishedRules(const QByteArray& file) { m_rules = file; }

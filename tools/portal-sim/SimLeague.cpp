@@ -818,3 +818,22 @@ void SimLeague::makeTeamNamesakes()
     combined.name = QStringLiteral("SG ") + first + u'/' + shared;
     combined.shortName = h4a ? QStringLiteral("SG ") + first.left(2) + u'/' + shared.left(2) : combined.name;
 }
+
+void SimLeague::makeTableNames()
+{
+    if (m_teams.size() < 6 || m_portal == H4a)
+        return;
+    Team& second = m_teams[1];
+    if (second.name.endsWith(QStringLiteral(" 2")))
+        second.tableName = second.name.chopped(2) + QStringLiteral(" II");
+    // The combined club "SG <first>/<town>" under the town it shares with the TSG of team 3.
+    Team& combined = m_teams[5];
+    const qsizetype slash = combined.name.indexOf(u'/');
+    if (slash > 0)
+        combined.tableName = QStringLiteral("SG ") + combined.name.mid(slash + 1);
+}
+
+QString SimLeague::tableNameOf(const Team& team)
+{
+    return team.tableName.isEmpty() ? team.name : team.tableName;
+}

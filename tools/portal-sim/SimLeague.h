@@ -82,6 +82,8 @@ public:
     {
         QString name;      // as the heading, the league table and the reports write it
         QString shortName; // as the game list writes it: Handball4All's short form, elsewhere the name itself
+        QString tableName; // as SIS-Handball's table and nuLiga's heading write it where that differs from the name
+                           // the game list and the reports write; else empty
         QString key;       // the portal's team-page key
         QList<Person> squad;
     };
@@ -158,6 +160,16 @@ public:
     // schedule does not depend on the names: with 12 to 18 games a team, the second team has hosted the first and
     // each of teams 3 to 5 has played the other two. A league of fewer than six teams stays as it is.
     void makeTeamNamesakes();
+
+    // On SIS-Handball and nuLiga, after makeTeamNamesakes: the table (SIS-Handball's league table, nuLiga's heading)
+    // writes two of those teams otherwise than the game list and the reports: the second team's number in Roman
+    // numerals ("SC Hückeswagen II" for "SC Hückeswagen 2"), and the combined club by the town it shares with the TSG
+    // alone ("SG Gießen" for "SG Höchberg/Gießen"), one word with its town rival and not the list's long one.
+    // Handball4All's league and a league of fewer than six teams stay as they are.
+    void makeTableNames();
+
+    // The name the table writes for a team: its table name where it has one, else its name.
+    static QString tableNameOf(const Team& team);
 
     // The team-page key of the team at index i; independent of the seed so demo addresses stay valid.
     static QString teamKey(Portal portal, int i);

@@ -26,11 +26,12 @@ QString foot()
     return QStringLiteral("<footer><p>Sport-Informations-System Handball</p></footer>\n</div>\n</body>\n</html>\n");
 }
 
-QString teamLink(const SimLeague& league, int team)
+// A team's link under the name the game list writes, or (`inTable`) the one the league table writes.
+QString teamLink(const SimLeague& league, int team, bool inTable = false)
 {
     const SimLeague::Team& t = league.teams().at(team);
     return QStringLiteral("<a href=\"") + portalLink(QStringLiteral("Mannschaft"), t.key) + QStringLiteral("\">") +
-           t.name + QStringLiteral("</a>");
+           (inTable ? SimLeague::tableNameOf(t) : t.name) + QStringLiteral("</a>");
 }
 
 } // namespace
@@ -87,7 +88,7 @@ QByteArray tablePage(const SimLeague& league)
         page += QStringLiteral("<tr class=\"%1\"><td class=\"icon\"></td><td>%2</td><td class=\"team\">")
                     .arg(place % 2 ? QStringLiteral("odd") : QStringLiteral("even"))
                     .arg(place) +
-                teamLink(league, s.team) + QStringLiteral("</td>\n");
+                teamLink(league, s.team, true) + QStringLiteral("</td>\n");
         page += QStringLiteral("<td>%1/%2</td>\n<td>%3</td>\n<td>%4</td>\n<td>%5</td>\n<td>%6:%7</td>\n<td>%8</td>\n"
                                "<td>%9:%10</td>\n</tr>\n")
                     .arg(s.played)

@@ -55,6 +55,10 @@ int main(int argc, char* argv[])
         QStringLiteral("former-keys"),
         QStringLiteral("Answer every SIS-Handball and Handball4All team page also at the key its team had before, "
                        "which no table row carries."));
+    const QCommandLineOption tableNamesOption(
+        QStringLiteral("table-names"),
+        QStringLiteral("As --team-namesakes, with the SIS-Handball table and the nuLiga heading writing the second "
+                       "team and the combined club otherwise than their game lists and reports."));
     const QCommandLineOption fixtureOption(
         QStringLiteral("fixture"),
         QStringLiteral("Serve the small hand-made fixture season instead of generated ones."));
@@ -83,8 +87,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption demoOption(QStringLiteral("print-demo-addresses"),
                                         QStringLiteral("Print one team-page address per portal and exit."));
     parser.addOptions({portOption, portFileOption, logOption, timingOption, seedOption, gamesOption, fixtureOption,
-                       hostileOption, teamNamesakesOption, formerKeysOption, pagesOption, faultOption, versionOption,
-                       rulesOption, charsetOption, serviceOption, demoOption});
+                       hostileOption, teamNamesakesOption, tableNamesOption, formerKeysOption, pagesOption, faultOption,
+                       versionOption, rulesOption, charsetOption, serviceOption, demoOption});
     parser.process(app);
 
     if (parser.isSet(demoOption)) {
@@ -113,7 +117,9 @@ int main(int argc, char* argv[])
         site.useFixture();
     if (parser.isSet(hostileOption))
         site.useHostileNames();
-    if (parser.isSet(teamNamesakesOption))
+    if (parser.isSet(tableNamesOption))
+        site.useTableNames();
+    else if (parser.isSet(teamNamesakesOption))
         site.useTeamNamesakes();
     if (parser.isSet(formerKeysOption))
         site.useFormerKeys();
