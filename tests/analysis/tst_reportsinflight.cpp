@@ -97,7 +97,14 @@ RunOutcome runOnce(PortalSim::Portal portal, const QStringList& simArgs, int rep
         out.error = "no stand-in: " + sim.output();
         return out;
     }
-    AnalysisSnapshot snapshot = fixture.snapshot(&sim);
+    // The stand-in's demo team, registered as the team list does, so its record names it as its game list does:
+    // a report is taken only for a team that stands in it.
+    QString failure;
+    AnalysisSnapshot snapshot = AnalysisFixture::registerDemoTeam(fixture.db(), sim, portal, failure);
+    if (!failure.isEmpty()) {
+        out.error = "not registered: " + failure;
+        return out;
+    }
     snapshot.reportsInFlight = reportsInFlight;
     AnalysisRun run;
     if (!AnalysisFixture::runToEnd(run, std::move(snapshot))) {
