@@ -1825,8 +1825,8 @@ void TestAnalysisRun::tableNameSeasons()
             const qint64 goals = game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
             const qint64 against = game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
             QCOMPARE(game->DiffErgebnis, goals - against);
-            // The team's persons in the game scored the team's goals, not the opponent's: their goals, with the
-            // 7-metre goals where the portal counts those apart.
+            // The team's persons in the game scored the team's goals, not the opponent's: their field goals and
+            // their 7-metre goals.
             Statement scored =
                 db->prepare("SELECT CAST(TOTAL(l.`Tore`) AS INTEGER), CAST(TOTAL(l.`m7Verwandelt`) AS INTEGER) FROM "
                             "`rSpielerSpiel` l JOIN `tSpieler` p ON p.`id` = l.`idSpieler` JOIN `tSpiel` s ON s.`id` = "
@@ -1835,7 +1835,7 @@ void TestAnalysisRun::tableNameSeasons()
             QVERIFY(scored.next());
             const qint64 total = scored.integer(0);
             const qint64 sevenMetres = scored.integer(1);
-            QVERIFY2(total == goals || total + sevenMetres == goals,
+            QVERIFY2(total + sevenMetres == goals,
                      qPrintable(says + ": " + QString::number(total) + " + " + QString::number(sevenMetres)));
         }
     };
