@@ -1765,8 +1765,8 @@ void TestAnalysisRun::tableNameSeasons_data()
 // own key and standing, and every game is stored from its own side (home or away, the opponent, the result) with its
 // own persons only (their goals add up to the team's). The own cell of a game row is the one that fits the team's
 // two names best, so the table's name, which shares a word with the town rival or is as like the first team as the
-// second, takes neither's cell. Where the table's name differs from the list's, SIS-Handball's import asks which row
-// is the team's; the user picks its own row.
+// second, takes neither's cell. The table's rows carry the teams' keys, so no opening asks which row is the team's,
+// whatever name the table writes.
 void TestAnalysisRun::tableNameSeasons()
 {
     QFETCH(Portal, portal);
@@ -1804,9 +1804,7 @@ void TestAnalysisRun::tableNameSeasons()
     if (!listed.isEmpty())
         QCOMPARE(own, listed);
     QVERIFY(!own.isEmpty());
-    // The chooser comes only for a team whose table's name is not the list's.
-    if (tableName.isEmpty())
-        QCOMPARE(asked, 0);
+    QCOMPARE(asked, 0);
     QVERIFY2(registered.team.lkMannschaft.contains(key), qPrintable(registered.team.lkMannschaft));
     const QString standing = registered.team.Platz + ' ' + registered.team.Punkte + ' ' + registered.team.Tore;
     const qint64 id = registered.team.idMeineMannschaft;
@@ -1869,6 +1867,7 @@ void TestAnalysisRun::tableNameSeasons()
     QVERIFY(AnalysisFixture::runToEnd(offlineRun, std::move(offline)));
     checkGames(offlineRun.results());
     QCOMPARE(gamesAsStored(offlineRun.results(), *db, id), stored);
+    QCOMPARE(asked, 0);
     QCOMPARE(dialogs.messages(), QStringList());
 }
 
