@@ -76,22 +76,6 @@ using TeamNameFit::Fit;
 using TeamNameFit::fit;
 using TeamNameFit::teamNumber;
 
-// How well a cell of a game row names the analysed team, at the best of its names: the name itself (letter case
-// aside), then a team's number that agrees, then how well the name fits. One rule for the own cell in every row
-// layout, the same fit the report check takes: "HSG Weinsberg/Obersulm" is its own cell, not "TSV Weinsberg", though
-// the table's "HSG Weinsberg" shares a word with both; "TSV Weinsberg 2" is the second team's, written "TSV Weinsberg
-// II" in the table.
-std::tuple<bool, bool, Fit> ownLikeness(const QStringList& ownNames, const QString& cell)
-{
-    std::tuple<bool, bool, Fit> best{false, false, {}};
-    for (const QString& name : ownNames) {
-        if (!name.trimmed().isEmpty())
-            best = std::max(best, std::tuple<bool, bool, Fit>{cell.compare(name, Qt::CaseInsensitive) == 0,
-                                                              teamNumber(name) == teamNumber(cell), fit(name, cell)});
-    }
-    return best;
-}
-
 bool anyName(const QStringList& names)
 {
     return std::any_of(names.cbegin(), names.cend(), [](const QString& name) { return !name.trimmed().isEmpty(); });
@@ -121,8 +105,8 @@ Entry readRow(const QList<Cell>& cells, const QStringList& ownNames)
     }
     if (homeAt >= 0) {
         // The own team is the side that fits its names better; the other side is the opponent.
-        const auto home = ownLikeness(ownNames, cells.at(homeAt).text);
-        const auto guest = ownLikeness(ownNames, cells.at(guestAt).text);
+        const auto home = TeamNameFit::likeness(ownNames, cells.at(homeAt).text);
+        const auto guest = TeamNameFit::likeness(ownNames, cells.at(guestAt).text);
         if (anyName(ownNames) && home != guest)
             entry.opponent = cells.at(home > guest ? guestAt : homeAt).text;
     } else if (anyName(ownNames)) {
@@ -130,11 +114,11 @@ Entry readRow(const QList<Cell>& cells, const QStringList& ownNames)
         // same rule, and its neighbour that names a team is the opponent (the other neighbour is a time, a number or
         // the score). The home team stands first.
         qsizetype ownCell = -1;
-        std::tuple<bool, bool, Fit> best;
+        TeamNameFit::Likeness best;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             if (!namesTeam(cells.at(i).text))
                 continue;
-            const auto likeness = ownLikeness(ownNames, cells.at(i).text);
+            const auto likeness = TeamNameFit::likeness(ownNames, cells.at(i).text);
             if (ownCell < 0 || likeness > best) {
                 best = likeness;
                 ownCell = i;

@@ -1,6 +1,6 @@
 #include "analysis/GameOutcome.h"
 
-#include "core/MyFunctions.h"
+#include "import/TeamNameFit.h"
 #include "import/TextValue.h"
 
 #include <QStringList>
@@ -10,15 +10,13 @@ namespace GameOutcome {
 bool isHomeGame(const QString& meineMannschaft, const QString& meineMannschaftShort, const QString& heim,
                 const QString& gast)
 {
-    const QString own = meineMannschaftShort.isEmpty() ? meineMannschaft : meineMannschaftShort;
-    double sh = MyFunctions::SimilarScore(own, heim);
-    double sg = MyFunctions::SimilarScore(own, gast);
-    if (sh == sg) {
-        const bool ownIsHome = heim.compare(own, Qt::CaseInsensitive) == 0;
-        sh = ownIsHome ? 100 : 99;
-        sg = ownIsHome ? 99 : 100;
-    }
-    return sh > sg;
+    const QStringList own{meineMannschaft, meineMannschaftShort};
+    const TeamNameFit::Likeness home = TeamNameFit::likeness(own, heim);
+    const TeamNameFit::Likeness guest = TeamNameFit::likeness(own, gast);
+    if (home != guest)
+        return home > guest;
+    const QString name = meineMannschaftShort.isEmpty() ? meineMannschaft : meineMannschaftShort;
+    return heim.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 Score readScore(const QString& ergebnis)

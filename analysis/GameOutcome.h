@@ -5,11 +5,11 @@
 // Home or away, and the result of a game from the analysed team's side. Pure functions.
 namespace GameOutcome {
 
-// True when the analysed team played at home: its name (the league-table short name when there is one) is more
-// like the home team's than the guest team's. On a tie, the home team counts as the own team only when its name is
-// the own name (letter case ignored). Names alone point at the other team where a list and its reports write a team
-// differently ("TSV Weinsberg 2", "TSV Weinsberg II"): the run asks this only where neither the game list's row nor
-// the team's stored link to the game tells the side.
+// True when the analysed team played at home: the home team stands for it better than the guest does, by the rule
+// that finds the own cell of a game row (TeamNameFit::likeness over its name and its name in the league table). On a
+// tie, the home team counts as the own team only when its name is the own name (the table's when there is one,
+// letter case ignored). The run asks this only where neither the game list's row nor the team's stored link to the
+// game tells the side.
 bool isHomeGame(const QString& meineMannschaft, const QString& meineMannschaftShort, const QString& heim,
                 const QString& gast);
 

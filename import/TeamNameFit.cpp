@@ -105,4 +105,15 @@ Fit fit(const QString& listed, const QString& reported)
     return {common / double(std::min(a.size(), b.size())), common / double(std::max(a.size(), b.size()))};
 }
 
+Likeness likeness(const QStringList& names, const QString& name)
+{
+    Likeness best;
+    for (const QString& own : names) {
+        if (!own.trimmed().isEmpty())
+            best = std::max(best, Likeness{name.compare(own, Qt::CaseInsensitive) == 0,
+                                           teamNumber(own) == teamNumber(name), fit(own, name)});
+    }
+    return best;
+}
+
 } // namespace TeamNameFit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <compare>
 
@@ -31,5 +32,21 @@ struct Fit
 };
 
 Fit fit(const QString& listed, const QString& reported);
+
+// How well `name` (a cell of a game row, a team a report names) stands for the team called `names` (its name and the
+// other forms its record keeps), at the best of them: the name itself (letter case aside), then a team's number that
+// agrees, then how well the name fits. The one rule for which of two teams is ours where no key tells: "HSG
+// Weinsberg/Obersulm", not "TSV Weinsberg", though the table's "HSG Weinsberg" shares a word with both; "TSV Weinsberg
+// 2", written "TSV Weinsberg II" in the table, not "TSV Weinsberg". Empty names count for nothing.
+struct Likeness
+{
+    bool same = false;
+    bool number = false;
+    Fit fit;
+
+    auto operator<=>(const Likeness&) const = default;
+};
+
+Likeness likeness(const QStringList& names, const QString& name);
 
 } // namespace TeamNameFit

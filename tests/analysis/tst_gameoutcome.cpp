@@ -88,6 +88,24 @@ void TestGameOutcome::homeAway_data()
                                                           << "TV Musterst."
                                                           << "TSV Musterstadt"
                                                           << "22:23" << true << qint64(-1) << qint64(-1);
+    // Where neither the row nor a link tells, the own side is the one that stands for either of the team's names
+    // better, by the rule that finds the own cell of a game row: the table's name may share a word with a town
+    // rival, or name the club's other team as well as the own.
+    QTest::newRow("town rival at home, table name shares its word") << "HSG Weinsberg/Obersulm"
+                                                                    << "HSG Weinsberg"
+                                                                    << "TSV Weinsberg"
+                                                                    << "HSG Weinsberg/Obersulm"
+                                                                    << "22:36" << false << qint64(1) << qint64(14);
+    QTest::newRow("own second team at home against the first") << "TSV Weinsberg 2"
+                                                               << "TSV Weinsberg II"
+                                                               << "TSV Weinsberg 2"
+                                                               << "TSV Weinsberg"
+                                                               << "22:36" << true << qint64(-1) << qint64(-14);
+    QTest::newRow("first team away at its second") << "TSV Weinsberg"
+                                                   << "TSV Weinsberg"
+                                                   << "TSV Weinsberg II"
+                                                   << "TSV Weinsberg"
+                                                   << "22:36" << false << qint64(1) << qint64(14);
     // Equal likeness: the home team is the own team only when its name is the own name.
     QTest::newRow("tie, home is own in other case") << "Musterstadt"
                                                     << ""
