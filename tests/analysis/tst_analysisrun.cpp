@@ -1260,6 +1260,31 @@ QStringList gamesAsStored(const AnalysisResults& results, Database& db, qint64 t
     return lines;
 }
 
+// What is wrong with a game stored for the team called `own`, empty when nothing is: it stands on its own side, home
+// or away, the opponent is the other team, and the result is counted from that side (the difference, won and lost).
+// `goalsFor` and `goalsAgainst` add the game's goals from that side.
+QString wrongSide(const SpielObj& game, const QString& own, qint64* goalsFor = nullptr, qint64* goalsAgainst = nullptr)
+{
+    const bool atHome = game.HeimAus == "Heimspiel";
+    const QString says = game.MannschaftHeim + " - " + game.MannschaftGast + ' ' + game.Ergebnis + ' ' + game.HeimAus;
+    if (!atHome && game.HeimAus != "Auswärts")
+        return says + ": no side";
+    if ((atHome ? game.MannschaftHeim : game.MannschaftGast) != own)
+        return says + ": not " + own + "'s side";
+    if (game.Gegner != (atHome ? game.MannschaftGast : game.MannschaftHeim) || game.Gegner == own)
+        return says + ": opponent " + game.Gegner;
+    const qint64 goals = game.Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
+    const qint64 against = game.Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
+    if (game.DiffErgebnis != goals - against || game.SpielGewonnen != (goals > against ? 1 : 0) ||
+        game.SpielVerloren != (goals < against ? 1 : 0))
+        return says + ": counted from the other side";
+    if (goalsFor)
+        *goalsFor += goals;
+    if (goalsAgainst)
+        *goalsAgainst += against;
+    return {};
+}
+
 } // namespace
 
 void TestAnalysisRun::namesakeTeamSeasons_data()
@@ -1343,19 +1368,8 @@ void TestAnalysisRun::namesakeTeamSeasons()
         QCOMPARE(results.ErrorMsg, QString());
         QCOMPARE(results.unreadReports, QStringList());
         QCOMPARE(results.arrSpiele.size(), played);
-        for (const SpielPtr& game : results.arrSpiele) {
-            const bool atHome = game->HeimAus == "Heimspiel";
-            const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
-            QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
-            QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == named, qPrintable(says));
-            QVERIFY2(game->Gegner == (atHome ? game->MannschaftGast : game->MannschaftHeim), qPrintable(says));
-            QVERIFY2(game->Gegner != named, qPrintable(says));
-            const qint64 goals = game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
-            const qint64 against = game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
-            QCOMPARE(game->DiffErgebnis, goals - against);
-            QCOMPARE(game->SpielGewonnen, goals > against ? 1 : 0);
-            QCOMPARE(game->SpielVerloren, goals < against ? 1 : 0);
-        }
+        for (const SpielPtr& game : results.arrSpiele)
+            QCOMPARE(wrongSide(*game, named), QString());
         stored = gamesAsStored(results, *db, id);
 
         // Offline: the stored games, the team as the file holds it.
@@ -1419,10 +1433,9 @@ void TestAnalysisRun::teamsTakingProposals_data()
 }
 
 // Every team of the stand-in's namesake league, and each portal's demo team, registered by a user who takes whatever
-// the program proposes (the
-// club chooser answered with its preselection, where it asks at all), then opened again online and offline: it keeps
-// its own table row (its key, and the standing its own games add up to), stores every game from its own side with its
-// own persons only, and is asked which club is ours at most once.
+// the program proposes (the club chooser answered with its preselection, where it asks at all), then opened again
+// online and offline: it keeps its own table row (its key, and the standing its own games add up to), stores every
+// game from its own side with its own persons only, and is asked which club is ours at most once.
 void TestAnalysisRun::teamsTakingProposals()
 {
     QFETCH(Portal, portal);
@@ -1463,14 +1476,8 @@ void TestAnalysisRun::teamsTakingProposals()
     QCOMPARE(run.results().unreadReports, QStringList());
     qint64 goalsFor = 0;
     qint64 goalsAgainst = 0;
-    for (const SpielPtr& game : run.results().arrSpiele) {
-        const bool atHome = game->HeimAus == "Heimspiel";
-        const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
-        QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
-        QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == named, qPrintable(says));
-        goalsFor += game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
-        goalsAgainst += game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
-    }
+    for (const SpielPtr& game : run.results().arrSpiele)
+        QCOMPARE(wrongSide(*game, named, &goalsFor, &goalsAgainst), QString());
     // The standing of the row taken is the one the team's own games add up to.
     QCOMPARE(own.Tore, QString::number(goalsFor) + ':' + QString::number(goalsAgainst));
     // One squad: up to 16 players and 4 officials, and the ticker's two spellings of one person; another club's
@@ -1814,15 +1821,9 @@ void TestAnalysisRun::tableNameSeasons()
         QCOMPARE(results.unreadReports, QStringList());
         QCOMPARE(results.arrSpiele.size(), played);
         for (const SpielPtr& game : results.arrSpiele) {
-            const bool atHome = game->HeimAus == "Heimspiel";
+            qint64 goals = 0;
+            QCOMPARE(wrongSide(*game, own, &goals), QString());
             const QString says = game->MannschaftHeim + " - " + game->MannschaftGast + ' ' + game->Ergebnis;
-            QVERIFY2(atHome || game->HeimAus == "Auswärts", qPrintable(says));
-            QVERIFY2((atHome ? game->MannschaftHeim : game->MannschaftGast) == own, qPrintable(says));
-            QVERIFY2(game->Gegner == (atHome ? game->MannschaftGast : game->MannschaftHeim), qPrintable(says));
-            QVERIFY2(game->Gegner != own, qPrintable(says));
-            const qint64 goals = game->Ergebnis.section(':', atHome ? 0 : 1, atHome ? 0 : 1).toLongLong();
-            const qint64 against = game->Ergebnis.section(':', atHome ? 1 : 0, atHome ? 1 : 0).toLongLong();
-            QCOMPARE(game->DiffErgebnis, goals - against);
             // The team's persons in the game scored the team's goals, not the opponent's: their field goals and
             // their 7-metre goals.
             Statement scored =
