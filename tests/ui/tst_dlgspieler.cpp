@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/Pictures.h"
 #include "support/ChooseFile.h"
+#include "support/DoubleClickInterval.h"
 #include "support/FullDisk.h"
 #include "support/PortalSim.h"
 #include "support/Screenshot.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyleHints>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -1531,10 +1531,7 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
 {
     QFETCH(int, after);
     QFETCH(bool, reaches);
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(2000);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(2000);
     Open o;
     QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
     Database& db = *o.f.db;
@@ -1596,10 +1593,7 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
 // interval after the first click the window had, and chooses the word, and the key typed next takes its place.
 void TestDlgSpieler::quickClickAfterOpeningByKeyboardReachesTheRemark()
 {
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(2000);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(2000);
     Open o;
     QVERIFY(o.team = o.f.analysed(o.sim, PortalSim::Sis));
     Database& db = *o.f.db;

@@ -7,6 +7,7 @@
 #include "import/RuleSets.h"
 #include "support/AnalysisFixture.h"
 #include "support/ChartBars.h"
+#include "support/DoubleClickInterval.h"
 #include "support/PortalSim.h"
 #include "support/RecordingDialogs.h"
 #include "support/Screenshot.h"
@@ -36,10 +37,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QtTest>
@@ -500,10 +499,7 @@ void TestWindowPlacement::doubleClickOnAPlayerLeavesHisRemark()
     KB_REQUIRE_WINDOW_MANAGER();
     // A desktop set for a slow double-click: the second click waits until the player window stands where it opens,
     // as a quick hand's second click does on a fast computer, and still makes a double-click.
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(60000);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(60000);
     // A generated season's squad, more than a dozen players from the top of the list to its bottom. The stand-in of
     // the fixture season gives its address back first.
     m_sim.reset();
@@ -603,10 +599,7 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
     QFETCH(bool, onPlayers);
     // A desktop set for a slow double-click: the second click waits until the team window stands where it opens and
     // shows its players, as a quick hand's second click does on a fast computer, and still makes a double-click.
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(60000);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(60000);
     wStart* first = openTeam();
     QVERIFY(first);
     Database& db = first->db();
@@ -711,10 +704,7 @@ void TestWindowPlacement::doubleClickOnATeamOpensItAlone()
 // stands in front of both all the same, whole on the screen, and the keys typed after it leave every remark.
 void TestWindowPlacement::doubleClickInThePlayersSheetShowsThePlayerInFront()
 {
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(60000);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(60000);
     wStart* team = openTeam();
     QVERIFY(team);
     Database& db = team->db();
@@ -783,10 +773,7 @@ void TestWindowPlacement::guideOverTheWindowCalledFrom()
     // The user goes on in the player window once the click that chose the player is over: a press in the window
     // within the desktop's double-click interval would be taken for that click's second one, and ignored. A desktop
     // set to the shortest interval lets the test go on at once instead of waiting the usual one out.
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(1);
-    const auto restore = qScopeGuard([hints, interval] { hints->setMouseDoubleClickInterval(interval); });
+    const DoubleClickInterval doubleClick(1);
     wStart* team = openTeam();
     QVERIFY(team);
     QWidget* caller = team;
