@@ -5,7 +5,8 @@
 #   3. a build with ThreadSanitizer running the analysis and window tests, where the worker thread meets the windows,
 #   4. the fuzz targets (clang, libFuzzer) for a fixed time each,
 #   5. the proof that tools/setup-debian.sh names every Debian package these builds use.
-# The four builds are made side by side before any test runs.
+# The four builds are made side by side before any test runs; the fuzzers and the package check run beside the normal
+# tests.
 # Usage: bash tools/run-tests.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +81,19 @@ done
 ((failed == 0)) || exit 1
 stage "building (normal, sanitizers, fuzzers)"
 
+# The fuzzers each run a fixed time on one core, and the package check reads what the builds left: neither waits for
+# a test, so both run beside the normal tests, which leave about half the cores idle while their windows wait. Their
+# output is shown, and their result counted, once the tests are through.
+side_pids=()
+if [ -d build/fuzz ]; then
+    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" >build/fuzz/test.log 2>&1 &
+    side_pids+=($!)
+fi
+bash tools/check-packages.sh "${builds[@]}" >build/check-packages.log 2>&1 &
+side_pids+=($!)
+# A failing test ends the command; what runs beside it ends with it.
+trap 'kill "${side_pids[@]}" 2>/dev/null || true' EXIT
+
 # Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox).
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 bash tools/check-install.sh build/test
@@ -97,11 +111,15 @@ TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp
     setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
 stage "tests under ThreadSanitizer"
 
+# Each fuzzer ran its fixed time on one core: side by side they took that time once, not once each.
+side_failed=0
+for pid in "${side_pids[@]}"; do
+    wait "$pid" || side_failed=1
+done
+trap - EXIT
 if [ -d build/fuzz ]; then
-    # Each fuzzer runs its fixed time on one core: side by side they take that time once, not once each.
-    ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
-    stage "fuzzers"
+    cat build/fuzz/test.log
 fi
-
-bash tools/check-packages.sh "${builds[@]}"
-stage "package check"
+cat build/check-packages.log
+((side_failed == 0)) || exit 1
+stage "waiting for the fuzzers and the package check"
