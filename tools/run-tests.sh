@@ -5,8 +5,7 @@
 #   3. a build with ThreadSanitizer running the analysis and window tests, where the worker thread meets the windows,
 #   4. the fuzz targets (clang, libFuzzer) for a fixed time each,
 #   5. the proof that tools/setup-debian.sh names every Debian package these builds use.
-# The four builds are made side by side before any test runs; the fuzzers and the package check run beside the normal
-# tests.
+# The four builds are made side by side, and each build's tests start as soon as it is made.
 # Usage: bash tools/run-tests.sh (as root or as a user with sudo; root is asked for only to install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,7 +55,10 @@ stage "configuring ${#builds[@]} builds"
 # The builds compile the same sources with other settings. One after another, each leaves cores idle while it waits
 # for its precompiled headers, its code generators and its last links; side by side they fill each other's gaps. Each
 # gets half the cores (twice the cores in all keeps every core busy without holding the memory of a compiler per
-# core four times over) and writes to a log of its own, shown when it fails.
+# core four times over) and writes to a log of its own, shown when it fails. Each build's tests start as soon as it is
+# made, beside the builds still going: the tests keep only about half the cores busy while their windows and
+# stand-ins wait, and the last builds' links leave cores idle too. Each test run writes to `test.log` in its build
+# folder, shown in this order once all are through.
 build_jobs=$(((jobs + 1) / 2))
 build() {
     local dir=$1
@@ -67,59 +69,69 @@ build() {
         return 1
     fi
 }
-pids=()
-build build/test & pids+=($!)
-build build/asan --target "${asan_tests[@]}" & pids+=($!)
-build build/tsan --target "${tsan_tests[@]}" & pids+=($!)
-if [ -d build/fuzz ]; then
-    build build/fuzz & pids+=($!)
-fi
-failed=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || failed=1
-done
-((failed == 0)) || exit 1
-stage "building (normal, sanitizers, fuzzers)"
+# A build, then its tests (a command and its arguments, run from the project folder); what each took goes to
+# `times` in the build folder.
+build_and_test() {
+    local dir=$1 start=$SECONDS
+    shift
+    local targets=()
+    while [ "$1" != -- ]; do
+        targets+=("$1")
+        shift
+    done
+    shift
+    build "$dir" "${targets[@]}" || return 1
+    local built=$SECONDS
+    local status=0
+    "$@" >"$dir/test.log" 2>&1 || status=$?
+    echo "built in $((built - start)) s, tested in $((SECONDS - built)) s" >"$dir/times"
+    return $status
+}
 
-# The fuzzers each run a fixed time on one core, and the package check reads what the builds left: neither waits for
-# a test, so both run beside the normal tests, which leave about half the cores idle while their windows wait. Their
-# output is shown, and their result counted, once the tests are through.
-side_pids=()
-if [ -d build/fuzz ]; then
-    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" >build/fuzz/test.log 2>&1 &
-    side_pids+=($!)
-fi
-bash tools/check-packages.sh "${builds[@]}" >build/check-packages.log 2>&1 &
-side_pids+=($!)
-# A failing test ends the command; what runs beside it ends with it.
-trap 'kill "${side_pids[@]}" 2>/dev/null || true' EXIT
-
-# Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox).
-ctest --test-dir build/test --output-on-failure -j "$jobs"
-bash tools/check-install.sh build/test
-stage "normal tests and install"
-
+# Every test, the window tests both headless and on Xvfb under openbox (tools/with-openbox.sh, label openbox); then
+# the install from this build.
+run_normal_tests() {
+    ctest --test-dir build/test --output-on-failure -j "$jobs" && bash tools/check-install.sh build/test
+}
 # The sanitizer builds run the window tests headless only: what the window manager changes is stacking and focus,
 # which the normal build's run under openbox covers.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '^openbox$'
-stage "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-
+run_asan_tests() {
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE '^openbox$'
+}
 # Only the analysis and window tests run under ThreadSanitizer. QProcess forks from a process with threads, which
 # the sanitizer allows only when told to; without address randomisation its memory layout fits every kernel.
-TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
-    setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
-stage "tests under ThreadSanitizer"
+run_tsan_tests() {
+    TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tools/tsan.supp" \
+        setarch "$(uname -m)" -R ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L '^(analysis|ui)$'
+}
+# Each fuzzer runs its fixed time on one core: side by side they take that time once, not once each.
+run_fuzzers() {
+    ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+}
 
-# Each fuzzer ran its fixed time on one core: side by side they took that time once, not once each.
-side_failed=0
-for pid in "${side_pids[@]}"; do
-    wait "$pid" || side_failed=1
+names=(build/test build/asan build/tsan)
+pids=()
+build_and_test build/test -- run_normal_tests & pids+=($!)
+build_and_test build/asan --target "${asan_tests[@]}" -- run_asan_tests & pids+=($!)
+build_and_test build/tsan --target "${tsan_tests[@]}" -- run_tsan_tests & pids+=($!)
+if [ -d build/fuzz ]; then
+    build_and_test build/fuzz -- run_fuzzers & pids+=($!)
+    names+=(build/fuzz)
+fi
+# A failing build or test ends the command; what runs beside it ends with it.
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+failed=0
+for i in "${!pids[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    [ -f "${names[$i]}/test.log" ] && cat "${names[$i]}/test.log"
+    [ -f "${names[$i]}/times" ] && echo "run-tests: ${names[$i]} $(cat "${names[$i]}/times")"
+    ((status == 0)) || failed=1
 done
 trap - EXIT
-if [ -d build/fuzz ]; then
-    cat build/fuzz/test.log
-fi
-cat build/check-packages.log
-((side_failed == 0)) || exit 1
-stage "waiting for the fuzzers and the package check"
+((failed == 0)) || exit 1
+stage "building and testing (normal, sanitizers, fuzzers)"
+
+bash tools/check-packages.sh "${builds[@]}"
+stage "package check"
