@@ -24,7 +24,6 @@ QString teamPage(const QString& lkMannschaft)
            lkMannschaft;
 }
 
-// The team page shows the league table.
 // The team's number in the portal: the "teamID" of the team page's query, which the stored key and every row of
 // the league table carry too ("56&score=104321&teamID=581000").
 QString teamKey(const QString& text)
@@ -32,6 +31,7 @@ QString teamKey(const QString& text)
     return PortalAddress::queryValue(text, QStringLiteral("teamID"));
 }
 
+// The team page shows the league table.
 QString table(const QString& teamPage, const QString&)
 {
     return teamPage;

@@ -25,13 +25,13 @@ QString teamPage(const QString& lkMannschaft)
     return lkMannschaft;
 }
 
-// The team page shows the standing.
 // The team's table number in the team portrait's address, which is the stored key too.
 QString teamKey(const QString& text)
 {
     return PortalAddress::queryValue(text, QStringLiteral("teamtable"));
 }
 
+// The team page shows the standing.
 QString table(const QString& teamPage, const QString&)
 {
     return teamPage;

@@ -32,7 +32,6 @@ QString teamPage(const QString& lkMannschaft)
            lkMannschaft;
 }
 
-// The league table is a page of its own, named by the league key the team page links to.
 // The team's key: what follows "Liga=" in the team page's address and in a table row's team link; the stored key is
 // that value alone.
 QString teamKey(const QString& text)
@@ -43,6 +42,7 @@ QString teamKey(const QString& text)
     return text.trimmed();
 }
 
+// The league table is a page of its own, named by the league key the team page links to.
 QString table(const QString&, const QString& leagueKey)
 {
     return QStringLiteral("https://") + Hosts::sisHandball() + QStringLiteral("/default.aspx?view=Tabelle&Liga=") +
