@@ -319,14 +319,13 @@ Result<void> TeamPageImport::readGameList()
     SpielGesamtOffiziell = names.size() / 2;
     // The league's teams as the game list names them, the own team included: the count behind the nuLiga place, and
     // the teams whose table rows are not the own team's.
-    m_listTeams = ownTeamOf(names).alle;
-    m_teamCount = m_listTeams.size();
+    const OwnTeam listed = ownTeamOf(names);
+    m_listTeams = listed.alle;
 
     if (!team.lkFull.isEmpty()) {
-        OwnTeam own = ownTeamOf(names);
-        team.MeineMannschaft = own.name;
+        team.MeineMannschaft = listed.name;
         MeineMannschaft = team.MeineMannschaft;
-        team.Alle = std::move(own.alle);
+        team.Alle = listed.alle;
     } else {
         MeineMannschaft = team.MeineMannschaft;
     }
@@ -431,7 +430,7 @@ Result<void> TeamPageImport::readTable()
         const RawData::Block block(RawData::firstBlock(table).trimmed(), names);
         // nuLiga's standing box names the place only; the count is that of the teams in the game list (half its
         // games would be one short in a double round robin and wrong in a single one).
-        const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_teamCount);
+        const QString place = block.value(QStringLiteral("Platz")) + u'/' + QString::number(m_listTeams.size());
         team.Platz = place;
         team.lkMannschaft = LinkMannschaftsseite;
         takeStanding(traits->standing(block.lines(QStringLiteral("SpieleGUVToreDiffPunkte")), SpielGesamtOffiziell));

@@ -145,6 +145,5 @@ private:
     HeaderStage m_headerStage = HeaderStage::Nothing;
     bool m_offline = false;
     QHash<QString, QString> m_pages; // page text by address, for one GetHeaders
-    qsizetype m_teamCount = 0;       // distinct teams of the game list
-    QStringList m_listTeams;         // their names, the own team's among them
+    QStringList m_listTeams;         // the distinct teams of the game list, the own team's among them
 };
