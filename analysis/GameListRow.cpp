@@ -186,6 +186,17 @@ bool sameName(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// The team of `teams` a cell of the list writes.
+qsizetype teamOf(const QList<QStringList>& teams, const QString& cell)
+{
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+        const QStringList& names = teams.at(i);
+        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, cell); }))
+            return i;
+    }
+    return -1;
+}
+
 // The league's teams as the game list writes them: the analysed team first, under its own names (a cell that writes
 // one of them is its), then every other name the rows write, each a team.
 QList<QStringList> teamsOf(const QList<Entry>& list, const Entry& row, const QStringList& ownNames)
@@ -196,10 +207,7 @@ QList<QStringList> teamsOf(const QList<Entry>& list, const Entry& row, const QSt
             teams.first().append(name);
     }
     const auto add = [&](const QString& cell) {
-        const bool known = std::any_of(teams.cbegin(), teams.cend(), [&](const QStringList& names) {
-            return std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, cell); });
-        });
-        if (!known && !cell.trimmed().isEmpty())
+        if (teamOf(teams, cell) < 0 && !cell.trimmed().isEmpty())
             teams.append({cell});
     };
     add(row.home);
@@ -209,17 +217,6 @@ QList<QStringList> teamsOf(const QList<Entry>& list, const Entry& row, const QSt
         add(entry.guest);
     }
     return teams;
-}
-
-// The team of `teams` a cell of the list writes.
-qsizetype teamOf(const QList<QStringList>& teams, const QString& cell)
-{
-    for (qsizetype i = 0; i < teams.size(); ++i) {
-        const QStringList& names = teams.at(i);
-        if (std::any_of(names.cbegin(), names.cend(), [&](const QString& name) { return sameName(name, cell); }))
-            return i;
-    }
-    return -1;
 }
 
 // The team of `teams` a report's name stands for: the one it fits best; none where two fit alike.
