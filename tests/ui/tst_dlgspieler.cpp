@@ -49,6 +49,15 @@
 
 namespace {
 
+// Where the last word of the player window's remark stands, in the window's coordinates.
+QPoint lastWordOfRemark(dlgSpieler* w)
+{
+    QTextEdit* remark = w->taBemerkung();
+    QTextCursor end(remark->document());
+    end.movePosition(QTextCursor::End);
+    return remark->viewport()->mapTo(w, remark->cursorRect(end).center() - QPoint(8, 0));
+}
+
 // A click that goes through the window system, which honours modality; a click sent to the widget would not. As on
 // a desktop, the click first makes its window the active one (a window blocked by a sheet stays as it is).
 void clickThroughWindow(QWidget* widget, QPoint at = {})
@@ -1556,9 +1565,7 @@ void TestDlgSpieler::restOfTheOpeningClickReachesNothing()
     WindowManager::activate(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTextEdit* remark = w->taBemerkung();
-    QTextCursor end(remark->document());
-    end.movePosition(QTextCursor::End);
-    const QPoint word = remark->viewport()->mapTo(w, remark->cursorRect(end).center() - QPoint(8, 0));
+    const QPoint word = lastWordOfRemark(w);
     const int cursorBefore = remark->textCursor().position();
     // The test's clock adds half a second after each release.
     QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, word, after - QTest::mouseDoubleClickInterval);
@@ -1615,9 +1622,7 @@ void TestDlgSpieler::quickClickAfterOpeningByKeyboardReachesTheRemark()
     WindowManager::activate(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTextEdit* remark = w->taBemerkung();
-    QTextCursor end(remark->document());
-    end.movePosition(QTextCursor::End);
-    const QPoint word = remark->viewport()->mapTo(w, remark->cursorRect(end).center() - QPoint(8, 0));
+    const QPoint word = lastWordOfRemark(w);
     // Both presses as the window system hands them over with their time, the second right after the first click,
     // and the first long after any click before.
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, word, 3000);
